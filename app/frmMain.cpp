@@ -1,0 +1,595 @@
+#include "frmMain.h"
+
+#include "../config/uConfig.h"
+#include "../config/uErrors.h"
+#include "../data/dmCon.h"
+#include "../data/uBoard.h"
+#include "../dialogs/frmAbout.h"
+#include "../dialogs/frmPropertyList.h"
+#include "../dialogs/frmProperty.h"
+#include "../dialogs/frmSettings.h"
+#include "../dialogs/uCommand.h"
+#include "../dialogs/uGridView.h"
+#include "../dialogs/uIcons.h"
+#include "../dialogs/uPrompts.h"
+#include "../dialogs/uRadioGroup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace {
+
+constexpr auto CalculationFilter = "Расчет раздела имущества|*.dop";
+constexpr auto OpenFilter = "DOP files (*.dop)|*.dop";
+constexpr auto CalculationSuffix = "dop";
+
+// Waits with a busy cursor while a long operation runs.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor()
+    {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent), m_arguments(std::move(arguments))
+{
+    InterfaceTextRegistry::instance().addListener(this);
+
+    setWindowTitle(QStringLiteral("Dolmira"));
+    setWindowIcon(ColorIcon(iconAbout));
+    buildActions();
+    buildMenu();
+
+    auto *central = new QWidget(this);
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    pnlMain = buildBoard();
+    pnlMain->setParent(central);
+    centralLayout->addWidget(pnlMain);
+    setCentralWidget(central);
+
+    sbPanel = new QLabel(this);
+    sbPanel->setTextInteractionFlags(Qt::NoTextInteraction);
+    statusBar()->addWidget(sbPanel, 1);
+    statusBar()->installEventFilter(this);
+    sbPanel->installEventFilter(this);
+
+    setMinimumWidth(700);
+    resize(768, 463 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    InitConfig();
+    LoadIniSettings();
+    try {
+        ApplyIniSettings();
+    } catch (const DolmiraError &e) {
+        // A broken language file must not stop the program: it starts with the built-in texts.
+        m_startupError = e.message();
+    }
+}
+
+TMainFrm::~TMainFrm() { InterfaceTextRegistry::instance().removeListener(this); }
+
+void TMainFrm::buildActions()
+{
+    const auto action = [this](QAction *&a, const QString &caption, int icon, QKeySequence shortcut,
+                               void (TMainFrm::*handler)()) {
+        a = new QAction(caption, this);
+        if (icon >= 0)
+            a->setIcon(ColorIcon(icon));
+        if (!shortcut.isEmpty())
+            a->setShortcut(shortcut);
+        if (handler)
+            connect(a, &QAction::triggered, this, Guarded(this, [this, handler] { (this->*handler)(); }));
+    };
+    action(aCreate, QStringLiteral("Создать расчет"), iconCreate, QKeySequence::New, &TMainFrm::aCreateExecute);
+    action(aOpen, QStringLiteral("Открыть расчет"), iconOpen, QKeySequence::Open, &TMainFrm::aOpenExecute);
+    action(aSaveAs, QStringLiteral("Сохранить расчет как..."), iconSaveAs, QKeySequence::SaveAs,
+           &TMainFrm::aSaveAsExecute);
+    action(aClose, QStringLiteral("Закрыть расчет"), iconClose, QKeySequence::Close, &TMainFrm::aCloseExecute);
+    action(aOpenCurCalculationDir, QStringLiteral("Открыть папку с текущим расчетом"), -1, {},
+           &TMainFrm::aOpenCurCalculationDirExecute);
+    action(aExit, QStringLiteral("Выход"), iconExit, QKeySequence::Quit, &TMainFrm::aExitExecute);
+    action(aOpenPropertyList, QStringLiteral("Перечень имущества"), iconPropertyList,
+           QKeySequence(Qt::CTRL | Qt::Key_L), &TMainFrm::aOpenPropertyListExecute);
+    action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, nullptr);
+    action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {}, nullptr);
+    action(aSettings, QStringLiteral("Настройки"), iconSettings, QKeySequence::Preferences,
+           &TMainFrm::aSettingsExecute);
+    action(aAboutProgram, QStringLiteral("О программе"), iconAbout, {}, &TMainFrm::aAboutProgramExecute);
+    aExit->setMenuRole(QAction::QuitRole);
+    aSettings->setMenuRole(QAction::PreferencesRole);
+    aAboutProgram->setMenuRole(QAction::AboutRole);
+}
+
+void TMainFrm::buildMenu()
+{
+    miFile = menuBar()->addMenu(QStringLiteral("Файл"));
+    miFile->addActions({aCreate, aOpen, aSaveAs, aClose, aOpenCurCalculationDir});
+    miFile->addSeparator();
+    miFile->addAction(aExit);
+    miProperty = menuBar()->addMenu(QStringLiteral("Имущество"));
+    miProperty->addAction(aOpenPropertyList);
+    miDocuments = menuBar()->addMenu(QStringLiteral("Документы"));
+    miDocuments->addActions({aCreateClaim, aExportDivision});
+    miService = menuBar()->addMenu(QStringLiteral("Сервис"));
+    miService->addAction(aSettings);
+    miHelp = menuBar()->addMenu(QStringLiteral("?"));
+    miHelp->addAction(aAboutProgram);
+}
+
+QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, const QString &caption)
+{
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(3, 3, 3, 0);
+    layout->setSpacing(3);
+    auto *head = new QHBoxLayout;
+    auto *picture = new QLabel(panel);
+    picture->setPixmap(ColorIcon(icon).pixmap(16, 16, QIcon::Normal));
+    heading = boldLabel(caption, panel);
+    heading->setTextFormat(Qt::PlainText);
+    head->addWidget(picture);
+    head->addWidget(heading, 1);
+    layout->addLayout(head);
+    grid = new TGridView(panel);
+    grid->setHideSelectionWhenInactive(true);
+    grid->setDragEnabled(true);
+    grid->setAcceptDrops(true);
+    grid->setDragDropMode(QAbstractItemView::DragDrop);
+    grid->setDefaultDropAction(Qt::MoveAction);
+    grid->setDropIndicatorShown(false);
+    grid->setDragDropOverwriteMode(false);
+    layout->addWidget(grid, 1);
+    connect(grid, &TGridView::cellDoubleClicked, this,
+            Guarded(this, [this, g = grid] { tvPropertyCellDblClick(g); }));
+    return panel;
+}
+
+QWidget *TMainFrm::buildBoard()
+{
+    auto *board = new QWidget;
+    auto *layout = new QVBoxLayout(board);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    topPnl = new QWidget(board);
+    topPnl->setFixedHeight(65);
+    auto *top = new QHBoxLayout(topPnl);
+    top->setContentsMargins(3, 0, 3, 0);
+    rgDesire = new TRadioGroup(topPnl);
+    rgDesire->setTitle(QStringLiteral("Варианты раздела имущества"));
+    rgDesire->setItems({QStringLiteral("вариант раздела, который хочет супруг"),
+                        QStringLiteral("вариант раздела, который хочет супруга")});
+    rgDesire->setItemIndex(FirstPartWish);
+    rgPrice = new TRadioGroup(topPnl);
+    rgPrice->setTitle(QStringLiteral("Показать стоимость имущества"));
+    rgPrice->setColumns(2);
+    rgPrice->setItems({QStringLiteral("которую предлагает супруг"), QStringLiteral("которую предлагает супруга"),
+                       QStringLiteral("по согласованной цене")});
+    rgPrice->setItemIndex(ByFirstPart);
+    top->addWidget(rgDesire, 1);
+    top->addWidget(rgPrice, 1);
+    connect(rgDesire, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
+    connect(rgPrice, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
+    layout->addWidget(topPnl);
+
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    leftPnl = buildColumn(tvFirstProperty, txtFirstPart, iconFirstPart, QString());
+    centerPnl = buildColumn(tvProperty, lblUnallocated, iconUnallocated, QStringLiteral("Нераспределенное имущество"));
+    rightPnl = buildColumn(tvSecondProperty, txtSecondPart, iconSecondPart, QString());
+    columns->addWidget(leftPnl);
+    columns->addWidget(centerPnl, 1);
+    columns->addWidget(rightPnl);
+    layout->addLayout(columns, 1);
+
+    bottomPnl = new QWidget(board);
+    bottomPnl->setFixedHeight(100);
+    auto *bottom = new QHBoxLayout(bottomPnl);
+    bottom->setContentsMargins(3, 3, 3, 3);
+    bottom->setSpacing(6);
+    const auto totalsBox = [this](QGroupBox *&box, std::initializer_list<QLabel **> labels) {
+        box = new QGroupBox(bottomPnl);
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(6, 2, 6, 2);
+        boxLayout->setSpacing(1);
+        for (QLabel **label : labels) {
+            *label = new QLabel(box);
+            (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            boxLayout->addWidget(*label);
+        }
+        boxLayout->addStretch(1);
+    };
+    totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblSurchargeFirstPart});
+    totalsBox(gbCenter, {&lblCountAll, &lblPriceAll});
+    totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblSurchargeSecondPart});
+    lblSurchargeFirstPart->setWordWrap(true);
+    lblSurchargeSecondPart->setWordWrap(true);
+    lblCountFirstPart->setText(QStringLiteral("Количество имущества (шт):"));
+    bottom->addWidget(gbLeft);
+    bottom->addWidget(gbCenter, 1);
+    bottom->addWidget(gbRight);
+    layout->addWidget(bottomPnl);
+
+    board->hide();
+    return board;
+}
+
+void TMainFrm::setDataModule(TconDm *dm)
+{
+    conDm = dm;
+    const auto bind = [this](TGridView *grid, TPropertyQuery *query, Grid target) {
+        grid->setModel(query);
+        for (int column : {TPropertyQuery::colID, TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart,
+                           TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
+                           TPropertyQuery::colPriceByExpert})
+            grid->setColumnHidden(column, true);
+        connect(query, &TPropertyQuery::itemDropped, this,
+                Guarded(this, [this, target](Grid source, const QString &id) { dropItem(target, source, id); }));
+    };
+    bind(tvFirstProperty, dm->firstPropertyQ(), Grid::First);
+    bind(tvProperty, dm->propertyQ(), Grid::Centre);
+    bind(tvSecondProperty, dm->secondPropertyQ(), Grid::Second);
+    connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
+    // Captions of the grid columns: the design captions until a translation is applied.
+    setColumnCaptions(tvFirstProperty, QStringLiteral("Наименование"), QStringLiteral("Стоимость"));
+    setColumnCaptions(tvProperty, QStringLiteral("Наименование"), QStringLiteral("Стоимость"));
+    setColumnCaptions(tvSecondProperty, QStringLiteral("Наименование "), QStringLiteral("Стоимость"));
+    if (Localizer.activeIndex() >= 0)
+        TranslationChanged();
+}
+
+void TMainFrm::setColumnCaptions(TGridView *grid, const QString &description, const QString &price)
+{
+    if (!grid->model())
+        return;
+    grid->model()->setHeaderData(TPropertyQuery::colDescription, Qt::Horizontal, description);
+    grid->model()->setHeaderData(TPropertyQuery::colPrice, Qt::Horizontal, price);
+}
+
+void TMainFrm::updatePartNames()
+{
+    const auto &row = conDm ? conDm->divisionQ()->row() : std::nullopt;
+    txtFirstPart->setText(row ? row->FirstPart : QString());
+    txtSecondPart->setText(row ? row->SecondPart : QString());
+}
+
+QString TMainFrm::statusText() const { return sbPanel->text(); }
+
+void TMainFrm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the window is on screen, so that messages appear over it.
+    QTimer::singleShot(0, this, Guarded(this, [this] { FormShow(); }));
+}
+
+void TMainFrm::FormShow()
+{
+    if (!m_startupError.isEmpty())
+        prompts().error(this, std::exchange(m_startupError, QString()));
+    const QString path = m_arguments.value(0);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        OpenCalculation(QFileInfo(path).absoluteFilePath());
+    else
+        EnableCalculationCommands(conDm && conDm->connected());
+}
+
+void TMainFrm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainFrm::FormResize()
+{
+    const int w = centralWidget() ? centralWidget()->width() / 3 : width() / 3;
+    leftPnl->setFixedWidth(w);
+    rightPnl->setFixedWidth(w);
+    gbLeft->setFixedWidth(w - 6);
+    gbRight->setFixedWidth(w - 6);
+}
+
+bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == statusBar() || watched == sbPanel) && event->type() == QEvent::MouseButtonDblClick) {
+        Guarded(this, [this] { aOpenCurCalculationDirExecute(); })();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainFrm::EnableCalculationCommands(bool enabled)
+{
+    pnlMain->setVisible(enabled);
+    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aClose, aOpenCurCalculationDir})
+        a->setEnabled(enabled);
+}
+
+// ---- File commands
+
+void TMainFrm::CreateCalculation(const QString &path)
+{
+    conDm->CreateDatabase(path);
+    OpenCalculation(path);
+}
+
+void TMainFrm::OpenCalculation(const QString &path)
+{
+    BusyCursor busy;
+    try {
+        conDm->OpenDB(path);
+        if (IsVersionCompatible(conDm->settingsVersion(), QLatin1String(RequiredFileVersion))) {
+            m_curFilePath = path;
+            sbPanel->setText(QDir::toNativeSeparators(path));
+            filterClick();
+        } else {
+            conDm->close();
+            sbPanel->clear();
+            EnableCalculationCommands(conDm->connected());
+            prompts().message(this, QStringLiteral("Несовместимый файл"));
+            return;
+        }
+    } catch (...) {
+        // A file that cannot be read leaves no calculation open.
+        conDm->close();
+        sbPanel->clear();
+        EnableCalculationCommands(false);
+        throw;
+    }
+    EnableCalculationCommands(conDm->connected());
+}
+
+void TMainFrm::aCreateExecute()
+{
+    const QString path = prompts().saveFileName(this, QStringLiteral("Создать новый расчет"),
+                                                QLatin1String(CalculationFilter), QLatin1String(CalculationSuffix));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path))
+        throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
+    CreateCalculation(path);
+}
+
+void TMainFrm::aOpenExecute()
+{
+    const QString path = prompts().openFileName(this, QLatin1String(OpenFilter));
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile())
+        throw DolmiraError(QStringLiteral("File does not exist."));
+    OpenCalculation(path);
+}
+
+void TMainFrm::aSaveAsExecute()
+{
+    const QString path = prompts().saveFileName(this, QStringLiteral("Сохранить расчет как..."),
+                                                QLatin1String(CalculationFilter), QLatin1String(CalculationSuffix));
+    if (path.isEmpty())
+        return;
+
+    // The copy goes to a temporary file beside the target and is then renamed over it, so a
+    // failed copy never damages a file that was already there. Copying a file onto itself fails.
+    bool copied = false;
+    const QFileInfo source(m_curFilePath), target(path);
+    if (source.isFile() && !(target.exists() && source.canonicalFilePath() == target.canonicalFilePath())) {
+        const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+        QFile::remove(temporary);
+        if (QFile::copy(m_curFilePath, temporary)) {
+            std::error_code error;
+            std::filesystem::rename(temporary.toStdString(), target.absoluteFilePath().toStdString(), error);
+            copied = !error;
+        }
+        if (!copied)
+            QFile::remove(temporary);
+    }
+    if (!copied) {
+        prompts().message(this, QStringLiteral("При сохранении файла произошла ошибка"));
+        return;
+    }
+    conDm->close();
+    OpenCalculation(target.absoluteFilePath());
+}
+
+void TMainFrm::aCloseExecute()
+{
+    conDm->close();
+    m_curFilePath.clear();
+    sbPanel->clear();
+    EnableCalculationCommands(false);
+}
+
+void TMainFrm::aOpenCurCalculationDirExecute()
+{
+    if (m_curFilePath.isEmpty())
+        return;
+    const QString dir = QFileInfo(m_curFilePath).absolutePath();
+    if (QFileInfo(dir).isDir())
+        prompts().openUrl(QUrl::fromLocalFile(dir));
+}
+
+void TMainFrm::aExitExecute() { close(); }
+
+// ---- The board
+
+TGridView *TMainFrm::gridOf(Grid grid) const
+{
+    switch (grid) {
+    case Grid::First: return tvFirstProperty;
+    case Grid::Second: return tvSecondProperty;
+    case Grid::Centre: break;
+    }
+    return tvProperty;
+}
+
+void TMainFrm::filterClick()
+{
+    if (!conDm || !conDm->connected())
+        return;
+    BusyCursor busy;
+    conDm->firstPropertyQ()->close();
+    conDm->secondPropertyQ()->close();
+    const BoardQueries queries = BuildBoardQueries(rgDesire->itemIndex(), rgPrice->itemIndex());
+    conDm->firstPropertyQ()->setSQL(queries.first);
+    conDm->secondPropertyQ()->setSQL(queries.second);
+    conDm->propertyQ()->setSQL(queries.centre);
+    conDm->firstPropertyQ()->open();
+    conDm->secondPropertyQ()->open();
+    conDm->propertyQ()->open();
+    RecalculateTotals();
+}
+
+void TMainFrm::RecalculateTotals()
+{
+    if (!conDm || !conDm->connected())
+        return;
+    const auto total = [](const TPropertyQuery *query) {
+        GridTotal t;
+        for (const PropertyItem &item : query->rows()) {
+            t.sum += item.Price.value_or(0.0);
+            ++t.count;
+        }
+        return t;
+    };
+    const TotalsCaptions captions{GetInterfaceText(QStringLiteral("sPropertyCount")),
+                                  GetInterfaceText(QStringLiteral("sPropertyPrice")),
+                                  GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
+                                  GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart"))};
+    const TotalsTexts texts = BuildTotalsTexts(total(conDm->firstPropertyQ()), total(conDm->propertyQ()),
+                                               total(conDm->secondPropertyQ()), captions, Settings.Currency);
+    lblCountFirstPart->setText(texts.countFirst);
+    lblPriceFirstPart->setText(texts.priceFirst);
+    lblCountSecondPart->setText(texts.countSecond);
+    lblPriceSecondPart->setText(texts.priceSecond);
+    lblCountAll->setText(texts.countCentre);
+    lblPriceAll->setText(texts.priceCentre);
+    lblSurchargeFirstPart->setText(texts.surchargeFirst);
+    lblSurchargeSecondPart->setText(texts.surchargeSecond);
+}
+
+void TMainFrm::dropItem(Grid target, Grid source, const QString &itemId)
+{
+    if (!conDm || !conDm->connected() || !AcceptsDrop(target, source) || itemId.isEmpty())
+        return;
+    conDm->setAllocation(itemId, AllocationColumn(rgDesire->itemIndex()), AllocationFor(target));
+    conDm->Refresh();
+    RecalculateTotals();
+}
+
+void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
+{
+    if (!grid || !grid->model() || !conDm)
+        return;
+    const QString id = grid->currentItemId();
+    if (id.isEmpty())
+        return;
+    TpropertyFrm editor(*conDm, id, this);
+    if (editor.exec() == QDialog::Accepted) {
+        conDm->Refresh();
+        RecalculateTotals();
+    }
+}
+
+void TMainFrm::aOpenPropertyListExecute()
+{
+    if (!conDm)
+        return;
+    {
+        TpropertyListFrm dialog(*conDm, this);
+        dialog.exec();
+    }
+    // Items may have changed whichever button closed the dialog.
+    conDm->Refresh();
+    RecalculateTotals();
+}
+
+// ---- Settings and language
+
+void TMainFrm::aSettingsExecute()
+{
+    TsettingsFrm dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SaveIniSettings();
+    ApplyIniSettings();
+    RecalculateTotals();
+}
+
+void TMainFrm::aAboutProgramExecute()
+{
+    TAboutFrm dialog(this);
+    dialog.exec();
+}
+
+void TMainFrm::ApplyIniSettings()
+{
+    const QString path = QDir::currentPath() + QStringLiteral("/lang/") + Settings.Language + QStringLiteral(".lng");
+    if (!QFileInfo(path).isFile())
+        return;
+    Localizer.SetActive(false);
+    Localizer.LoadFromFile(path);
+    if (const LanguageTable *locales = LanguageLocales(); locales && locales->contains(Settings.Language))
+        Localizer.SetLocale(locales->value(Settings.Language));
+    Localizer.SetActive(true);
+}
+
+void TMainFrm::TranslationChanged()
+{
+    const auto text = [](const char *name) { return GetInterfaceText(QLatin1String(name)); };
+    QApplication::setApplicationDisplayName(text("sAppName"));
+    setWindowTitle(text("sAppName"));
+    lblUnallocated->setText(text("sLblUnallocated"));
+    setColumnCaptions(tvFirstProperty, text("sTvFirstPropertyDescription"), text("sTvFirstPropertyPrice"));
+    setColumnCaptions(tvProperty, text("sTvPropertyDescription"), text("sTvPropertyPrice"));
+    setColumnCaptions(tvSecondProperty, text("sTvSecondPropertyDescription"), text("sTvSecondPropertyPrice"));
+    miFile->setTitle(text("sMiFile"));
+    miProperty->setTitle(text("sMiProperty"));
+    aOpenPropertyList->setText(text("sMiPropertyList"));
+    miService->setTitle(text("sMiService"));
+    miDocuments->setTitle(text("sMiDocuments"));
+    aCreateClaim->setText(text("sMiCreateClaim"));
+    aSettings->setText(text("sMiSettings"));
+    aAboutProgram->setText(text("sMiAbout"));
+    aCreate->setText(text("sMiCreateCalc"));
+    aOpen->setText(text("sMiOpenCalc"));
+    aSaveAs->setText(text("sMiSaveCalcAs"));
+    aExportDivision->setText(text("sMiExportCalc"));
+    aClose->setText(text("sMiClose"));
+    aExit->setText(text("sMiExit"));
+    rgDesire->setTitle(text("sRgDesire"));
+    rgDesire->setItems({text("sRgDesireFirstPart"), text("sRgDesireSecondPart")});
+    rgPrice->setTitle(text("sRgPrice"));
+    rgPrice->setItems({text("sRgPriceFirstPart"), text("sRgPriceSecondPart"), text("sRgPriceExpert")});
+}

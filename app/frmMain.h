@@ -1,0 +1,98 @@
+#pragma once
+
+#include "../config/uLocalization.h"
+#include "../data/uProperty.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class TconDm;
+class TGridView;
+class TPropertyQuery;
+class TRadioGroup;
+
+// The main window: the menu, the status bar with the path of the open calculation, and the
+// board that shows the division of the open calculation.
+class TMainFrm : public QMainWindow, public TranslationListener {
+    Q_OBJECT
+public:
+    // `arguments` are the command-line arguments without the program name; the first one,
+    // when it names an existing file, is opened when the window is first shown.
+    explicit TMainFrm(QStringList arguments = {}, QWidget *parent = nullptr);
+    ~TMainFrm() override;
+
+    // Binds the board to the data module, which is created after the window.
+    void setDataModule(TconDm *dm);
+    TconDm *dataModule() const { return conDm; }
+
+    const QString &curFilePath() const { return m_curFilePath; }
+    QString statusText() const;
+
+    void CreateCalculation(const QString &path);
+    void OpenCalculation(const QString &path);
+    void EnableCalculationCommands(bool enabled);
+
+    void aCreateExecute();
+    void aOpenExecute();
+    void aSaveAsExecute();
+    void aCloseExecute();
+    void aOpenCurCalculationDirExecute();
+    void aExitExecute();
+    void aOpenPropertyListExecute();
+    void aSettingsExecute();
+    void aAboutProgramExecute();
+
+    // Re-queries the three grids for the selected variant and price basis, then the totals.
+    void filterClick();
+    void RecalculateTotals();
+
+    // Loads the language file of the chosen language and activates its section.
+    void ApplyIniSettings();
+    void TranslationChanged() override;
+
+    // Moves an item by a drop of a row of grid `source` on grid `target`.
+    void dropItem(Grid target, Grid source, const QString &itemId);
+    // Opens the property editor for the current row of `grid`.
+    void tvPropertyCellDblClick(TGridView *grid);
+
+    // Controls, by their names, for the totals, the headings and tests.
+    QAction *aCreate, *aOpen, *aSaveAs, *aClose, *aOpenCurCalculationDir, *aExit;
+    QAction *aOpenPropertyList, *aCreateClaim, *aExportDivision, *aSettings, *aAboutProgram;
+    QMenu *miFile, *miProperty, *miDocuments, *miService, *miHelp;
+    QWidget *pnlMain, *topPnl, *leftPnl, *centerPnl, *rightPnl, *bottomPnl;
+    TRadioGroup *rgDesire, *rgPrice;
+    TGridView *tvFirstProperty, *tvProperty, *tvSecondProperty;
+    QLabel *txtFirstPart, *lblUnallocated, *txtSecondPart;
+    QGroupBox *gbLeft, *gbCenter, *gbRight;
+    QLabel *lblCountFirstPart, *lblPriceFirstPart, *lblSurchargeFirstPart;
+    QLabel *lblCountAll, *lblPriceAll;
+    QLabel *lblCountSecondPart, *lblPriceSecondPart, *lblSurchargeSecondPart;
+    QLabel *sbPanel;
+    TLocalizer Localizer;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenu();
+    QWidget *buildBoard();
+    QWidget *buildColumn(TGridView *&grid, QLabel *&heading, int icon, const QString &caption);
+    void FormShow();
+    void FormResize();
+    void updatePartNames();
+    void setColumnCaptions(TGridView *grid, const QString &description, const QString &price);
+    TGridView *gridOf(Grid grid) const;
+
+    TconDm *conDm = nullptr;
+    QString m_curFilePath;
+    QStringList m_arguments;
+    bool m_shown = false;
+    QString m_startupError; // a language file that failed while the window was created
+};

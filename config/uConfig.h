@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The three user settings, loaded at start-up and saved when the settings dialog is confirmed.
+struct IniSettings {
+    QString Currency;
+    QString Language;
+    qint32 OfficeSuite = 0; // 0 = Word, 1 = Writer; the document commands ignore other values
+};
+
+extern IniSettings Settings;
+
+// The settings folder, with a trailing separator; computed by InitConfig.
+extern QString AppDataDir;
+
+// Interface-language name -> Windows locale identifier, in this order:
+// "English" 1033, "Русский" 1049, "Български" 1026. Names compare exactly.
+class LanguageTable {
+public:
+    void add(const QString &name, int lcid) { m_entries.append({name, lcid}); }
+    bool contains(const QString &name) const;
+    int value(const QString &name, int fallback = 0) const;
+    int count() const { return int(m_entries.size()); }
+    const QList<QPair<QString, int>> &entries() const { return m_entries; }
+
+private:
+    QList<QPair<QString, int>> m_entries;
+};
+
+// Null until the first InitConfig.
+const LanguageTable *LanguageLocales();
+
+inline constexpr int CSIDL_APPDATA = 26;
+inline constexpr auto SettingsFileName = "dolmira.ini";
+inline constexpr auto SettingsSection = "system";
+inline constexpr auto RequiredFileVersion = "1.0.0.0";
+
+void InitConfig();
+void LoadIniSettings();
+// Throws DolmiraError("Unable to write to <path>") and stops at the first value that cannot be written.
+void SaveIniSettings();
+QString SettingsFilePath();
+
+// CSIDL_APPDATA maps to the XDG config folder; other identifiers and failures give "".
+void GetSpecialFolderPath(int folder, QString &path);
+
+// The four-part version stamped into an executable of this project ("" when the file carries none).
+QString GetFileVersionStr(const QString &fileName);
+// The version this build was made with.
+QString BuildVersion();
+
+// A fresh random identifier: 36 characters, upper-case hex in groups 8-4-4-4-12, no braces.
+QString GenerateID();
+
+// True when no dot-separated part of `stored` is smaller than the same part of `required`.
+// A part that is not a whole number throws DolmiraError; a stored version with fewer parts
+// than required is incompatible.
+bool IsVersionCompatible(const QString &stored, const QString &required);

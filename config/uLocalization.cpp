@@ -1,0 +1,287 @@
+#include "uLocalization.h"
+
+#include "uErrors.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+struct BuiltInText {
+    const char *name;
+    const char *text;
+};
+
+// All interface texts with their built-in texts (some English, some Russian: they are
+// shown exactly like this whenever no translation replaces them).
+const BuiltInText builtInTexts[] = {
+    {"sAppName", "Dolmira"},
+    {"sLblUnallocated", "Unallocated properties"},
+    {"sTvFirstPropertyDescription", "Name"},
+    {"sTvFirstPropertyPrice", "Cost"},
+    {"sTvPropertyDescription", "Name"},
+    {"sTvPropertyPrice", "Cost"},
+    {"sTvSecondPropertyDescription", "Name"},
+    {"sTvSecondPropertyPrice", "Cost"},
+    {"sMiFile", "File"},
+    {"sMiProperty", "Property"},
+    {"sMiPropertyList", "List of property"},
+    {"sMiService", "Service"},
+    {"sMiDocuments", "Documents"},
+    {"sMiCreateClaim", "Create claim"},
+    {"sMiSettings", "Settings"},
+    {"sMiAbout", "About"},
+    {"sMiCreateCalc", "Create calculation"},
+    {"sMiOpenCalc", "Open calculation"},
+    {"sMiSaveCalcAs", "Save calculation as..."},
+    {"sMiExportCalc", "Export calculation"},
+    {"sMiClose", "Close calculation"},
+    {"sMiExit", "Exit"},
+    {"sRgDesire", "Варианты раздела имущества"},
+    {"sRgDesireFirstPart", "вариант раздела, который хочет супруг"},
+    {"sRgDesireSecondPart", "вариант раздела, который хочет супруга"},
+    {"sRgPrice", "Показать стоимость имущества"},
+    {"sRgPriceFirstPart", "которую предлагает супруг"},
+    {"sRgPriceSecondPart", "которую предлагает супруга"},
+    {"sRgPriceExpert", "по согласованной цене"},
+    {"sPropertyCount", "Количество имущества (шт):"},
+    {"sPropertyPrice", "Стоимость имущества"},
+    {"sLblSurchargeFirstPart", "Сумма, которую должен доплатить супруг супруге при текущем варианте раздела"},
+    {"sLblSurchargeSecondPart", "Сумма, которую должна доплатить супруга супругу при текущем варианте раздела"},
+    {"sLblFirstPart", "Husbund:"},
+    {"sLblSecondPart", "Wife:"},
+    {"sCaptionSettings", "Settings"},
+    {"sLblLanguage", "Interface language"},
+    {"sLblCurrency", "Currency"},
+    {"sBtnCancel", "Cancel"},
+    {"sCaptionPropertyList", "PropertyList"},
+    {"sLblFirstAddress", "Address:"},
+    {"sLblSecondAddress", "Address:"},
+    {"sBtnAdd", "Add"},
+    {"sBtnEdit", "Edit"},
+    {"sBtnDelete", "Delete"},
+    {"sBtnExportToWord", "Export"},
+    {"sTvPropertyToByFirstPart", "ToByFirstPart"},
+    {"sTvPropertyToBySecondPart", "ToBySecondPart"},
+    {"sTvPropertyPriceByFirstPart", "PriceByFirstPart"},
+    {"sTvPropertyPriceBySecondPart", "PriceBySecondPart"},
+    {"sTvPropertyPriceByExpert", "PriceByExpert"},
+    {"sLblName", "Name"},
+    {"sLblPriceing", "Стоимость, в которую оценили супруг и супруга это имущество"},
+    {"sLblPriceByFirstPart", "Супруг:"},
+    {"sLblPriceBySecondPart", "Супруга:"},
+    {"sLblPriceByExpert", "Согласованная стоимость супругами:"},
+    {"sLblDistribution", "Этот предмет желает оставить себе или передать другому супругу:"},
+    {"sLblToByFirstPart", "Супруг хочет передать:"},
+    {"sLblToBySecondPart", "Супруга хочет передать:"},
+    {"sCompanyName", "Orvatek"},
+};
+
+constexpr auto NonLanguageSection = "Custom Resource Strings";
+
+// Value rules of language files: " \n" becomes a line break, "\\n" becomes backslash-n,
+// then the first and the last character (the quotes) are dropped.
+QString decodeValue(QString value)
+{
+    value.replace(QStringLiteral(" \\n"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+    value.replace(QStringLiteral("\\\\n"), QStringLiteral("\\n"), Qt::CaseInsensitive);
+    return value.size() >= 2 ? value.mid(1, value.size() - 2) : QString();
+}
+
+int primaryLanguage(int lcid) { return lcid & 0x3FF; }
+
+struct RawSection {
+    QString name;
+    QList<QByteArray> lines; // 8-bit files: the section's undecoded lines
+    QStringList textLines;   // UTF-16 files: already decoded
+};
+
+} // namespace
+
+QByteArray AnsiCodePage(int lcid)
+{
+    switch (primaryLanguage(lcid)) {
+    case 0x02: // Bulgarian
+    case 0x19: // Russian
+    case 0x22: // Ukrainian
+    case 0x23: // Belarusian
+    case 0x2F: // Macedonian
+        return "windows-1251";
+    default:
+        return "windows-1252";
+    }
+}
+
+InterfaceTextRegistry &InterfaceTextRegistry::instance()
+{
+    static InterfaceTextRegistry registry;
+    return registry;
+}
+
+void InterfaceTextRegistry::RegisterInterfaceTexts()
+{
+    for (const BuiltInText &entry : builtInTexts) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (!m_builtIn.contains(name.toLower()))
+            m_names.append(name);
+        m_builtIn.insert(name.toLower(), QString::fromUtf8(entry.text));
+    }
+}
+
+void InterfaceTextRegistry::UnregisterInterfaceTexts()
+{
+    m_names.clear();
+    m_builtIn.clear();
+    m_replacements.clear();
+}
+
+bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_builtIn.contains(name.toLower()); }
+
+QString InterfaceTextRegistry::builtInText(const QString &name) const { return m_builtIn.value(name.toLower()); }
+
+QString InterfaceTextRegistry::GetInterfaceText(const QString &name) const
+{
+    const QString key = name.toLower();
+    const auto replaced = m_replacements.constFind(key);
+    return replaced != m_replacements.constEnd() ? *replaced : m_builtIn.value(key);
+}
+
+QList<QString> InterfaceTextRegistry::names() const { return m_names; }
+
+void InterfaceTextRegistry::Retranslate(const QHash<QString, QString> *dictionary)
+{
+    m_replacements.clear();
+    if (dictionary)
+        for (const QString &name : std::as_const(m_names)) {
+            const auto found = dictionary->constFind(name.toLower());
+            if (found != dictionary->constEnd())
+                m_replacements.insert(name.toLower(), *found);
+        }
+    // A copy: a listener may remove itself while being told.
+    const QList<TranslationListener *> listeners = m_listeners;
+    for (TranslationListener *listener : listeners)
+        listener->TranslationChanged();
+}
+
+void InterfaceTextRegistry::addListener(TranslationListener *listener)
+{
+    if (!m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void InterfaceTextRegistry::removeListener(TranslationListener *listener) { m_listeners.removeAll(listener); }
+
+QString GetInterfaceText(const QString &name) { return InterfaceTextRegistry::instance().GetInterfaceText(name); }
+
+void RegisterInterfaceTexts() { InterfaceTextRegistry::instance().RegisterInterfaceTexts(); }
+
+QList<LanguageSection> ReadLanguageFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DolmiraError(QStringLiteral("Cannot read the language file %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const bool utf16 = bytes.startsWith("\xFF\xFE");
+
+    // Split into sections first; 8-bit sections are decoded once their locale is known.
+    QList<RawSection> sections;
+    const auto openSection = [&sections](const QString &trimmed) {
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            sections.append({trimmed.mid(1, trimmed.size() - 2).trimmed(), {}, {}});
+            return true;
+        }
+        return false;
+    };
+    if (utf16) {
+        const QString text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless)
+                                 .decode(bytes.mid(2));
+        for (const QString &line : text.split(u'\n')) {
+            const QString trimmed = line.trimmed();
+            if (!openSection(trimmed) && !sections.isEmpty())
+                sections.last().textLines.append(trimmed);
+        }
+    } else {
+        for (const QByteArray &line : bytes.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (!openSection(QString::fromLatin1(trimmed)) && !sections.isEmpty())
+                sections.last().lines.append(trimmed);
+        }
+    }
+
+    QList<LanguageSection> languages;
+    for (const RawSection &raw : std::as_const(sections)) {
+        if (raw.name == QLatin1String(NonLanguageSection))
+            continue;
+        bool ok = false;
+        const int lcid = raw.name.toInt(&ok, 10);
+        if (!ok || raw.name.isEmpty() || !std::all_of(raw.name.begin(), raw.name.end(), [](QChar c) { return c.isDigit(); }))
+            throw DolmiraError(
+                QStringLiteral("The language file %1 has a section \"%2\" that does not name a locale").arg(path, raw.name));
+
+        QStringList lines = raw.textLines;
+        if (!utf16) {
+            QStringDecoder decoder(AnsiCodePage(lcid).constData());
+            if (!decoder.isValid())
+                throw DolmiraError(QStringLiteral("No decoder for the code page of locale %1").arg(lcid));
+            for (const QByteArray &line : raw.lines)
+                lines.append(decoder.decode(line));
+        }
+
+        LanguageSection language;
+        language.lcid = lcid;
+        for (const QString &line : std::as_const(lines)) {
+            if (line.isEmpty() || line.startsWith(u';'))
+                continue;
+            const int eq = line.indexOf(u'=');
+            if (eq < 0)
+                continue;
+            const QString key = line.left(eq).trimmed().toLower();
+            if (!key.isEmpty() && !language.texts.contains(key)) // the first entry wins
+                language.texts.insert(key, decodeValue(line.mid(eq + 1).trimmed()));
+        }
+        languages.append(language);
+    }
+    return languages;
+}
+
+void TLocalizer::SetActive(bool active)
+{
+    if (active) {
+        m_active = true;
+        return;
+    }
+    const bool hadLanguage = m_activeIndex >= 0;
+    m_languages.clear();
+    m_activeIndex = -1;
+    m_active = false;
+    if (hadLanguage)
+        InterfaceTextRegistry::instance().Retranslate(nullptr);
+}
+
+void TLocalizer::LoadFromFile(const QString &path)
+{
+    QList<LanguageSection> languages = ReadLanguageFile(path);
+    const bool hadLanguage = m_activeIndex >= 0;
+    m_languages = std::move(languages);
+    m_activeIndex = -1;
+    m_active = true;
+    if (hadLanguage)
+        InterfaceTextRegistry::instance().Retranslate(nullptr);
+}
+
+void TLocalizer::SetLocale(int lcid)
+{
+    int found = -1;
+    for (int i = 0; i < m_languages.size() && found < 0; ++i)
+        if (m_languages[i].lcid == lcid)
+            found = i;
+    activate(found);
+}
+
+void TLocalizer::activate(int index)
+{
+    if (index == m_activeIndex)
+        return;
+    m_activeIndex = index;
+    InterfaceTextRegistry::instance().Retranslate(index >= 0 ? &m_languages[index].texts : nullptr);
+}

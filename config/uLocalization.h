@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// A window that re-labels itself whenever the active translation changes.
+class TranslationListener {
+public:
+    virtual ~TranslationListener() = default;
+    virtual void TranslationChanged() = 0;
+};
+
+// The process-wide registry of the 60 named interface texts, their built-in texts, the
+// active translation and the listeners. Names match without regard to letter case.
+class InterfaceTextRegistry {
+public:
+    static InterfaceTextRegistry &instance();
+
+    // Enters the 60 names with their built-in texts (group "Custom Resource Strings").
+    void RegisterInterfaceTexts();
+    void UnregisterInterfaceTexts();
+
+    bool isRegistered(const QString &name) const;
+    QString builtInText(const QString &name) const;
+    QString GetInterfaceText(const QString &name) const;
+    // Registered names, in registration order.
+    QList<QString> names() const;
+
+    // Replaces the active translation (keys: lower-case names) and tells the listeners.
+    void Retranslate(const QHash<QString, QString> *dictionary);
+
+    void addListener(TranslationListener *listener);
+    void removeListener(TranslationListener *listener);
+
+private:
+    QList<QString> m_names;                  // as spelled in the table
+    QHash<QString, QString> m_builtIn;       // lower-case name -> built-in text
+    QHash<QString, QString> m_replacements;  // lower-case name -> translation
+    QList<TranslationListener *> m_listeners;
+};
+
+QString GetInterfaceText(const QString &name);
+void RegisterInterfaceTexts();
+
+// One language of a language file: its locale and its texts (lower-case name -> text).
+struct LanguageSection {
+    int lcid = 0;
+    QHash<QString, QString> texts;
+};
+
+// Reads a language file: UTF-16 LE with a byte-order mark, or 8-bit text decoded per section
+// in the code page of the section's locale. Throws DolmiraError when the file cannot be read
+// or a section name is not a locale number.
+QList<LanguageSection> ReadLanguageFile(const QString &path);
+
+// The code page of a Windows locale's 8-bit text ("windows-1251" for 1049 and 1026, ...).
+QByteArray AnsiCodePage(int lcid);
+
+// Holds the languages of one language file and which of them is active.
+class TLocalizer {
+public:
+    bool Active() const { return m_active; }
+    // Inactive unloads the languages; when one was active, the registry falls back to the
+    // built-in texts and the listeners are told.
+    void SetActive(bool active);
+    // Reads the file; afterwards no language is active and the component is active.
+    void LoadFromFile(const QString &path);
+    // Activates the first loaded language with that locale, or none when no section has it.
+    void SetLocale(int lcid);
+
+    int activeIndex() const { return m_activeIndex; }
+    const QList<LanguageSection> &languages() const { return m_languages; }
+
+private:
+    void activate(int index);
+
+    QList<LanguageSection> m_languages;
+    int m_activeIndex = -1;
+    bool m_active = false;
+};

@@ -1,0 +1,493 @@
+#include "dmCon.h"
+
+#include "uBoard.h"
+#include "uMime.h"
+
+#include "../config/uConfig.h"
+#include "../config/uErrors.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeData>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr auto SqlSelectProperty = "SELECT * FROM property";
+constexpr auto SqlSelectDivision = "SELECT rowid AS _rowid, * FROM division";
+constexpr auto SqlSelectSettings = "SELECT * FROM settings";
+
+std::optional<int> optionalInt(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+std::optional<double> optionalDouble(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+// Field positions of the columns a property query returns, looked up once per run.
+struct PropertyFields {
+    explicit PropertyFields(const QSqlRecord &r)
+        : id(r.indexOf("ID")), description(r.indexOf("Description")), toFirst(r.indexOf("ToByFirstPart")),
+          toSecond(r.indexOf("ToBySecondPart")), priceFirst(r.indexOf("PriceByFirstPart")),
+          priceSecond(r.indexOf("PriceBySecondPart")), priceExpert(r.indexOf("PriceByExpert")),
+          price(r.indexOf("Price"))
+    {
+    }
+
+    PropertyItem read(const QSqlQuery &q) const
+    {
+        const auto at = [&q](int field) { return field >= 0 ? q.value(field) : QVariant(); };
+        PropertyItem item;
+        item.ID = at(id).toString();
+        item.Description = at(description).toString();
+        item.ToByFirstPart = optionalInt(at(toFirst));
+        item.ToBySecondPart = optionalInt(at(toSecond));
+        item.PriceByFirstPart = optionalDouble(at(priceFirst));
+        item.PriceBySecondPart = optionalDouble(at(priceSecond));
+        item.PriceByExpert = optionalDouble(at(priceExpert));
+        item.Price = optionalDouble(at(price));
+        return item;
+    }
+
+    int id, description, toFirst, toSecond, priceFirst, priceSecond, priceExpert, price;
+};
+
+void bindProperty(QSqlQuery &q, const PropertyItem &item)
+{
+    q.bindValue(":Description", item.Description);
+    q.bindValue(":ToByFirstPart", toVariant(item.ToByFirstPart));
+    q.bindValue(":ToBySecondPart", toVariant(item.ToBySecondPart));
+    q.bindValue(":PriceByFirstPart", toVariant(item.PriceByFirstPart));
+    q.bindValue(":PriceBySecondPart", toVariant(item.PriceBySecondPart));
+    q.bindValue(":PriceByExpert", toVariant(item.PriceByExpert));
+    q.bindValue(":ID", item.ID);
+}
+
+} // namespace
+
+void ThrowSqlError(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    throw DolmiraError(text.trimmed());
+}
+
+// ---- TPropertyQuery
+
+TPropertyQuery::TPropertyQuery(QString connectionName, QString sql, QObject *parent)
+    : QAbstractTableModel(parent), m_connection(std::move(connectionName)), m_sql(std::move(sql))
+{
+}
+
+void TPropertyQuery::open()
+{
+    std::vector<PropertyItem> rows;
+    {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.setForwardOnly(true);
+        if (!q.exec(m_sql))
+            ThrowSqlError(q);
+        const PropertyFields fields(q.record());
+        while (q.next())
+            rows.push_back(fields.read(q));
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_open = true;
+    endResetModel();
+}
+
+void TPropertyQuery::close()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_open = false;
+    endResetModel();
+}
+
+void TPropertyQuery::refresh()
+{
+    if (m_open)
+        open();
+}
+
+const PropertyItem *TPropertyQuery::rowAt(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+}
+
+int TPropertyQuery::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int TPropertyQuery::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
+{
+    const PropertyItem *item = index.isValid() ? rowAt(index.row()) : nullptr;
+    if (!item)
+        return {};
+    if (role == ItemIdRole)
+        return item->ID;
+    if (role == ShadeRole)
+        return int(ShadeOf(*item));
+
+    QVariant value;
+    switch (index.column()) {
+    case colID: value = item->ID; break;
+    case colDescription: value = item->Description; break;
+    case colToByFirstPart: value = toVariant(item->ToByFirstPart); break;
+    case colToBySecondPart: value = toVariant(item->ToBySecondPart); break;
+    case colPriceByFirstPart: value = toVariant(item->PriceByFirstPart); break;
+    case colPriceBySecondPart: value = toVariant(item->PriceBySecondPart); break;
+    case colPriceByExpert: value = toVariant(item->PriceByExpert); break;
+    case colPrice: value = toVariant(item->Price); break;
+    default: return {};
+    }
+    if (role == ValueRole)
+        return value;
+    if (role == Qt::TextAlignmentRole && index.column() >= colPriceByFirstPart)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    if (value.isNull())
+        return QString();
+    switch (index.column()) {
+    case colPrice: return GridNumberText(value.toDouble());
+    case colPriceByFirstPart:
+    case colPriceBySecondPart:
+    case colPriceByExpert: return QLocale().toString(value.toDouble(), 'g', 15);
+    default: return value;
+    }
+}
+
+QVariant TPropertyQuery::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool TPropertyQuery::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_headers[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags TPropertyQuery::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (m_grid)
+        f |= Qt::ItemIsDragEnabled;
+    if (!index.isValid() && m_grid)
+        f |= Qt::ItemIsDropEnabled;
+    return f;
+}
+
+QStringList TPropertyQuery::mimeTypes() const { return {QLatin1String(PropertyRowMimeType)}; }
+
+QMimeData *TPropertyQuery::mimeData(const QModelIndexList &indexes) const
+{
+    if (!m_grid || indexes.isEmpty())
+        return nullptr;
+    const PropertyItem *item = rowAt(indexes.first().row());
+    if (!item)
+        return nullptr;
+    auto *mime = new QMimeData;
+    mime->setData(QLatin1String(PropertyRowMimeType),
+                  QByteArray::number(int(*m_grid)) + '\n' + item->ID.toUtf8());
+    return mime;
+}
+
+namespace {
+
+struct DraggedRow {
+    Grid source;
+    QString id;
+};
+
+std::optional<DraggedRow> decodeDrag(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(QLatin1String(PropertyRowMimeType)))
+        return std::nullopt;
+    const QByteArray payload = data->data(QLatin1String(PropertyRowMimeType));
+    const int newline = payload.indexOf('\n');
+    bool ok = false;
+    const int grid = payload.left(newline).toInt(&ok);
+    if (newline < 0 || !ok || grid < int(Grid::First) || grid > int(Grid::Second))
+        return std::nullopt;
+    return DraggedRow{Grid(grid), QString::fromUtf8(payload.mid(newline + 1))};
+}
+
+} // namespace
+
+bool TPropertyQuery::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
+{
+    const auto drag = decodeDrag(data);
+    return m_grid && drag && AcceptsDrop(*m_grid, drag->source);
+}
+
+bool TPropertyQuery::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const auto drag = decodeDrag(data);
+    emit itemDropped(drag->source, drag->id);
+    // The item is not moved by the view: the datasets are re-run from the file instead.
+    return false;
+}
+
+// ---- TDivisionQuery
+
+TDivisionQuery::TDivisionQuery(QString connectionName, QObject *parent)
+    : QObject(parent), m_connection(std::move(connectionName))
+{
+}
+
+void TDivisionQuery::open()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QLatin1String(SqlSelectDivision)))
+        ThrowSqlError(q);
+    m_row.reset();
+    m_rowId = -1;
+    if (q.next()) {
+        DivisionRow row;
+        row.ID = q.value("ID");
+        row.FirstPart = q.value("FirstPart").toString();
+        row.FirstAddress = q.value("FirstAddress").toString();
+        row.SecondPart = q.value("SecondPart").toString();
+        row.SecondAddress = q.value("SecondAddress").toString();
+        m_row = row;
+        m_rowId = q.value("_rowid").toLongLong();
+    }
+    m_open = true;
+    emit changed();
+}
+
+void TDivisionQuery::close()
+{
+    m_open = false;
+    m_row.reset();
+    m_rowId = -1;
+    emit changed();
+}
+
+void TDivisionQuery::refresh()
+{
+    if (m_open)
+        open();
+}
+
+// ---- TconDm
+
+TconDm::TconDm(QObject *parent)
+    : QObject(parent), m_connectionName(QStringLiteral("uc-%1").arg(quintptr(this), 0, 16)),
+      m_propertyQ(new TPropertyQuery(m_connectionName, QLatin1String(SqlSelectProperty), this)),
+      m_firstPropertyQ(new TPropertyQuery(m_connectionName, QLatin1String(SqlSelectProperty), this)),
+      m_secondPropertyQ(new TPropertyQuery(m_connectionName, QLatin1String(SqlSelectProperty), this)),
+      m_divisionQ(new TDivisionQuery(m_connectionName, this))
+{
+    m_firstPropertyQ->setGrid(Grid::First);
+    m_propertyQ->setGrid(Grid::Centre);
+    m_secondPropertyQ->setGrid(Grid::Second);
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+}
+
+TconDm::~TconDm()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+const QStringList &TconDm::CreateStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE [division] ([ID] CHAR(36), [FirstPart] VARCHAR(255), [FirstAddress] "
+                       "VARCHAR(255), [SecondPart] VARCHAR(255), [SecondAddress] VARCHAR(255), CONSTRAINT [] "
+                       "PRIMARY KEY ([ID]))"),
+        QStringLiteral("CREATE TABLE [property] ([ID] CHAR(36), [Description] VARCHAR(255), [ToByFirstPart] "
+                       "TINYINT(1), [ToBySecondPart] TINYINT(1), [PriceByFirstPart] REAL, [PriceBySecondPart] "
+                       "REAL, [PriceByExpert] REAL, CONSTRAINT [] PRIMARY KEY ([ID]))"),
+        QStringLiteral("CREATE TABLE [settings] ([Version] VARCHAR(25))"),
+        QStringLiteral("INSERT INTO settings (Version) VALUES (\"1.0.0.0\")"),
+    };
+    return statements;
+}
+
+QSqlDatabase TconDm::uc() const { return QSqlDatabase::database(m_connectionName, false); }
+
+bool TconDm::connected() const { return uc().isOpen(); }
+
+QString TconDm::databasePath() const { return uc().databaseName(); }
+
+void TconDm::close()
+{
+    m_propertyQ->close();
+    m_firstPropertyQ->close();
+    m_secondPropertyQ->close();
+    m_divisionQ->close();
+    m_settingsVersion.clear();
+    QSqlDatabase db = uc();
+    if (db.isOpen())
+        db.close();
+}
+
+void TconDm::OpenDB(const QString &DBpath)
+{
+    close();
+    if (!QFileInfo(DBpath).isFile())
+        return;
+    QSqlDatabase db = uc();
+    db.setDatabaseName(DBpath);
+    db.setConnectOptions();
+    if (!db.open())
+        throw DolmiraError(db.lastError().databaseText().isEmpty() ? db.lastError().text()
+                                                                   : db.lastError().databaseText());
+    m_divisionQ->open();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QLatin1String(SqlSelectSettings)))
+        ThrowSqlError(q);
+    m_settingsVersion = q.next() ? q.value(0).toString() : QString();
+}
+
+void TconDm::CreateDatabase(const QString &path)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
+    QSqlDatabase db = uc();
+    db.setDatabaseName(path);
+    db.setConnectOptions();
+    if (!db.open()) {
+        const QString text = db.lastError().databaseText();
+        throw DolmiraError(text.isEmpty() ? db.lastError().text() : text);
+    }
+    // One transaction, so that a failure leaves no half-made calculation behind.
+    bool ok = db.transaction();
+    QSqlQuery q(db);
+    for (const QString &statement : CreateStatements()) {
+        if (!ok)
+            break;
+        ok = q.exec(statement);
+    }
+    if (ok && db.commit()) {
+        q.finish();
+        close();
+        return;
+    }
+    QString text = q.lastError().databaseText();
+    if (text.isEmpty())
+        text = db.lastError().databaseText();
+    db.rollback();
+    q.finish();
+    close();
+    QFile::remove(path);
+    throw DolmiraError(text.isEmpty() ? QStringLiteral("Unable to create %1").arg(path) : text);
+}
+
+void TconDm::Refresh()
+{
+    m_divisionQ->refresh();
+    m_propertyQ->refresh();
+    m_firstPropertyQ->refresh();
+    m_secondPropertyQ->refresh();
+}
+
+void TconDm::execOrThrow(QSqlQuery &query) const
+{
+    if (!query.exec())
+        ThrowSqlError(query);
+}
+
+std::optional<PropertyItem> TconDm::readProperty(const QString &id) const
+{
+    QSqlQuery q(uc());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM property WHERE ID = :ID COLLATE NOCASE"));
+    q.bindValue(":ID", id);
+    execOrThrow(q);
+    if (!q.next())
+        return std::nullopt;
+    return PropertyFields(q.record()).read(q);
+}
+
+QString TconDm::insertProperty(PropertyItem item)
+{
+    if (item.ID.isEmpty())
+        item.ID = GenerateID();
+    QSqlQuery q(uc());
+    q.prepare(QStringLiteral(
+        "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
+        "PriceBySecondPart, PriceByExpert) VALUES (:ID, :Description, :ToByFirstPart, :ToBySecondPart, "
+        ":PriceByFirstPart, :PriceBySecondPart, :PriceByExpert)"));
+    bindProperty(q, item);
+    execOrThrow(q);
+    return item.ID;
+}
+
+void TconDm::updateProperty(const PropertyItem &item)
+{
+    QSqlQuery q(uc());
+    q.prepare(QStringLiteral(
+        "UPDATE property SET Description = :Description, ToByFirstPart = :ToByFirstPart, ToBySecondPart = "
+        ":ToBySecondPart, PriceByFirstPart = :PriceByFirstPart, PriceBySecondPart = :PriceBySecondPart, "
+        "PriceByExpert = :PriceByExpert WHERE ID = :ID COLLATE NOCASE"));
+    bindProperty(q, item);
+    execOrThrow(q);
+}
+
+void TconDm::deleteProperty(const QString &id)
+{
+    QSqlQuery q(uc());
+    q.prepare(QStringLiteral("DELETE FROM property WHERE ID = :ID COLLATE NOCASE"));
+    q.bindValue(":ID", id);
+    execOrThrow(q);
+}
+
+void TconDm::setAllocation(const QString &id, const QString &column, std::optional<int> code)
+{
+    // The column name is one of two fixed identifiers, never user text.
+    if (column != QLatin1String("ToByFirstPart") && column != QLatin1String("ToBySecondPart"))
+        throw DolmiraError(QStringLiteral("Unknown allocation column %1").arg(column));
+    QSqlQuery q(uc());
+    q.prepare(QStringLiteral("UPDATE property SET %1 = :code WHERE ID = :ID COLLATE NOCASE").arg(column));
+    q.bindValue(":code", toVariant(code));
+    q.bindValue(":ID", id);
+    execOrThrow(q);
+}
+
+void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
+{
+    QSqlQuery q(uc());
+    if (rowId >= 0) {
+        q.prepare(QStringLiteral("UPDATE division SET FirstPart = :FirstPart, FirstAddress = :FirstAddress, "
+                                 "SecondPart = :SecondPart, SecondAddress = :SecondAddress WHERE rowid = :rowid"));
+        q.bindValue(":rowid", rowId);
+    } else {
+        q.prepare(QStringLiteral("INSERT INTO division (ID, FirstPart, FirstAddress, SecondPart, SecondAddress) "
+                                 "VALUES (:ID, :FirstPart, :FirstAddress, :SecondPart, :SecondAddress)"));
+        q.bindValue(":ID", row.ID.isNull() || row.ID.toString().isEmpty() ? GenerateID() : row.ID.toString());
+    }
+    q.bindValue(":FirstPart", row.FirstPart);
+    q.bindValue(":FirstAddress", row.FirstAddress);
+    q.bindValue(":SecondPart", row.SecondPart);
+    q.bindValue(":SecondAddress", row.SecondAddress);
+    execOrThrow(q);
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "uProperty.h"
+
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QMimeData;
+class QSqlQuery;
+
+// A read-only dataset of property rows over the calculation file: the rows of its query
+// text, in the order the query returns them. It is a table model so that grids can show it.
+class TPropertyQuery : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        colID,
+        colDescription,
+        colToByFirstPart,
+        colToBySecondPart,
+        colPriceByFirstPart,
+        colPriceBySecondPart,
+        colPriceByExpert,
+        colPrice,
+        ColumnCount
+    };
+    enum Role {
+        ItemIdRole = Qt::UserRole + 1, // the row's ID
+        ShadeRole,                     // RowShade of the row, as int
+        ValueRole,                     // the raw value: QVariant() for NULL
+    };
+
+    TPropertyQuery(QString connectionName, QString sql, QObject *parent = nullptr);
+
+    void setSQL(const QString &sql) { m_sql = sql; }
+    const QString &SQL() const { return m_sql; }
+
+    // Runs the query text and loads its rows. Throws DolmiraError with the engine's text.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    // Re-runs the same text when open.
+    void refresh();
+
+    const std::vector<PropertyItem> &rows() const { return m_rows; }
+    const PropertyItem *rowAt(int row) const;
+
+    // Board grids take part in drag and drop; a dataset that feeds no grid takes none.
+    void setGrid(std::optional<Grid> grid) { m_grid = grid; }
+    std::optional<Grid> grid() const { return m_grid; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+signals:
+    // A row of grid `source` was dropped on this dataset's grid.
+    void itemDropped(Grid source, const QString &itemId);
+
+private:
+    QString m_connection;
+    QString m_sql;
+    bool m_open = false;
+    std::vector<PropertyItem> m_rows;
+    std::optional<Grid> m_grid;
+    QString m_headers[ColumnCount];
+};
+
+// The division dataset: the first row of "SELECT * FROM division", if any.
+class TDivisionQuery : public QObject {
+    Q_OBJECT
+public:
+    explicit TDivisionQuery(QString connectionName, QObject *parent = nullptr);
+    void open();
+    void close();
+    void refresh();
+    bool isOpen() const { return m_open; }
+    const std::optional<DivisionRow> &row() const { return m_row; }
+    // rowid of the row, to update it even when its ID is NULL.
+    qint64 rowId() const { return m_rowId; }
+
+signals:
+    void changed();
+
+private:
+    QString m_connection;
+    bool m_open = false;
+    std::optional<DivisionRow> m_row;
+    qint64 m_rowId = -1;
+};
+
+// The data module: the one connection to the open calculation file and the shared datasets.
+// Every write is a single statement with bound values, committed to the file at once.
+class TconDm : public QObject {
+    Q_OBJECT
+public:
+    explicit TconDm(QObject *parent = nullptr);
+    ~TconDm() override;
+
+    static const QStringList &CreateStatements();
+
+    QSqlDatabase uc() const;
+    bool connected() const;
+    QString databasePath() const;
+    const QString &connectionName() const { return m_connectionName; }
+
+    void close();
+    // Closes any open file; opens the file at DBpath when it exists. Throws on engine errors.
+    void OpenDB(const QString &DBpath);
+    // Makes a new calculation file at `path` (which must not exist) and leaves it closed.
+    void CreateDatabase(const QString &path);
+    // Re-runs the division and the three board datasets that are open.
+    void Refresh();
+
+    // "Version" of the first settings row, or an empty text when there is none.
+    QString settingsVersion() const { return m_settingsVersion; }
+
+    TPropertyQuery *propertyQ() const { return m_propertyQ; }
+    TPropertyQuery *firstPropertyQ() const { return m_firstPropertyQ; }
+    TPropertyQuery *secondPropertyQ() const { return m_secondPropertyQ; }
+    TDivisionQuery *divisionQ() const { return m_divisionQ; }
+
+    std::optional<PropertyItem> readProperty(const QString &id) const;
+    // Inserts a new item; an empty ID is replaced by GenerateID(). Returns the stored ID.
+    QString insertProperty(PropertyItem item);
+    void updateProperty(const PropertyItem &item);
+    void deleteProperty(const QString &id);
+    // Sets one wish column ("ToByFirstPart" or "ToBySecondPart") of an item.
+    void setAllocation(const QString &id, const QString &column, std::optional<int> code);
+    // Updates the division row with that rowid, or inserts one (with a fresh ID when it has
+    // none) when rowId is negative.
+    void postDivision(const DivisionRow &row, qint64 rowId);
+
+private:
+    void execOrThrow(QSqlQuery &query) const;
+
+    QString m_connectionName;
+    QString m_settingsVersion;
+    TPropertyQuery *m_propertyQ;
+    TPropertyQuery *m_firstPropertyQ;
+    TPropertyQuery *m_secondPropertyQ;
+    TDivisionQuery *m_divisionQ;
+};
+
+// Throws DolmiraError with the engine's text of the failed statement.
+[[noreturn]] void ThrowSqlError(const QSqlQuery &query);

@@ -1,0 +1,5 @@
+#pragma once
+
+// MIME type of a property row dragged between the board's grids. The payload is
+// "<source grid number>\n<item ID>".
+inline constexpr auto PropertyRowMimeType = "application/x-dolmira-property-row";

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// One row of the `property` table. Optional fields are NULL in the file.
+struct PropertyItem {
+    QString ID;
+    QString Description;
+    std::optional<int> ToByFirstPart;  // allocation code under the husband's wish: 1, 2 or NULL
+    std::optional<int> ToBySecondPart; // under the wife's wish
+    std::optional<double> PriceByFirstPart;
+    std::optional<double> PriceBySecondPart;
+    std::optional<double> PriceByExpert;
+    std::optional<double> Price; // alias of one valuation, produced by the board's queries
+};
+
+// The first row of the `division` table: the parties. ID may be NULL in files made elsewhere.
+struct DivisionRow {
+    QVariant ID;
+    QString FirstPart;
+    QString FirstAddress;
+    QString SecondPart;
+    QString SecondAddress;
+};
+
+// Allocation codes.
+inline constexpr int ToFirstPart = 1;  // the item goes to the husband
+inline constexpr int ToSecondPart = 2; // the item goes to the wife
+
+// Which of the three board grids a dataset feeds.
+enum class Grid { First, Centre, Second };
+
+inline QVariant toVariant(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int)); }
+inline QVariant toVariant(const std::optional<double> &v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double));
+}

@@ -1,0 +1,228 @@
+#include "frmProperty.h"
+
+#include "uCommand.h"
+#include "uIcons.h"
+#include "uPrompts.h"
+
+#include "../config/uConfig.h"
+#include "../config/uErrors.h"
+#include "../config/uLocalization.h"
+#include "../data/dmCon.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame *bevel(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QString valuationText(const std::optional<double> &value)
+{
+    if (!value)
+        return {};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(*value, 'g', 15);
+}
+
+// A valuation as typed: empty is NULL; otherwise a number in the user's format, or in the
+// C format as a fallback for a point typed where the locale expects a comma.
+std::optional<double> parseValuation(const QString &typed, bool *ok)
+{
+    const QString text = typed.trimmed();
+    *ok = true;
+    if (text.isEmpty())
+        return std::nullopt;
+    double value = QLocale().toDouble(text, ok);
+    if (!*ok)
+        value = QLocale::c().toDouble(text, ok);
+    if (*ok && !std::isfinite(value))
+        *ok = false;
+    return value;
+}
+
+} // namespace
+
+void FillWishChoices(QComboBox *box)
+{
+    box->addItem(QStringLiteral("не распределено"));
+    box->addItem(ColorIcon(iconFirstPart), QStringLiteral("супругу"), ToFirstPart);
+    box->addItem(ColorIcon(iconSecondPart), QStringLiteral("супруге"), ToSecondPart);
+}
+
+void SelectWish(QComboBox *box, const std::optional<int> &code)
+{
+    const int index = code ? box->findData(*code) : 0;
+    box->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+std::optional<int> SelectedWish(const QComboBox *box)
+{
+    const QVariant code = box->currentData();
+    return code.isValid() ? std::optional<int>(code.toInt()) : std::nullopt;
+}
+
+TpropertyFrm::TpropertyFrm(TconDm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_isNew(true)
+{
+    build();
+    setWindowTitle(GetInterfaceText(QStringLiteral("sBtnAdd")));
+    ApplyInterfaceTexts();
+    m_item.ID = GenerateID();
+    showItem();
+}
+
+TpropertyFrm::TpropertyFrm(TconDm &dm, const QString &curProp, QWidget *parent) : QDialog(parent), m_dm(dm), m_isNew(false)
+{
+    build();
+    setWindowTitle(GetInterfaceText(QStringLiteral("sBtnEdit")));
+    ApplyInterfaceTexts();
+    const std::optional<PropertyItem> item = dm.readProperty(curProp);
+    if (!item)
+        throw DolmiraError(QStringLiteral("The item is no longer in the calculation."));
+    m_item = *item;
+    showItem();
+}
+
+void TpropertyFrm::build()
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+
+    lblName = new QLabel(QStringLiteral("Наименование:"), this);
+    DBEdit1 = new QLineEdit(this);
+    DBEdit1->setMaxLength(255);
+    lblPriceing = new QLabel(QStringLiteral("Стоимость, в которую оценили супруг и супруга это имущество"), this);
+    lblPriceing->setWordWrap(true);
+    lblPriceByFirstPart = new QLabel(QStringLiteral("Супруг:"), this);
+    lblPriceBySecondPart = new QLabel(QStringLiteral("Супруга:"), this);
+    lblPriceByExpert = new QLabel(QStringLiteral("Согласованная стоимость супругами:"), this);
+    lblPriceByExpert->setWordWrap(true);
+    DBEdit2 = new QLineEdit(this);
+    DBEdit3 = new QLineEdit(this);
+    DBEdit4 = new QLineEdit(this);
+    for (QLineEdit *edit : {DBEdit2, DBEdit3, DBEdit4})
+        edit->setAlignment(Qt::AlignRight);
+    lblDistribution = new QLabel(QStringLiteral("Этот предмет желает оставить себе или передать другому супругу:"), this);
+    lblDistribution->setWordWrap(true);
+    lblToByFirstPart = new QLabel(QStringLiteral("Супруг хочет передать:"), this);
+    lblToBySecondPart = new QLabel(QStringLiteral("Супруга хочет передать:"), this);
+    cxDBImageComboBox1 = new QComboBox(this);
+    cxDBImageComboBox2 = new QComboBox(this);
+    FillWishChoices(cxDBImageComboBox1);
+    FillWishChoices(cxDBImageComboBox2);
+    btnOk = new QPushButton(QStringLiteral("ОК"), this);
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
+    layout->addWidget(lblName);
+    layout->addWidget(DBEdit1);
+    layout->addWidget(bevel(this));
+    layout->addWidget(lblPriceing);
+    auto *prices = new QFormLayout;
+    prices->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    prices->addRow(lblPriceByFirstPart, DBEdit2);
+    prices->addRow(lblPriceBySecondPart, DBEdit3);
+    prices->addRow(lblPriceByExpert, DBEdit4);
+    layout->addLayout(prices);
+    layout->addWidget(bevel(this));
+    layout->addWidget(lblDistribution);
+    auto *wishes = new QFormLayout;
+    wishes->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    wishes->addRow(lblToByFirstPart, cxDBImageComboBox1);
+    wishes->addRow(lblToBySecondPart, cxDBImageComboBox2);
+    layout->addLayout(wishes);
+    layout->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+
+    setTabOrder(DBEdit1, DBEdit2);
+    setTabOrder(DBEdit2, DBEdit3);
+    setTabOrder(DBEdit3, DBEdit4);
+    setTabOrder(DBEdit4, cxDBImageComboBox1);
+    setTabOrder(cxDBImageComboBox1, cxDBImageComboBox2);
+    setTabOrder(cxDBImageComboBox2, btnOk);
+    setTabOrder(btnOk, btnCancel);
+
+    // Fixed height, free width from 239 pixels.
+    resize(405, 272);
+    setMinimumSize(239, 272);
+    setMaximumHeight(std::max(272, sizeHint().height()));
+    setMinimumHeight(std::max(272, sizeHint().height()));
+
+    connect(btnOk, &QPushButton::clicked, this, Guarded(this, [this] {
+                if (btnOkClick())
+                    accept();
+            }));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TpropertyFrm::ApplyInterfaceTexts()
+{
+    lblName->setText(GetInterfaceText(QStringLiteral("sLblName")));
+    lblPriceing->setText(GetInterfaceText(QStringLiteral("sLblPriceing")));
+    lblPriceByFirstPart->setText(GetInterfaceText(QStringLiteral("sLblPriceByFirstPart")));
+    lblPriceBySecondPart->setText(GetInterfaceText(QStringLiteral("sLblPriceBySecondPart")));
+    lblPriceByExpert->setText(GetInterfaceText(QStringLiteral("sLblPriceByExpert")));
+    lblDistribution->setText(GetInterfaceText(QStringLiteral("sLblDistribution")));
+    lblToByFirstPart->setText(GetInterfaceText(QStringLiteral("sLblToByFirstPart")));
+    lblToBySecondPart->setText(GetInterfaceText(QStringLiteral("sLblToBySecondPart")));
+    btnCancel->setText(GetInterfaceText(QStringLiteral("sBtnCancel")));
+}
+
+void TpropertyFrm::showItem()
+{
+    DBEdit1->setText(m_item.Description);
+    DBEdit2->setText(valuationText(m_item.PriceByFirstPart));
+    DBEdit3->setText(valuationText(m_item.PriceBySecondPart));
+    DBEdit4->setText(valuationText(m_item.PriceByExpert));
+    SelectWish(cxDBImageComboBox1, m_item.ToByFirstPart);
+    SelectWish(cxDBImageComboBox2, m_item.ToBySecondPart);
+}
+
+bool TpropertyFrm::btnOkClick()
+{
+    PropertyItem item = m_item;
+    item.Description = DBEdit1->text();
+    const std::pair<QLineEdit *, std::optional<double> PropertyItem::*> valuations[] = {
+        {DBEdit2, &PropertyItem::PriceByFirstPart},
+        {DBEdit3, &PropertyItem::PriceBySecondPart},
+        {DBEdit4, &PropertyItem::PriceByExpert},
+    };
+    for (const auto &[edit, field] : valuations) {
+        bool ok = false;
+        item.*field = parseValuation(edit->text(), &ok);
+        if (!ok) {
+            prompts().error(this, QStringLiteral("'%1' is not a valid number").arg(edit->text().trimmed()));
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
+    item.ToByFirstPart = SelectedWish(cxDBImageComboBox1);
+    item.ToBySecondPart = SelectedWish(cxDBImageComboBox2);
+    if (m_isNew)
+        m_dm.insertProperty(item);
+    else
+        m_dm.updateProperty(item);
+    m_item = item;
+    return true;
+}

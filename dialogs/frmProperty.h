@@ -1,0 +1,46 @@
+#pragma once
+
+#include "../data/uProperty.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TconDm;
+
+// Enters a new property item or changes an existing one. Only OK writes the item.
+class TpropertyFrm : public QDialog {
+    Q_OBJECT
+public:
+    // A new item, with a fresh identifier.
+    TpropertyFrm(TconDm &dm, QWidget *parent = nullptr);
+    // The existing item `curProp`; throws DolmiraError when the calculation no longer has it.
+    TpropertyFrm(TconDm &dm, const QString &curProp, QWidget *parent = nullptr);
+
+    void ApplyInterfaceTexts();
+    // Validates the edits and stores the item; on a bad valuation shows why, focuses that
+    // edit and returns false.
+    bool btnOkClick();
+    const PropertyItem &item() const { return m_item; }
+
+    QLabel *lblName, *lblPriceing, *lblPriceByFirstPart, *lblPriceBySecondPart, *lblPriceByExpert;
+    QLabel *lblDistribution, *lblToByFirstPart, *lblToBySecondPart;
+    QLineEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4;
+    QComboBox *cxDBImageComboBox1, *cxDBImageComboBox2;
+    QPushButton *btnOk, *btnCancel;
+
+private:
+    void build();
+    void showItem();
+
+    TconDm &m_dm;
+    PropertyItem m_item;
+    bool m_isNew;
+};
+
+// The three fixed wish choices: "не распределено" (NULL), "супругу" (1), "супруге" (2).
+void FillWishChoices(QComboBox *box);
+void SelectWish(QComboBox *box, const std::optional<int> &code);
+std::optional<int> SelectedWish(const QComboBox *box);

@@ -1,0 +1,273 @@
+#include "frmPropertyList.h"
+
+#include "frmProperty.h"
+#include "uCommand.h"
+#include "uGridView.h"
+#include "uIcons.h"
+#include "uPrompts.h"
+
+#include "../config/uLocalization.h"
+#include "../data/dmCon.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shows the two wish columns as the party's icon only.
+class WishIconModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int column = index.column();
+        if (column != TPropertyQuery::colToByFirstPart && column != TPropertyQuery::colToBySecondPart)
+            return QIdentityProxyModel::data(index, role);
+        const QVariant code = QIdentityProxyModel::data(index, TPropertyQuery::ValueRole);
+        switch (role) {
+        case Qt::DisplayRole: return QString();
+        case Qt::DecorationRole:
+            if (code.isNull())
+                return {};
+            return code.toInt() == ToFirstPart ? ColorIcon(iconFirstPart)
+                   : code.toInt() == ToSecondPart ? ColorIcon(iconSecondPart) : QVariant();
+        case Qt::ToolTipRole:
+            if (code.isNull())
+                return {};
+            return code.toInt() == ToFirstPart ? QStringLiteral("Супруг")
+                   : code.toInt() == ToSecondPart ? QStringLiteral("Супруга") : QVariant();
+        default: return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+QLabel *iconLabel(int icon, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(ColorIcon(icon).pixmap(16, 16));
+    return label;
+}
+
+} // namespace
+
+TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
+    : QDialog(parent), qProperty(new TPropertyQuery(dm.connectionName(), QStringLiteral("SELECT * FROM property"), this)),
+      qDivision(new TDivisionQuery(dm.connectionName(), this)), m_dm(dm)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    setWindowTitle(QStringLiteral("Перечень имущества"));
+    resize(606, 487);
+
+    auto *gb = new QGroupBox(this);
+    gb->setMinimumHeight(126);
+    auto *parties = new QGridLayout(gb);
+    lblFirstPart = new QLabel(QStringLiteral("Супруг:"), gb);
+    lblSecondPart = new QLabel(QStringLiteral("Супруга:"), gb);
+    lblFirstAddress = new QLabel(QStringLiteral("Адрес:"), gb);
+    lblSecondAddress = new QLabel(QStringLiteral("Адрес:"), gb);
+    DBFirstPart = new QLineEdit(gb);
+    DBFirstAddress = new QLineEdit(gb);
+    DBSecondPart = new QLineEdit(gb);
+    DBSecondAddress = new QLineEdit(gb);
+    for (QLineEdit *edit : {DBFirstPart, DBFirstAddress, DBSecondPart, DBSecondAddress})
+        edit->setMaxLength(255);
+    auto *line = new QFrame(gb);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    parties->addWidget(iconLabel(iconFirstPart, gb), 0, 0);
+    parties->addWidget(lblFirstPart, 0, 1);
+    parties->addWidget(DBFirstPart, 0, 2);
+    parties->addWidget(lblFirstAddress, 1, 1);
+    parties->addWidget(DBFirstAddress, 1, 2);
+    parties->addWidget(line, 2, 0, 1, 3);
+    parties->addWidget(iconLabel(iconSecondPart, gb), 3, 0);
+    parties->addWidget(lblSecondPart, 3, 1);
+    parties->addWidget(DBSecondPart, 3, 2);
+    parties->addWidget(lblSecondAddress, 4, 1);
+    parties->addWidget(DBSecondAddress, 4, 2);
+    parties->setColumnStretch(2, 1);
+    setTabOrder(DBFirstPart, DBSecondPart);
+    setTabOrder(DBSecondPart, DBFirstAddress);
+    setTabOrder(DBFirstAddress, DBSecondAddress);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar1->setIconSize(QSize(16, 16));
+    const auto command = [this](const QString &caption, int icon, void (TpropertyListFrm::*handler)()) {
+        auto *a = new QAction(ColorIcon(icon), caption, this);
+        if (handler)
+            connect(a, &QAction::triggered, this, Guarded(this, [this, handler] { (this->*handler)(); }));
+        return a;
+    };
+    tbPropertyAdd = command(QStringLiteral("Добавить"), iconAdd, &TpropertyListFrm::miPropertyAddClick);
+    tbPropertyEdit = command(QStringLiteral("Редактировать"), iconEdit, &TpropertyListFrm::miPropertyEditClick);
+    tbPropertyDelete = command(QStringLiteral("Удалить"), iconDelete, &TpropertyListFrm::miPropertyDeleteClick);
+    tbExportToWord = command(QStringLiteral("Экспорт в MS Word"), iconExport, nullptr);
+    tbExportToWord->setToolTip(QStringLiteral("Экспорт в MS Word"));
+    tbExportToWord->setEnabled(false); // exporting to a word processor comes with the documents
+    tbPropertyAdd->setShortcut(QKeySequence(Qt::Key_Insert));
+    tbPropertyDelete->setShortcut(QKeySequence::Delete);
+    ToolBar1->addActions({tbPropertyAdd, tbPropertyEdit, tbPropertyDelete});
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(tbExportToWord);
+    for (QAction *a : ToolBar1->actions())
+        if (QWidget *button = ToolBar1->widgetForAction(a); button && !a->isSeparator())
+            button->setMinimumWidth(124);
+
+    miPropertyAdd = command(QStringLiteral("Добавить"), iconAdd, &TpropertyListFrm::miPropertyAddClick);
+    miPropertyEdit = command(QStringLiteral("Редактировать"), iconEdit, &TpropertyListFrm::miPropertyEditClick);
+    miPropertyDelete = command(QStringLiteral("Удалить"), iconDelete, &TpropertyListFrm::miPropertyDeleteClick);
+
+    tvProperty = new TGridView(this);
+    auto *proxy = new WishIconModel(this);
+    proxy->setSourceModel(qProperty);
+    tvProperty->setModel(proxy);
+    tvProperty->setColumnHidden(TPropertyQuery::colID, true);
+    tvProperty->setColumnHidden(TPropertyQuery::colPrice, true);
+    tvProperty->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    tvProperty->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    tvProperty->horizontalHeader()->setSectionResizeMode(TPropertyQuery::colDescription, QHeaderView::Stretch);
+    tvProperty->horizontalHeader()->setMinimumHeight(2 * tvProperty->fontMetrics().height() + 8);
+    for (int column : {TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart})
+        tvProperty->setColumnWidth(column, 80);
+    for (int column : {TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
+                       TPropertyQuery::colPriceByExpert})
+        tvProperty->setColumnWidth(column, 90);
+    tvProperty->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvProperty, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu pm(this);
+        pm.addActions({miPropertyAdd, miPropertyEdit, miPropertyDelete});
+        pm.exec(tvProperty->viewport()->mapToGlobal(at));
+    });
+    connect(tvProperty, &TGridView::cellDoubleClicked, this,
+            Guarded(this, [this] { editItem(tvProperty->currentItemId()); }));
+
+    btnOk = new QPushButton(QStringLiteral("ОК"), this);
+    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    connect(btnOk, &QPushButton::clicked, this, Guarded(this, [this] {
+                btnOkClick();
+                accept();
+            }));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *pnl = new QHBoxLayout;
+    pnl->addStretch(1);
+    pnl->addWidget(btnOk);
+    pnl->addWidget(btnCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(gb);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(tvProperty, 1);
+    layout->addLayout(pnl);
+
+    ApplyInterfaceTexts();
+
+    if (m_dm.connected()) {
+        qProperty->open();
+        qDivision->open();
+        if (const auto &row = qDivision->row()) {
+            DBFirstPart->setText(row->FirstPart);
+            DBFirstAddress->setText(row->FirstAddress);
+            DBSecondPart->setText(row->SecondPart);
+            DBSecondAddress->setText(row->SecondAddress);
+        }
+        if (qProperty->rowCount() > 0)
+            tvProperty->setCurrentIndex(tvProperty->model()->index(0, TPropertyQuery::colDescription));
+    }
+    DBFirstPart->setFocus();
+}
+
+TpropertyListFrm::~TpropertyListFrm()
+{
+    qDivision->close();
+    qProperty->close();
+}
+
+void TpropertyListFrm::ApplyInterfaceTexts()
+{
+    const auto text = [](const char *name) { return GetInterfaceText(QLatin1String(name)); };
+    setWindowTitle(text("sCaptionPropertyList"));
+    lblFirstPart->setText(text("sLblFirstPart"));
+    lblSecondPart->setText(text("sLblSecondPart"));
+    lblFirstAddress->setText(text("sLblFirstAddress"));
+    lblSecondAddress->setText(text("sLblSecondAddress"));
+    tbPropertyAdd->setText(text("sBtnAdd"));
+    tbPropertyEdit->setText(text("sBtnEdit"));
+    tbPropertyDelete->setText(text("sBtnDelete"));
+    tbExportToWord->setText(text("sBtnExportToWord"));
+    tbExportToWord->setToolTip(QStringLiteral("Экспорт в MS Word"));
+    miPropertyAdd->setText(text("sBtnAdd"));
+    miPropertyEdit->setText(text("sBtnEdit"));
+    miPropertyDelete->setText(text("sBtnDelete"));
+    const std::pair<int, const char *> headers[] = {
+        {TPropertyQuery::colDescription, "sTvPropertyDescription"},
+        {TPropertyQuery::colToByFirstPart, "sTvPropertyToByFirstPart"},
+        {TPropertyQuery::colToBySecondPart, "sTvPropertyToBySecondPart"},
+        {TPropertyQuery::colPriceByFirstPart, "sTvPropertyPriceByFirstPart"},
+        {TPropertyQuery::colPriceBySecondPart, "sTvPropertyPriceBySecondPart"},
+        {TPropertyQuery::colPriceByExpert, "sTvPropertyPriceByExpert"},
+    };
+    for (const auto &[column, name] : headers)
+        qProperty->setHeaderData(column, Qt::Horizontal, text(name));
+    btnCancel->setText(text("sBtnCancel"));
+}
+
+void TpropertyListFrm::editItem(const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    TpropertyFrm editor(m_dm, id, this);
+    if (editor.exec() == QDialog::Accepted)
+        qProperty->refresh();
+}
+
+void TpropertyListFrm::miPropertyAddClick()
+{
+    TpropertyFrm editor(m_dm, this);
+    if (editor.exec() == QDialog::Accepted)
+        qProperty->refresh();
+}
+
+void TpropertyListFrm::miPropertyEditClick() { editItem(tvProperty->currentItemId()); }
+
+void TpropertyListFrm::miPropertyDeleteClick()
+{
+    const QString id = tvProperty->currentItemId();
+    if (id.isEmpty())
+        return;
+    if (!prompts().confirm(this, QStringLiteral("Удалить запись?")))
+        return;
+    const int row = tvProperty->currentIndex().row();
+    m_dm.deleteProperty(id);
+    qProperty->refresh();
+    if (qProperty->rowCount() > 0)
+        tvProperty->setCurrentIndex(
+            tvProperty->model()->index(std::min(row, qProperty->rowCount() - 1), TPropertyQuery::colDescription));
+}
+
+void TpropertyListFrm::btnOkClick()
+{
+    if (!m_dm.connected() || !qDivision->isOpen())
+        return;
+    DivisionRow row;
+    if (qDivision->row())
+        row.ID = qDivision->row()->ID;
+    row.FirstPart = DBFirstPart->text();
+    row.FirstAddress = DBFirstAddress->text();
+    row.SecondPart = DBSecondPart->text();
+    row.SecondAddress = DBSecondAddress->text();
+    m_dm.postDivision(row, qDivision->row() ? qDivision->rowId() : -1);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "../data/uProperty.h"
+
+#include <QDialog>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class TconDm;
+class TDivisionQuery;
+class TGridView;
+class TPropertyQuery;
+
+// The parties and the whole list of property items. Items are stored as they change; the
+// parties only when the dialog is closed with OK.
+class TpropertyListFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TpropertyListFrm(TconDm &dm, QWidget *parent = nullptr);
+    ~TpropertyListFrm() override;
+
+    void ApplyInterfaceTexts();
+    void miPropertyAddClick();
+    void miPropertyEditClick();
+    void miPropertyDeleteClick();
+    void btnOkClick();
+
+    QLabel *lblFirstPart, *lblSecondPart, *lblFirstAddress, *lblSecondAddress;
+    QLineEdit *DBFirstPart, *DBFirstAddress, *DBSecondPart, *DBSecondAddress;
+    QToolBar *ToolBar1;
+    QAction *tbPropertyAdd, *tbPropertyEdit, *tbPropertyDelete, *tbExportToWord;
+    QAction *miPropertyAdd, *miPropertyEdit, *miPropertyDelete;
+    TGridView *tvProperty;
+    QPushButton *btnOk, *btnCancel;
+    TPropertyQuery *qProperty;
+    TDivisionQuery *qDivision;
+
+private:
+    void editItem(const QString &id);
+
+    TconDm &m_dm;
+};

@@ -1,0 +1,81 @@
+#include "frmSettings.h"
+
+#include "uRadioGroup.h"
+
+#include "../config/uConfig.h"
+#include "../config/uLocalization.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+int indexIgnoringCase(const QComboBox *box, const QString &text)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(309, 189);
+    setWindowTitle(QStringLiteral("Настройки"));
+
+    lblLanguage = new QLabel(QStringLiteral("Язык интерфейса:"), this);
+    lblLanguage->setGeometry(8, 11, 134, 16);
+    lblCurrency = new QLabel(QStringLiteral("Валюта:"), this);
+    lblCurrency->setGeometry(8, 38, 134, 16);
+
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setGeometry(145, 156, 75, 25);
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    btnCancel->setGeometry(226, 156, 75, 25);
+
+    cmbLanguage = new QComboBox(this);
+    cmbLanguage->setGeometry(144, 8, 157, 21);
+    cmbLanguage->addItems({QStringLiteral("English"), QStringLiteral("Русский"), QStringLiteral("Български")});
+    cmbCurrency = new QComboBox(this);
+    cmbCurrency->setGeometry(144, 35, 157, 21);
+    cmbCurrency->addItems({QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("RUB"), QStringLiteral("BGN")});
+
+    rgOfficeSuite = new TRadioGroup(this);
+    rgOfficeSuite->setGeometry(8, 62, 293, 75);
+    rgOfficeSuite->setTitle(QStringLiteral("Офис"));
+    rgOfficeSuite->setItems({QStringLiteral("Microsoft Office"), QStringLiteral("Libre Office (Open Office)")});
+
+    setTabOrder(btnOk, btnCancel);
+    setTabOrder(btnCancel, cmbLanguage);
+    setTabOrder(cmbLanguage, cmbCurrency);
+    setTabOrder(cmbCurrency, rgOfficeSuite);
+
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        btnOkClick();
+        accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setWindowTitle(GetInterfaceText(QStringLiteral("sCaptionSettings")));
+    lblLanguage->setText(GetInterfaceText(QStringLiteral("sLblLanguage")));
+    lblCurrency->setText(GetInterfaceText(QStringLiteral("sLblCurrency")));
+    btnCancel->setText(GetInterfaceText(QStringLiteral("sBtnCancel")));
+
+    cmbLanguage->setCurrentIndex(indexIgnoringCase(cmbLanguage, Settings.Language));
+    cmbCurrency->setCurrentIndex(indexIgnoringCase(cmbCurrency, Settings.Currency));
+    rgOfficeSuite->setItemIndex(Settings.OfficeSuite < 0 ? -1 : std::min(Settings.OfficeSuite, 1));
+    btnOk->setFocus();
+}
+
+void TsettingsFrm::btnOkClick()
+{
+    Settings.Currency = cmbCurrency->currentIndex() >= 0 ? cmbCurrency->currentText() : QString();
+    Settings.Language = cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString();
+    Settings.OfficeSuite = rgOfficeSuite->itemIndex();
+}

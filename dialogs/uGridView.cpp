@@ -1,0 +1,46 @@
+#include "uGridView.h"
+
+#include "uShadeDelegate.h"
+
+#include "../data/dmCon.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+TGridView::TGridView(QWidget *parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setItemDelegate(new TShadeDelegate(this));
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void TGridView::setHideSelectionWhenInactive(bool hide)
+{
+    setProperty(TShadeDelegate::HideInactiveSelection, hide);
+    viewport()->update();
+}
+
+QString TGridView::currentItemId() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.data(TPropertyQuery::ItemIdRole).toString() : QString();
+}
+
+void TGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    setCurrentIndex(index);
+    emit cellDoubleClicked();
+}

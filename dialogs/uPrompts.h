@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// The seam between commands and the user's answers: file dialogs, message boxes and the
+// desktop's "open" action. Tests install their own Prompts to answer them.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // `filter` uses the "description|pattern" form; an empty result means cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
+                                 const QString &defaultSuffix);
+    virtual QString openFileName(QWidget *parent, const QString &filter);
+    // A plain message with an OK button.
+    virtual void message(QWidget *parent, const QString &text);
+    virtual void error(QWidget *parent, const QString &text);
+    // Yes/No question; true for Yes.
+    virtual bool confirm(QWidget *parent, const QString &text);
+    // Opens a folder or a web address with the desktop's default application.
+    virtual void openUrl(const QUrl &url);
+};
+
+Prompts &prompts();
+// Replaces the prompts (nullptr restores the real ones); the caller keeps ownership.
+void setPrompts(Prompts *replacement);
+
+// "Name|*.ext|Other|*.x" -> "Name (*.ext);;Other (*.x)"
+QString QtFileFilter(const QString &filter);

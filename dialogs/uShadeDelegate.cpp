@@ -1,0 +1,28 @@
+#include "uShadeDelegate.h"
+
+#include "../data/dmCon.h"
+#include "../data/uBoard.h"
+
+#include <QWidget>
+
+const QColor TShadeDelegate::MissingColour(255, 220, 220);
+const QColor TShadeDelegate::EqualColour(220, 255, 220);
+
+void TShadeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->widget && !option->widget->hasFocus() && option->widget->property(HideInactiveSelection).toBool())
+        option->state &= ~QStyle::State_Selected;
+    const QVariant shade = index.data(TPropertyQuery::ShadeRole);
+    if (!shade.isValid())
+        return;
+    QColor background;
+    switch (RowShade(shade.toInt())) {
+    case RowShade::Missing: background = MissingColour; break;
+    case RowShade::Equal: background = EqualColour; break;
+    case RowShade::Plain: return;
+    }
+    option->backgroundBrush = background;
+    // The background is always light, so the text is dark whatever the desktop's colour scheme.
+    option->palette.setColor(QPalette::Text, Qt::black);
+}
