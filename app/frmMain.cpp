@@ -375,7 +375,7 @@ void TMainFrm::OpenCalculation(const QString &path)
 void TMainFrm::aCreateExecute()
 {
     const QString path = prompts().saveFileName(this, QStringLiteral("Создать новый расчет"),
-                                                QLatin1String(CalculationFilter), QLatin1String(CalculationSuffix));
+                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix));
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path))
@@ -385,7 +385,7 @@ void TMainFrm::aCreateExecute()
 
 void TMainFrm::aOpenExecute()
 {
-    const QString path = prompts().openFileName(this, QLatin1String(OpenFilter));
+    const QString path = prompts().openFileName(this, QString::fromUtf8(OpenFilter));
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile())
@@ -396,7 +396,7 @@ void TMainFrm::aOpenExecute()
 void TMainFrm::aSaveAsExecute()
 {
     const QString path = prompts().saveFileName(this, QStringLiteral("Сохранить расчет как..."),
-                                                QLatin1String(CalculationFilter), QLatin1String(CalculationSuffix));
+                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix));
     if (path.isEmpty())
         return;
 

@@ -1,0 +1,301 @@
+#include "app/frmMain.h"
+#include "config/uConfig.h"
+#include "data/dmCon.h"
+#include "dialogs/uRadioGroup.h"
+#include "testlib/calculation.h"
+#include "testlib/stubprompts.h"
+#include "testlib/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+using namespace testlib;
+
+namespace {
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The main window with its data module, created in the program's order.
+struct MainWindow {
+    explicit MainWindow(QStringList arguments = {}) : window(std::move(arguments)) { window.setDataModule(&dm); }
+    void show()
+    {
+        window.show();
+        QCoreApplication::processEvents(); // runs the first-showing step
+    }
+    bool calculationShown() const { return !window.pnlMain->isHidden(); }
+
+    TMainFrm window;
+    TconDm dm;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    void verifyNoCalculation(const MainWindow &m)
+    {
+        QVERIFY(!m.dm.connected());
+        QVERIFY(!m.calculationShown());
+        QCOMPARE(m.window.statusText(), QString());
+        for (QAction *a : {m.window.aSaveAs, m.window.aClose, m.window.aOpenCurCalculationDir,
+                           m.window.aOpenPropertyList, m.window.aCreateClaim, m.window.aExportDivision})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        for (QAction *a : {m.window.aCreate, m.window.aOpen, m.window.aExit, m.window.aSettings,
+                           m.window.aAboutProgram})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    }
+
+    void verifyOpen(const MainWindow &m, const QString &file)
+    {
+        QVERIFY(m.dm.connected());
+        QVERIFY(m.calculationShown());
+        QCOMPARE(m.window.curFilePath(), file);
+        QCOMPARE(m.window.statusText(), QDir::toNativeSeparators(file));
+        QVERIFY(m.window.aSaveAs->isEnabled());
+        QVERIFY(m.window.aOpenPropertyList->isEnabled());
+    }
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", path("config").toUtf8());
+        QDir::setCurrent(m_dir.path());
+    }
+
+    void startsWithoutCalculation()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        verifyNoCalculation(m);
+        QCOMPARE(m.window.windowTitle(), QString("Dolmira"));
+        QVERIFY(m.window.minimumWidth() >= 700);
+    }
+
+    void commandLineArgument_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("compatible") << "cmd.dop" << true << QStringList();
+        QTest::newRow("missing") << "nothing-here.dop" << false << QStringList();
+        QTest::newRow("incompatible") << "old.dop" << false << QStringList{"Несовместимый файл"};
+    }
+
+    void commandLineArgument()
+    {
+        QFETCH(QString, argument);
+        QFile::remove(path("cmd.dop"));
+        QFile::remove(path("old.dop"));
+        makeCalculation(path("cmd.dop"), {{"Car", 1, 2, 1, 2, 3}});
+        makeCalculation(path("old.dop"));
+        execSql(path("old.dop"), {"UPDATE settings SET Version = '0.9.9.9'"});
+
+        StubPrompts stub;
+        MainWindow m({argument}); // relative to the current folder
+        m.show();
+        QTEST(m.calculationShown(), "opened");
+        QTEST(stub.messages, "messages");
+        if (m.calculationShown())
+            verifyOpen(m, path(argument));
+        else
+            verifyNoCalculation(m);
+    }
+
+    void createOpenSaveAsClose()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString created = path("created.dop");
+        QFile::remove(created);
+        stub.fileAnswers << created;
+        m.window.aCreate->trigger();
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(stub.dialogs.takeFirst(), QString("save|Создать новый расчет|Расчет раздела имущества|*.dop|dop"));
+        verifyOpen(m, created);
+
+        // Creating over an existing file is refused; the open calculation stays.
+        stub.fileAnswers << created;
+        m.window.aCreate->trigger();
+        QCOMPARE(stub.errors.takeFirst(), QString("Файл с таким именем уже существует."));
+        verifyOpen(m, created);
+
+        // Save as onto another existing file replaces it and continues on the copy.
+        const QString copy = path("copy.dop");
+        QFile junk(copy);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("old content");
+        junk.close();
+        stub.fileAnswers << copy;
+        m.window.aSaveAs->trigger();
+        QCOMPARE(stub.dialogs.takeLast(), QString("save|Сохранить расчет как...|Расчет раздела имущества|*.dop|dop"));
+        verifyOpen(m, copy);
+        QCOMPARE(digest(copy), digest(created));
+
+        // Save as onto the open file itself fails and leaves it intact.
+        const QByteArray before = digest(copy);
+        stub.fileAnswers << copy;
+        m.window.aSaveAs->trigger();
+        QCOMPARE(stub.messages.takeFirst(), QString("При сохранении файла произошла ошибка"));
+        QCOMPARE(digest(copy), before);
+        verifyOpen(m, copy);
+
+        // Open: a missing file is an error and changes nothing.
+        stub.fileAnswers << path("missing.dop");
+        m.window.aOpen->trigger();
+        QCOMPARE(stub.dialogs.takeLast(), QString("open|DOP files (*.dop)|*.dop"));
+        QCOMPARE(stub.errors.takeFirst(), QString("File does not exist."));
+        verifyOpen(m, copy);
+        stub.fileAnswers << created;
+        m.window.aOpen->trigger();
+        verifyOpen(m, created);
+
+        // Cancelled dialogs change nothing.
+        m.window.aOpen->trigger();
+        m.window.aSaveAs->trigger();
+        m.window.aCreate->trigger();
+        verifyOpen(m, created);
+
+        m.window.aClose->trigger();
+        verifyNoCalculation(m);
+        QCOMPARE(m.window.curFilePath(), QString());
+        QVERIFY(stub.errors.isEmpty() && stub.messages.isEmpty());
+    }
+
+    void statusBarDoubleClickOpensTheFolder()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString file = path("folder.dop");
+        QFile::remove(file);
+        makeCalculation(file);
+        m.window.OpenCalculation(file);
+        QTest::mouseDClick(m.window.sbPanel, Qt::LeftButton);
+        QCOMPARE(stub.openedUrls, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())});
+        m.window.aClose->trigger();
+        QTest::mouseDClick(m.window.statusBar(), Qt::LeftButton);
+        QCOMPARE(stub.openedUrls.size(), 1);
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("error");   // part of the error box text, or empty
+        QTest::addColumn<QString>("message"); // the plain message, or empty
+        QTest::newRow("not SQLite") << 0 << "not a database" << "";
+        QTest::newRow("truncated") << 1 << "malformed" << "";
+        QTest::newRow("damaged page") << 2 << "malformed" << "";
+        QTest::newRow("without the tables") << 3 << "no such table" << "";
+        QTest::newRow("version not a number") << 4 << "'x' is not a valid integer value" << "";
+        QTest::newRow("empty version") << 5 << "" << "Несовместимый файл";
+        QTest::newRow("no settings row") << 6 << "" << "Несовместимый файл";
+        QTest::newRow("older version") << 7 << "" << "Несовместимый файл";
+    }
+
+    void badFiles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, error);
+        QFETCH(QString, message);
+        const QString bad = path(QStringLiteral("bad%1.dop").arg(kind));
+        QFile::remove(bad);
+        if (kind == 0 || kind == 3) {
+            if (kind == 0) {
+                QFile f(bad);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(8192, 'x'));
+            } else {
+                execSql(bad, {"CREATE TABLE other (a)"});
+            }
+        } else {
+            QList<Item> many;
+            for (int i = 0; i < 300; ++i)
+                many.append({QStringLiteral("Item number %1 with a long description").arg(i), 1, 2, 1, 2, 3});
+            makeCalculation(bad);
+            for (const Item &item : many)
+                execSql(bad, {QStringLiteral("INSERT INTO property VALUES (hex(randomblob(18)), '%1', 1, 2, 1, 2, 3)")
+                                  .arg(item.description)});
+            if (kind == 1 || kind == 2) {
+                QFile f(bad);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                if (kind == 1) {
+                    QVERIFY(f.resize(f.size() / 2));
+                } else {
+                    f.seek(2 * 4096); // every page after the schema and the division table
+                    f.write(QByteArray(int(f.size()) - 2 * 4096, '\xA5'));
+                }
+            }
+            if (kind == 4)
+                execSql(bad, {"UPDATE settings SET Version = '1.x.0.0'"});
+            if (kind == 5)
+                execSql(bad, {"UPDATE settings SET Version = ''"});
+            if (kind == 6)
+                execSql(bad, {"DELETE FROM settings"});
+            if (kind == 7)
+                execSql(bad, {"UPDATE settings SET Version = '0.9.9.9'"});
+        }
+        const QByteArray before = digest(bad);
+
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString good = path("good.dop");
+        QFile::remove(good);
+        makeCalculation(good);
+        m.window.OpenCalculation(good);
+        stub.fileAnswers << bad;
+        m.window.aOpen->trigger();
+
+        if (error.isEmpty())
+            QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        else
+            QVERIFY2(stub.errors.size() == 1 && stub.errors[0].contains(error), qPrintable(stub.errors.join("|") + "/" + stub.messages.join("|")));
+        QCOMPARE(stub.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        verifyNoCalculation(m);
+        QCOMPARE(digest(bad), before);
+    }
+
+    void columnsShareTheWidthByThirds()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString file = path("layout.dop");
+        QFile::remove(file);
+        makeCalculation(file);
+        m.window.OpenCalculation(file);
+        m.window.centralWidget()->resize(768, 400);
+        m.window.resize(768, m.window.height());
+        QCoreApplication::processEvents();
+        QCOMPARE(m.window.centralWidget()->width(), 768);
+        QCOMPARE(m.window.leftPnl->width(), 256);
+        QCOMPARE(m.window.rightPnl->width(), 256);
+        QCOMPARE(m.window.centerPnl->width(), 256);
+        QCOMPARE(m.window.gbLeft->width(), 250);
+        QCOMPARE(m.window.gbRight->width(), 250);
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,192 @@
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "testlib/testmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+class TestConfig : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    QString iniPath() const { return SettingsFilePath(); }
+    QByteArray readIni() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeIni(const QByteArray &text) const
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+        InitConfig();
+    }
+
+    void initConfigCreatesTheFolderAndTheTableOnce()
+    {
+        QCOMPARE(AppDataDir, m_home.path() + "/Dolmira/");
+        QVERIFY(QDir(AppDataDir).exists());
+        InitConfig();
+        QCOMPARE(LanguageLocales()->count(), 3);
+        QCOMPARE(LanguageLocales()->value("English"), 1033);
+        QCOMPARE(LanguageLocales()->value("Русский"), 1049);
+        QCOMPARE(LanguageLocales()->value("Български"), 1026);
+        QVERIFY(!LanguageLocales()->contains("english"));
+    }
+
+    void firstStartReadsDefaultsAndWritesNothing()
+    {
+        Settings = {"x", "y", 7};
+        LoadIniSettings();
+        QCOMPARE(Settings.Currency, QString("USD"));
+        QCOMPARE(Settings.Language, QString("English"));
+        QCOMPARE(Settings.OfficeSuite, 0);
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void saveWritesTheSystemSectionAndReadsBackCyrillic()
+    {
+        Settings = {"RUB", "Български", 1};
+        SaveIniSettings();
+        QCOMPARE(readIni(), QByteArray("[system]\nCurrency=RUB\nLanguage=Български\nOfficeSuite=1\n"));
+        Settings = {};
+        LoadIniSettings();
+        QCOMPARE(Settings.Currency, QString("RUB"));
+        QCOMPARE(Settings.Language, QString("Български"));
+        QCOMPARE(Settings.OfficeSuite, 1);
+    }
+
+    void saveKeepsOtherSectionsAndKeys()
+    {
+        writeIni("; a comment\n[window]\nWidth=800\n\n[SYSTEM]\nextra=kept\ncurrency=EUR\n[other]\nA=1\n");
+        Settings = {"BGN", "Русский", -1};
+        SaveIniSettings();
+        const QByteArray ini = readIni();
+        for (const char *kept : {"; a comment", "[window]", "Width=800", "extra=kept", "[other]", "A=1"})
+            QVERIFY2(ini.contains(kept), kept);
+        QVERIFY(!ini.contains("EUR"));
+        Settings = {};
+        LoadIniSettings();
+        QCOMPARE(Settings.Currency, QString("BGN"));
+        QCOMPARE(Settings.Language, QString("Русский"));
+        QCOMPARE(Settings.OfficeSuite, -1);
+        QVERIFY(ini.contains("OfficeSuite=-1"));
+    }
+
+    void readingRules_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("officeSuite");
+        QTest::newRow("empty currency is not absent") << QByteArray("[system]\nCurrency=\n") << "" << "English" << 0;
+        QTest::newRow("hex office suite") << QByteArray("[system]\nOfficeSuite=0x1\n") << "USD" << "English" << 1;
+        QTest::newRow("hex upper prefix") << QByteArray("[system]\nOfficeSuite=0X1F\n") << "USD" << "English" << 31;
+        QTest::newRow("not a number") << QByteArray("[system]\nOfficeSuite=abc\n") << "USD" << "English" << 0;
+        QTest::newRow("empty number") << QByteArray("[system]\nOfficeSuite=\n") << "USD" << "English" << 0;
+        QTest::newRow("negative") << QByteArray("[system]\nOfficeSuite=-1\n") << "USD" << "English" << -1;
+        QTest::newRow("bare 0x") << QByteArray("[system]\nOfficeSuite=0x\n") << "USD" << "English" << 0;
+        QTest::newRow("language kept as written")
+            << QByteArray("[system]\nLanguage=english\n") << "USD" << "english" << 0;
+        QTest::newRow("other section only") << QByteArray("[other]\nCurrency=EUR\n") << "USD" << "English" << 0;
+        QTest::newRow("keys in other case")
+            << QByteArray("[System]\ncurrency = EUR\nLANGUAGE=Русский\n") << "EUR" << "Русский" << 0;
+    }
+
+    void readingRules()
+    {
+        QFETCH(QByteArray, ini);
+        writeIni(ini);
+        LoadIniSettings();
+        QTEST(Settings.Currency, "currency");
+        QTEST(Settings.Language, "language");
+        QTEST(int(Settings.OfficeSuite), "officeSuite");
+    }
+
+    void saveFailureNamesTheFile()
+    {
+        // A regular file where the settings folder should be: nothing can be written below it.
+        QFile blocker(m_home.path() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDataDir = blocker.fileName() + "/Dolmira/";
+        Settings = {"EUR", "English", 0};
+        try {
+            SaveIniSettings();
+            QFAIL("saving succeeded");
+        } catch (const DolmiraError &e) {
+            QCOMPARE(e.message(), "Unable to write to " + AppDataDir + "dolmira.ini");
+        }
+        QCOMPARE(Settings.Currency, QString("EUR"));
+    }
+
+    void versionTest_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("compatible");
+        QTest::newRow("same") << "1.0.0.0" << true;
+        QTest::newRow("newer") << "1.2.3.4" << true;
+        QTest::newRow("major newer") << "3.0.0.0" << true;
+        QTest::newRow("older") << "0.9.9.9" << false;
+        QTest::newRow("five parts") << "1.0.0.0.7" << true;
+        QTest::newRow("part by part, not ordered") << "2.0.0.-1" << false;
+        QTest::newRow("fewer parts") << "1.0" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void versionTest()
+    {
+        QFETCH(QString, stored);
+        QTEST(IsVersionCompatible(stored, RequiredFileVersion), "compatible");
+    }
+
+    void versionPartThatIsNotANumberIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, IsVersionCompatible("1.x.0.0", RequiredFileVersion));
+    }
+
+    void identifiersHaveTheRegistryForm()
+    {
+        const QString a = GenerateID(), b = GenerateID();
+        QVERIFY(a != b);
+        static const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+        QVERIFY2(form.match(a).hasMatch(), qPrintable(a));
+        QCOMPARE(a.size(), 36);
+    }
+
+    void fileVersionIsTheStampedOne()
+    {
+        QTemporaryDir dir;
+        QFile stamped(dir.filePath("stamped.bin"));
+        QVERIFY(stamped.open(QIODevice::WriteOnly));
+        stamped.write(QByteArray("text says 1.0.0.0 here\0", 24) + QByteArray("DOLMIRA-FILE-") + "VERSION=1.0.7.9" + QByteArray(4, '\0'));
+        stamped.close();
+        QCOMPARE(GetFileVersionStr(stamped.fileName()), QString("1.0.7.9"));
+
+        QFile plain(dir.filePath("plain.bin"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("no version here");
+        plain.close();
+        QCOMPARE(GetFileVersionStr(plain.fileName()), QString());
+        QCOMPARE(GetFileVersionStr(dir.filePath("missing")), QString());
+
+        QCOMPARE(GetFileVersionStr(QCoreApplication::applicationFilePath()), BuildVersion());
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestConfig)
+#include "tst_config.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/uProperty.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+
+// Builders for calculation files on disk, written with plain SQL so that tests do not rely
+// on the code they check.
+namespace testlib {
+
+using OptInt = std::optional<int>;
+using OptDouble = std::optional<double>;
+
+struct Item {
+    QString description;
+    OptInt toFirst, toSecond;
+    OptDouble priceFirst, priceSecond, priceExpert;
+};
+
+// Creates a calculation file with the program's schema and the given items (and parties,
+// when `first` or `second` is not empty). Returns the item IDs in order.
+QStringList makeCalculation(const QString &path, std::initializer_list<Item> items = {}, const QString &first = {},
+                            const QString &second = {});
+
+// Runs statements on a file through a connection of its own.
+void execSql(const QString &path, const QStringList &statements);
+// The first column of every row of `sql`, as text ("NULL" for NULL).
+QStringList queryColumn(const QString &path, const QString &sql);
+
+} // namespace testlib

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dialogs/uPrompts.h"
+
+#include <QQueue>
+#include <QStringList>
+#include <QUrl>
+
+// Answers file dialogs and questions from queues, and records every message shown.
+class StubPrompts : public Prompts {
+public:
+    StubPrompts() { setPrompts(this); }
+    ~StubPrompts() override { setPrompts(nullptr); }
+
+    QString saveFileName(QWidget *, const QString &title, const QString &filter, const QString &suffix) override
+    {
+        dialogs << QStringLiteral("save|%1|%2|%3").arg(title, filter, suffix);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    }
+    QString openFileName(QWidget *, const QString &filter) override
+    {
+        dialogs << QStringLiteral("open|%1").arg(filter);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    }
+    void message(QWidget *, const QString &text) override { messages << text; }
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+    }
+    void openUrl(const QUrl &url) override { openedUrls << url; }
+
+    QQueue<QString> fileAnswers;
+    QQueue<bool> confirmAnswers;
+    QStringList dialogs, messages, errors, questions;
+    QList<QUrl> openedUrls;
+};
