@@ -1,0 +1,208 @@
+#include "app/frmMain.h"
+#include "config/uConfig.h"
+#include "data/dmCon.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmSettings.h"
+#include "dialogs/uGridView.h"
+#include "dialogs/uRadioGroup.h"
+#include "testlib/calculation.h"
+#include "testlib/modal.h"
+#include "testlib/stubprompts.h"
+#include "testlib/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace testlib;
+
+class TestSettingsAndAbout : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    void installLanguages()
+    {
+        QDir(m_dir.path()).mkpath("lang");
+        for (const char *name : {"English.lng", "Русский.lng", "Български.lng"}) {
+            const QString target = m_dir.filePath(QStringLiteral("lang/") + QString::fromUtf8(name));
+            QFile::remove(target);
+            QVERIFY(QFile::copy(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources/lang/") + QString::fromUtf8(name), target));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        QFile::remove(m_dir.filePath("config/Dolmira/dolmira.ini"));
+        QDir(m_dir.filePath("lang")).removeRecursively();
+        QDir::setCurrent(m_dir.path());
+        InitConfig();
+        Settings = {"USD", "English", 0};
+    }
+
+    void showAndStore_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<int>("officeSuite");
+        QTest::addColumn<QString>("shownLanguage");
+        QTest::addColumn<QString>("shownCurrency");
+        QTest::addColumn<int>("shownSuite");
+        QTest::addColumn<int>("storedSuite");
+        QTest::newRow("exact") << "Русский" << "EUR" << 1 << "Русский" << "EUR" << 1 << 1;
+        QTest::newRow("letter case ignored") << "english" << "rub" << 0 << "English" << "RUB" << 0 << 0;
+        QTest::newRow("unknown values show empty") << "Deutsch" << "CHF" << 0 << "" << "" << 0 << 0;
+        QTest::newRow("suite above range selects the last") << "Български" << "BGN" << 5 << "Български" << "BGN" << 1 << 1;
+        QTest::newRow("negative suite selects none") << "English" << "USD" << -3 << "English" << "USD" << -1 << -1;
+    }
+
+    void showAndStore()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, currency);
+        QFETCH(int, officeSuite);
+        Settings = {currency, language, officeSuite};
+        TsettingsFrm dialog;
+        QTEST(dialog.cmbLanguage->currentIndex() >= 0 ? dialog.cmbLanguage->currentText() : QString(), "shownLanguage");
+        QTEST(dialog.cmbCurrency->currentIndex() >= 0 ? dialog.cmbCurrency->currentText() : QString(), "shownCurrency");
+        QTEST(dialog.rgOfficeSuite->itemIndex(), "shownSuite");
+        dialog.btnOkClick();
+        QTEST(Settings.Language, "shownLanguage");
+        QTEST(Settings.Currency, "shownCurrency");
+        QTEST(int(Settings.OfficeSuite), "storedSuite");
+    }
+
+    void dialogTextsFollowTheLanguage()
+    {
+        TsettingsFrm dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Settings"));
+        QCOMPARE(dialog.lblLanguage->text(), QString("Interface language"));
+        QCOMPARE(dialog.lblCurrency->text(), QString("Currency"));
+        QCOMPARE(dialog.btnCancel->text(), QString("Cancel"));
+        QCOMPARE(dialog.btnOk->text(), QString("OK"));
+        QCOMPARE(dialog.size(), QSize(309, 189));
+        QCOMPARE(dialog.cmbCurrency->count(), 4);
+    }
+
+    void settingsCommandSavesAppliesAndRecomputes()
+    {
+        StubPrompts stub;
+        TMainFrm window;
+        TconDm dm;
+        window.setDataModule(&dm);
+        // No language file: the window keeps its design captions.
+        QCOMPARE(window.miFile->title(), QString("Файл"));
+        installLanguages();
+        const QString file = m_dir.filePath("calc.dop");
+        QFile::remove(file);
+        makeCalculation(file, {{"Car", 1, 2, 100, 200, 150}});
+        window.OpenCalculation(file);
+        window.rgDesire->setItemIndex(1);
+
+        whenModal<TsettingsFrm>([](TsettingsFrm *d) {
+            d->cmbLanguage->setCurrentText("Русский");
+            d->cmbCurrency->setCurrentText("EUR");
+            d->btnOk->click();
+        });
+        window.aSettings->trigger();
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(Settings.Language, QString("Русский"));
+        QFile ini(SettingsFilePath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(ini.readAll()).contains("Language=Русский"));
+        QCOMPARE(window.aOpenPropertyList->text(), QString("Перечень имущества..."));
+        QCOMPARE(window.rgDesire->itemIndex(), 1);
+        QVERIFY2(window.lblPriceAll->text().contains("(EUR)"), qPrintable(window.lblPriceAll->text()));
+
+        // Cancel changes nothing.
+        whenModal<TsettingsFrm>([](TsettingsFrm *d) {
+            d->cmbLanguage->setCurrentText("English");
+            d->btnCancel->click();
+        });
+        window.aSettings->trigger();
+        QCOMPARE(Settings.Language, QString("Русский"));
+        QCOMPARE(window.miFile->title(), QString("Файл"));
+
+        // Bulgarian, then English: the window follows each time.
+        Settings.Language = "Български";
+        window.ApplyIniSettings();
+        QCOMPARE(window.aExit->text(), QString("Изход"));
+        QCOMPARE(window.rgPrice->items().value(2), QString("по договорената цена"));
+        Settings.Language = "English";
+        window.ApplyIniSettings();
+        QCOMPARE(window.miFile->title(), QString("File"));
+        QCOMPARE(window.aCreate->text(), QString("New calculation..."));
+        QCOMPARE(window.tvProperty->model()->headerData(1, Qt::Horizontal).toString(), QString("Item"));
+        QCOMPARE(window.rgDesire->itemIndex(), 1);
+
+        // A language whose file is missing keeps the current one.
+        Settings.Language = "Deutsch";
+        window.ApplyIniSettings();
+        QCOMPARE(window.miFile->title(), QString("File"));
+
+        // A name that only differs in letter case loads no section: built-in texts.
+        QFile::copy(m_dir.filePath("lang/English.lng"), m_dir.filePath("lang/english.lng"));
+        Settings.Language = "english";
+        window.ApplyIniSettings();
+        QCOMPARE(window.aCreate->text(), QString("Create calculation"));
+        QCOMPARE(window.miFile->title(), QString("File"));
+    }
+
+    void brokenLanguageFileAtStartUpIsReportedAndIgnored()
+    {
+        QDir(m_dir.path()).mkpath("lang");
+        QFile bad(m_dir.filePath("lang/English.lng"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("[English]\nsMiFile=\"x\"\n");
+        bad.close();
+        StubPrompts stub;
+        TMainFrm window;
+        TconDm dm;
+        window.setDataModule(&dm);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(stub.errors.size(), 1);
+        QVERIFY2(stub.errors[0].contains("English.lng"), qPrintable(stub.errors[0]));
+        QCOMPARE(window.miFile->title(), QString("Файл"));
+    }
+
+    void aboutShowsNameVersionAndMaker()
+    {
+        StubPrompts stub;
+        {
+            TAboutFrm about;
+            QCOMPARE(about.windowTitle(), QString("About"));
+            QCOMPARE(about.lblProgramName->text(), QString("Dolmira"));
+            QCOMPARE(about.lblProgramVers->text(), BuildVersion() + " beta");
+            QCOMPARE(about.lblCompanyName->text(), QString("Orvatek"));
+            QCOMPARE(about.btnOk->text(), QString("ОК"));
+            QTest::mouseClick(about.lblWebSite, Qt::LeftButton);
+            QCOMPARE(stub.openedUrls, QList<QUrl>{QUrl(about.lblWebSite->text())});
+        }
+        QDir(m_dir.path()).mkpath("lang");
+        QFile file(m_dir.filePath("lang/English.lng"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[1033]\nsAppName=\"Dolmira Pro\"\nsCompanyName=\"Orvatek Ltd\"\n");
+        file.close();
+        TLocalizer localizer;
+        localizer.LoadFromFile(file.fileName());
+        localizer.SetLocale(1033);
+        TAboutFrm about;
+        QCOMPARE(about.lblProgramName->text(), QString("Dolmira Pro"));
+        QCOMPARE(about.lblCompanyName->text(), QString("Orvatek Ltd"));
+        QCOMPARE(about.windowTitle(), QString("About"));
+        localizer.SetActive(false);
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestSettingsAndAbout)
+#include "tst_settings.moc"
