@@ -225,7 +225,7 @@ QWidget *TMainFrm::buildBoard()
         boxLayout->setSpacing(1);
         for (QLabel **label : labels) {
             *label = new QLabel(box);
-            (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            (*label)->setTextFormat(Qt::PlainText);
             boxLayout->addWidget(*label);
         }
         boxLayout->addStretch(1);

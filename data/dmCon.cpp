@@ -11,7 +11,10 @@
 #include <QMimeData>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -90,18 +93,114 @@ TPropertyQuery::TPropertyQuery(QString connectionName, QString sql, QObject *par
 {
 }
 
+namespace {
+
+// The SQLite handle under a QSQLITE connection. Large datasets are read straight from it:
+// Qt SQL's per-value path costs several times what SQLite itself does.
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool next()
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    int column(const char *name) const
+    {
+        for (int i = 0, n = sqlite3_column_count(m_statement); i < n; ++i)
+            if (qstricmp(sqlite3_column_name(m_statement, i), name) == 0)
+                return i;
+        return -1;
+    }
+    QString text(int column) const
+    {
+        if (column < 0)
+            return {};
+        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));
+    }
+    // Identifiers are ASCII GUIDs; anything else still decodes as UTF-8.
+    QString identifier(int column) const
+    {
+        if (column < 0)
+            return {};
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        const int size = sqlite3_column_bytes(m_statement, column);
+        if (std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; }))
+            return QString::fromLatin1(bytes, size);
+        return QString::fromUtf8(bytes, size);
+    }
+    std::optional<int> integer(int column) const
+    {
+        if (column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+            return std::nullopt;
+        return sqlite3_column_int(m_statement, column);
+    }
+    std::optional<double> real(int column) const
+    {
+        if (column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+            return std::nullopt;
+        return sqlite3_column_double(m_statement, column);
+    }
+
+private:
+    [[noreturn]] void fail() const { throw DolmiraError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+std::vector<PropertyItem> readProperties(sqlite3 *db, const QString &sql)
+{
+    Statement st(db, sql);
+    const int id = st.column("ID"), description = st.column("Description"), toFirst = st.column("ToByFirstPart"),
+              toSecond = st.column("ToBySecondPart"), priceFirst = st.column("PriceByFirstPart"),
+              priceSecond = st.column("PriceBySecondPart"), priceExpert = st.column("PriceByExpert"),
+              price = st.column("Price");
+    std::vector<PropertyItem> rows;
+    while (st.next()) {
+        PropertyItem &item = rows.emplace_back();
+        item.ID = st.identifier(id);
+        item.Description = st.text(description);
+        item.ToByFirstPart = st.integer(toFirst);
+        item.ToBySecondPart = st.integer(toSecond);
+        item.PriceByFirstPart = st.real(priceFirst);
+        item.PriceBySecondPart = st.real(priceSecond);
+        item.PriceByExpert = st.real(priceExpert);
+        item.Price = st.real(price);
+    }
+    return rows;
+}
+
+} // namespace
+
 void TPropertyQuery::open()
 {
-    std::vector<PropertyItem> rows;
-    {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        q.setForwardOnly(true);
-        if (!q.exec(m_sql))
-            ThrowSqlError(q);
-        const PropertyFields fields(q.record());
-        while (q.next())
-            rows.push_back(fields.read(q));
-    }
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    sqlite3 *handle = db.isOpen() ? nativeHandle(db) : nullptr;
+    if (!handle)
+        throw DolmiraError(QStringLiteral("No calculation is open."));
+    std::vector<PropertyItem> rows = readProperties(handle, m_sql);
     beginResetModel();
     m_rows = std::move(rows);
     m_open = true;

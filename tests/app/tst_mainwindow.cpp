@@ -1,6 +1,8 @@
 #include "app/frmMain.h"
 #include "config/uConfig.h"
 #include "data/dmCon.h"
+#include "data/uBoard.h"
+#include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
 #include "testlib/calculation.h"
 #include "testlib/stubprompts.h"
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 using namespace testlib;
@@ -274,6 +277,158 @@ private slots:
         QCOMPARE(stub.messages, message.isEmpty() ? QStringList() : QStringList{message});
         verifyNoCalculation(m);
         QCOMPARE(digest(bad), before);
+    }
+
+    void boardShowsGridsTotalsAndPayment()
+    {
+        StubPrompts stub;
+        Settings.Currency = "USD";
+        MainWindow m;
+        m.show();
+        const QString file = path("board.dop");
+        QFile::remove(file);
+        const OptInt none;
+        makeCalculation(file,
+                        {{"House", 1, 1, 300, 250, 280},
+                         {"Car", 2, none, 100, 100, OptDouble()},
+                         {"Boat", none, 2, 50, 60, 55}},
+                        "Иванов Иван Иванович", "Иванова Мария Петровна");
+        m.window.OpenCalculation(file);
+        QCOMPARE(m.window.txtFirstPart->text(), QString("Иванов Иван Иванович"));
+        QCOMPARE(m.window.txtSecondPart->text(), QString("Иванова Мария Петровна"));
+        QCOMPARE(m.window.tvFirstProperty->model()->rowCount(), 1);
+        QCOMPARE(m.window.tvProperty->model()->rowCount(), 2); // Car and Boat: a wish is unset
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
+        QVERIFY(m.window.tvProperty->isColumnHidden(TPropertyQuery::colID));
+        QVERIFY(m.window.tvProperty->isColumnHidden(TPropertyQuery::colPriceByExpert));
+        QVERIFY(!m.window.tvProperty->isColumnHidden(TPropertyQuery::colPrice));
+        QCOMPARE(m.window.lblCountFirstPart->text(), QString("Количество имущества (шт): 1"));
+        QCOMPARE(m.window.lblPriceFirstPart->text(), QString("Стоимость имущества (USD): 300"));
+        QCOMPARE(m.window.lblPriceAll->text(), QString("Стоимость имущества (USD): 150"));
+        QVERIFY(m.window.lblSurchargeFirstPart->text().endsWith("(USD): 100"));
+        QVERIFY(m.window.lblSurchargeSecondPart->text().endsWith("(USD): 0"));
+
+        // Agreed prices: the car has none, is still listed and adds 0.
+        m.window.rgPrice->setItemIndex(ByExpert);
+        m.window.filterClick();
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
+        QCOMPARE(m.window.lblPriceSecondPart->text(), QString("Стоимость имущества (USD): 0"));
+        QVERIFY(m.window.lblSurchargeFirstPart->text().endsWith("(USD): 140"));
+        const QModelIndex car = m.window.tvSecondProperty->model()->index(0, TPropertyQuery::colPrice);
+        QCOMPARE(car.data().toString(), QString());
+        QCOMPARE(car.data(TPropertyQuery::ShadeRole).toInt(), int(RowShade::Missing));
+
+        // The wife's variant changes membership.
+        m.window.rgDesire->setItemIndex(SecondPartWish);
+        m.window.filterClick();
+        QCOMPARE(m.window.tvFirstProperty->model()->rowCount(), 1);
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
+        QCOMPARE(m.window.tvSecondProperty->model()->index(0, TPropertyQuery::colDescription).data().toString(),
+                 QString("Boat"));
+
+        // A new currency shows in all five money texts.
+        Settings.Currency = "EUR";
+        m.window.RecalculateTotals();
+        for (QLabel *label : {m.window.lblPriceFirstPart, m.window.lblPriceAll, m.window.lblPriceSecondPart,
+                              m.window.lblSurchargeFirstPart, m.window.lblSurchargeSecondPart})
+            QVERIFY2(label->text().contains("(EUR): "), qPrintable(label->text()));
+
+        // The selectors keep their choice across close and open.
+        m.window.aClose->trigger();
+        m.window.OpenCalculation(file);
+        QCOMPARE(m.window.rgDesire->itemIndex(), int(SecondPartWish));
+        QCOMPARE(m.window.rgPrice->itemIndex(), int(ByExpert));
+        Settings.Currency = "USD";
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("codes"); // ToByFirstPart/ToBySecondPart after the drop
+        // The dragged item starts with the codes given by its row: "Centre" -/-, "First" 1/-, "Second" 2/2
+        // under the husband's variant; the wife's variant uses the mirrored item set.
+        QTest::newRow("husband: centre to wife") << 0 << int(Grid::Centre) << int(Grid::Second) << "2/NULL";
+        QTest::newRow("husband: centre to husband") << 0 << int(Grid::Centre) << int(Grid::First) << "1/NULL";
+        QTest::newRow("husband: husband to centre") << 0 << int(Grid::First) << int(Grid::Centre) << "NULL/NULL";
+        QTest::newRow("husband: husband to wife") << 0 << int(Grid::First) << int(Grid::Second) << "2/NULL";
+        QTest::newRow("husband: wife to husband") << 0 << int(Grid::Second) << int(Grid::First) << "1/2";
+        QTest::newRow("husband: onto itself refused") << 0 << int(Grid::First) << int(Grid::First) << "1/NULL";
+        QTest::newRow("wife: husband to centre") << 1 << int(Grid::First) << int(Grid::Centre) << "NULL/NULL";
+        QTest::newRow("wife: centre to wife") << 1 << int(Grid::Centre) << int(Grid::Second) << "NULL/2";
+        QTest::newRow("wife: wife to husband") << 1 << int(Grid::Second) << int(Grid::First) << "2/1";
+        QTest::newRow("wife: onto itself refused") << 1 << int(Grid::Centre) << int(Grid::Centre) << "NULL/NULL";
+    }
+
+    void drops()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, source);
+        QFETCH(int, target);
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString file = path(QStringLiteral("drop-%1.dop").arg(QTest::currentDataTag()));
+        QFile::remove(file);
+        const OptInt none;
+        // One item in each grid of the shown variant.
+        const bool wife = variant == SecondPartWish;
+        const QStringList ids = wife ? makeCalculation(file, {{"centre", none, none, 1, 1, 1},
+                                                              {"first", none, 1, 10, 10, 10},
+                                                              {"second", 2, 2, 100, 100, 100}})
+                                     : makeCalculation(file, {{"centre", none, none, 1, 1, 1},
+                                                              {"first", 1, none, 10, 10, 10},
+                                                              {"second", 2, 2, 100, 100, 100}});
+        m.window.rgDesire->setItemIndex(variant);
+        m.window.OpenCalculation(file);
+        const auto gridOf = [&m](int grid) {
+            return grid == int(Grid::First) ? m.window.tvFirstProperty
+                   : grid == int(Grid::Second) ? m.window.tvSecondProperty : m.window.tvProperty;
+        };
+        const QString dragged = source == int(Grid::First) ? "first" : source == int(Grid::Second) ? "second" : "centre";
+        TGridView *from = gridOf(source);
+        int row = 0;
+        while (from->model()->index(row, TPropertyQuery::colDescription).data().toString() != dragged)
+            ++row;
+        std::unique_ptr<QMimeData> mime(from->model()->mimeData({from->model()->index(row, 1)}));
+        QAbstractItemModel *to = gridOf(target)->model();
+        const bool accepted = to->canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
+        QCOMPARE(accepted, source != target);
+        to->dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+
+        const int index = dragged == "first" ? 1 : dragged == "second" ? 2 : 0;
+        QTEST(queryColumn(file, QStringLiteral("SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM "
+                                               "property WHERE ID = '%1'")
+                                    .arg(ids[index]))
+                  .value(0),
+              "codes");
+        // The board follows the file at once: every grid's count matches the totals.
+        QCOMPARE(m.window.lblCountFirstPart->text(),
+                 QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvFirstProperty->model()->rowCount()));
+        QCOMPARE(m.window.lblCountAll->text(),
+                 QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvProperty->model()->rowCount()));
+        QCOMPARE(m.window.lblCountSecondPart->text(),
+                 QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvSecondProperty->model()->rowCount()));
+    }
+
+    void dropFromElsewhereIsRefused()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString file = path("foreign.dop");
+        QFile::remove(file);
+        makeCalculation(file, {{"x", std::nullopt, std::nullopt, 1, 1, 1}});
+        m.window.OpenCalculation(file);
+        QMimeData text;
+        text.setText("x");
+        QVERIFY(!m.window.tvFirstProperty->model()->canDropMimeData(&text, Qt::MoveAction, -1, -1, {}));
+        QMimeData forged;
+        forged.setData("application/x-dolmira-property-row", "7\nnot-an-id");
+        QVERIFY(!m.window.tvFirstProperty->model()->canDropMimeData(&forged, Qt::MoveAction, -1, -1, {}));
+        QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"NULL"});
     }
 
     void columnsShareTheWidthByThirds()

@@ -1,0 +1,211 @@
+// Measures the board against raw SQLite: opening a calculation until the board and totals
+// are shown, and one re-query after a change, for 1,000, 10,000 and 100,000 items.
+// The reference runs the same three queries and sums straight on the SQLite C API.
+//
+//   build/bin/bench_board [runs]      (QT_QPA_PLATFORM=offscreen is set when unset)
+
+#include "app/frmMain.h"
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uBoard.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void exec(sqlite3 *db, const QString &sql) { check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec"); }
+
+void makeCalculation(const QString &path, int items, std::vector<std::string> &ids)
+{
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
+    for (const QString &statement : TconDm::CreateStatements())
+        exec(db, statement);
+    exec(db, "INSERT INTO division VALUES ('0E9C5E0A-2D7B-4C57-8E3B-5D6B1F7A9C01', 'Иванов Иван Иванович', "
+             "'Москва', 'Иванова Мария Петровна', 'Москва')");
+    exec(db, "BEGIN");
+    sqlite3_stmt *insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO property VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr), db, "prepare");
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> code(0, 2), price(1000, 5000000), missing(0, 19);
+    ids.clear();
+    for (int i = 0; i < items; ++i) {
+        const std::string id = GenerateID().toStdString();
+        ids.push_back(id);
+        const std::string description = "Предмет имущества номер " + std::to_string(i);
+        sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, description.c_str(), -1, SQLITE_TRANSIENT);
+        for (int column : {3, 4}) {
+            const int c = code(random);
+            c ? sqlite3_bind_int(insert, column, c) : sqlite3_bind_null(insert, column);
+        }
+        for (int column : {5, 6, 7})
+            missing(random) ? sqlite3_bind_double(insert, column, price(random) / 100.0) : sqlite3_bind_null(insert, column);
+        check(sqlite3_step(insert), db, "insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The three board queries and their sums, read the way a dataset reads them: every column
+// of every row.
+double referenceQueries(sqlite3 *db)
+{
+    const BoardQueries q = BuildBoardQueries(FirstPartWish, ByFirstPart);
+    double total = 0;
+    for (const QString *sql : {&q.first, &q.second, &q.centre}) {
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db, sql->toUtf8().constData(), -1, &st, nullptr), db, "prepare");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c : {0, 1})
+                total += sqlite3_column_bytes(st, c) * 0.0 + (sqlite3_column_text(st, c) ? 0 : 0);
+            for (int c : {2, 3})
+                total += sqlite3_column_int(st, c) * 0.0;
+            for (int c : {4, 5, 6})
+                total += sqlite3_column_double(st, c) * 0.0;
+            total += sqlite3_column_double(st, 7);
+        }
+        sqlite3_finalize(st);
+    }
+    return total;
+}
+
+double referenceOpen(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
+    for (const char *sql : {"SELECT * FROM division", "SELECT * FROM settings"}) {
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, "prepare");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+    }
+    const double total = referenceQueries(db);
+    sqlite3_close(db);
+    return total;
+}
+
+double referenceChange(const QString &path, const std::string &id, int code)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
+    // Opening is not part of the change: only the update and the re-query are timed.
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt *st = nullptr;
+    check(sqlite3_prepare_v2(db, "UPDATE property SET ToByFirstPart = ? WHERE ID = ? COLLATE NOCASE", -1, &st, nullptr), db, "prepare");
+    sqlite3_bind_int(st, 1, code);
+    sqlite3_bind_text(st, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+    check(sqlite3_step(st), db, "update");
+    sqlite3_finalize(st);
+    referenceQueries(db);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    RegisterInterfaceTexts();
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    TMainFrm window;
+    TconDm dm;
+    window.setDataModule(&dm);
+    window.resize(1280, 800);
+    window.show();
+    QCoreApplication::processEvents();
+
+    std::printf("%-7s | %-34s | %-34s | %-13s | %s\n", "items", "open: ours / SQLite, ms (ratio)",
+                "change: ours / SQLite, ms (ratio)", "+ paint, ms", "memory added, MB");
+    bool met = true;
+    for (int items : {1000, 10000, 100000}) {
+        const QString path = dir.filePath(QStringLiteral("bench-%1.dop").arg(items));
+        std::vector<std::string> ids;
+        makeCalculation(path, items, ids);
+
+        std::vector<double> oursOpen, oursPaint, refOpen, oursChange, oursChangePaint, refChange;
+        long memory = 0;
+        for (int run = 0; run < runs; ++run) {
+            window.aCloseExecute();
+            const long before = residentKiB();
+            // Open: the file, the three grids' datasets and the totals texts.
+            oursOpen.push_back(timeMs([&] { window.OpenCalculation(path); }));
+            // Then the board's first paint with them.
+            oursPaint.push_back(timeMs([&] { window.repaint(); }));
+            memory = std::max(memory, residentKiB() - before);
+            refOpen.push_back(timeMs([&] { referenceOpen(path); }));
+
+            const QString id = QString::fromStdString(ids[size_t(run) * 7 % ids.size()]);
+            oursChange.push_back(
+                timeMs([&] { window.dropItem(run % 2 ? Grid::First : Grid::Second, Grid::Centre, id); }));
+            oursChangePaint.push_back(timeMs([&] { window.repaint(); }));
+            refChange.push_back(referenceChange(path, ids[size_t(run) * 11 % ids.size()], run % 2 ? 1 : 2));
+        }
+        const double o = median(oursOpen), r = median(refOpen), oc = median(oursChange), rc = median(refChange);
+        std::printf("%-7d | %8.1f / %6.1f (x%4.2f)            | %8.1f / %6.1f (x%4.2f)            | %5.1f / %5.1f | %.1f\n",
+                    items, o, r, o / r, oc, rc, oc / rc, median(oursPaint), median(oursChangePaint), memory / 1024.0);
+        met = met && o <= 3 * r && oc <= 3 * rc && memory / 1024.0 <= 100.0 * items / 100000.0 + 5;
+    }
+    window.aCloseExecute();
+    std::printf("goal (data work within 3x of SQLite, <= 100 MB per 100,000 items): %s\n", met ? "met" : "NOT met");
+    std::printf("paint: the window's repaint after the open and after the change, not part of the reference\n");
+    return 0;
+}
