@@ -1,0 +1,286 @@
+#include "app/frmMain.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "data/dmCon.h"
+#include "dialogs/frmProperty.h"
+#include "dialogs/frmPropertyList.h"
+#include "dialogs/uGridView.h"
+#include "testlib/calculation.h"
+#include "testlib/modal.h"
+#include "testlib/stubprompts.h"
+#include "testlib/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace testlib;
+
+namespace {
+
+// All columns of the only row of `property`, NULLs spelled out.
+QString storedRow(const QString &file)
+{
+    return queryColumn(file, "SELECT quote(Description) || '|' || quote(ToByFirstPart) || '|' || "
+                             "quote(ToBySecondPart) || '|' || quote(PriceByFirstPart) || '|' || "
+                             "quote(PriceBySecondPart) || '|' || quote(PriceByExpert) FROM property")
+        .join('\n');
+}
+
+} // namespace
+
+class TestPropertyDialogs : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString freshFile(std::initializer_list<Item> items = {}, const QString &first = {}, const QString &second = {})
+    {
+        const QString file = m_dir.filePath(QStringLiteral("calc%1.dop").arg(++m_files));
+        makeCalculation(file, items, first, second);
+        return file;
+    }
+
+private slots:
+    void init() { QDir::setCurrent(m_dir.path()); }
+
+    void editorStoresWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("valuations");
+        QTest::addColumn<int>("wishFirst"); // combo index: 0 none, 1 husband, 2 wife
+        QTest::addColumn<int>("wishSecond");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing typed") << "" << QStringList{"", "", ""} << 0 << 0 << "''|NULL|NULL|NULL|NULL|NULL";
+        QTest::newRow("numbers and wishes") << "Дача" << QStringList{"1500", "1,234.5", " 99.25 "} << 1 << 2
+                                            << "'Дача'|1|2|1500.0|1234.5|99.25";
+        QTest::newRow("hostile text stored exactly")
+            << "x'); DROP TABLE property; --\"; SELECT" << QStringList{"", "0", ""} << 2 << 0
+            << "'x''); DROP TABLE property; --\"; SELECT'|2|NULL|NULL|0.0|NULL";
+    }
+
+    void editorStoresWhatWasTyped()
+    {
+        QFETCH(QString, description);
+        QFETCH(QStringList, valuations);
+        QFETCH(int, wishFirst);
+        QFETCH(int, wishSecond);
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyFrm editor(dm);
+        QCOMPARE(editor.windowTitle(), QString("Add"));
+        QCOMPARE(editor.item().ID.size(), 36);
+        editor.DBEdit1->setText(description);
+        editor.DBEdit2->setText(valuations[0]);
+        editor.DBEdit3->setText(valuations[1]);
+        editor.DBEdit4->setText(valuations[2]);
+        editor.cxDBImageComboBox1->setCurrentIndex(wishFirst);
+        editor.cxDBImageComboBox2->setCurrentIndex(wishSecond);
+        QVERIFY(editor.btnOkClick());
+        QTEST(storedRow(file), "stored");
+        QCOMPARE(queryColumn(file, "SELECT ID FROM property"), QStringList{editor.item().ID});
+    }
+
+    void editorRefusesANonNumber()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyFrm editor(dm);
+        editor.show();
+        editor.DBEdit2->setText("12");
+        editor.DBEdit3->setText("twelve");
+        QVERIFY(!editor.btnOkClick());
+        QCOMPARE(stub.errors, QStringList{"'twelve' is not a valid number"});
+        QCOMPARE(editor.focusWidget(), editor.DBEdit3);
+        QCOMPARE(queryColumn(file, "SELECT count(*) FROM property"), QStringList{"0"});
+    }
+
+    void editorOnAnExistingItem()
+    {
+        const QString file = freshFile({{"Car", 1, std::nullopt, 100, 200.5, std::nullopt}});
+        const QString id = queryColumn(file, "SELECT ID FROM property").value(0);
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyFrm editor(dm, id.toLower());
+            QCOMPARE(editor.windowTitle(), QString("Edit"));
+            QCOMPARE(editor.DBEdit1->text(), QString("Car"));
+            QCOMPARE(editor.DBEdit3->text(), QString("200.5"));
+            QCOMPARE(editor.DBEdit4->text(), QString());
+            QCOMPARE(editor.cxDBImageComboBox1->currentText(), QString("супругу"));
+            QCOMPARE(editor.cxDBImageComboBox2->currentText(), QString("не распределено"));
+            editor.DBEdit1->setText("Changed");
+            editor.btnCancel->click();
+            QCOMPARE(editor.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(storedRow(file), QString("'Car'|1|NULL|100.0|200.5|NULL"));
+        {
+            TpropertyFrm editor(dm, id);
+            editor.DBEdit2->clear();
+            editor.cxDBImageComboBox1->setCurrentIndex(0);
+            editor.cxDBImageComboBox2->setCurrentIndex(2);
+            editor.btnOk->click();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(storedRow(file), QString("'Car'|NULL|2|NULL|200.5|NULL"));
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, "no-such-id"));
+    }
+
+    void editorCancelOrCloseStoresNothing()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyFrm cancelled(dm);
+        cancelled.DBEdit1->setText("x");
+        cancelled.btnCancel->click();
+        TpropertyFrm closed(dm);
+        closed.show();
+        closed.DBEdit1->setText("y");
+        closed.close();
+        QCOMPARE(closed.result(), int(QDialog::Rejected));
+        QCOMPARE(queryColumn(file, "SELECT count(*) FROM property"), QStringList{"0"});
+    }
+
+    void listStoresThePartiesOnlyOnOk()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyListFrm list(dm);
+            QCOMPARE(list.windowTitle(), QString("PropertyList"));
+            QCOMPARE(list.lblFirstPart->text(), QString("Husbund:"));
+            QVERIFY(!list.tbExportToWord->isEnabled());
+            list.DBFirstPart->setText("Иванов Иван Иванович");
+            list.DBSecondPart->setText("Иванова Мария Петровна");
+            list.DBFirstAddress->setText("Москва, ул. Ленина, д. 1");
+            list.btnCancel->click();
+        }
+        QCOMPARE(queryColumn(file, "SELECT count(*) FROM division"), QStringList{"0"});
+        {
+            TpropertyListFrm list(dm);
+            list.DBFirstPart->setText("Иванов Иван Иванович");
+            list.DBSecondPart->setText("Иванова Мария Петровна");
+            list.btnOk->click();
+            QCOMPARE(list.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(queryColumn(file, "SELECT length(ID) || '|' || FirstPart || '|' || SecondPart FROM division"),
+                 QStringList{"36|Иванов Иван Иванович|Иванова Мария Петровна"});
+        {
+            TpropertyListFrm list(dm);
+            QCOMPARE(list.DBSecondPart->text(), QString("Иванова Мария Петровна"));
+            list.DBSecondPart->setText("Петрова Мария Петровна");
+            list.btnOk->click();
+        }
+        QCOMPARE(queryColumn(file, "SELECT count(*) || '|' || SecondPart FROM division"),
+                 QStringList{"1|Петрова Мария Петровна"});
+    }
+
+    void listDeletesOnlyWhenConfirmed()
+    {
+        const QString file = freshFile({{"a", {}, {}, 1, 1, 1}, {"b", 1, 2, 2, 3, 4}});
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyListFrm list(dm);
+        QCOMPARE(list.qProperty->rowCount(), 2);
+        const QAbstractItemModel *model = list.tvProperty->model();
+        // Wish columns show icons only; valuation columns plain numbers.
+        QVERIFY(model->index(1, TPropertyQuery::colToByFirstPart).data(Qt::DecorationRole).isValid());
+        QVERIFY(!model->index(0, TPropertyQuery::colToByFirstPart).data(Qt::DecorationRole).isValid());
+        QCOMPARE(model->index(1, TPropertyQuery::colToByFirstPart).data().toString(), QString());
+
+        list.tvProperty->setCurrentIndex(model->index(1, 1));
+        stub.confirmAnswers << false;
+        list.tbPropertyDelete->trigger();
+        QCOMPARE(stub.questions, QStringList{"Удалить запись?"});
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property"), (QStringList{"a", "b"}));
+        stub.confirmAnswers << true;
+        list.tbPropertyDelete->trigger();
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property"), QStringList{"a"});
+        QCOMPARE(list.qProperty->rowCount(), 1);
+        stub.confirmAnswers << true;
+        list.miPropertyDelete->trigger();
+        QCOMPARE(list.qProperty->rowCount(), 0);
+        list.miPropertyDelete->trigger(); // an empty list asks nothing
+        QCOMPARE(stub.questions.size(), 3);
+    }
+
+    void listAddsThroughTheEditorAndKeepsItOnCancel()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyListFrm list(dm);
+        whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
+            editor->DBEdit1->setText("Холодильник");
+            editor->DBEdit2->setText("300");
+            editor->btnOk->click();
+        });
+        list.tbPropertyAdd->trigger();
+        QCOMPARE(list.qProperty->rowCount(), 1);
+        list.btnCancel->click();
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property"), QStringList{"Холодильник"});
+    }
+
+    void boardOpensTheEditorAndTheList()
+    {
+        const QString file = freshFile({{"Car", {}, {}, 100, 100, 100}});
+        StubPrompts stub;
+        TMainFrm window;
+        TconDm dm;
+        window.setDataModule(&dm);
+        window.show();
+        window.OpenCalculation(file);
+        TGridView *grid = window.tvProperty;
+        const QRect cell = grid->visualRect(grid->model()->index(0, TPropertyQuery::colDescription));
+
+        // Cancel leaves the board as it was; OK refreshes it.
+        whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
+            QCOMPARE(editor->DBEdit1->text(), QString("Car"));
+            editor->DBEdit1->setText("Ignored");
+            editor->btnCancel->click();
+        });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(grid->model()->index(0, TPropertyQuery::colDescription).data().toString(), QString("Car"));
+        whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
+            editor->cxDBImageComboBox1->setCurrentIndex(1);
+            editor->btnOk->click();
+        });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(window.tvFirstProperty->model()->rowCount(), 1);
+        QCOMPARE(window.lblCountFirstPart->text(), QString("Количество имущества (шт): 1"));
+
+        // An empty grid: double-clicking does nothing.
+        QTest::mouseDClick(window.tvSecondProperty->viewport(), Qt::LeftButton);
+
+        // The list command refreshes the board even when the dialog is cancelled.
+        whenModal<TpropertyListFrm>([&file](TpropertyListFrm *list) {
+            execSql(file, {"INSERT INTO property VALUES ('NEW', 'Boat', NULL, NULL, 5, 5, 5)"});
+            list->btnCancel->click();
+        });
+        window.aOpenPropertyList->trigger();
+        QCOMPARE(window.tvProperty->model()->rowCount(), 2);
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestPropertyDialogs)
+#include "tst_property.moc"
