@@ -214,7 +214,10 @@ QWidget *TMainFrm::buildBoard()
     layout->addLayout(columns, 1);
 
     bottomPnl = new QWidget(board);
-    bottomPnl->setFixedHeight(100);
+    // 100 pixels, or more when a long figure or a translation needs another line: a clipped
+    // amount is worse than a taller panel.
+    bottomPnl->setMinimumHeight(100);
+    bottomPnl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *bottom = new QHBoxLayout(bottomPnl);
     bottom->setContentsMargins(3, 3, 3, 3);
     bottom->setSpacing(6);
@@ -226,6 +229,7 @@ QWidget *TMainFrm::buildBoard()
         for (QLabel **label : labels) {
             *label = new QLabel(box);
             (*label)->setTextFormat(Qt::PlainText);
+            (*label)->setWordWrap(true);
             boxLayout->addWidget(*label);
         }
         boxLayout->addStretch(1);
@@ -233,8 +237,6 @@ QWidget *TMainFrm::buildBoard()
     totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblSurchargeFirstPart});
     totalsBox(gbCenter, {&lblCountAll, &lblPriceAll});
     totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblSurchargeSecondPart});
-    lblSurchargeFirstPart->setWordWrap(true);
-    lblSurchargeSecondPart->setWordWrap(true);
     lblCountFirstPart->setText(QStringLiteral("Количество имущества (шт):"));
     bottom->addWidget(gbLeft);
     bottom->addWidget(gbCenter, 1);
@@ -250,6 +252,11 @@ void TMainFrm::setDataModule(TconDm *dm)
     conDm = dm;
     const auto bind = [this](TGridView *grid, TPropertyQuery *query, Grid target) {
         grid->setModel(query);
+        // The description takes the width the price does not need.
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->horizontalHeader()->setSectionResizeMode(TPropertyQuery::colDescription, QHeaderView::Stretch);
+        grid->setColumnWidth(TPropertyQuery::colPrice,
+                             grid->fontMetrics().horizontalAdvance(GridNumberText(999999999.99)) + 16);
         for (int column : {TPropertyQuery::colID, TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart,
                            TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
                            TPropertyQuery::colPriceByExpert})

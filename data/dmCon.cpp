@@ -254,6 +254,8 @@ QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
     }
     if (role == ValueRole)
         return value;
+    if (role == Qt::ToolTipRole && index.column() == colDescription)
+        return item->Description; // the whole text where the column is too narrow
     if (role == Qt::TextAlignmentRole && index.column() >= colPriceByFirstPart)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
@@ -264,7 +266,7 @@ QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
     case colPrice: return GridNumberText(value.toDouble());
     case colPriceByFirstPart:
     case colPriceBySecondPart:
-    case colPriceByExpert: return QLocale().toString(value.toDouble(), 'g', 15);
+    case colPriceByExpert: return PlainNumberText(value.toDouble());
     default: return value;
     }
 }

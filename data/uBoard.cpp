@@ -89,6 +89,13 @@ QString NumberText(double value, const QLocale &locale)
     return text;
 }
 
+QString PlainNumberText(double value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
+}
+
 QString GridNumberText(double value, const QLocale &locale) { return locale.toString(value, 'f', 2); }
 
 TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, const GridTotal &second,

@@ -37,6 +37,8 @@ RowShade ShadeOf(const PropertyItem &item);
 // Sums and payments as shown in the totals: rounded to 15 significant digits, no grouping,
 // the locale's decimal separator, E notation outside [1e-5, 1e15).
 QString NumberText(double value, const QLocale &locale = QLocale());
+// A valuation as the user reads and types it: up to 15 significant digits, no grouping.
+QString PlainNumberText(double value, const QLocale &locale = QLocale());
 // Grid cells: thousands grouped, two decimals.
 QString GridNumberText(double value, const QLocale &locale = QLocale());
 

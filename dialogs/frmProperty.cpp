@@ -8,6 +8,7 @@
 #include "../config/uErrors.h"
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
+#include "../data/uBoard.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -31,11 +32,7 @@ QFrame *bevel(QWidget *parent)
 
 QString valuationText(const std::optional<double> &value)
 {
-    if (!value)
-        return {};
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(*value, 'g', 15);
+    return value ? PlainNumberText(*value) : QString();
 }
 
 // A valuation as typed: empty is NULL; otherwise a number in the user's format, or in the

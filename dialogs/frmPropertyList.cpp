@@ -37,7 +37,7 @@ public:
             return QIdentityProxyModel::data(index, role);
         const QVariant code = QIdentityProxyModel::data(index, TPropertyQuery::ValueRole);
         switch (role) {
-        case Qt::DisplayRole: return QString();
+        case Qt::DisplayRole: return {}; // icon only
         case Qt::DecorationRole:
             if (code.isNull())
                 return {};

@@ -13,6 +13,9 @@ void TShadeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
     QStyledItemDelegate::initStyleOption(option, index);
     if (option->widget && !option->widget->hasFocus() && option->widget->property(HideInactiveSelection).toBool())
         option->state &= ~QStyle::State_Selected;
+    // A cell that shows only an icon shows it in the middle.
+    if ((option->features & QStyleOptionViewItem::HasDecoration) && option->text.isEmpty())
+        option->decorationAlignment = Qt::AlignCenter;
     const QVariant shade = index.data(TPropertyQuery::ShadeRole);
     if (!shade.isValid())
         return;
