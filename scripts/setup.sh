@@ -28,3 +28,14 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Rules data of the declension library: rules.json of the npm package petrovich (MIT).
+rules_dir="$here/.deps/petrovich"
+if [ ! -f "$rules_dir/rules.json" ]; then
+  echo "setup: fetching petrovich rules"
+  work="$(mktemp -d)"
+  (cd "$work" && npm pack --silent petrovich@0.2.1 >/dev/null && tar xzf petrovich-0.2.1.tgz)
+  mkdir -p "$rules_dir"
+  cp "$work/package/rules.json" "$work/package/LICENSE" "$rules_dir/"
+  rm -rf "$work"
+fi

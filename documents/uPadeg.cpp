@@ -1,0 +1,94 @@
+#include "uPadeg.h"
+
+#include "../config/uErrors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using GetFIOPadegFSASFn = qint32 (*)(const char *fio, qint32 padeg, char *result, qint32 *length);
+
+constexpr auto ExportName = "GetFIOPadegFSAS";
+constexpr auto LibraryCodePage = "windows-1251";
+
+void *libraryHandle = nullptr;
+QString libraryPathOverride;
+
+struct Releaser {
+    ~Releaser() { UnloadPadegLibrary(); }
+} releaseAtExit;
+
+QString messageForCode(qint32 code)
+{
+    switch (code) {
+    case -1: return QStringLiteral("Недопустимое значение падежа");
+    case -2: return QStringLiteral("Недопустимое значение рода");
+    case -3: return QStringLiteral("Размер буфера недостаточен для размещения результата преобразования ФИО");
+    default: return QStringLiteral("Неизвестный код ошибки: ") + QString::number(code);
+    }
+}
+
+QString executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+}
+
+} // namespace
+
+QString PadegLibraryPath()
+{
+    if (!libraryPathOverride.isEmpty())
+        return libraryPathOverride;
+    return QDir::cleanPath(executableFolder() + QStringLiteral("/../lib/libpadeg.so"));
+}
+
+void SetPadegLibraryPath(const QString &path)
+{
+    UnloadPadegLibrary();
+    libraryPathOverride = path;
+}
+
+void UnloadPadegLibrary()
+{
+    if (libraryHandle)
+        dlclose(libraryHandle);
+    libraryHandle = nullptr;
+}
+
+QString DeclineFullName(const QString &fullName, int padeg)
+{
+    if (!libraryHandle) {
+        // An absolute path: the dynamic loader's search (and the current directory) plays no part.
+        const QString path = QFileInfo(PadegLibraryPath()).absoluteFilePath();
+        libraryHandle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!libraryHandle)
+            throw SilentAbort();
+    }
+
+    QString result;
+    auto decline = reinterpret_cast<GetFIOPadegFSASFn>(dlsym(libraryHandle, ExportName));
+    if (!decline)
+        throw DolmiraError(QStringLiteral("Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"));
+
+    const qint32 capacity = qint32(fullName.size()) + 10;
+    std::vector<char> buffer(size_t(capacity) + 1, '\0'); // released on every path
+    qint32 length = capacity;
+    const QByteArray name = QStringEncoder(LibraryCodePage).encode(fullName);
+    const qint32 code = decline(name.constData(), padeg, buffer.data(), &length);
+    if (code != 0)
+        throw DolmiraError(messageForCode(code));
+    const qint32 written = std::clamp(length, 0, capacity);
+    result = QStringDecoder(LibraryCodePage).decode(QByteArrayView(buffer.data(), written));
+    return result;
+}

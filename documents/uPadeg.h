@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Declines a full name (surname, first name, patronymic) into a grammatical case through the
+// declension library: 1 nominative ... 5 instrumental, 6 prepositional. Loads the library on
+// first use; when it cannot be loaded the current command ends silently (SilentAbort), and
+// the next call tries again. A non-zero result code of the library throws DolmiraError.
+QString DeclineFullName(const QString &fullName, int padeg);
+
+// The library file: libpadeg.so in the application's own library folder (lib/ beside the
+// folder of the executable), never a bare name searched for elsewhere.
+QString PadegLibraryPath();
+// Uses another library file from the next call on (releases a loaded one).
+void SetPadegLibraryPath(const QString &path);
+// Releases the library if it is loaded.
+void UnloadPadegLibrary();

@@ -1,0 +1,182 @@
+#include "config/uErrors.h"
+#include "documents/uPadeg.h"
+#include "testlib/testmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <dlfcn.h>
+
+namespace {
+
+// The stub library's own controls, reached through a handle of the same file.
+struct Stub {
+    Stub()
+    {
+        handle = dlopen(STUB_PADEG, RTLD_NOW);
+        configure = reinterpret_cast<decltype(configure)>(dlsym(handle, "StubConfigure"));
+        lastCall = reinterpret_cast<decltype(lastCall)>(dlsym(handle, "StubLastCall"));
+    }
+    ~Stub() { dlclose(handle); }
+    void answer(int code, const QString &text = {}, int length = -1)
+    {
+        const QByteArray bytes = QStringEncoder("windows-1251").encode(text);
+        configure(code, bytes.constData(), length < 0 ? int(bytes.size()) : length);
+    }
+    struct Call {
+        QString name;
+        int padeg, capacity, count;
+    };
+    Call last() const
+    {
+        const char *name = nullptr;
+        int padeg = 0, capacity = 0, count = 0;
+        lastCall(&name, &padeg, &capacity, &count);
+        return {QStringDecoder("windows-1251").decode(QByteArray(name)), padeg, capacity, count};
+    }
+
+    void *handle;
+    void (*configure)(int, const char *, int);
+    void (*lastCall)(const char **, int *, int *, int *);
+};
+
+} // namespace
+
+class TestPadeg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetPadegLibraryPath(QString()); }
+
+    void resultCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad case") << -1 << "Недопустимое значение падежа";
+        QTest::newRow("bad gender") << -2 << "Недопустимое значение рода";
+        QTest::newRow("buffer") << -3 << "Размер буфера недостаточен для размещения результата преобразования ФИО";
+        QTest::newRow("unknown") << -5 << "Неизвестный код ошибки: -5";
+        QTest::newRow("positive") << 7 << "Неизвестный код ошибки: 7";
+    }
+
+    void resultCodes()
+    {
+        QFETCH(int, code);
+        SetPadegLibraryPath(STUB_PADEG);
+        Stub stub;
+        stub.answer(code, "ignored");
+        const int before = stub.last().count;
+        try {
+            DeclineFullName("Иванов Иван Иванови", 5); // 19 characters
+            QFAIL("no error raised");
+        } catch (const DolmiraError &e) {
+            QTEST(e.message(), "message");
+        }
+        QCOMPARE(stub.last().count, before + 1); // no retry
+        QCOMPARE(stub.last().capacity, 29);
+    }
+
+    void passesNameCaseAndCapacityAndReadsTheReportedLength()
+    {
+        SetPadegLibraryPath(STUB_PADEG);
+        Stub stub;
+        stub.answer(0, "Ивановым Иваном Ивановичем", 8);
+        QCOMPARE(DeclineFullName("Иванов Иван Иванович", 5), QString("Ивановым"));
+        const Stub::Call call = stub.last();
+        QCOMPARE(call.name, QString("Иванов Иван Иванович"));
+        QCOMPARE(call.padeg, 5);
+        QCOMPARE(call.capacity, 30);
+
+        stub.answer(0, "", 0);
+        QCOMPARE(DeclineFullName("", 5), QString());
+        QCOMPARE(stub.last().capacity, 10);
+        QCOMPARE(stub.last().name, QString());
+
+        stub.answer(0, "Ёлкин", -1);
+        QCOMPARE(DeclineFullName("Ёлкин", 42), QString("Ёлкин"));
+        QCOMPARE(stub.last().padeg, 42); // passed on unchanged
+    }
+
+    void missingExportIsAnError()
+    {
+        SetPadegLibraryPath(STUB_NOEXPORT);
+        try {
+            DeclineFullName("Иванов", 5);
+            QFAIL("no error raised");
+        } catch (const DolmiraError &e) {
+            QCOMPARE(e.message(), QString("Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"));
+        }
+    }
+
+    void missingLibraryAbortsSilentlyAndIsTriedAgain()
+    {
+        const QString path = QDir::temp().filePath("dolmira-padeg-later.so");
+        QFile::remove(path);
+        SetPadegLibraryPath(path);
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, DeclineFullName("Иванов", 5));
+        QVERIFY(QFile::copy(STUB_PADEG, path));
+        // Loaded now; a fresh stub answers success with an empty text.
+        QCOMPARE(DeclineFullName("Иванов", 5), QString());
+        QFile::remove(path);
+    }
+
+    void defaultPathIsTheApplicationsLibraryFolder()
+    {
+        QCOMPARE(PadegLibraryPath(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../lib/libpadeg.so"));
+    }
+
+    void realLibraryDeclinesRealNames()
+    {
+        QFile file(DOLMIRA_SOURCE_DIR "/tests/documents/names.tsv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int total = 0, exact = 0;
+        QStringList failures;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QStringList f = line.split('\t');
+            QCOMPARE(f.size(), 3);
+            const QString got = DeclineFullName(f[0], f[1].toInt());
+            ++total;
+            if (got == f[2])
+                ++exact;
+            else
+                failures << QStringLiteral("%1 (%2): %3, expected %4").arg(f[0], f[1], got, f[2]);
+        }
+        const double share = double(exact) / total;
+        qInfo("declension: %d of %d exact (%.1f%%)", exact, total, 100 * share);
+        for (const QString &failure : failures)
+            qInfo("  %s", qPrintable(failure));
+        QVERIFY(total >= 100);
+        QVERIFY2(share >= 0.98, qPrintable(failures.join('\n')));
+    }
+
+    void realLibraryHonoursTheBufferContract()
+    {
+        // Called directly: a result longer than the capacity writes nothing beyond it.
+        void *lib = dlopen(qPrintable(PadegLibraryPath()), RTLD_NOW);
+        QVERIFY(lib);
+        auto decline = reinterpret_cast<int (*)(const char *, int, char *, int *)>(dlsym(lib, "GetFIOPadegFSAS"));
+        QVERIFY(decline);
+        const QByteArray name = QStringEncoder("windows-1251").encode(QString("Иванов Иван Иванович"));
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        int length = 20;
+        QCOMPARE(decline(name.constData(), 5, buffer, &length), -3);
+        QCOMPARE(QByteArray(buffer, sizeof buffer), QByteArray(64, '#'));
+        length = 30;
+        QCOMPARE(decline(name.constData(), 0, buffer, &length), -1);
+        QCOMPARE(decline(name.constData(), 7, buffer, &length), -1);
+        QCOMPARE(decline(name.constData(), 5, buffer, &length), 0);
+        QCOMPARE(length, 26);
+        QCOMPARE(QStringDecoder("windows-1251").decode(QByteArray(buffer, length)), QString("Ивановым Иваном Ивановичем"));
+        QCOMPARE(buffer[26], '\0');
+        dlclose(lib);
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestPadeg)
+#include "tst_padeg.moc"
