@@ -2,6 +2,7 @@
 #include "config/uConfig.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "data/uMime.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
 #include "testlib/calculation.h"
@@ -53,6 +54,15 @@ class TestMainWindow : public QObject {
 private:
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // A new calculation file of these items (replacing one of the same name).
+    QString freshCalculation(const QString &name, std::initializer_list<Item> items = {}, const QString &first = {},
+                             const QString &second = {}) const
+    {
+        const QString file = path(name);
+        QFile::remove(file);
+        makeCalculation(file, items, first, second);
+        return file;
+    }
 
     void verifyNoCalculation(const MainWindow &m)
     {
@@ -107,11 +117,8 @@ private slots:
     void commandLineArgument()
     {
         QFETCH(QString, argument);
-        QFile::remove(path("cmd.dop"));
-        QFile::remove(path("old.dop"));
-        makeCalculation(path("cmd.dop"), {{"Car", 1, 2, 1, 2, 3}});
-        makeCalculation(path("old.dop"));
-        execSql(path("old.dop"), {"UPDATE settings SET Version = '0.9.9.9'"});
+        freshCalculation("cmd.dop", {{"Car", 1, 2, 1, 2, 3}});
+        execSql(freshCalculation("old.dop"), {"UPDATE settings SET Version = '0.9.9.9'"});
 
         StubPrompts stub;
         MainWindow m({argument}); // relative to the current folder
@@ -190,9 +197,7 @@ private slots:
         StubPrompts stub;
         MainWindow m;
         m.show();
-        const QString file = path("folder.dop");
-        QFile::remove(file);
-        makeCalculation(file);
+        const QString file = freshCalculation("folder.dop");
         m.window.OpenCalculation(file);
         QTest::mouseDClick(m.window.sbPanel, Qt::LeftButton);
         QCOMPARE(stub.openedUrls, QList<QUrl>{QUrl::fromLocalFile(m_dir.path())});
@@ -263,9 +268,7 @@ private slots:
         StubPrompts stub;
         MainWindow m;
         m.show();
-        const QString good = path("good.dop");
-        QFile::remove(good);
-        makeCalculation(good);
+        const QString good = freshCalculation("good.dop");
         m.window.OpenCalculation(good);
         stub.fileAnswers << bad;
         m.window.aOpen->trigger();
@@ -285,14 +288,12 @@ private slots:
         Settings.Currency = "USD";
         MainWindow m;
         m.show();
-        const QString file = path("board.dop");
-        QFile::remove(file);
         const OptInt none;
-        makeCalculation(file,
-                        {{"House", 1, 1, 300, 250, 280},
-                         {"Car", 2, none, 100, 100, OptDouble()},
-                         {"Boat", none, 2, 50, 60, 55}},
-                        "Иванов Иван Иванович", "Иванова Мария Петровна");
+        const QString file = freshCalculation("board.dop",
+                                              {{"House", 1, 1, 300, 250, 280},
+                                               {"Car", 2, none, 100, 100, OptDouble()},
+                                               {"Boat", none, 2, 50, 60, 55}},
+                                              "Иванов Иван Иванович", "Иванова Мария Петровна");
         m.window.OpenCalculation(file);
         QCOMPARE(m.window.txtFirstPart->text(), QString("Иванов Иван Иванович"));
         QCOMPARE(m.window.txtSecondPart->text(), QString("Иванова Мария Петровна"));
@@ -418,15 +419,13 @@ private slots:
         StubPrompts stub;
         MainWindow m;
         m.show();
-        const QString file = path("foreign.dop");
-        QFile::remove(file);
-        makeCalculation(file, {{"x", std::nullopt, std::nullopt, 1, 1, 1}});
+        const QString file = freshCalculation("foreign.dop", {{"x", std::nullopt, std::nullopt, 1, 1, 1}});
         m.window.OpenCalculation(file);
         QMimeData text;
         text.setText("x");
         QVERIFY(!m.window.tvFirstProperty->model()->canDropMimeData(&text, Qt::MoveAction, -1, -1, {}));
         QMimeData forged;
-        forged.setData("application/x-dolmira-property-row", "7\nnot-an-id");
+        forged.setData(PropertyRowMimeType, "7\nnot-an-id");
         QVERIFY(!m.window.tvFirstProperty->model()->canDropMimeData(&forged, Qt::MoveAction, -1, -1, {}));
         QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"NULL"});
     }
@@ -436,9 +435,7 @@ private slots:
         StubPrompts stub;
         MainWindow m;
         m.show();
-        const QString file = path("layout.dop");
-        QFile::remove(file);
-        makeCalculation(file);
+        const QString file = freshCalculation("layout.dop");
         m.window.OpenCalculation(file);
         m.window.centralWidget()->resize(768, 400);
         m.window.resize(768, m.window.height());
