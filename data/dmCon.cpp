@@ -470,37 +470,38 @@ void TconDm::OpenDB(const QString &DBpath)
 
 void TconDm::CreateDatabase(const QString &path)
 {
-    close();
     if (QFileInfo::exists(path))
         throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
-    QSqlDatabase db = uc();
-    db.setDatabaseName(path);
-    db.setConnectOptions();
-    if (!db.open()) {
-        const QString text = db.lastError().databaseText();
-        throw DolmiraError(text.isEmpty() ? db.lastError().text() : text);
+    // A connection of its own: when the file cannot be made, the open calculation stays open.
+    const QString name = m_connectionName + QStringLiteral("-create");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
+        } else {
+            // One transaction, so that a failure leaves no half-made calculation behind.
+            QSqlQuery q(db);
+            bool ok = db.transaction();
+            for (const QString &statement : CreateStatements())
+                ok = ok && q.exec(statement);
+            if (!ok || !db.commit()) {
+                error = q.lastError().databaseText().isEmpty() ? db.lastError().databaseText()
+                                                                : q.lastError().databaseText();
+                if (error.isEmpty())
+                    error = QStringLiteral("Unable to create %1").arg(path);
+                db.rollback();
+            }
+            q.finish();
+            db.close();
+        }
     }
-    // One transaction, so that a failure leaves no half-made calculation behind.
-    bool ok = db.transaction();
-    QSqlQuery q(db);
-    for (const QString &statement : CreateStatements()) {
-        if (!ok)
-            break;
-        ok = q.exec(statement);
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty()) {
+        QFile::remove(path);
+        throw DolmiraError(error);
     }
-    if (ok && db.commit()) {
-        q.finish();
-        close();
-        return;
-    }
-    QString text = q.lastError().databaseText();
-    if (text.isEmpty())
-        text = db.lastError().databaseText();
-    db.rollback();
-    q.finish();
-    close();
-    QFile::remove(path);
-    throw DolmiraError(text.isEmpty() ? QStringLiteral("Unable to create %1").arg(path) : text);
 }
 
 void TconDm::Refresh()

@@ -125,7 +125,8 @@ public:
     void close();
     // Closes any open file; opens the file at DBpath when it exists. Throws on engine errors.
     void OpenDB(const QString &DBpath);
-    // Makes a new calculation file at `path` (which must not exist) and leaves it closed.
+    // Makes a new calculation file at `path` (which must not exist). The open calculation, if
+    // any, is not touched; the new file is left closed.
     void CreateDatabase(const QString &path);
     // Re-runs the division and the three board datasets that are open.
     void Refresh();

@@ -150,6 +150,14 @@ private slots:
         QCOMPARE(stub.errors.takeFirst(), QString("Файл с таким именем уже существует."));
         verifyOpen(m, created);
 
+        // A folder where nothing can be made: an error, and the open calculation stays.
+        stub.fileAnswers << path("no/such/folder/new.dop");
+        m.window.aCreate->trigger();
+        QCOMPARE(stub.errors.size(), 1);
+        QVERIFY2(stub.errors.takeFirst().contains("unable to open"), "the engine's text");
+        verifyOpen(m, created);
+        QCOMPARE(m.window.tvProperty->model()->rowCount(), 0);
+
         // Save as onto another existing file replaces it and continues on the copy.
         const QString copy = path("copy.dop");
         QFile junk(copy);

@@ -45,10 +45,14 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep me"));
 
+        const QString open = path("open-while-creating.dop");
+        makeCalculation(open);
+        dm.OpenDB(open);
         const QString impossible = path("no/such/folder/x.dop");
         QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.CreateDatabase(impossible));
         QVERIFY(!QFile::exists(impossible));
-        QVERIFY(!dm.connected());
+        QVERIFY(dm.connected()); // the open calculation is untouched
+        QCOMPARE(dm.databasePath(), open);
     }
 
     void openReadsDivisionAndVersion()

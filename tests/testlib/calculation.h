@@ -16,8 +16,8 @@ using OptDouble = std::optional<double>;
 
 struct Item {
     QString description;
-    OptInt toFirst, toSecond;
-    OptDouble priceFirst, priceSecond, priceExpert;
+    OptInt toFirst{}, toSecond{};
+    OptDouble priceFirst{}, priceSecond{}, priceExpert{};
 };
 
 // Creates a calculation file with the program's schema and the given items (and parties,
