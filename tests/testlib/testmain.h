@@ -13,7 +13,6 @@
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));                                         \
         RegisterInterfaceTexts();                                                                                      \
         QApplication app(argc, argv);                                                                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
         TestClass tc;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
