@@ -78,6 +78,7 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
 
     sbPanel = new QLabel(this);
     sbPanel->setTextInteractionFlags(Qt::NoTextInteraction);
+    sbPanel->setToolTip(QStringLiteral("Двойной щелчок открывает папку с текущим расчетом"));
     statusBar()->addWidget(sbPanel, 1);
     statusBar()->installEventFilter(this);
     sbPanel->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include "../data/dmCon.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TGridView::TGridView(QWidget *parent) : QTableView(parent)
@@ -43,4 +44,13 @@ void TGridView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     setCurrentIndex(index);
     emit cellDoubleClicked();
+}
+
+void TGridView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit cellDoubleClicked();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

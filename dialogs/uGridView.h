@@ -15,9 +15,10 @@ public:
     QString currentItemId() const;
 
 signals:
-    // A double-click on a cell; the clicked row is the current row.
+    // A double-click on a cell, or Enter on the current row; that row is the current row.
     void cellDoubleClicked();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -50,7 +50,7 @@ QString PadegLibraryPath()
 {
     if (!libraryPathOverride.isEmpty())
         return libraryPathOverride;
-    return QDir::cleanPath(executableFolder() + QStringLiteral("/../lib/libpadeg.so"));
+    return QDir::cleanPath(executableFolder() + QStringLiteral("/../lib/dolmira/libpadeg.so"));
 }
 
 void SetPadegLibraryPath(const QString &path)

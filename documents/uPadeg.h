@@ -8,8 +8,8 @@
 // the next call tries again. A non-zero result code of the library throws DolmiraError.
 QString DeclineFullName(const QString &fullName, int padeg);
 
-// The library file: libpadeg.so in the application's own library folder (lib/ beside the
-// folder of the executable), never a bare name searched for elsewhere.
+// The library file: libpadeg.so in the application's own library folder (lib/dolmira beside
+// the folder of the executable), never a bare name searched for elsewhere.
 QString PadegLibraryPath();
 // Uses another library file from the next call on (releases a loaded one).
 void SetPadegLibraryPath(const QString &path);

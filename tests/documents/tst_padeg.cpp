@@ -125,7 +125,7 @@ private slots:
 
     void defaultPathIsTheApplicationsLibraryFolder()
     {
-        QCOMPARE(PadegLibraryPath(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../lib/libpadeg.so"));
+        QCOMPARE(PadegLibraryPath(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../lib/dolmira/libpadeg.so"));
     }
 
     void realLibraryDeclinesRealNames()
