@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-qpa-plugins
   libgl-dev
   libsqlite3-dev sqlite3
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  fonts-dejavu-core
 )
 
 missing=()
