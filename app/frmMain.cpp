@@ -238,7 +238,6 @@ QWidget *TMainFrm::buildBoard()
     totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblSurchargeFirstPart});
     totalsBox(gbCenter, {&lblCountAll, &lblPriceAll});
     totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblSurchargeSecondPart});
-    lblCountFirstPart->setText(QStringLiteral("Количество имущества (шт):"));
     bottom->addWidget(gbLeft);
     bottom->addWidget(gbCenter, 1);
     bottom->addWidget(gbRight);
@@ -451,16 +450,6 @@ void TMainFrm::aOpenCurCalculationDirExecute()
 void TMainFrm::aExitExecute() { close(); }
 
 // ---- The board
-
-TGridView *TMainFrm::gridOf(Grid grid) const
-{
-    switch (grid) {
-    case Grid::First: return tvFirstProperty;
-    case Grid::Second: return tvSecondProperty;
-    case Grid::Centre: break;
-    }
-    return tvProperty;
-}
 
 void TMainFrm::filterClick()
 {

@@ -88,7 +88,6 @@ private:
     void FormResize();
     void updatePartNames();
     void setColumnCaptions(TGridView *grid, const QString &description, const QString &price);
-    TGridView *gridOf(Grid grid) const;
 
     TconDm *conDm = nullptr;
     QString m_curFilePath;

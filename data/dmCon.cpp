@@ -12,7 +12,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -22,47 +21,12 @@ constexpr auto SqlSelectProperty = "SELECT * FROM property";
 constexpr auto SqlSelectDivision = "SELECT rowid AS _rowid, * FROM division";
 constexpr auto SqlSelectSettings = "SELECT * FROM settings";
 
-std::optional<int> optionalInt(const QVariant &v)
+// The engine's own words for a failure, when it gave any.
+QString engineText(const QSqlError &error)
 {
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return v.toInt();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed();
 }
-
-std::optional<double> optionalDouble(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return v.toDouble();
-}
-
-// Field positions of the columns a property query returns, looked up once per run.
-struct PropertyFields {
-    explicit PropertyFields(const QSqlRecord &r)
-        : id(r.indexOf("ID")), description(r.indexOf("Description")), toFirst(r.indexOf("ToByFirstPart")),
-          toSecond(r.indexOf("ToBySecondPart")), priceFirst(r.indexOf("PriceByFirstPart")),
-          priceSecond(r.indexOf("PriceBySecondPart")), priceExpert(r.indexOf("PriceByExpert")),
-          price(r.indexOf("Price"))
-    {
-    }
-
-    PropertyItem read(const QSqlQuery &q) const
-    {
-        const auto at = [&q](int field) { return field >= 0 ? q.value(field) : QVariant(); };
-        PropertyItem item;
-        item.ID = at(id).toString();
-        item.Description = at(description).toString();
-        item.ToByFirstPart = optionalInt(at(toFirst));
-        item.ToBySecondPart = optionalInt(at(toSecond));
-        item.PriceByFirstPart = optionalDouble(at(priceFirst));
-        item.PriceBySecondPart = optionalDouble(at(priceSecond));
-        item.PriceByExpert = optionalDouble(at(priceExpert));
-        item.Price = optionalDouble(at(price));
-        return item;
-    }
-
-    int id, description, toFirst, toSecond, priceFirst, priceSecond, priceExpert, price;
-};
 
 void bindProperty(QSqlQuery &q, const PropertyItem &item)
 {
@@ -79,11 +43,7 @@ void bindProperty(QSqlQuery &q, const PropertyItem &item)
 
 void ThrowSqlError(const QSqlQuery &query)
 {
-    const QSqlError error = query.lastError();
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    throw DolmiraError(text.trimmed());
+    throw DolmiraError(engineText(query.lastError()));
 }
 
 // ---- TPropertyQuery
@@ -113,6 +73,12 @@ public:
             fail();
     }
     ~Statement() { sqlite3_finalize(m_statement); }
+    void bind(int parameter, const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        if (sqlite3_bind_text(m_statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            fail();
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -170,9 +136,12 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
-std::vector<PropertyItem> readProperties(sqlite3 *db, const QString &sql)
+// All rows of the query; `boundId`, when given, is bound to its one parameter.
+std::vector<PropertyItem> readProperties(sqlite3 *db, const QString &sql, const QString *boundId = nullptr)
 {
     Statement st(db, sql);
+    if (boundId)
+        st.bind(1, *boundId);
     const int id = st.column("ID"), description = st.column("Description"), toFirst = st.column("ToByFirstPart"),
               toSecond = st.column("ToBySecondPart"), priceFirst = st.column("PriceByFirstPart"),
               priceSecond = st.column("PriceBySecondPart"), priceExpert = st.column("PriceByExpert"),
@@ -458,8 +427,7 @@ void TconDm::OpenDB(const QString &DBpath)
     db.setDatabaseName(DBpath);
     db.setConnectOptions();
     if (!db.open())
-        throw DolmiraError(db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                                   : db.lastError().databaseText());
+        throw DolmiraError(engineText(db.lastError()));
     m_divisionQ->open();
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -479,7 +447,7 @@ void TconDm::CreateDatabase(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            error = db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
+            error = engineText(db.lastError());
         } else {
             // One transaction, so that a failure leaves no half-made calculation behind.
             QSqlQuery q(db);
@@ -487,8 +455,7 @@ void TconDm::CreateDatabase(const QString &path)
             for (const QString &statement : CreateStatements())
                 ok = ok && q.exec(statement);
             if (!ok || !db.commit()) {
-                error = q.lastError().databaseText().isEmpty() ? db.lastError().databaseText()
-                                                                : q.lastError().databaseText();
+                error = engineText(q.lastError().isValid() ? q.lastError() : db.lastError());
                 if (error.isEmpty())
                     error = QStringLiteral("Unable to create %1").arg(path);
                 db.rollback();
@@ -520,14 +487,14 @@ void TconDm::execOrThrow(QSqlQuery &query) const
 
 std::optional<PropertyItem> TconDm::readProperty(const QString &id) const
 {
-    QSqlQuery q(uc());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM property WHERE ID = :ID COLLATE NOCASE"));
-    q.bindValue(":ID", id);
-    execOrThrow(q);
-    if (!q.next())
+    sqlite3 *handle = connected() ? nativeHandle(uc()) : nullptr;
+    if (!handle)
+        throw DolmiraError(QStringLiteral("No calculation is open."));
+    std::vector<PropertyItem> rows =
+        readProperties(handle, QStringLiteral("SELECT * FROM property WHERE ID = ? COLLATE NOCASE"), &id);
+    if (rows.empty())
         return std::nullopt;
-    return PropertyFields(q.record()).read(q);
+    return std::move(rows.front());
 }
 
 QString TconDm::insertProperty(PropertyItem item)

@@ -4,13 +4,10 @@
 
 #include "../config/uErrors.h"
 
-#include <QApplication>
 #include <QString>
 
 void ReportException(QWidget *parent, std::exception_ptr error)
 {
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort &) {
