@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 namespace {
 
@@ -78,6 +77,7 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
 
     sbPanel = new QLabel(this);
     sbPanel->setTextInteractionFlags(Qt::NoTextInteraction);
+    sbPanel->setTextFormat(Qt::PlainText); // a file name is never markup
     sbPanel->setToolTip(QStringLiteral("Двойной щелчок открывает папку с текущим расчетом"));
     statusBar()->addWidget(sbPanel, 1);
     statusBar()->installEventFilter(this);
@@ -262,7 +262,7 @@ void TMainFrm::setDataModule(TconDm *dm)
                            TPropertyQuery::colPriceByExpert})
             grid->setColumnHidden(column, true);
         connect(query, &TPropertyQuery::itemDropped, this,
-                Guarded(this, [this, target](Grid source, const QString &id) { dropItem(target, source, id); }));
+                Guarded(this, [this, target](Grid source, ItemKey item) { dropItem(target, source, item); }));
     };
     bind(tvFirstProperty, dm->firstPropertyQ(), Grid::First);
     bind(tvProperty, dm->propertyQ(), Grid::Centre);
@@ -407,22 +407,12 @@ void TMainFrm::aSaveAsExecute()
     if (path.isEmpty())
         return;
 
-    // The copy goes to a temporary file beside the target and is then renamed over it, so a
-    // failed copy never damages a file that was already there. Copying a file onto itself fails.
-    bool copied = false;
-    const QFileInfo source(m_curFilePath), target(path);
-    if (source.isFile() && !(target.exists() && source.canonicalFilePath() == target.canonicalFilePath())) {
-        const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-        QFile::remove(temporary);
-        if (QFile::copy(m_curFilePath, temporary)) {
-            std::error_code error;
-            std::filesystem::rename(temporary.toStdString(), target.absoluteFilePath().toStdString(), error);
-            copied = !error;
-        }
-        if (!copied)
-            QFile::remove(temporary);
-    }
-    if (!copied) {
+    const QFileInfo target(path);
+    try {
+        conDm->CopyTo(target.absoluteFilePath());
+    } catch (const DolmiraError &) {
+        // The open calculation stays open and unchanged; a file that was at the target is
+        // replaced only by a complete copy.
         prompts().message(this, QStringLiteral("При сохранении файла произошла ошибка"));
         return;
     }
@@ -496,11 +486,11 @@ void TMainFrm::RecalculateTotals()
     lblSurchargeSecondPart->setText(texts.surchargeSecond);
 }
 
-void TMainFrm::dropItem(Grid target, Grid source, const QString &itemId)
+void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)
 {
-    if (!conDm || !conDm->connected() || !AcceptsDrop(target, source) || itemId.isEmpty())
+    if (!conDm || !conDm->connected() || !AcceptsDrop(target, source) || item < 0)
         return;
-    conDm->setAllocation(itemId, AllocationColumn(rgDesire->itemIndex()), AllocationFor(target));
+    conDm->setAllocation(item, AllocationColumn(rgDesire->itemIndex()), AllocationFor(target));
     conDm->Refresh();
     RecalculateTotals();
 }
@@ -509,10 +499,10 @@ void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
 {
     if (!grid || !grid->model() || !conDm)
         return;
-    const QString id = grid->currentItemId();
-    if (id.isEmpty())
+    const ItemKey item = grid->currentItemKey();
+    if (item < 0)
         return;
-    TpropertyFrm editor(*conDm, id, this);
+    TpropertyFrm editor(*conDm, item, this);
     if (editor.exec() == QDialog::Accepted) {
         conDm->Refresh();
         RecalculateTotals();

@@ -55,7 +55,7 @@ public:
     void TranslationChanged() override;
 
     // Moves an item by a drop of a row of grid `source` on grid `target`.
-    void dropItem(Grid target, Grid source, const QString &itemId);
+    void dropItem(Grid target, Grid source, ItemKey item);
     // Opens the property editor for the current row of `grid`.
     void tvPropertyCellDblClick(TGridView *grid);
 

@@ -4,11 +4,11 @@
 //
 //   build/bin/bench_board [runs]      (QT_QPA_PLATFORM=offscreen is set when unset)
 
-#include "app/frmMain.h"
-#include "config/uConfig.h"
-#include "config/uLocalization.h"
-#include "data/dmCon.h"
-#include "data/uBoard.h"
+#include "../app/frmMain.h"
+#include "../config/uConfig.h"
+#include "../config/uLocalization.h"
+#include "../data/dmCon.h"
+#include "../data/uBoard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -193,9 +193,10 @@ int main(int argc, char *argv[])
             memory = std::max(memory, residentKiB() - before);
             refOpen.push_back(timeMs([&] { referenceOpen(path); }));
 
-            const QString id = QString::fromStdString(ids[size_t(run) * 7 % ids.size()]);
+            // Rows are stored in order, so the n-th item has rowid n + 1.
+            const ItemKey item = ItemKey(size_t(run) * 7 % ids.size() + 1);
             oursChange.push_back(
-                timeMs([&] { window.dropItem(run % 2 ? Grid::First : Grid::Second, Grid::Centre, id); }));
+                timeMs([&] { window.dropItem(run % 2 ? Grid::First : Grid::Second, Grid::Centre, item); }));
             oursChangePaint.push_back(timeMs([&] { window.repaint(); }));
             refChange.push_back(referenceChange(path, ids[size_t(run) * 11 % ids.size()], run % 2 ? 1 : 2));
         }

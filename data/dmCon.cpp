@@ -6,150 +6,44 @@
 #include "../config/uConfig.h"
 #include "../config/uErrors.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMimeData>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr auto SqlSelectProperty = "SELECT * FROM property";
 constexpr auto SqlSelectDivision = "SELECT rowid AS _rowid, * FROM division";
 constexpr auto SqlSelectSettings = "SELECT * FROM settings";
+constexpr auto RowIdColumn = "_rowid";
 
-// The engine's own words for a failure, when it gave any.
-QString engineText(const QSqlError &error)
+// The dataset's text with the rowid added to its columns: "SELECT " -> "SELECT rowid AS _rowid, ".
+QByteArray withRowId(const QString &text)
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed();
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
+        return text.toUtf8();
+    return (QStringLiteral("SELECT rowid AS _rowid, ") + trimmed.mid(7)).toUtf8();
 }
 
-void bindProperty(QSqlQuery &q, const PropertyItem &item)
+// All rows of the statement, read by column name.
+std::vector<PropertyItem> readProperties(sql::Statement &st)
 {
-    q.bindValue(":Description", item.Description);
-    q.bindValue(":ToByFirstPart", toVariant(item.ToByFirstPart));
-    q.bindValue(":ToBySecondPart", toVariant(item.ToBySecondPart));
-    q.bindValue(":PriceByFirstPart", toVariant(item.PriceByFirstPart));
-    q.bindValue(":PriceBySecondPart", toVariant(item.PriceBySecondPart));
-    q.bindValue(":PriceByExpert", toVariant(item.PriceByExpert));
-    q.bindValue(":ID", item.ID);
-}
-
-} // namespace
-
-void ThrowSqlError(const QSqlQuery &query)
-{
-    throw DolmiraError(engineText(query.lastError()));
-}
-
-// ---- TPropertyQuery
-
-TPropertyQuery::TPropertyQuery(QString connectionName, QString sql, QObject *parent)
-    : QAbstractTableModel(parent), m_connection(std::move(connectionName)), m_sql(std::move(sql))
-{
-}
-
-namespace {
-
-// The SQLite handle under a QSQLITE connection. Large datasets are read straight from it:
-// Qt SQL's per-value path costs several times what SQLite itself does.
-sqlite3 *nativeHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-class Statement {
-public:
-    Statement(sqlite3 *db, const QString &sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    void bind(int parameter, const QString &value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        if (sqlite3_bind_text(m_statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-            fail();
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    bool next()
-    {
-        const int rc = sqlite3_step(m_statement);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            fail();
-        return false;
-    }
-    int column(const char *name) const
-    {
-        for (int i = 0, n = sqlite3_column_count(m_statement); i < n; ++i)
-            if (qstricmp(sqlite3_column_name(m_statement, i), name) == 0)
-                return i;
-        return -1;
-    }
-    QString text(int column) const
-    {
-        if (column < 0)
-            return {};
-        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));
-    }
-    // Identifiers are ASCII GUIDs; anything else still decodes as UTF-8.
-    QString identifier(int column) const
-    {
-        if (column < 0)
-            return {};
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        const int size = sqlite3_column_bytes(m_statement, column);
-        if (std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; }))
-            return QString::fromLatin1(bytes, size);
-        return QString::fromUtf8(bytes, size);
-    }
-    std::optional<int> integer(int column) const
-    {
-        if (column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL)
-            return std::nullopt;
-        return sqlite3_column_int(m_statement, column);
-    }
-    std::optional<double> real(int column) const
-    {
-        if (column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL)
-            return std::nullopt;
-        return sqlite3_column_double(m_statement, column);
-    }
-
-private:
-    [[noreturn]] void fail() const { throw DolmiraError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
-
-    sqlite3 *m_db;
-    sqlite3_stmt *m_statement = nullptr;
-};
-
-// All rows of the query; `boundId`, when given, is bound to its one parameter.
-std::vector<PropertyItem> readProperties(sqlite3 *db, const QString &sql, const QString *boundId = nullptr)
-{
-    Statement st(db, sql);
-    if (boundId)
-        st.bind(1, *boundId);
-    const int id = st.column("ID"), description = st.column("Description"), toFirst = st.column("ToByFirstPart"),
-              toSecond = st.column("ToBySecondPart"), priceFirst = st.column("PriceByFirstPart"),
-              priceSecond = st.column("PriceBySecondPart"), priceExpert = st.column("PriceByExpert"),
-              price = st.column("Price");
+    const int rowid = st.column(RowIdColumn), id = st.column("ID"), description = st.column("Description"),
+              toFirst = st.column("ToByFirstPart"), toSecond = st.column("ToBySecondPart"),
+              priceFirst = st.column("PriceByFirstPart"), priceSecond = st.column("PriceBySecondPart"),
+              priceExpert = st.column("PriceByExpert"), price = st.column("Price");
     std::vector<PropertyItem> rows;
     while (st.next()) {
         PropertyItem &item = rows.emplace_back();
-        item.ID = st.identifier(id);
+        item.rowid = st.isNull(rowid) ? -1 : st.int64(rowid);
+        item.ID = st.text(id);
         item.Description = st.text(description);
         item.ToByFirstPart = st.integer(toFirst);
         item.ToBySecondPart = st.integer(toSecond);
@@ -161,15 +55,40 @@ std::vector<PropertyItem> readProperties(sqlite3 *db, const QString &sql, const 
     return rows;
 }
 
+// A null text for an empty one: what the user left empty is stored as NULL.
+QString orNull(const QString &text) { return text.isEmpty() ? QString() : text; }
+
+// Makes a rename or a new directory entry durable.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A hidden name beside `target` for building a file before it takes the target's name.
+QString partName(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+}
+
 } // namespace
+
+// ---- TPropertyQuery
+
+TPropertyQuery::TPropertyQuery(sql::Database &db, QString sql, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_sql(std::move(sql))
+{
+}
 
 void TPropertyQuery::open()
 {
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    sqlite3 *handle = db.isOpen() ? nativeHandle(db) : nullptr;
-    if (!handle)
-        throw DolmiraError(QStringLiteral("No calculation is open."));
-    std::vector<PropertyItem> rows = readProperties(handle, m_sql);
+    const QByteArray text = withRowId(m_sql);
+    sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Read);
+    std::vector<PropertyItem> rows = readProperties(st);
     beginResetModel();
     m_rows = std::move(rows);
     m_open = true;
@@ -206,6 +125,8 @@ QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
         return {};
     if (role == ItemIdRole)
         return item->ID;
+    if (role == RowIdRole)
+        return item->rowid;
     if (role == ShadeRole)
         return int(ShadeOf(*item));
 
@@ -278,7 +199,7 @@ QMimeData *TPropertyQuery::mimeData(const QModelIndexList &indexes) const
         return nullptr;
     auto *mime = new QMimeData;
     mime->setData(QLatin1String(PropertyRowMimeType),
-                  QByteArray::number(int(*m_grid)) + '\n' + item->ID.toUtf8());
+                  QByteArray::number(int(*m_grid)) + '\n' + QByteArray::number(item->rowid));
     return mime;
 }
 
@@ -286,7 +207,7 @@ namespace {
 
 struct DraggedRow {
     Grid source;
-    QString id;
+    ItemKey item;
 };
 
 std::optional<DraggedRow> decodeDrag(const QMimeData *data)
@@ -295,11 +216,12 @@ std::optional<DraggedRow> decodeDrag(const QMimeData *data)
         return std::nullopt;
     const QByteArray payload = data->data(QLatin1String(PropertyRowMimeType));
     const int newline = payload.indexOf('\n');
-    bool ok = false;
+    bool ok = false, keyOk = false;
     const int grid = payload.left(newline).toInt(&ok);
-    if (newline < 0 || !ok || grid < int(Grid::First) || grid > int(Grid::Second))
+    const ItemKey item = payload.mid(newline + 1).toLongLong(&keyOk);
+    if (newline < 0 || !ok || !keyOk || grid < int(Grid::First) || grid > int(Grid::Second))
         return std::nullopt;
-    return DraggedRow{Grid(grid), QString::fromUtf8(payload.mid(newline + 1))};
+    return DraggedRow{Grid(grid), item};
 }
 
 } // namespace
@@ -316,35 +238,31 @@ bool TPropertyQuery::dropMimeData(const QMimeData *data, Qt::DropAction action, 
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
     const auto drag = decodeDrag(data);
-    emit itemDropped(drag->source, drag->id);
+    emit itemDropped(drag->source, drag->item);
     // The item is not moved by the view: the datasets are re-run from the file instead.
     return false;
 }
 
 // ---- TDivisionQuery
 
-TDivisionQuery::TDivisionQuery(QString connectionName, QObject *parent)
-    : QObject(parent), m_connection(std::move(connectionName))
-{
-}
+TDivisionQuery::TDivisionQuery(sql::Database &db, QObject *parent) : QObject(parent), m_db(db) {}
 
 void TDivisionQuery::open()
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    if (!q.exec(QLatin1String(SqlSelectDivision)))
-        ThrowSqlError(q);
+    sql::Statement st(m_db, SqlSelectDivision, sql::Work::Read);
     m_row.reset();
     m_rowId = -1;
-    if (q.next()) {
+    if (st.next()) {
+        const int id = st.column("ID");
         DivisionRow row;
-        row.ID = q.value("ID");
-        row.FirstPart = q.value("FirstPart").toString();
-        row.FirstAddress = q.value("FirstAddress").toString();
-        row.SecondPart = q.value("SecondPart").toString();
-        row.SecondAddress = q.value("SecondAddress").toString();
+        if (!st.isNull(id))
+            row.ID = st.text(id);
+        row.FirstPart = st.text(st.column("FirstPart"));
+        row.FirstAddress = st.text(st.column("FirstAddress"));
+        row.SecondPart = st.text(st.column("SecondPart"));
+        row.SecondAddress = st.text(st.column("SecondAddress"));
         m_row = row;
-        m_rowId = q.value("_rowid").toLongLong();
+        m_rowId = st.int64(st.column(RowIdColumn));
     }
     m_open = true;
     emit changed();
@@ -367,23 +285,17 @@ void TDivisionQuery::refresh()
 // ---- TconDm
 
 TconDm::TconDm(QObject *parent)
-    : QObject(parent), m_connectionName(QStringLiteral("uc-%1").arg(quintptr(this), 0, 16)),
-      m_propertyQ(new TPropertyQuery(m_connectionName, QLatin1String(SqlSelectProperty), this)),
-      m_firstPropertyQ(new TPropertyQuery(m_connectionName, QLatin1String(SqlSelectProperty), this)),
-      m_secondPropertyQ(new TPropertyQuery(m_connectionName, QLatin1String(SqlSelectProperty), this)),
-      m_divisionQ(new TDivisionQuery(m_connectionName, this))
+    : QObject(parent), m_propertyQ(new TPropertyQuery(m_db, QLatin1String(SqlSelectProperty), this)),
+      m_firstPropertyQ(new TPropertyQuery(m_db, QLatin1String(SqlSelectProperty), this)),
+      m_secondPropertyQ(new TPropertyQuery(m_db, QLatin1String(SqlSelectProperty), this)),
+      m_divisionQ(new TDivisionQuery(m_db, this))
 {
     m_firstPropertyQ->setGrid(Grid::First);
     m_propertyQ->setGrid(Grid::Centre);
     m_secondPropertyQ->setGrid(Grid::Second);
-    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
 }
 
-TconDm::~TconDm()
-{
-    close();
-    QSqlDatabase::removeDatabase(m_connectionName);
-}
+TconDm::~TconDm() { close(); }
 
 const QStringList &TconDm::CreateStatements()
 {
@@ -395,16 +307,10 @@ const QStringList &TconDm::CreateStatements()
                        "TINYINT(1), [ToBySecondPart] TINYINT(1), [PriceByFirstPart] REAL, [PriceBySecondPart] "
                        "REAL, [PriceByExpert] REAL, CONSTRAINT [] PRIMARY KEY ([ID]))"),
         QStringLiteral("CREATE TABLE [settings] ([Version] VARCHAR(25))"),
-        QStringLiteral("INSERT INTO settings (Version) VALUES (\"1.0.0.0\")"),
+        QStringLiteral("INSERT INTO settings (Version) VALUES ('1.0.0.0')"),
     };
     return statements;
 }
-
-QSqlDatabase TconDm::uc() const { return QSqlDatabase::database(m_connectionName, false); }
-
-bool TconDm::connected() const { return uc().isOpen(); }
-
-QString TconDm::databasePath() const { return uc().databaseName(); }
 
 void TconDm::close()
 {
@@ -413,9 +319,7 @@ void TconDm::close()
     m_secondPropertyQ->close();
     m_divisionQ->close();
     m_settingsVersion.clear();
-    QSqlDatabase db = uc();
-    if (db.isOpen())
-        db.close();
+    m_db.close();
 }
 
 void TconDm::OpenDB(const QString &DBpath)
@@ -423,52 +327,105 @@ void TconDm::OpenDB(const QString &DBpath)
     close();
     if (!QFileInfo(DBpath).isFile())
         return;
-    QSqlDatabase db = uc();
-    db.setDatabaseName(DBpath);
-    db.setConnectOptions();
-    if (!db.open())
-        throw DolmiraError(engineText(db.lastError()));
+    m_db.open(DBpath);
+    // Another tool may have left the file in WAL mode, where committed changes can sit in a
+    // "-wal" file beside it. Back in the rollback-journal mode, the .dop file alone holds the
+    // whole calculation again.
+    const auto journalMode = [this](const char *pragma, sql::Work work) {
+        sql::Statement st(m_db, pragma, work);
+        return st.next() ? st.text(0).toLower() : QString();
+    };
+    if (journalMode("PRAGMA journal_mode", sql::Work::Read) == QLatin1String("wal") &&
+        journalMode("PRAGMA journal_mode=DELETE", sql::Work::Write) != QLatin1String("delete"))
+        m_db.fail(SQLITE_BUSY, sql::Work::Write);
     m_divisionQ->open();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QLatin1String(SqlSelectSettings)))
-        ThrowSqlError(q);
-    m_settingsVersion = q.next() ? q.value(0).toString() : QString();
+    sql::Statement st(m_db, SqlSelectSettings, sql::Work::Read);
+    const int version = st.column("Version");
+    if (version < 0)
+        m_db.fail(SQLITE_ERROR, sql::Work::Read);
+    m_settingsVersion = st.next() ? st.text(version) : QString();
 }
 
 void TconDm::CreateDatabase(const QString &path)
 {
-    if (QFileInfo::exists(path))
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink())
         throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
-    // A connection of its own: when the file cannot be made, the open calculation stays open.
-    const QString name = m_connectionName + QStringLiteral("-create");
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            error = engineText(db.lastError());
-        } else {
-            // One transaction, so that a failure leaves no half-made calculation behind.
-            QSqlQuery q(db);
-            bool ok = db.transaction();
-            for (const QString &statement : CreateStatements())
-                ok = ok && q.exec(statement);
-            if (!ok || !db.commit()) {
-                error = engineText(q.lastError().isValid() ? q.lastError() : db.lastError());
-                if (error.isEmpty())
-                    error = QStringLiteral("Unable to create %1").arg(path);
-                db.rollback();
-            }
-            q.finish();
-            db.close();
+    // Built complete under a hidden name, then linked to its own name: a crash on the way
+    // leaves no file under the target's name, and link() never replaces a file that appeared
+    // there meanwhile.
+    const QString part = partName(path);
+    QFile::remove(part);
+    try {
+        sql::Database db;
+        db.open(part, true);
+        sql::Transaction transaction(db, sql::Work::Create);
+        for (const QString &statement : CreateStatements()) {
+            const QByteArray text = statement.toUtf8();
+            db.exec(std::string_view(text.constData(), size_t(text.size())), sql::Work::Create);
         }
+        transaction.commit();
+        db.close();
+    } catch (const DolmiraError &e) {
+        QFile::remove(part);
+        // The message names the file the user asked for, not the hidden one.
+        QString message = e.message();
+        message.replace(QDir::toNativeSeparators(QFileInfo(part).absoluteFilePath()),
+                        QDir::toNativeSeparators(target.absoluteFilePath()));
+        throw DolmiraError(message);
     }
-    QSqlDatabase::removeDatabase(name);
-    if (!error.isEmpty()) {
-        QFile::remove(path);
-        throw DolmiraError(error);
+    const QByteArray from = QFile::encodeName(part), to = QFile::encodeName(target.absoluteFilePath());
+    const bool linked = ::link(from.constData(), to.constData()) == 0;
+    const int error = errno;
+    QFile::remove(part);
+    if (!linked) {
+        if (error == EEXIST)
+            throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
+        throw DolmiraError(QStringLiteral("Не удалось создать файл расчета «%1».\n%2")
+                               .arg(QDir::toNativeSeparators(target.absoluteFilePath()),
+                                    QString::fromLocal8Bit(strerror(error))));
     }
+    syncFolder(target.absolutePath());
+}
+
+void TconDm::CopyTo(const QString &path)
+{
+    if (!m_db.isOpen())
+        throw DolmiraError(QStringLiteral("No calculation is open."));
+    const QFileInfo target(path);
+    // A copy onto the open file itself would destroy it.
+    if (target.exists() && target.canonicalFilePath() == QFileInfo(m_db.path()).canonicalFilePath())
+        throw DolmiraError(QStringLiteral("Файл «%1» открыт: копия не может заменить его.")
+                               .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    // Copied through the engine, page by page within one read transaction, into a hidden
+    // file beside the target, which then replaces the target in one rename.
+    const QString part = partName(path);
+    QFile::remove(part);
+    try {
+        sql::Database copy;
+        copy.open(part, true);
+        sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", m_db.handle(), "main");
+        if (!backup)
+            copy.fail(sqlite3_errcode(copy.handle()), sql::Work::Copy);
+        int rc = sqlite3_backup_step(backup, -1);
+        const int finish = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            rc = finish;
+        if (rc != SQLITE_OK && rc != SQLITE_DONE)
+            copy.fail(rc, sql::Work::Copy);
+        copy.close();
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(part);
+        throw DolmiraError(QStringLiteral("Не удалось сохранить копию расчета в файл «%1».\n%2")
+                               .arg(QDir::toNativeSeparators(target.absoluteFilePath()),
+                                    QString::fromLocal8Bit(strerror(error))));
+    }
+    syncFolder(target.absolutePath());
 }
 
 void TconDm::Refresh()
@@ -479,19 +436,17 @@ void TconDm::Refresh()
     m_secondPropertyQ->refresh();
 }
 
-void TconDm::execOrThrow(QSqlQuery &query) const
+void TconDm::expectOneChange() const
 {
-    if (!query.exec())
-        ThrowSqlError(query);
+    if (m_db.changes() < 1)
+        throw DolmiraError(QString::fromUtf8(ItemGoneMessage));
 }
 
-std::optional<PropertyItem> TconDm::readProperty(const QString &id) const
+std::optional<PropertyItem> TconDm::readProperty(ItemKey item)
 {
-    sqlite3 *handle = connected() ? nativeHandle(uc()) : nullptr;
-    if (!handle)
-        throw DolmiraError(QStringLiteral("No calculation is open."));
-    std::vector<PropertyItem> rows =
-        readProperties(handle, QStringLiteral("SELECT * FROM property WHERE ID = ? COLLATE NOCASE"), &id);
+    sql::Statement st(m_db, "SELECT rowid AS _rowid, * FROM property WHERE rowid = ?", sql::Work::Read);
+    st.bind(1, item);
+    std::vector<PropertyItem> rows = readProperties(st);
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
@@ -501,62 +456,110 @@ QString TconDm::insertProperty(PropertyItem item)
 {
     if (item.ID.isEmpty())
         item.ID = GenerateID();
-    QSqlQuery q(uc());
-    q.prepare(QStringLiteral(
-        "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
-        "PriceBySecondPart, PriceByExpert) VALUES (:ID, :Description, :ToByFirstPart, :ToBySecondPart, "
-        ":PriceByFirstPart, :PriceBySecondPart, :PriceByExpert)"));
-    bindProperty(q, item);
-    execOrThrow(q);
+    sql::Statement st(m_db,
+                      "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
+                      "PriceBySecondPart, PriceByExpert) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      sql::Work::Write);
+    st.bind(1, item.ID)
+        .bind(2, orNull(item.Description))
+        .bind(3, item.ToByFirstPart)
+        .bind(4, item.ToBySecondPart)
+        .bind(5, item.PriceByFirstPart)
+        .bind(6, item.PriceBySecondPart)
+        .bind(7, item.PriceByExpert)
+        .run();
+    expectOneChange();
     return item.ID;
 }
 
-void TconDm::updateProperty(const PropertyItem &item)
+void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
 {
-    QSqlQuery q(uc());
-    q.prepare(QStringLiteral(
-        "UPDATE property SET Description = :Description, ToByFirstPart = :ToByFirstPart, ToBySecondPart = "
-        ":ToBySecondPart, PriceByFirstPart = :PriceByFirstPart, PriceBySecondPart = :PriceBySecondPart, "
-        "PriceByExpert = :PriceByExpert WHERE ID = :ID COLLATE NOCASE"));
-    bindProperty(q, item);
-    execOrThrow(q);
+    // The column names are fixed identifiers; every value is bound.
+    static const std::pair<PropertyField, const char *> columns[] = {
+        {fieldDescription, "Description"},
+        {fieldToByFirstPart, "ToByFirstPart"},
+        {fieldToBySecondPart, "ToBySecondPart"},
+        {fieldPriceByFirstPart, "PriceByFirstPart"},
+        {fieldPriceBySecondPart, "PriceBySecondPart"},
+        {fieldPriceByExpert, "PriceByExpert"},
+    };
+    QByteArray text = "UPDATE property SET ";
+    bool first = true;
+    for (const auto &[field, name] : columns) {
+        if (!(fields & field))
+            continue;
+        text += (first ? "" : ", ") + QByteArray(name) + " = ?";
+        first = false;
+    }
+    if (first)
+        return;
+    text += " WHERE rowid = ?";
+    sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Write);
+    int index = 0;
+    if (fields & fieldDescription)
+        st.bind(++index, orNull(item.Description));
+    if (fields & fieldToByFirstPart)
+        st.bind(++index, item.ToByFirstPart);
+    if (fields & fieldToBySecondPart)
+        st.bind(++index, item.ToBySecondPart);
+    if (fields & fieldPriceByFirstPart)
+        st.bind(++index, item.PriceByFirstPart);
+    if (fields & fieldPriceBySecondPart)
+        st.bind(++index, item.PriceBySecondPart);
+    if (fields & fieldPriceByExpert)
+        st.bind(++index, item.PriceByExpert);
+    st.bind(++index, item.rowid).run();
+    expectOneChange();
 }
 
-void TconDm::deleteProperty(const QString &id)
+void TconDm::deleteProperty(ItemKey item)
 {
-    QSqlQuery q(uc());
-    q.prepare(QStringLiteral("DELETE FROM property WHERE ID = :ID COLLATE NOCASE"));
-    q.bindValue(":ID", id);
-    execOrThrow(q);
+    sql::Statement st(m_db, "DELETE FROM property WHERE rowid = ?", sql::Work::Write);
+    st.bind(1, item).run();
+    expectOneChange();
 }
 
-void TconDm::setAllocation(const QString &id, const QString &column, std::optional<int> code)
+void TconDm::setAllocation(ItemKey item, const QString &column, std::optional<int> code)
 {
     // The column name is one of two fixed identifiers, never user text.
-    if (column != QLatin1String("ToByFirstPart") && column != QLatin1String("ToBySecondPart"))
+    const char *text = nullptr;
+    if (column == QLatin1String("ToByFirstPart"))
+        text = "UPDATE property SET ToByFirstPart = ? WHERE rowid = ?";
+    else if (column == QLatin1String("ToBySecondPart"))
+        text = "UPDATE property SET ToBySecondPart = ? WHERE rowid = ?";
+    else
         throw DolmiraError(QStringLiteral("Unknown allocation column %1").arg(column));
-    QSqlQuery q(uc());
-    q.prepare(QStringLiteral("UPDATE property SET %1 = :code WHERE ID = :ID COLLATE NOCASE").arg(column));
-    q.bindValue(":code", toVariant(code));
-    q.bindValue(":ID", id);
-    execOrThrow(q);
+    sql::Statement st(m_db, text, sql::Work::Write);
+    st.bind(1, code).bind(2, item).run();
+    expectOneChange();
 }
 
 void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
 {
-    QSqlQuery q(uc());
     if (rowId >= 0) {
-        q.prepare(QStringLiteral("UPDATE division SET FirstPart = :FirstPart, FirstAddress = :FirstAddress, "
-                                 "SecondPart = :SecondPart, SecondAddress = :SecondAddress WHERE rowid = :rowid"));
-        q.bindValue(":rowid", rowId);
+        sql::Statement st(m_db,
+                          "UPDATE division SET FirstPart = ?, FirstAddress = ?, SecondPart = ?, SecondAddress = ? "
+                          "WHERE rowid = ?",
+                          sql::Work::Write);
+        st.bind(1, orNull(row.FirstPart))
+            .bind(2, orNull(row.FirstAddress))
+            .bind(3, orNull(row.SecondPart))
+            .bind(4, orNull(row.SecondAddress))
+            .bind(5, rowId)
+            .run();
     } else {
-        q.prepare(QStringLiteral("INSERT INTO division (ID, FirstPart, FirstAddress, SecondPart, SecondAddress) "
-                                 "VALUES (:ID, :FirstPart, :FirstAddress, :SecondPart, :SecondAddress)"));
-        q.bindValue(":ID", row.ID.isNull() || row.ID.toString().isEmpty() ? GenerateID() : row.ID.toString());
+        sql::Statement st(m_db,
+                          "INSERT INTO division (ID, FirstPart, FirstAddress, SecondPart, SecondAddress) "
+                          "VALUES (?, ?, ?, ?, ?)",
+                          sql::Work::Write);
+        const QString id = row.ID.isNull() || row.ID.toString().isEmpty() ? GenerateID() : row.ID.toString();
+        st.bind(1, id)
+            .bind(2, orNull(row.FirstPart))
+            .bind(3, orNull(row.FirstAddress))
+            .bind(4, orNull(row.SecondPart))
+            .bind(5, orNull(row.SecondAddress))
+            .run();
     }
-    q.bindValue(":FirstPart", row.FirstPart);
-    q.bindValue(":FirstAddress", row.FirstAddress);
-    q.bindValue(":SecondPart", row.SecondPart);
-    q.bindValue(":SecondAddress", row.SecondAddress);
-    execOrThrow(q);
+    if (m_db.changes() < 1)
+        throw DolmiraError(QStringLiteral("The parties' row is no longer in the calculation."));
 }

@@ -2,16 +2,16 @@
 
 #include "uProperty.h"
 
+#include "uSqlite.h"
+
 #include <QAbstractTableModel>
 #include <QObject>
-#include <QSqlDatabase>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
 
 class QMimeData;
-class QSqlQuery;
 
 // A read-only dataset of property rows over the calculation file: the rows of its query
 // text, in the order the query returns them. It is a table model so that grids can show it.
@@ -33,14 +33,16 @@ public:
         ItemIdRole = Qt::UserRole + 1, // the row's ID
         ShadeRole,                     // RowShade of the row, as int
         ValueRole,                     // the raw value: QVariant() for NULL
+        RowIdRole,                     // the row's rowid, which addresses it in writes
     };
 
-    TPropertyQuery(QString connectionName, QString sql, QObject *parent = nullptr);
+    // `sql` is a "SELECT ... FROM property ..." text; the dataset adds the rowid to it.
+    TPropertyQuery(sql::Database &db, QString sql, QObject *parent = nullptr);
 
     void setSQL(const QString &sql) { m_sql = sql; }
     const QString &SQL() const { return m_sql; }
 
-    // Runs the query text and loads its rows. Throws DolmiraError with the engine's text.
+    // Runs the query text and loads its rows. Throws DolmiraError naming the file.
     void open();
     void close();
     bool isOpen() const { return m_open; }
@@ -73,10 +75,10 @@ public:
 
 signals:
     // A row of grid `source` was dropped on this dataset's grid.
-    void itemDropped(Grid source, const QString &itemId);
+    void itemDropped(Grid source, ItemKey item);
 
 private:
-    QString m_connection;
+    sql::Database &m_db;
     QString m_sql;
     bool m_open = false;
     std::vector<PropertyItem> m_rows;
@@ -88,7 +90,7 @@ private:
 class TDivisionQuery : public QObject {
     Q_OBJECT
 public:
-    explicit TDivisionQuery(QString connectionName, QObject *parent = nullptr);
+    explicit TDivisionQuery(sql::Database &db, QObject *parent = nullptr);
     void open();
     void close();
     void refresh();
@@ -101,7 +103,7 @@ signals:
     void changed();
 
 private:
-    QString m_connection;
+    sql::Database &m_db;
     bool m_open = false;
     std::optional<DivisionRow> m_row;
     qint64 m_rowId = -1;
@@ -117,17 +119,22 @@ public:
 
     static const QStringList &CreateStatements();
 
-    QSqlDatabase uc() const;
-    bool connected() const;
-    QString databasePath() const;
-    const QString &connectionName() const { return m_connectionName; }
+    // The connection `uc` to the open calculation file.
+    sql::Database &uc() { return m_db; }
+    bool connected() const { return m_db.isOpen(); }
+    QString databasePath() const { return m_db.isOpen() ? m_db.path() : QString(); }
 
     void close();
-    // Closes any open file; opens the file at DBpath when it exists. Throws on engine errors.
+    // Closes any open file; opens the file at DBpath when it exists, and puts a file that
+    // another tool left in WAL mode back into the rollback-journal mode. Throws on errors.
     void OpenDB(const QString &DBpath);
-    // Makes a new calculation file at `path` (which must not exist). The open calculation, if
-    // any, is not touched; the new file is left closed.
+    // Makes a new calculation file at `path` (which must not exist). The file is built under
+    // a temporary name beside it and appears under its own name only when complete. The open
+    // calculation, if any, is not touched; the new file is left closed.
     void CreateDatabase(const QString &path);
+    // Writes a complete, consistent copy of the open calculation to `path`, replacing a file
+    // that is there only once the copy is complete. Throws when the copy fails.
+    void CopyTo(const QString &path);
     // Re-runs the division and the three board datasets that are open.
     void Refresh();
 
@@ -139,21 +146,25 @@ public:
     TPropertyQuery *secondPropertyQ() const { return m_secondPropertyQ; }
     TDivisionQuery *divisionQ() const { return m_divisionQ; }
 
-    std::optional<PropertyItem> readProperty(const QString &id) const;
+    // Items are addressed by rowid, so that rows whose ID is NULL or not text can be changed.
+    // A write that changes no row (the item is gone, or a trigger ignored the write) throws
+    // "The item is no longer in the calculation."
+    std::optional<PropertyItem> readProperty(ItemKey item);
     // Inserts a new item; an empty ID is replaced by GenerateID(). Returns the stored ID.
     QString insertProperty(PropertyItem item);
-    void updateProperty(const PropertyItem &item);
-    void deleteProperty(const QString &id);
+    // Writes the chosen columns of the item whose rowid is item.rowid.
+    void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
+    void deleteProperty(ItemKey item);
     // Sets one wish column ("ToByFirstPart" or "ToBySecondPart") of an item.
-    void setAllocation(const QString &id, const QString &column, std::optional<int> code);
+    void setAllocation(ItemKey item, const QString &column, std::optional<int> code);
     // Updates the division row with that rowid, or inserts one (with a fresh ID when it has
-    // none) when rowId is negative.
+    // none) when rowId is negative. Empty texts are stored as NULL.
     void postDivision(const DivisionRow &row, qint64 rowId);
 
 private:
-    void execOrThrow(QSqlQuery &query) const;
+    void expectOneChange() const;
 
-    QString m_connectionName;
+    sql::Database m_db;
     QString m_settingsVersion;
     TPropertyQuery *m_propertyQ;
     TPropertyQuery *m_firstPropertyQ;
@@ -161,5 +172,5 @@ private:
     TDivisionQuery *m_divisionQ;
 };
 
-// Throws DolmiraError with the engine's text of the failed statement.
-[[noreturn]] void ThrowSqlError(const QSqlQuery &query);
+// The message of a write that found no row to change.
+inline constexpr auto ItemGoneMessage = "The item is no longer in the calculation.";

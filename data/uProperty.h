@@ -6,8 +6,12 @@
 
 #include <optional>
 
-// One row of the `property` table. Optional fields are NULL in the file.
+// The rowid of a property row: what writes address the row by.
+using ItemKey = qint64;
+
+// One row of the `property` table. Optional fields are NULL in the file; so is a null text.
 struct PropertyItem {
+    ItemKey rowid = -1;
     QString ID;
     QString Description;
     std::optional<int> ToByFirstPart;  // allocation code under the husband's wish: 1, 2 or NULL
@@ -17,6 +21,18 @@ struct PropertyItem {
     std::optional<double> PriceByExpert;
     std::optional<double> Price; // alias of one valuation, produced by the board's queries
 };
+
+// Columns of `property` that an update writes.
+enum PropertyField {
+    fieldDescription = 0x01,
+    fieldToByFirstPart = 0x02,
+    fieldToBySecondPart = 0x04,
+    fieldPriceByFirstPart = 0x08,
+    fieldPriceBySecondPart = 0x10,
+    fieldPriceByExpert = 0x20,
+};
+using PropertyFields = int;
+inline constexpr PropertyFields AllPropertyFields = 0x3f;
 
 // The first row of the `division` table: the parties. ID may be NULL in files made elsewhere.
 struct DivisionRow {

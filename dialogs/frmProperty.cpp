@@ -62,8 +62,12 @@ void FillWishChoices(QComboBox *box)
 
 void SelectWish(QComboBox *box, const std::optional<int> &code)
 {
-    const int index = code ? box->findData(*code) : 0;
-    box->setCurrentIndex(index < 0 ? 0 : index);
+    int index = code ? box->findData(*code) : 0;
+    if (index < 0) {
+        box->addItem(QString::number(*code), *code);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
 }
 
 std::optional<int> SelectedWish(const QComboBox *box)
@@ -81,14 +85,14 @@ TpropertyFrm::TpropertyFrm(TconDm &dm, QWidget *parent) : QDialog(parent), m_dm(
     showItem();
 }
 
-TpropertyFrm::TpropertyFrm(TconDm &dm, const QString &curProp, QWidget *parent) : QDialog(parent), m_dm(dm), m_isNew(false)
+TpropertyFrm::TpropertyFrm(TconDm &dm, ItemKey curProp, QWidget *parent) : QDialog(parent), m_dm(dm), m_isNew(false)
 {
     build();
     setWindowTitle(GetInterfaceText(QStringLiteral("sBtnEdit")));
     ApplyInterfaceTexts();
     const std::optional<PropertyItem> item = dm.readProperty(curProp);
     if (!item)
-        throw DolmiraError(QStringLiteral("The item is no longer in the calculation."));
+        throw DolmiraError(QString::fromUtf8(ItemGoneMessage));
     m_item = *item;
     showItem();
 }
@@ -193,12 +197,15 @@ void TpropertyFrm::showItem()
     DBEdit4->setText(valuationText(m_item.PriceByExpert));
     SelectWish(cxDBImageComboBox1, m_item.ToByFirstPart);
     SelectWish(cxDBImageComboBox2, m_item.ToBySecondPart);
+    m_wishShown[0] = cxDBImageComboBox1->currentIndex();
+    m_wishShown[1] = cxDBImageComboBox2->currentIndex();
 }
 
 bool TpropertyFrm::btnOkClick()
 {
     PropertyItem item = m_item;
-    item.Description = DBEdit1->text();
+    // Nothing typed is stored as NULL.
+    item.Description = DBEdit1->text().isEmpty() ? QString() : DBEdit1->text();
     const std::pair<QLineEdit *, std::optional<double> PropertyItem::*> valuations[] = {
         {DBEdit2, &PropertyItem::PriceByFirstPart},
         {DBEdit3, &PropertyItem::PriceBySecondPart},
@@ -216,10 +223,16 @@ bool TpropertyFrm::btnOkClick()
     }
     item.ToByFirstPart = SelectedWish(cxDBImageComboBox1);
     item.ToBySecondPart = SelectedWish(cxDBImageComboBox2);
-    if (m_isNew)
+    if (m_isNew) {
         m_dm.insertProperty(item);
-    else
-        m_dm.updateProperty(item);
+    } else {
+        PropertyFields fields = fieldDescription | fieldPriceByFirstPart | fieldPriceBySecondPart | fieldPriceByExpert;
+        if (cxDBImageComboBox1->currentIndex() != m_wishShown[0])
+            fields |= fieldToByFirstPart;
+        if (cxDBImageComboBox2->currentIndex() != m_wishShown[1])
+            fields |= fieldToBySecondPart;
+        m_dm.updateProperty(item, fields);
+    }
     m_item = item;
     return true;
 }

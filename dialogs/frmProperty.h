@@ -16,8 +16,9 @@ class TpropertyFrm : public QDialog {
 public:
     // A new item, with a fresh identifier.
     TpropertyFrm(TconDm &dm, QWidget *parent = nullptr);
-    // The existing item `curProp`; throws DolmiraError when the calculation no longer has it.
-    TpropertyFrm(TconDm &dm, const QString &curProp, QWidget *parent = nullptr);
+    // The existing item with rowid `curProp`; throws DolmiraError when the calculation no
+    // longer has it.
+    TpropertyFrm(TconDm &dm, ItemKey curProp, QWidget *parent = nullptr);
 
     void ApplyInterfaceTexts();
     // Validates the edits and stores the item; on a bad valuation shows why, focuses that
@@ -37,10 +38,15 @@ private:
 
     TconDm &m_dm;
     PropertyItem m_item;
+    // The wish choices shown at first: a wish is written only when the user changed it, so a
+    // code made elsewhere (not NULL, 1 or 2) stays as it is.
+    int m_wishShown[2] = {0, 0};
     bool m_isNew;
 };
 
 // The three fixed wish choices: "не распределено" (NULL), "супругу" (1), "супруге" (2).
 void FillWishChoices(QComboBox *box);
+// Selects the choice of `code`; a code other than NULL, 1 or 2 is shown as it is, as a fourth
+// choice.
 void SelectWish(QComboBox *box, const std::optional<int> &code);
 std::optional<int> SelectedWish(const QComboBox *box);

@@ -63,8 +63,8 @@ QLabel *iconLabel(int icon, QWidget *parent)
 } // namespace
 
 TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
-    : QDialog(parent), qProperty(new TPropertyQuery(dm.connectionName(), QStringLiteral("SELECT * FROM property"), this)),
-      qDivision(new TDivisionQuery(dm.connectionName(), this)), m_dm(dm)
+    : QDialog(parent), qProperty(new TPropertyQuery(dm.uc(), QStringLiteral("SELECT * FROM property"), this)),
+      qDivision(new TDivisionQuery(dm.uc(), this)), m_dm(dm)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
@@ -153,7 +153,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
         pm.exec(tvProperty->viewport()->mapToGlobal(at));
     });
     connect(tvProperty, &TGridView::cellDoubleClicked, this,
-            Guarded(this, [this] { editItem(tvProperty->currentItemId()); }));
+            Guarded(this, [this] { editItem(tvProperty->currentItemKey()); }));
 
     btnOk = new QPushButton(QStringLiteral("ОК"), this);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
@@ -225,11 +225,11 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     btnCancel->setText(text("sBtnCancel"));
 }
 
-void TpropertyListFrm::editItem(const QString &id)
+void TpropertyListFrm::editItem(ItemKey item)
 {
-    if (id.isEmpty())
+    if (item < 0)
         return;
-    TpropertyFrm editor(m_dm, id, this);
+    TpropertyFrm editor(m_dm, item, this);
     if (editor.exec() == QDialog::Accepted)
         qProperty->refresh();
 }
@@ -241,17 +241,17 @@ void TpropertyListFrm::miPropertyAddClick()
         qProperty->refresh();
 }
 
-void TpropertyListFrm::miPropertyEditClick() { editItem(tvProperty->currentItemId()); }
+void TpropertyListFrm::miPropertyEditClick() { editItem(tvProperty->currentItemKey()); }
 
 void TpropertyListFrm::miPropertyDeleteClick()
 {
-    const QString id = tvProperty->currentItemId();
-    if (id.isEmpty())
+    const ItemKey item = tvProperty->currentItemKey();
+    if (item < 0)
         return;
     if (!prompts().confirm(this, QStringLiteral("Удалить запись?")))
         return;
     const int row = tvProperty->currentIndex().row();
-    m_dm.deleteProperty(id);
+    m_dm.deleteProperty(item);
     qProperty->refresh();
     if (qProperty->rowCount() > 0)
         tvProperty->setCurrentIndex(

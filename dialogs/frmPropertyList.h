@@ -39,7 +39,7 @@ public:
     TDivisionQuery *qDivision;
 
 private:
-    void editItem(const QString &id);
+    void editItem(ItemKey item);
 
     TconDm &m_dm;
 };

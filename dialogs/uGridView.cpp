@@ -30,10 +30,10 @@ void TGridView::setHideSelectionWhenInactive(bool hide)
     viewport()->update();
 }
 
-QString TGridView::currentItemId() const
+qint64 TGridView::currentItemKey() const
 {
     const QModelIndex index = currentIndex();
-    return index.isValid() ? index.data(TPropertyQuery::ItemIdRole).toString() : QString();
+    return index.isValid() ? index.data(TPropertyQuery::RowIdRole).toLongLong() : -1;
 }
 
 void TGridView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -11,8 +11,8 @@ public:
 
     // Hides the selection while the grid has no focus.
     void setHideSelectionWhenInactive(bool hide);
-    // The ID of the current row, or an empty text when there is none.
-    QString currentItemId() const;
+    // The rowid of the current row, or -1 when there is none.
+    qint64 currentItemKey() const;
 
 signals:
     // A double-click on a cell, or Enter on the current row; that row is the current row.

@@ -32,6 +32,18 @@ QByteArray digest(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// What a calculation holds, table by table: a copy made through the engine holds the same,
+// though its bytes may differ.
+QStringList contents(const QString &path)
+{
+    return testlib::queryColumn(path, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master ORDER BY name") +
+           testlib::queryColumn(path, "SELECT quote(Version) FROM settings") +
+           testlib::queryColumn(path, "SELECT quote(ID) || quote(Description) || quote(ToByFirstPart) || "
+                                      "quote(ToBySecondPart) || quote(PriceByFirstPart) || quote(PriceBySecondPart) "
+                                      "|| quote(PriceByExpert) FROM property") +
+           testlib::queryColumn(path, "SELECT quote(ID) || quote(FirstPart) || quote(SecondAddress) FROM division");
+}
+
 // The main window with its data module, created in the program's order.
 struct MainWindow {
     explicit MainWindow(QStringList arguments = {}) : window(std::move(arguments)) { window.setDataModule(&dm); }
@@ -168,7 +180,8 @@ private slots:
         m.window.aSaveAs->trigger();
         QCOMPARE(stub.dialogs.takeLast(), QString("save|Сохранить расчет как...|Расчет раздела имущества|*.dop|dop"));
         verifyOpen(m, copy);
-        QCOMPARE(digest(copy), digest(created));
+        QCOMPARE(contents(copy), contents(created));
+        QCOMPARE(testlib::queryColumn(copy, "PRAGMA integrity_check"), QStringList{"ok"});
 
         // Save as onto the open file itself fails and leaves it intact.
         const QByteArray before = digest(copy);

@@ -1,5 +1,7 @@
+#include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "data/dmCon.h"
+#include "data/uBoard.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -7,7 +9,70 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <functional>
+
 using namespace testlib;
+
+using Setup = std::function<void(const QString &path)>;
+Q_DECLARE_METATYPE(Setup)
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A connection of the test's own that stays open, like another program holding the file.
+struct RawConnection {
+    explicit RawConnection(const QString &path) { sqlite3_open(QFile::encodeName(path).constData(), &db); }
+    ~RawConnection() { sqlite3_close(db); }
+    void exec(const char *sql) const
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+            qFatal("%s: %s", sql, error);
+    }
+    sqlite3 *db = nullptr;
+};
+
+// The state another program leaves behind when it dies: the file and its side file as they
+// were at that moment, copied while the program still holds them.
+void snapshot(const QString &from, const QString &to, const char *sideSuffix)
+{
+    QFile::copy(from, to);
+    QFile::copy(from + QLatin1String(sideSuffix), to + QLatin1String(sideSuffix));
+}
+
+// The schema with `property` replaced by a view over `body`.
+void makeWithPropertyView(const QString &path, const QString &body)
+{
+    execSql(path, {TconDm::CreateStatements().at(0), TconDm::CreateStatements().at(2),
+                   TconDm::CreateStatements().at(3),
+                   "CREATE TABLE realprop (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
+                   "PriceBySecondPart, PriceByExpert)",
+                   "INSERT INTO realprop VALUES ('A', 'Car', NULL, NULL, 1, 2, 3)", "CREATE VIEW property AS " + body});
+}
+
+QString boardError(TconDm &dm)
+{
+    try {
+        const BoardQueries q = BuildBoardQueries(FirstPartWish, ByFirstPart);
+        dm.propertyQ()->setSQL(q.centre);
+        dm.propertyQ()->open();
+        return {};
+    } catch (const DolmiraError &e) {
+        return e.message();
+    }
+}
+
+qint64 firstRowId(const QString &file) { return queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong(); }
+
+} // namespace
 
 class TestDmCon : public QObject {
     Q_OBJECT
@@ -17,9 +82,13 @@ private:
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
 private slots:
+    void initTestCase() { sql::Database::setDefaultTimeLimit(std::chrono::milliseconds(700)); }
+
     void newFileHoldsExactlyTheSchema()
     {
         const QString file = path("new.dop");
+        // What a crash while creating leaves behind does not stand in the way.
+        writeBytes(m_dir.filePath(".new.dop.part"), "half a file");
         TconDm dm;
         dm.CreateDatabase(file);
         QVERIFY(!dm.connected());
@@ -27,21 +96,20 @@ private slots:
         QCOMPARE(queryColumn(file, "SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"), expected);
         QCOMPARE(queryColumn(file, "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index')"),
                  QStringList{"0"});
-        QCOMPARE(queryColumn(file, "SELECT Version FROM settings"), QStringList{"1.0.0.0"});
+        QCOMPARE(queryColumn(file, "SELECT quote(Version) FROM settings"), QStringList{"'1.0.0.0'"});
         QCOMPARE(queryColumn(file, "SELECT count(*) FROM property"), QStringList{"0"});
         QCOMPARE(queryColumn(file, "SELECT count(*) FROM division"), QStringList{"0"});
         QCOMPARE(queryColumn(file, "PRAGMA journal_mode"), QStringList{"delete"});
+        QCOMPARE(QDir(m_dir.path()).entryList({".new.dop*"}, QDir::Hidden | QDir::Files), QStringList());
     }
 
     void createRefusesAnExistingFileAndAnImpossiblePath()
     {
         const QString file = path("exists.dop");
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("keep me");
-        f.close();
+        writeBytes(file, "keep me");
         TconDm dm;
         QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.CreateDatabase(file));
+        QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep me"));
 
@@ -49,7 +117,14 @@ private slots:
         makeCalculation(open);
         dm.OpenDB(open);
         const QString impossible = path("no/such/folder/x.dop");
-        QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.CreateDatabase(impossible));
+        try {
+            dm.CreateDatabase(impossible);
+            QFAIL("created a file in a missing folder");
+        } catch (const DolmiraError &e) {
+            // The message names the file the user chose, not the hidden one it was built as.
+            QVERIFY2(e.message().contains("«" + impossible + "»"), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(".part"), qPrintable(e.message()));
+        }
         QVERIFY(!QFile::exists(impossible));
         QVERIFY(dm.connected()); // the open calculation is untouched
         QCOMPARE(dm.databasePath(), open);
@@ -90,21 +165,86 @@ private slots:
                                    "|| ',' || quote(PriceBySecondPart) || ',' || quote(PriceByExpert) FROM property"),
                  QStringList{"NULL,2,1234.5,NULL,NULL"});
 
-        dm.setAllocation(id.toLower(), "ToByFirstPart", 1);
-        dm.setAllocation(id, "ToBySecondPart", std::nullopt);
+        const ItemKey key = firstRowId(file);
+        dm.setAllocation(key, "ToByFirstPart", 1);
+        dm.setAllocation(key, "ToBySecondPart", std::nullopt);
         QCOMPARE(queryColumn(file, "SELECT ToByFirstPart || '/' || quote(ToBySecondPart) FROM property"),
                  QStringList{"1/NULL"});
-        QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.setAllocation(id, "Description", 1));
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.setAllocation(key, "Description", 1));
 
-        PropertyItem stored = *dm.readProperty(id.toLower());
+        PropertyItem stored = *dm.readProperty(key);
+        QCOMPARE(stored.ID, id);
         stored.PriceByExpert = 99;
         stored.PriceByFirstPart.reset();
-        dm.updateProperty(stored);
-        QCOMPARE(queryColumn(file, "SELECT quote(PriceByFirstPart) || ',' || PriceByExpert FROM property"),
-                 QStringList{"NULL,99.0"});
+        stored.ToByFirstPart = 2;
+        // Only the chosen columns are written.
+        dm.updateProperty(stored, AllPropertyFields & ~fieldToByFirstPart);
+        QCOMPARE(queryColumn(file, "SELECT quote(PriceByFirstPart) || ',' || PriceByExpert || ',' || ToByFirstPart "
+                                   "FROM property"),
+                 QStringList{"NULL,99.0,1"});
 
-        dm.deleteProperty(id);
+        dm.deleteProperty(key);
         QCOMPARE(queryColumn(file, "SELECT count(*) FROM property"), QStringList{"0"});
+    }
+
+    void emptyFieldsAreStoredAsNull()
+    {
+        const QString file = path("nulls.dop");
+        makeCalculation(file);
+        TconDm dm;
+        dm.OpenDB(file);
+        dm.insertProperty(PropertyItem{});
+        QCOMPARE(queryColumn(file, "SELECT length(ID) || ',' || quote(Description) || ',' || quote(ToByFirstPart) || "
+                                   "',' || quote(PriceByExpert) FROM property"),
+                 QStringList{"36,NULL,NULL,NULL"});
+        dm.postDivision({QVariant(), "Петров", "", "", "Москва"}, -1);
+        QCOMPARE(queryColumn(file, "SELECT FirstPart || ',' || quote(FirstAddress) || ',' || quote(SecondPart) || ',' "
+                                   "|| SecondAddress FROM division"),
+                 QStringList{"Петров,NULL,NULL,Москва"});
+    }
+
+    // Rows made elsewhere: an ID that is NULL or a BLOB is no obstacle, since rows are
+    // addressed by rowid; a write that changes nothing says so.
+    void writesReachEveryRowAndReportWhatChangedNothing()
+    {
+        const QString file = path("odd-ids.dop");
+        makeCalculation(file);
+        execSql(file, {"INSERT INTO property (ID, Description) VALUES (NULL, 'no id')",
+                       "INSERT INTO property (ID, Description) VALUES (x'00ff10', 'blob id')"});
+        TconDm dm;
+        dm.OpenDB(file);
+        const QStringList keys = queryColumn(file, "SELECT rowid FROM property ORDER BY rowid");
+        for (const QString &key : keys) {
+            dm.setAllocation(key.toLongLong(), "ToByFirstPart", 2);
+            PropertyItem item = *dm.readProperty(key.toLongLong());
+            item.PriceByExpert = 5;
+            dm.updateProperty(item);
+        }
+        QCOMPARE(queryColumn(file, "SELECT ToByFirstPart || ',' || PriceByExpert FROM property"),
+                 (QStringList{"2,5.0", "2,5.0"}));
+        dm.deleteProperty(keys[1].toLongLong());
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property"), QStringList{"no id"});
+
+        const auto gone = [](const std::function<void()> &write) {
+            try {
+                write();
+            } catch (const DolmiraError &e) {
+                return e.message();
+            }
+            return QString("no error");
+        };
+        const ItemKey missing = keys[1].toLongLong();
+        QCOMPARE(gone([&] { dm.setAllocation(missing, "ToByFirstPart", 1); }), QString(ItemGoneMessage));
+        QCOMPARE(gone([&] { dm.deleteProperty(missing); }), QString(ItemGoneMessage));
+        PropertyItem ghost;
+        ghost.rowid = missing;
+        QCOMPARE(gone([&] { dm.updateProperty(ghost); }), QString(ItemGoneMessage));
+        QVERIFY(!dm.readProperty(missing));
+
+        // A trigger that silently drops every change.
+        execSql(file, {"CREATE TRIGGER keep BEFORE UPDATE ON property BEGIN SELECT RAISE(IGNORE); END"});
+        QCOMPARE(gone([&] { dm.setAllocation(keys[0].toLongLong(), "ToByFirstPart", 1); }), QString(ItemGoneMessage));
+        QCOMPARE(queryColumn(file, "SELECT ToByFirstPart FROM property"), QStringList{"2"});
     }
 
     void divisionRowIsInsertedOnceThenUpdatedEvenWithoutId()
@@ -131,20 +271,187 @@ private slots:
         QCOMPARE(dm.divisionQ()->row()->SecondAddress, QString("D"));
     }
 
-    void engineErrorsCarryTheEngineText()
+    // Files made or left behind by other programs. `error` is a part of the message opening
+    // must fail with (empty: it opens); `board` likewise for reading the board's rows.
+    void hostileFiles_data()
     {
-        const QString file = path("notsql.dop");
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-        f.close();
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("board");
+
+        QTest::newRow("not a database") << Setup([](const QString &p) { writeBytes(p, QByteArray(4096, 'x')); })
+                                        << "не является файлом расчета.\nSQLite: file is not a database" << ""
+                                        << "";
+        QTest::newRow("empty file") << Setup([](const QString &p) { writeBytes(p, {}); })
+                                    << "не является файлом расчета.\nSQLite: no such table: division" << "" << "";
+        QTest::newRow("truncated header")
+            << Setup([](const QString &p) { writeBytes(p, QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\1')); })
+            << "не является файлом расчета." << "" << "";
+        QTest::newRow("view named property")
+            << Setup([](const QString &p) { makeWithPropertyView(p, "SELECT * FROM realprop"); }) << ""
+            << "1.0.0.0" << "";
+        QTest::newRow("unknown collation")
+            << Setup([](const QString &p) {
+                   makeWithPropertyView(p, "SELECT * FROM realprop ORDER BY ID COLLATE nosuch");
+               })
+            << "" << "1.0.0.0" << "не является файлом расчета.\nSQLite: no such collation sequence: nosuch";
+        QTest::newRow("query that never ends")
+            << Setup([](const QString &p) {
+                   makeWithPropertyView(p, "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                           "SELECT n AS ID, '' AS Description, n AS ToByFirstPart, NULL AS ToBySecondPart, "
+                                           "1 AS PriceByFirstPart, 1 AS PriceBySecondPart, 1 AS PriceByExpert FROM r");
+               })
+            << "" << "1.0.0.0" << "остановлена: она длилась дольше 1 с.";
+        QTest::newRow("Version not the first column")
+            << Setup([](const QString &p) {
+                   execSql(p, {TconDm::CreateStatements().at(0), TconDm::CreateStatements().at(1),
+                               "CREATE TABLE settings (Note TEXT, Version VARCHAR(25))",
+                               "INSERT INTO settings VALUES ('made elsewhere', '1.2.0.0')"});
+               })
+            << "" << "1.2.0.0" << "";
+        QTest::newRow("no Version column")
+            << Setup([](const QString &p) {
+                   execSql(p, {TconDm::CreateStatements().at(0), TconDm::CreateStatements().at(1),
+                               "CREATE TABLE settings (Note TEXT)", "INSERT INTO settings VALUES ('1.0.0.0')"});
+               })
+            << "не является файлом расчета." << "" << "";
+        QTest::newRow("version with five parts")
+            << Setup([](const QString &p) {
+                   makeCalculation(p);
+                   execSql(p, {"UPDATE settings SET Version = '1.0.0.0.7'"});
+               })
+            << "" << "1.0.0.0.7" << "";
+        QTest::newRow("version with leading zeros")
+            << Setup([](const QString &p) {
+                   makeCalculation(p);
+                   execSql(p, {"UPDATE settings SET Version = '01.002.0.0'"});
+               })
+            << "" << "01.002.0.0" << "";
+        QTest::newRow("UTF-16 database")
+            << Setup([](const QString &p) {
+                   QStringList statements{"PRAGMA encoding = 'UTF-16le'"};
+                   statements << TconDm::CreateStatements()
+                              << "INSERT INTO division VALUES ('X', 'Иванов Иван', '', 'Иванова Мария', '')"
+                              << "INSERT INTO property (ID, Description) VALUES ('Y', 'Дача')";
+                   execSql(p, statements);
+               })
+            << "" << "1.0.0.0" << "";
+        QTest::newRow("hot journal of a crashed writer")
+            << Setup([](const QString &p) {
+                   const QString source = p + ".source";
+                   makeCalculation(source, {{"Car"}, {"Flat"}, {"Dacha"}});
+                   RawConnection writer(source);
+                   writer.exec("PRAGMA cache_size = 1; BEGIN; UPDATE property SET Description = 'half-written'");
+                   snapshot(source, p, "-journal");
+               })
+            << "" << "1.0.0.0" << "";
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QString, error);
+        QFETCH(QString, version);
+        QFETCH(QString, board);
+        const QString file = m_dir.filePath(QStringLiteral("hostile-%1.dop").arg(QTest::currentDataTag()));
+        setup(file);
+
         TconDm dm;
         try {
             dm.OpenDB(file);
-            QFAIL("opened a file that is not a database");
+            QVERIFY2(error.isEmpty(), "opened a file that should be refused");
         } catch (const DolmiraError &e) {
-            QVERIFY2(e.message().contains("not a database"), qPrintable(e.message()));
+            QVERIFY2(!error.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith("Файл «" + file + "» "), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+            return;
         }
+        QCOMPARE(dm.settingsVersion(), version);
+        const QString boardMessage = boardError(dm);
+        if (board.isEmpty())
+            QVERIFY2(boardMessage.isEmpty(), qPrintable(boardMessage));
+        else
+            QVERIFY2(boardMessage.contains(board), qPrintable(boardMessage));
+
+        const QString tag = QTest::currentDataTag();
+        if (tag == "UTF-16 database") {
+            QCOMPARE(dm.divisionQ()->row()->SecondPart, QString("Иванова Мария"));
+            QCOMPARE(dm.propertyQ()->rows().at(0).Description, QString("Дача"));
+        } else if (tag == "hot journal of a crashed writer") {
+            // The half-done change is rolled back, not read as data.
+            QCOMPARE(queryColumn(file, "PRAGMA integrity_check"), QStringList{"ok"});
+            QCOMPARE(dm.propertyQ()->rowCount(), 3);
+            QCOMPARE(dm.propertyQ()->rows().at(0).Description, QString("Car"));
+        } else if (tag == "view named property") {
+            // Its rows are shown but cannot be written.
+            QCOMPARE(dm.propertyQ()->rowCount(), 1);
+            PropertyItem item;
+            try {
+                dm.insertProperty(item);
+                QFAIL("wrote into a view");
+            } catch (const DolmiraError &e) {
+                QVERIFY2(e.message().contains("Не удалось записать изменение в файл «" + file + "».\nSQLite: "),
+                         qPrintable(e.message()));
+            }
+        }
+    }
+
+    void aLockedFileIsReportedAsBusy()
+    {
+        const QString file = path("locked.dop");
+        makeCalculation(file);
+        RawConnection other(file);
+        other.exec("BEGIN EXCLUSIVE");
+        TconDm dm;
+        try {
+            dm.OpenDB(file);
+            QFAIL("read a file another program holds locked");
+        } catch (const DolmiraError &e) {
+            QVERIFY2(e.message().startsWith("Файл «" + file + "» занят другой программой.\nSQLite: database is locked"),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // Another tool left the file in WAL mode with committed changes still in the "-wal" file.
+    void walFileIsTakenBackToRollbackModeAndCopiedWhole()
+    {
+        const QString source = path("wal-source.dop"), file = path("wal.dop"), copy = path("wal-copy.dop");
+        makeCalculation(source, {{"Car"}});
+        {
+            RawConnection other(source);
+            other.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                       "INSERT INTO property (ID, Description) VALUES ('W', 'only in the wal file')");
+            snapshot(source, file, "-wal");
+        }
+        QVERIFY(QFile::exists(file + "-wal"));
+        TconDm dm;
+        dm.OpenDB(file);
+        QCOMPARE(queryColumn(file, "PRAGMA journal_mode"), QStringList{"delete"});
+        dm.CopyTo(copy);
+        QCOMPARE(queryColumn(copy, "SELECT Description FROM property ORDER BY rowid"),
+                 (QStringList{"Car", "only in the wal file"}));
+        QCOMPARE(queryColumn(copy, "PRAGMA journal_mode"), QStringList{"delete"});
+        QCOMPARE(QDir(m_dir.path()).entryList({"wal-copy.dop*", ".wal-copy.dop*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"wal-copy.dop"});
+    }
+
+    void copyReplacesATargetOnlyWithACompleteCopy()
+    {
+        const QString file = path("copy-source.dop"), target = path("copy-target.dop");
+        makeCalculation(file, {{"Car", 1, 2, 100, 200, 150}});
+        writeBytes(target, "an older file");
+        TconDm dm;
+        dm.OpenDB(file);
+        dm.CopyTo(target);
+        QCOMPARE(queryColumn(target, "SELECT Description || PriceByExpert FROM property"), QStringList{"Car150.0"});
+        QVERIFY(dm.connected());
+        QCOMPARE(dm.databasePath(), file);
+
+        // Onto the open file itself, and into a missing folder: refused, nothing touched.
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.CopyTo(file));
+        QCOMPARE(queryColumn(file, "SELECT count(*) FROM property"), QStringList{"1"});
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.CopyTo(path("no/such/folder/x.dop")));
     }
 };
 

@@ -59,7 +59,7 @@ private slots:
         QTest::addColumn<int>("wishFirst"); // combo index: 0 none, 1 husband, 2 wife
         QTest::addColumn<int>("wishSecond");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("nothing typed") << "" << QStringList{"", "", ""} << 0 << 0 << "''|NULL|NULL|NULL|NULL|NULL";
+        QTest::newRow("nothing typed") << "" << QStringList{"", "", ""} << 0 << 0 << "NULL|NULL|NULL|NULL|NULL|NULL";
         QTest::newRow("numbers and wishes") << "Дача" << QStringList{"1500", "1,234.5", " 99.25 "} << 1 << 2
                                             << "'Дача'|1|2|1500.0|1234.5|99.25";
         QTest::newRow("hostile text stored exactly")
@@ -110,12 +110,12 @@ private slots:
     void editorOnAnExistingItem()
     {
         const QString file = freshFile({{"Car", 1, std::nullopt, 100, 200.5, std::nullopt}});
-        const QString id = queryColumn(file, "SELECT ID FROM property").value(0);
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
         TconDm dm;
         dm.OpenDB(file);
         StubPrompts stub;
         {
-            TpropertyFrm editor(dm, id.toLower());
+            TpropertyFrm editor(dm, key);
             QCOMPARE(editor.windowTitle(), QString("Edit"));
             QCOMPARE(editor.DBEdit1->text(), QString("Car"));
             QCOMPARE(editor.DBEdit3->text(), QString("200.5"));
@@ -128,7 +128,7 @@ private slots:
         }
         QCOMPARE(storedRow(file), QString("'Car'|1|NULL|100.0|200.5|NULL"));
         {
-            TpropertyFrm editor(dm, id);
+            TpropertyFrm editor(dm, key);
             editor.DBEdit2->clear();
             editor.cxDBImageComboBox1->setCurrentIndex(0);
             editor.cxDBImageComboBox2->setCurrentIndex(2);
@@ -136,7 +136,46 @@ private slots:
             QCOMPARE(editor.result(), int(QDialog::Accepted));
         }
         QCOMPARE(storedRow(file), QString("'Car'|NULL|2|NULL|200.5|NULL"));
-        QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, "no-such-id"));
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, key + 100));
+    }
+
+    // A wish code made elsewhere is shown as it is and kept unless the user changes that wish.
+    void editorKeepsAForeignWishCode()
+    {
+        const QString file = freshFile({{"Car", 7, 1, 1, 1, 1}});
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyFrm editor(dm, key);
+            QCOMPARE(editor.cxDBImageComboBox1->currentText(), QString("7"));
+            editor.DBEdit1->setText("Car, red");
+            QVERIFY(editor.btnOkClick());
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|7|1|1.0|1.0|1.0"));
+        {
+            TpropertyFrm editor(dm, key);
+            editor.cxDBImageComboBox1->setCurrentIndex(2);
+            editor.cxDBImageComboBox2->setCurrentIndex(0);
+            QVERIFY(editor.btnOkClick());
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|2|NULL|1.0|1.0|1.0"));
+    }
+
+    // The item went away while the editor was open (another program, say).
+    void editorReportsAnItemThatIsGone()
+    {
+        const QString file = freshFile({{"Car"}});
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyFrm editor(dm, key);
+        execSql(file, {"DELETE FROM property"});
+        editor.btnOk->click();
+        QCOMPARE(stub.errors, QStringList{ItemGoneMessage});
+        QCOMPARE(editor.result(), int(QDialog::Rejected));
     }
 
     void editorCancelOrCloseStoresNothing()
@@ -190,6 +229,22 @@ private slots:
         }
         QCOMPARE(queryColumn(file, "SELECT count(*) || '|' || SecondPart FROM division"),
                  QStringList{"1|Петрова Мария Петровна"});
+    }
+
+    void listClosedByTheWindowButtonWritesNothing()
+    {
+        const QString file = freshFile({}, "Иванов", "Иванова");
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyListFrm list(dm);
+        list.show();
+        list.DBFirstPart->setText("Петров");
+        list.DBSecondAddress->setText("Москва");
+        QVERIFY(list.close());
+        QCOMPARE(list.result(), int(QDialog::Rejected));
+        QCOMPARE(queryColumn(file, "SELECT FirstPart || '|' || SecondAddress FROM division"),
+                 QStringList{"Иванов|addr 2"});
     }
 
     void listDeletesOnlyWhenConfirmed()
@@ -252,13 +307,15 @@ private slots:
         TGridView *grid = window.tvProperty;
         const QRect cell = grid->visualRect(grid->model()->index(0, TPropertyQuery::colDescription));
 
-        // Cancel leaves the board as it was; OK refreshes it.
+        // Cancel writes nothing: the file and the board, re-read from it, still say "Car".
         whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
             QCOMPARE(editor->DBEdit1->text(), QString("Car"));
             editor->DBEdit1->setText("Ignored");
             editor->btnCancel->click();
         });
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property"), QStringList{"Car"});
+        dm.Refresh();
         QCOMPARE(grid->model()->index(0, TPropertyQuery::colDescription).data().toString(), QString("Car"));
         whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
             editor->cxDBImageComboBox1->setCurrentIndex(1);
@@ -268,8 +325,25 @@ private slots:
         QCOMPARE(window.tvFirstProperty->model()->rowCount(), 1);
         QCOMPARE(window.lblCountFirstPart->text(), QString("Количество имущества (шт): 1"));
 
-        // An empty grid: double-clicking does nothing.
+        // An empty grid: double-clicking opens no editor.
+        bool opened = false;
+        whenModal<TpropertyFrm>([&opened](TpropertyFrm *editor) {
+            opened = true;
+            editor->reject();
+        }, 20);
         QTest::mouseDClick(window.tvSecondProperty->viewport(), Qt::LeftButton);
+        QTest::qWait(200);
+        QVERIFY(!opened);
+
+        // OK in the list shows the parties' names above the grids at once.
+        whenModal<TpropertyListFrm>([](TpropertyListFrm *list) {
+            list->DBFirstPart->setText("Иванов Иван Иванович");
+            list->DBSecondPart->setText("Иванова Мария Петровна");
+            list->btnOk->click();
+        });
+        window.aOpenPropertyList->trigger();
+        QCOMPARE(window.txtFirstPart->text(), QString("Иванов Иван Иванович"));
+        QCOMPARE(window.txtSecondPart->text(), QString("Иванова Мария Петровна"));
 
         // The list command refreshes the board even when the dialog is cancelled.
         whenModal<TpropertyListFrm>([&file](TpropertyListFrm *list) {

@@ -2,55 +2,88 @@
 
 #include "data/dmCon.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QFile>
 #include <QUuid>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace testlib {
 
 namespace {
 
+// A plain connection of the test's own, straight on the C API.
 struct Connection {
-    explicit Connection(const QString &path) : name(QUuid::createUuid().toString())
+    explicit Connection(const QString &path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open())
-            qFatal("cannot open %s", qPrintable(path));
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
+            qFatal("cannot open %s: %s", qPrintable(path), sqlite3_errmsg(db));
     }
-    ~Connection() { QSqlDatabase::removeDatabase(name); }
-    QSqlDatabase db() const { return QSqlDatabase::database(name); }
-    QString name;
+    ~Connection() { sqlite3_close(db); }
+    sqlite3_stmt *prepare(const QString &sql) const
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(db));
+        return st;
+    }
+    void step(sqlite3_stmt *st, const char *what) const
+    {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            qFatal("%s: %s", what, sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3 *db = nullptr;
 };
+
+void bindText(sqlite3_stmt *st, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+template <typename T>
+void bindOptional(sqlite3_stmt *st, int index, const std::optional<T> &value)
+{
+    if (!value)
+        sqlite3_bind_null(st, index);
+    else if constexpr (std::is_same_v<T, int>)
+        sqlite3_bind_int(st, index, *value);
+    else
+        sqlite3_bind_double(st, index, *value);
+}
+
+QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 } // namespace
 
 void execSql(const QString &path, const QStringList &statements)
 {
     Connection c(path);
-    {
-        QSqlQuery q(c.db());
-        for (const QString &s : statements)
-            if (!q.exec(s))
-                qFatal("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+    for (const QString &s : statements) {
+        char *error = nullptr;
+        if (sqlite3_exec(c.db, s.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+            qFatal("%s: %s", qPrintable(s), error);
     }
-    c.db().close();
 }
 
 QStringList queryColumn(const QString &path, const QString &sql)
 {
     Connection c(path);
+    sqlite3_stmt *st = c.prepare(sql);
     QStringList values;
-    {
-        QSqlQuery q(c.db());
-        if (!q.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        while (q.next())
-            values << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+            values << QStringLiteral("NULL");
+        else
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                        sqlite3_column_bytes(st, 0));
     }
-    c.db().close();
+    if (rc != SQLITE_DONE)
+        qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(c.db));
+    sqlite3_finalize(st);
     return values;
 }
 
@@ -60,34 +93,32 @@ QStringList makeCalculation(const QString &path, std::initializer_list<Item> ite
     execSql(path, TconDm::CreateStatements());
     Connection c(path);
     QStringList ids;
-    {
-        QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("INSERT INTO property VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (const Item &item : items) {
-            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-            q.addBindValue(id);
-            q.addBindValue(item.description);
-            q.addBindValue(toVariant(item.toFirst));
-            q.addBindValue(toVariant(item.toSecond));
-            q.addBindValue(toVariant(item.priceFirst));
-            q.addBindValue(toVariant(item.priceSecond));
-            q.addBindValue(toVariant(item.priceExpert));
-            if (!q.exec())
-                qFatal("insert: %s", qPrintable(q.lastError().text()));
-            ids << id;
-        }
-        if (!first.isEmpty() || !second.isEmpty()) {
-            q.prepare(QStringLiteral("INSERT INTO division VALUES (?, ?, ?, ?, ?)"));
-            q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-            q.addBindValue(first);
-            q.addBindValue(QStringLiteral("addr 1"));
-            q.addBindValue(second);
-            q.addBindValue(QStringLiteral("addr 2"));
-            if (!q.exec())
-                qFatal("insert division: %s", qPrintable(q.lastError().text()));
-        }
+    sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = c.prepare(QStringLiteral("INSERT INTO property VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const Item &item : items) {
+        const QString id = newId();
+        bindText(st, 1, id);
+        bindText(st, 2, item.description);
+        bindOptional(st, 3, item.toFirst);
+        bindOptional(st, 4, item.toSecond);
+        bindOptional(st, 5, item.priceFirst);
+        bindOptional(st, 6, item.priceSecond);
+        bindOptional(st, 7, item.priceExpert);
+        c.step(st, "insert");
+        ids << id;
     }
-    c.db().close();
+    sqlite3_finalize(st);
+    if (!first.isEmpty() || !second.isEmpty()) {
+        st = c.prepare(QStringLiteral("INSERT INTO division VALUES (?, ?, ?, ?, ?)"));
+        bindText(st, 1, newId());
+        bindText(st, 2, first);
+        bindText(st, 3, QStringLiteral("addr 1"));
+        bindText(st, 4, second);
+        bindText(st, 5, QStringLiteral("addr 2"));
+        c.step(st, "insert division");
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
     return ids;
 }
 

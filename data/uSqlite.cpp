@@ -1,0 +1,247 @@
+#include "uSqlite.h"
+
+#include "../config/uErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace sql {
+
+namespace {
+
+// How long the engine waits for another program's lock before it reports the file busy.
+constexpr int BusyTimeoutMs = 2000;
+// The progress handler looks at the clock once per this many virtual-machine steps.
+constexpr int ProgressSteps = 1000;
+
+QString lead(int rc, Work work)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("Файл «%1» занят другой программой.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("Файл «%1» доступен только для чтения: изменение не сохранено.");
+    case SQLITE_CANTOPEN:
+        return work == Work::Read ? QStringLiteral("Не удалось открыть файл «%1».")
+                                  : QStringLiteral("Не удалось создать файл «%1».");
+    case SQLITE_IOERR: return QStringLiteral("Ошибка чтения или записи файла «%1».");
+    case SQLITE_FULL: return QStringLiteral("Не хватает места на диске для файла «%1».");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("Работа с файлом «%1» остановлена: она длилась дольше %2 с. "
+                              "Вероятно, файл не является файлом расчета.");
+    default: break;
+    }
+    switch (work) {
+    case Work::Read: return QStringLiteral("Файл «%1» не является файлом расчета.");
+    case Work::Write: return QStringLiteral("Не удалось записать изменение в файл «%1».");
+    case Work::Create: return QStringLiteral("Не удалось создать файл расчета «%1».");
+    case Work::Copy: return QStringLiteral("Не удалось сохранить копию расчета в файл «%1».");
+    }
+    return {};
+}
+
+} // namespace
+
+std::chrono::milliseconds &Database::defaultLimit()
+{
+    static std::chrono::milliseconds limit{5000};
+    return limit;
+}
+
+void Database::setDefaultTimeLimit(std::chrono::milliseconds limit) { defaultLimit() = limit; }
+
+QString Database::describe(const QString &path, int rc, Work work, const QString &engineText,
+                           std::chrono::milliseconds limit)
+{
+    QString text = lead(rc, work).arg(QDir::toNativeSeparators(path));
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        text = text.arg(QString::number((limit.count() + 999) / 1000));
+    return text + u'\n' + QStringLiteral("SQLite: ") + engineText;
+}
+
+void Database::open(const QString &path, bool create)
+{
+    close();
+    // An absolute path is never taken for a "file:" URI.
+    m_path = QFileInfo(path).absoluteFilePath();
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DolmiraError(describe(m_path, rc, create ? Work::Create : Work::Read, engine, m_limit));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    sqlite3_progress_handler(m_db, ProgressSteps, &Database::onProgress, this);
+    // Our statements quote text with single quotes only; a file's views and triggers may
+    // not call functions with side effects; the schema cannot be written around the engine.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+void Database::close() noexcept
+{
+    if (m_db) {
+        // Statements are finalized by their owners; close_v2 waits for any left over.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::exec(std::string_view sql, Work work)
+{
+    Statement(*this, sql, work).run();
+}
+
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+void Database::fail(int rc, Work work) const
+{
+    const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DolmiraError(describe(m_path, rc, work, engine, m_limit));
+}
+
+void Database::startClock() { m_deadline = std::chrono::steady_clock::now() + m_limit; }
+
+int Database::onProgress(void *self)
+{
+    return std::chrono::steady_clock::now() > static_cast<Database *>(self)->m_deadline ? 1 : 0;
+}
+
+// ---- Statement
+
+Statement::Statement(Database &db, std::string_view sql, Work work) : m_db(db), m_work(work)
+{
+    if (!db.m_db)
+        throw DolmiraError(QStringLiteral("No calculation is open."));
+    db.startClock();
+    const int rc = sqlite3_prepare_v2(db.m_db, sql.data(), int(sql.size()), &m_statement, nullptr);
+    if (rc != SQLITE_OK)
+        db.fail(rc, work);
+    if (!m_statement)
+        throw DolmiraError(QStringLiteral("Empty SQL statement"));
+}
+
+Statement::~Statement() { sqlite3_finalize(m_statement); }
+
+Statement &Statement::bind(int index, const QString &value)
+{
+    int rc;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_statement, index);
+    } else {
+        const QByteArray utf8 = value.toUtf8();
+        rc = sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        m_db.fail(rc, m_work);
+    return *this;
+}
+
+Statement &Statement::bind(int index, std::optional<int> value)
+{
+    const int rc = value ? sqlite3_bind_int(m_statement, index, *value) : sqlite3_bind_null(m_statement, index);
+    if (rc != SQLITE_OK)
+        m_db.fail(rc, m_work);
+    return *this;
+}
+
+Statement &Statement::bind(int index, std::optional<double> value)
+{
+    const int rc = value ? sqlite3_bind_double(m_statement, index, *value) : sqlite3_bind_null(m_statement, index);
+    if (rc != SQLITE_OK)
+        m_db.fail(rc, m_work);
+    return *this;
+}
+
+Statement &Statement::bind(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(m_statement, index, value);
+    if (rc != SQLITE_OK)
+        m_db.fail(rc, m_work);
+    return *this;
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_db.fail(rc, m_work);
+    return false;
+}
+
+void Statement::run()
+{
+    while (next()) {
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_statement); }
+
+int Statement::column(const char *name) const
+{
+    for (int i = 0, n = columnCount(); i < n; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(m_statement, i), name) == 0)
+            return i;
+    return -1;
+}
+
+bool Statement::isNull(int column) const
+{
+    return column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    if (isNull(column))
+        return {};
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    // Identifiers are ASCII GUIDs: the fast path costs a fraction of UTF-8 decoding.
+    if (std::all_of(utf8, utf8 + size, [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(utf8, size);
+    return QString::fromUtf8(utf8, size);
+}
+
+std::optional<int> Statement::integer(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return sqlite3_column_int(m_statement, column);
+}
+
+std::optional<double> Statement::real(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return sqlite3_column_double(m_statement, column);
+}
+
+qint64 Statement::int64(int column) const { return isNull(column) ? 0 : sqlite3_column_int64(m_statement, column); }
+
+// ---- Transaction
+
+Transaction::Transaction(Database &db, Work work) : m_db(db), m_work(work) { db.exec("BEGIN IMMEDIATE", work); }
+
+Transaction::~Transaction()
+{
+    if (!m_done && m_db.handle())
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    m_db.exec("COMMIT", m_work);
+    m_done = true;
+}
+
+} // namespace sql

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A small RAII layer over the SQLite C API: one connection, prepared statements with bound
+// values, and a transaction guard. Every failure throws DolmiraError with a message that
+// names the file, says in the user's words what went wrong and ends with the engine's text.
+namespace sql {
+
+// What the program was doing with the file; it chooses the words of an error message.
+enum class Work { Read, Write, Create, Copy };
+
+class Database {
+public:
+    Database() = default;
+    ~Database() { close(); }
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file for reading and writing, or makes a new one when `create`.
+    void open(const QString &path, bool create = false);
+    void close() noexcept;
+    bool isOpen() const { return m_db != nullptr; }
+    sqlite3 *handle() const { return m_db; }
+    const QString &path() const { return m_path; }
+
+    // Runs one statement that returns no rows.
+    void exec(std::string_view sql, Work work);
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
+    // Any one statement that runs longer than this is stopped (a hostile file can hold a
+    // query that never ends). Applies from the next statement on.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }
+    std::chrono::milliseconds timeLimit() const { return m_limit; }
+    static void setDefaultTimeLimit(std::chrono::milliseconds limit);
+
+    // Throws the message for result code `rc` of the work being done.
+    [[noreturn]] void fail(int rc, Work work) const;
+    // The message for a failed open of `path`, without a connection to ask.
+    static QString describe(const QString &path, int rc, Work work, const QString &engineText,
+                            std::chrono::milliseconds limit);
+
+private:
+    friend class Statement;
+    void startClock();
+    static int onProgress(void *self);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    std::chrono::milliseconds m_limit = defaultLimit();
+    std::chrono::steady_clock::time_point m_deadline{};
+    static std::chrono::milliseconds &defaultLimit();
+};
+
+class Statement {
+public:
+    Statement(Database &db, std::string_view sql, Work work);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Parameters count from 1. A null QString and an empty optional bind NULL.
+    Statement &bind(int index, const QString &value);
+    Statement &bind(int index, std::optional<int> value);
+    Statement &bind(int index, std::optional<double> value);
+    Statement &bind(int index, qint64 value);
+
+    // Steps once: true when a row is ready.
+    bool next();
+    // Steps to the end, for statements without rows.
+    void run();
+
+    int columnCount() const;
+    // The result column of that name (letter case ignored), or -1.
+    int column(const char *name) const;
+    bool isNull(int column) const;
+    // Column values; a missing column (-1) or NULL reads as null / empty.
+    QString text(int column) const;
+    std::optional<int> integer(int column) const;
+    std::optional<double> real(int column) const;
+    qint64 int64(int column) const;
+
+private:
+    Database &m_db;
+    Work m_work;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// Commits on commit(); rolls back when left without it (an exception on the way).
+class Transaction {
+public:
+    Transaction(Database &db, Work work);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    Work m_work;
+    bool m_done = false;
+};
+
+} // namespace sql
