@@ -1,7 +1,8 @@
 #include "uBoard.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 BoardQueries BuildBoardQueries(int variant, int priceBasis)
 {
@@ -49,6 +50,21 @@ RowShade ShadeOf(const PropertyItem &item)
     return RowShade::Plain;
 }
 
+namespace {
+
+// Drops trailing zeros of a fraction, and then a bare decimal point.
+void trimFraction(std::string &digits)
+{
+    if (digits.find('.') == std::string::npos)
+        return;
+    while (digits.back() == '0')
+        digits.pop_back();
+    if (digits.back() == '.')
+        digits.pop_back();
+}
+
+} // namespace
+
 QString NumberText(double value, const QLocale &locale)
 {
     if (value == 0 || std::isnan(value))
@@ -57,36 +73,33 @@ QString NumberText(double value, const QLocale &locale)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 
     // Round to 15 significant digits first; the notation is chosen on the rounded value.
+    // std::to_chars never looks at the C library's locale, which the desktop sets.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const double rounded = std::strtod(buffer, nullptr);
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+    const std::string scientific(buffer, end);
+    double rounded = value;
+    std::from_chars(buffer, end, rounded);
     const double magnitude = std::fabs(rounded);
 
-    QString text;
+    std::string text;
     if (magnitude >= 1e-5 && magnitude < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 14 - int(std::floor(std::log10(magnitude)))),
-                      rounded);
-        text = QString::fromLatin1(buffer);
-        if (text.contains(u'.')) {
-            while (text.endsWith(u'0'))
-                text.chop(1);
-            if (text.endsWith(u'.'))
-                text.chop(1);
-        }
+        const int decimals = std::max(0, 14 - int(std::floor(std::log10(magnitude))));
+        end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals).ptr;
+        text.assign(buffer, end);
+        trimFraction(text);
     } else {
         // Mantissa without trailing zeros, "E", exponent without "+" or leading zeros.
-        QString mantissa = QString::fromLatin1(buffer).section(u'e', 0, 0);
-        const int exponent = QString::fromLatin1(buffer).section(u'e', 1, 1).toInt();
-        if (mantissa.contains(u'.')) {
-            while (mantissa.endsWith(u'0'))
-                mantissa.chop(1);
-            if (mantissa.endsWith(u'.'))
-                mantissa.chop(1);
-        }
-        text = mantissa + u'E' + QString::number(exponent);
+        const size_t e = scientific.find('e');
+        text = scientific.substr(0, e);
+        trimFraction(text);
+        int exponent = 0;
+        const char *digits = scientific.c_str() + e + 1;
+        if (*digits == '+')
+            ++digits;
+        std::from_chars(digits, scientific.c_str() + scientific.size(), exponent);
+        text += 'E' + std::to_string(exponent);
     }
-    text.replace(u'.', locale.decimalPoint());
-    return text;
+    return QString::fromLatin1(text.data(), qsizetype(text.size())).replace(u'.', locale.decimalPoint());
 }
 
 QString PlainNumberText(double value, const QLocale &locale)

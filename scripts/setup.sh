@@ -10,6 +10,8 @@ packages=(
   libgl-dev
   libsqlite3-dev sqlite3
   fonts-dejavu-core
+  locales
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -28,6 +30,16 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The desktop locales the suite runs under besides C.
+for loc in ru_RU bg_BG; do
+  if ! locale -a 2>/dev/null | grep -qix "${loc}.utf8"; then
+    echo "setup: generating ${loc}.UTF-8"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" localedef -i "$loc" -f UTF-8 "${loc}.UTF-8"
+  fi
+done
 
 # Rules data of the declension library: rules.json of the npm package petrovich (MIT).
 rules_dir="$here/.deps/petrovich"
