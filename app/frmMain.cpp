@@ -50,6 +50,7 @@ public:
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // the parties' names are never markup
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -287,8 +288,8 @@ void TMainFrm::setColumnCaptions(TGridView *grid, const QString &description, co
 void TMainFrm::updatePartNames()
 {
     const auto &row = conDm ? conDm->divisionQ()->row() : std::nullopt;
-    txtFirstPart->setText(row ? row->FirstPart : QString());
-    txtSecondPart->setText(row ? row->SecondPart : QString());
+    txtFirstPart->setText(row ? ShortText(row->FirstPart) : QString());
+    txtSecondPart->setText(row ? ShortText(row->SecondPart) : QString());
 }
 
 QString TMainFrm::statusText() const { return sbPanel->text(); }

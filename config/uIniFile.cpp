@@ -14,15 +14,49 @@ QString sectionName(const QString &trimmed) { return trimmed.mid(1, trimmed.size
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // a missing or unreadable file reads as empty
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_lines = text.split(u'\n');
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
+    if (file.open(QIODevice::ReadOnly)) // a missing or unreadable file reads as empty
+        parse(file.readAll());
+}
+
+IniFile::IniFile(QString path, const QByteArray &bytes) : m_path(std::move(path)) { parse(bytes); }
+
+void IniFile::parse(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        Line line;
+        if (newline < 0) {
+            line.text = bytes.mid(start);
+            start = bytes.size();
+        } else {
+            line.text = bytes.mid(start, newline - start);
+            line.end = "\n";
+            if (line.text.endsWith('\r')) {
+                line.text.chop(1);
+                line.end = "\r\n";
+            }
+            start = newline + 1;
+        }
+        m_lines.append(line);
+    }
+}
+
+QString IniFile::decoded(const Line &line)
+{
+    QString text = QString::fromUtf8(line.text);
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar(0xFEFF))
+        ++marks;
+    return text.mid(marks).trimmed();
+}
+
+QByteArray IniFile::lineEnd() const
+{
+    for (const Line &line : m_lines)
+        if (!line.end.isEmpty())
+            return line.end;
+    return "\n";
 }
 
 int IniFile::findKey(const QString &section, const QString &key, int *sectionEnd) const
@@ -32,7 +66,7 @@ int IniFile::findKey(const QString &section, const QString &key, int *sectionEnd
     if (sectionEnd)
         *sectionEnd = -1;
     for (int i = 0; i < m_lines.size(); ++i) {
-        const QString trimmed = m_lines[i].trimmed();
+        const QString trimmed = decoded(m_lines[i]);
         if (isSectionLine(trimmed)) {
             inSection = sectionName(trimmed).compare(section, Qt::CaseInsensitive) == 0;
             if (inSection && sectionEnd)
@@ -59,7 +93,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     const int line = findKey(section, key);
     if (line < 0)
         return fallback;
-    const QString trimmed = m_lines[line].trimmed();
+    const QString trimmed = decoded(m_lines[line]);
     return trimmed.mid(trimmed.indexOf(u'=') + 1).trimmed();
 }
 
@@ -75,31 +109,52 @@ int IniFile::readInteger(const QString &section, const QString &key, int fallbac
     return ok ? value : fallback;
 }
 
-bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+void IniFile::setString(const QString &section, const QString &key, const QString &value)
 {
     int sectionEnd = -1;
-    const int line = findKey(section, key, &sectionEnd);
-    QStringList lines = m_lines;
-    const QString entry = key + u'=' + value;
-    if (line >= 0)
-        lines[line] = entry;
-    else if (sectionEnd >= 0)
-        lines.insert(sectionEnd, entry);
-    else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(entry);
+    const int found = findKey(section, key, &sectionEnd);
+    const QByteArray end = lineEnd();
+    if (found >= 0) {
+        // The key as it was spelt, with whatever stood before it, and the new value.
+        Line &line = m_lines[found];
+        line.text = line.text.left(line.text.indexOf('=') + 1) + value.toUtf8();
+        return;
     }
+    const Line entry{key.toUtf8() + '=' + value.toUtf8(), end};
+    if (sectionEnd >= 0) {
+        if (m_lines[sectionEnd - 1].end.isEmpty())
+            m_lines[sectionEnd - 1].end = end;
+        m_lines.insert(sectionEnd, entry);
+        return;
+    }
+    if (!m_lines.isEmpty()) {
+        if (m_lines.last().end.isEmpty())
+            m_lines.last().end = end;
+        if (!decoded(m_lines.last()).isEmpty())
+            m_lines.append(Line{{}, end});
+    }
+    m_lines.append(Line{'[' + section.toUtf8() + ']', end});
+    m_lines.append(entry);
+}
 
+QByteArray IniFile::bytes() const
+{
+    QByteArray out;
+    for (const Line &line : m_lines)
+        out += line.text + line.end;
+    return out;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QList<Line> before = m_lines;
+    setString(section, key, value);
     // Written to a temporary file and renamed over the old one, so a crash never leaves a
     // half-written settings file.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes()) < 0 || !file.commit()) {
+        m_lines = before;
         return false;
-    file.write((lines.join(u'\n') + u'\n').toUtf8());
-    if (!file.commit())
-        return false;
-    m_lines = lines;
+    }
     return true;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // A Windows-style INI file: "[section]" lines, then "key=value" lines. Sections and keys
-// match without regard to letter case. Writing one key rewrites the file at once and keeps
-// every other line (other sections, other keys, comments) as it was. Text is UTF-8.
+// match without regard to letter case. Writing one key rewrites the file at once; every line
+// the write does not change is kept byte for byte (other sections in any encoding, comments,
+// CR LF line ends, byte-order marks). Values are read and written as UTF-8.
 class IniFile {
 public:
     explicit IniFile(QString path);
+    // Reads INI text from memory (the file's path is only named).
+    IniFile(QString path, const QByteArray &bytes);
 
     const QString &path() const { return m_path; }
 
@@ -19,12 +23,24 @@ public:
 
     // Sets the value and stores the whole file; false when the file cannot be written.
     bool writeString(const QString &section, const QString &key, const QString &value);
+    // The file's bytes as they are (after the writes made through this object).
+    QByteArray bytes() const;
+    // Sets the value in memory only.
+    void setString(const QString &section, const QString &key, const QString &value);
 
 private:
+    struct Line {
+        QByteArray text; // without its line end
+        QByteArray end;  // "\r\n", "\n", or empty for a last line without one
+    };
+    void parse(const QByteArray &bytes);
+    // The line as text for matching: UTF-8, byte-order marks and outer blanks removed.
+    static QString decoded(const Line &line);
     // Index of the key's line, or -1; sectionEnd receives the index after the section's
     // last line (-1 when the section is absent).
     int findKey(const QString &section, const QString &key, int *sectionEnd = nullptr) const;
+    QByteArray lineEnd() const;
 
     QString m_path;
-    QStringList m_lines;
+    QList<Line> m_lines;
 };

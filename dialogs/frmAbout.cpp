@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QPushButton>
 
 #ifndef DOLMIRA_WEBSITE
@@ -60,11 +62,20 @@ TAboutFrm::TAboutFrm(QWidget *parent) : QDialog(parent)
     btnOk->setFocus();
 }
 
+void TAboutFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen, not on the window that opened it.
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
 void TAboutFrm::lblWebSiteClick() { prompts().openUrl(QUrl(lblWebSite->text())); }
 
 bool TAboutFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblWebSite && event->type() == QEvent::MouseButtonRelease)
+    if (watched == lblWebSite && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         lblWebSiteClick();
     return QDialog::eventFilter(watched, event);
 }

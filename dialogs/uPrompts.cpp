@@ -11,6 +11,15 @@ namespace {
 Prompts realPrompts;
 Prompts *current = &realPrompts;
 
+// File names and the engine's words are shown as they are, never read as markup.
+QMessageBox::StandardButton showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                    QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 QString runFileDialog(QFileDialog &dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -21,6 +30,11 @@ QString runFileDialog(QFileDialog &dialog)
 } // namespace
 
 Prompts &prompts() { return *current; }
+
+QString ShortText(const QString &text, qsizetype limit)
+{
+    return text.size() <= limit ? text : text.left(limit) + QChar(0x2026);
+}
 
 void setPrompts(Prompts *replacement) { current = replacement ? replacement : &realPrompts; }
 
@@ -61,18 +75,17 @@ QString Prompts::openFileName(QWidget *parent, const QString &filter)
 
 void Prompts::message(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    showBox(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void Prompts::error(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    showBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 bool Prompts::confirm(QWidget *parent, const QString &text)
 {
-    return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void Prompts::openUrl(const QUrl &url) { QDesktopServices::openUrl(url); }

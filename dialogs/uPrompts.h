@@ -28,5 +28,9 @@ Prompts &prompts();
 // Replaces the prompts (nullptr restores the real ones); the caller keeps ownership.
 void setPrompts(Prompts *replacement);
 
+// A text cut to `limit` characters with an ellipsis, for labels: a name of megabytes made
+// elsewhere must not stall the window while it is laid out.
+QString ShortText(const QString &text, qsizetype limit = 300);
+
 // "Name|*.ext|Other|*.x" -> "Name (*.ext);;Other (*.x)"
 QString QtFileFilter(const QString &filter);

@@ -51,13 +51,16 @@ struct Json {
     enum Kind { Null, String, Array, Object, Other } kind = Null;
     std::string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    // An object's members: keys[i] names values[i]. (A vector of pairs would need Json to
+    // be complete here; a vector of Json itself may hold an incomplete type.)
+    std::vector<std::string> keys;
+    std::vector<Json> values;
 
     const Json *get(const std::string &key) const
     {
-        for (const auto &[k, v] : members)
-            if (k == key)
-                return &v;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key)
+                return &values[i];
         return nullptr;
     }
 };
@@ -132,7 +135,8 @@ private:
                     fail();
                 std::string key = readString();
                 expect(':');
-                v.members.emplace_back(std::move(key), readValue());
+                v.keys.push_back(std::move(key));
+                v.values.push_back(readValue());
                 if (peek() == ',') {
                     ++pos;
                     continue;
@@ -534,7 +538,8 @@ extern "C" __attribute__((visibility("default"))) int32_t GetFIOPadegFSAS(const 
     const int32_t size = int32_t(declined.size());
     if (size > *length)
         return PADEG_BUFFER_SMALL;
-    std::memcpy(result, declined.data(), declined.size());
+    if (size > 0) // with a capacity of 0 the buffer may be null
+        std::memcpy(result, declined.data(), declined.size());
     if (size < *length)
         result[size] = '\0';
     *length = size;

@@ -6,11 +6,15 @@
 #include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
 #include "testlib/calculation.h"
+#include "dialogs/uPrompts.h"
+#include "testlib/modal.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMessageBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -300,6 +304,8 @@ private slots:
             QVERIFY2(stub.errors.size() == 1 && stub.errors[0].contains(error), qPrintable(stub.errors.join("|") + "/" + stub.messages.join("|")));
         QCOMPARE(stub.messages, message.isEmpty() ? QStringList() : QStringList{message});
         verifyNoCalculation(m);
+        // Like a rejected open: the last accepted file, never the one that failed.
+        QCOMPARE(m.window.curFilePath(), good);
         QCOMPARE(digest(bad), before);
     }
 
@@ -449,6 +455,95 @@ private slots:
         forged.setData(PropertyRowMimeType, "7\nnot-an-id");
         QVERIFY(!m.window.tvFirstProperty->model()->canDropMimeData(&forged, Qt::MoveAction, -1, -1, {}));
         QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"NULL"});
+    }
+
+    // A real drop event on the grid's viewport: the view's flags and drop permission decide,
+    // then the model writes.
+    void dropThroughTheView()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.window.resize(900, 600);
+        m.show();
+        const OptInt none;
+        const QString file = freshCalculation("view-drop.dop", {{"Car", none, none, 1, 1, 1}});
+        m.window.OpenCalculation(file);
+        TGridView *from = m.window.tvProperty, *to = m.window.tvFirstProperty;
+        const QModelIndex item = from->model()->index(0, TPropertyQuery::colDescription);
+        QVERIFY(from->model()->flags(item) & Qt::ItemIsDragEnabled);
+        QVERIFY(to->model()->flags({}) & Qt::ItemIsDropEnabled);
+        QVERIFY(from->dragEnabled() && to->acceptDrops());
+        std::unique_ptr<QMimeData> mime(from->model()->mimeData({item}));
+
+        const auto drop = [](TGridView *grid, QMimeData *data) {
+            const QPoint at = grid->viewport()->rect().center();
+            QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(grid->viewport(), &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(grid->viewport(), &move);
+            if (!move.isAccepted())
+                return false;
+            QDropEvent dropped(at, Qt::MoveAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(grid->viewport(), &dropped);
+            return true;
+        };
+        QVERIFY(!drop(from, mime.get())); // onto its own grid: refused
+        QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"NULL"});
+        QVERIFY(drop(to, mime.get()));
+        QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"1"});
+        QCOMPARE(to->model()->rowCount(), 1);
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+    }
+
+    // The colours as the grid paints them, not only the rule behind them.
+    void rowColoursAsPainted()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.window.resize(900, 600);
+        m.show();
+        const OptInt none;
+        const QString file = freshCalculation("colours.dop", {{"a", none, none, 1, 2, OptDouble()},
+                                                              {"b", none, none, 100, 100, 90},
+                                                              {"c", none, none, 100, 100.01, 90}});
+        m.window.OpenCalculation(file);
+        TGridView *grid = m.window.tvProperty;
+        grid->clearSelection();
+        const QImage image = grid->viewport()->grab().toImage();
+        const auto colourOf = [&](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, TPropertyQuery::colDescription));
+            return QColor(image.pixel(cell.right() - 4, cell.center().y()));
+        };
+        QCOMPARE(colourOf(0), QColor(255, 220, 220));
+        QCOMPARE(colourOf(1), QColor(220, 255, 220));
+        QCOMPARE(colourOf(2), grid->palette().color(QPalette::Base));
+    }
+
+    // File names and engine texts are shown as they are, never as markup; a huge name from a
+    // file made elsewhere is shortened in the labels above the grids.
+    void textsFromFilesArePlainAndShort()
+    {
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("<b>bold.dop", {}, "<i>" + QString(100000, u'Щ'), "Иванова");
+        m.window.OpenCalculation(file);
+        QCOMPARE(m.window.statusText(), QDir::toNativeSeparators(file));
+        for (QLabel *label : m.window.findChildren<QLabel *>())
+            if (label->text().contains("<b>") || label->text().contains("<i>"))
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(m.window.txtFirstPart->text().startsWith("<i>ЩЩ"));
+        QVERIFY(m.window.txtFirstPart->text().size() < 1000);
+
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            format = box->textFormat();
+            shown = box->text();
+            box->accept();
+        });
+        prompts().error(&m.window, "<b>x</b>");
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, QString("<b>x</b>"));
     }
 
     void columnsShareTheWidthByThirds()

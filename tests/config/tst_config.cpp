@@ -87,6 +87,42 @@ private slots:
         QVERIFY(ini.contains("OfficeSuite=-1"));
     }
 
+    // Lines the save does not change keep their bytes: another program's section in
+    // Windows-1251, CR LF line ends, byte-order marks, a last line without a line end.
+    void saveKeepsEveryOtherByte_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("cp1251 section, CR LF, BOM")
+            << QByteArray("\xEF\xBB\xBF[people]\r\nName=\xC8\xE2\xE0\xED\r\n\r\n[system]\r\nCurrency=USD\r\n; note\r\n")
+            << QByteArray("\xEF\xBB\xBF[people]\r\nName=\xC8\xE2\xE0\xED\r\n\r\n[system]\r\nCurrency=EUR\r\n; note\r\n"
+                          "Language=Русский\r\nOfficeSuite=1\r\n");
+        QTest::newRow("several BOMs")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[system]\nCurrency=RUB\nLanguage=English\n")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[system]\nCurrency=EUR\nLanguage=Русский\nOfficeSuite=1\n");
+        QTest::newRow("no final line end") << QByteArray("[other]\r\nX=1\r\n[system]\r\nCurrency=RUB")
+                                           << QByteArray("[other]\r\nX=1\r\n[system]\r\nCurrency=EUR\r\n"
+                                                         "Language=Русский\r\nOfficeSuite=1\r\n");
+        QTest::newRow("no system section") << QByteArray("[other]\r\nX=\xFF")
+                                           << QByteArray("[other]\r\nX=\xFF\r\n\r\n[system]\r\nCurrency=EUR\r\n"
+                                                         "Language=Русский\r\nOfficeSuite=1\r\n");
+        QTest::newRow("key spelt otherwise") << QByteArray("[System]\n  currency = RUB\n")
+                                             << QByteArray("[System]\n  currency =EUR\nLanguage=Русский\nOfficeSuite=1\n");
+    }
+
+    void saveKeepsEveryOtherByte()
+    {
+        QFETCH(QByteArray, before);
+        writeIni(before);
+        Settings = {"EUR", "Русский", 1};
+        SaveIniSettings();
+        QTEST(readIni(), "after");
+        Settings = {};
+        LoadIniSettings();
+        QCOMPARE(Settings.Currency, QString("EUR"));
+        QCOMPARE(Settings.Language, QString("Русский"));
+    }
+
     void readingRules_data()
     {
         QTest::addColumn<QByteArray>("ini");

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,30 @@ private slots:
         QCOMPARE(window.miFile->title(), QString("File"));
     }
 
+    // A settings file that cannot be written: the command shows why and stops there; the
+    // language is not applied, and the chosen values stay in memory.
+    void settingsCommandWhenSavingFails()
+    {
+        installLanguages();
+        StubPrompts stub;
+        TMainFrm window;
+        TconDm dm;
+        window.setDataModule(&dm);
+        QFile blocker(m_dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDataDir = blocker.fileName() + "/Dolmira/";
+        QCOMPARE(window.miFile->title(), QString("File"));
+        whenModal<TsettingsFrm>([](TsettingsFrm *d) {
+            d->cmbLanguage->setCurrentText("Русский");
+            d->btnOk->click();
+        });
+        window.aSettings->trigger();
+        QCOMPARE(stub.errors, QStringList{"Unable to write to " + AppDataDir + "dolmira.ini"});
+        QCOMPARE(Settings.Language, QString("Русский"));
+        QCOMPARE(window.miFile->title(), QString("File"));
+    }
+
     void brokenLanguageFileAtStartUpIsReportedAndIgnored()
     {
         QDir(m_dir.path()).mkpath("lang");
@@ -185,8 +210,19 @@ private slots:
             QCOMPARE(about.lblProgramVers->text(), BuildVersion() + " beta");
             QCOMPARE(about.lblCompanyName->text(), QString("Orvatek"));
             QCOMPARE(about.btnOk->text(), QString("ОК"));
+            QTest::mouseClick(about.lblWebSite, Qt::RightButton);
+            QTest::mouseClick(about.lblWebSite, Qt::MiddleButton);
+            QVERIFY(stub.openedUrls.isEmpty());
             QTest::mouseClick(about.lblWebSite, Qt::LeftButton);
             QCOMPARE(stub.openedUrls, QList<QUrl>{QUrl(about.lblWebSite->text())});
+            // Centred on the screen, wherever the main window is.
+            QWidget owner;
+            owner.setGeometry(0, 0, 200, 100);
+            owner.show();
+            TAboutFrm centred(&owner);
+            centred.show();
+            const QPoint offset = centred.geometry().center() - centred.screen()->availableGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 3, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
         }
         QDir(m_dir.path()).mkpath("lang");
         QFile file(m_dir.filePath("lang/English.lng"));

@@ -174,6 +174,10 @@ private slots:
         QCOMPARE(length, 26);
         QCOMPARE(QStringDecoder("windows-1251").decode(QByteArray(buffer, length)), QString("Ивановым Иваном Ивановичем"));
         QCOMPARE(buffer[26], '\0');
+        // An empty name fits a capacity of 0, with no buffer at all.
+        length = 0;
+        QCOMPARE(decline("", 5, nullptr, &length), 0);
+        QCOMPARE(length, 0);
         dlclose(lib);
     }
 };
