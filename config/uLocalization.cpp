@@ -180,7 +180,11 @@ QList<LanguageSection> ReadLanguageFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DolmiraError(QStringLiteral("Cannot read the language file %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    return ParseLanguageFile(file.readAll(), path);
+}
+
+QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString &path)
+{
     const bool utf16 = bytes.startsWith("\xFF\xFE");
 
     // Split into sections first; 8-bit sections are decoded once their locale is known.

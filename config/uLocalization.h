@@ -53,6 +53,8 @@ struct LanguageSection {
 // in the code page of the section's locale. Throws DolmiraError when the file cannot be read
 // or a section name is not a locale number.
 QList<LanguageSection> ReadLanguageFile(const QString &path);
+// The same for a file's bytes; `path` only names the file in messages.
+QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString &path);
 
 // The code page of a Windows locale's 8-bit text ("windows-1251" for 1049 and 1026, ...).
 QByteArray AnsiCodePage(int lcid);

@@ -206,9 +206,6 @@ QString Statement::text(int column) const
         return {};
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
-    // Identifiers are ASCII GUIDs: the fast path costs a fraction of UTF-8 decoding.
-    if (std::all_of(utf8, utf8 + size, [](char c) { return uchar(c) < 0x80; }))
-        return QString::fromLatin1(utf8, size);
     return QString::fromUtf8(utf8, size);
 }
 

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs the whole test suite. Exits non-zero on any failure.
+# Sets up what is missing, builds, and runs the whole test suite: the tests (each locale-
+# sensitive one under C, ru_RU.UTF-8 and bg_BG.UTF-8) and a short kill test of the
+# calculation file; the same suite again built with ASan and UBSan; then each fuzz target for
+# DOLMIRA_FUZZ_SECONDS seconds (default 60; 0 skips fuzzing). Arguments go to both ctest
+# runs. Exits non-zero on any failure or sanitizer finding.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -12,5 +16,22 @@ export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"' EXIT
 
-cd "$here/build"
-ctest --output-on-failure --timeout 600 "$@"
+echo "== tests"
+(cd "$here/build" && ctest --output-on-failure --timeout 600 "$@")
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMIRA_SANITIZE=ON >/dev/null
+cmake --build "$here/build-asan" --parallel "$(nproc)"
+# Leaks are reported too; the suppressions name only leaks inside system libraries.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+(cd "$here/build-asan" && ctest --output-on-failure --timeout 900 "$@")
+
+seconds="${DOLMIRA_FUZZ_SECONDS:-60}"
+if [ "$seconds" != 0 ]; then
+  echo "== fuzzing, ${seconds}s a target"
+  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+  "$here/scripts/fuzz.sh" "$seconds"
+fi
+echo "== all passed"
