@@ -360,9 +360,11 @@ void TMainFrm::OpenCalculation(const QString &path)
     try {
         conDm->OpenDB(path);
         if (IsVersionCompatible(conDm->settingsVersion(), QLatin1String(RequiredFileVersion))) {
+            // The path is taken only once the board has read the file: a file that fails on
+            // the way leaves the last accepted path, as a rejected one does.
+            filterClick();
             m_curFilePath = path;
             sbPanel->setText(QDir::toNativeSeparators(path));
-            filterClick();
         } else {
             conDm->close();
             sbPanel->clear();

@@ -68,7 +68,9 @@ void Database::open(const QString &path, bool create)
     close();
     // An absolute path is never taken for a "file:" URI.
     m_path = QFileInfo(path).absoluteFilePath();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // One thread uses a connection: the per-call mutex of the serialized mode buys nothing
+    // and costs a lock for every value read.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -202,11 +204,13 @@ bool Statement::isNull(int column) const
 
 QString Statement::text(int column) const
 {
-    if (isNull(column))
+    if (column < 0)
         return {};
+    // NULL reads as a null pointer: no separate type check per value.
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    const int size = sqlite3_column_bytes(m_statement, column);
-    return QString::fromUtf8(utf8, size);
+    if (!utf8)
+        return {};
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));
 }
 
 std::optional<int> Statement::integer(int column) const

@@ -244,6 +244,8 @@ private slots:
         QTest::newRow("empty version") << 5 << "" << "Несовместимый файл";
         QTest::newRow("no settings row") << 6 << "" << "Несовместимый файл";
         QTest::newRow("older version") << 7 << "" << "Несовместимый файл";
+        // Opens, then fails while the board reads its rows.
+        QTest::newRow("board cannot be read") << 8 << "no such collation sequence: nosuch" << "";
     }
 
     void badFiles()
@@ -287,6 +289,9 @@ private slots:
                 execSql(bad, {"DELETE FROM settings"});
             if (kind == 7)
                 execSql(bad, {"UPDATE settings SET Version = '0.9.9.9'"});
+            if (kind == 8)
+                execSql(bad, {"ALTER TABLE property RENAME TO realprop",
+                              "CREATE VIEW property AS SELECT * FROM realprop ORDER BY ID COLLATE nosuch"});
         }
         const QByteArray before = digest(bad);
 
