@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   locales
   clang libclang-rt-14-dev
+  libzip-dev libpugixml-dev zip
 )
 
 missing=()

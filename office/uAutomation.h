@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// Late-bound automation: office suites are driven by member name at run time. One value type
+// and one object handle; servers behind the handle are registered by automation class name
+// ("Word.Application", "com.sun.star.ServiceManager"). Every error a server reports reaches
+// the caller as DolmiraError with the server's message.
+
+class OleObject;
+struct OleStruct;
+
+class OleVariant {
+public:
+    enum class Type { Empty, Bool, Int32, Int64, Double, Text, Object, Array, Struct };
+
+    OleVariant() = default;
+    OleVariant(bool value) : m_value(value) {}
+    OleVariant(int value) : m_value(qint32(value)) {}
+    OleVariant(qint64 value) : m_value(value) {}
+    OleVariant(double value) : m_value(value) {}
+    OleVariant(const QString &value) : m_value(value) {}
+    OleVariant(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
+    OleVariant(const OleObject &object);
+    OleVariant(std::vector<OleVariant> array);
+    OleVariant(const OleStruct &value);
+
+    Type type() const { return Type(m_value.index()); }
+    bool isEmpty() const { return type() == Type::Empty; }
+    bool isObject() const { return type() == Type::Object; }
+    // Conversions as automation does them: numbers and Booleans into one another, numbers
+    // from text that holds one. Anything else throws DolmiraError naming `what`.
+    bool toBool(const QString &what = {}) const;
+    int toInt(const QString &what = {}) const;
+    qint64 toInt64(const QString &what = {}) const;
+    double toDouble(const QString &what = {}) const;
+    QString toString(const QString &what = {}) const;
+    OleObject toObject(const QString &what = {}) const;
+    const std::vector<OleVariant> &toArray(const QString &what = {}) const;
+    const OleStruct &toStruct(const QString &what = {}) const;
+    // "Empty", "Boolean", "Integer", ... for messages.
+    static QString typeName(Type type);
+
+private:
+    [[noreturn]] void mismatch(const char *wanted, const QString &what) const;
+
+    std::variant<std::monostate, bool, qint32, qint64, double, QString, std::shared_ptr<OleObject>,
+                 std::shared_ptr<std::vector<OleVariant>>, std::shared_ptr<OleStruct>>
+        m_value;
+};
+
+using OleArgs = std::vector<OleVariant>;
+using OleNamedArgs = std::vector<std::pair<QString, OleVariant>>;
+
+// What a server implements for each of its objects.
+class AutoObject {
+public:
+    enum class Kind { Method, Get, Put };
+    virtual ~AutoObject() = default;
+    // Member names are matched without regard to letter case. For Put, the value is the
+    // last positional argument.
+    virtual OleVariant invoke(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) = 0;
+};
+
+// A handle to a server's object. Copies refer to the same object.
+class OleObject {
+public:
+    OleObject() = default;
+    explicit OleObject(std::shared_ptr<AutoObject> object) : m_object(std::move(object)) {}
+
+    bool isNull() const { return !m_object; }
+    AutoObject *get() const { return m_object.get(); }
+
+    OleVariant call(const QString &name, const OleArgs &args = {}, const OleNamedArgs &named = {}) const;
+    OleVariant get(const QString &name, const OleArgs &args = {}) const;
+    void set(const QString &name, const OleVariant &value) const;
+    // get(name) as an object.
+    OleObject object(const QString &name) const { return get(name).toObject(name); }
+
+private:
+    OleVariant invoke(const QString &name, AutoObject::Kind kind, const OleArgs &args, const OleNamedArgs &named) const;
+
+    std::shared_ptr<AutoObject> m_object;
+};
+
+// A structure value: a type name and named fields, in order.
+struct OleStruct {
+    QString typeName;
+    std::vector<std::pair<QString, OleVariant>> fields;
+    const OleVariant *field(const QString &name) const;
+};
+
+// Servers by automation class name. A factory throws DolmiraError when it cannot serve.
+using OleServerFactory = std::function<OleObject()>;
+void RegisterOleServer(const QString &progId, OleServerFactory factory);
+void UnregisterOleServer(const QString &progId);
+// Whether the class name resolves to a server, without creating anything.
+bool OleClassRegistered(const QString &progId);
+// A new instance of the class; on failure DolmiraError with the reason, ", ProgID: " and the
+// class name in double quotes.
+OleObject CreateOleObject(const QString &progId);
+
+// Helpers for servers: the named argument `name` (case-free), or the positional one at
+// `index`, or nothing.
+const OleVariant *FindArgument(const OleArgs &args, const OleNamedArgs &named, int index, const QString &name);

@@ -1,0 +1,904 @@
+#include "uDocx.h"
+
+#include "../config/uErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr auto MainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+constexpr auto MarkerName = "dolmira:marker";   // a split point while the tree is changed
+constexpr auto ParagraphMarkName = "dolmira:p"; // a paragraph mark still to be made
+
+// ---- Text of the tree
+
+// UTF-16 length of UTF-8 text, as Word counts characters.
+int utf16Length(const char *utf8)
+{
+    int n = 0;
+    for (const auto *b = reinterpret_cast<const unsigned char *>(utf8); *b; ++b) {
+        if ((*b & 0xC0) != 0x80)
+            ++n;
+        if (*b >= 0xF0)
+            ++n; // outside the BMP: a surrogate pair
+    }
+    return n;
+}
+
+bool is(pugi::xml_node node, const char *name) { return std::strcmp(node.name(), name) == 0; }
+
+// One piece of a paragraph's text: a w:t element, or a one-character element.
+struct Item {
+    pugi::xml_node node;
+    int length;
+    QChar ch; // for one-character items
+};
+
+// Elements that stand for one character.
+QChar singleCharacter(pugi::xml_node node)
+{
+    const char *name = node.name();
+    if (std::strncmp(name, "w:", 2) != 0)
+        return {};
+    name += 2;
+    if (!std::strcmp(name, "tab") || !std::strcmp(name, "ptab"))
+        return u'\t';
+    if (!std::strcmp(name, "br") || !std::strcmp(name, "cr")) {
+        const char *type = node.attribute("w:type").value();
+        return !std::strcmp(type, "page") ? u'\f' : u'\v';
+    }
+    if (!std::strcmp(name, "noBreakHyphen"))
+        return QChar(0x2011);
+    if (!std::strcmp(name, "softHyphen"))
+        return QChar(0x00AD);
+    if (!std::strcmp(name, "sym") || !std::strcmp(name, "drawing") || !std::strcmp(name, "pict") ||
+        !std::strcmp(name, "object"))
+        return QChar(1); // never matches text
+    return {};
+}
+
+// The text items of paragraph `p`, in order: runs nested in hyperlinks, fields, insertions
+// and content controls count; paragraph and run properties, deleted text and the paragraphs
+// of text boxes do not.
+void collectItems(pugi::xml_node node, std::vector<Item> &items)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (is(child, "w:t")) {
+            items.push_back({child, utf16Length(child.text().get()), {}});
+            continue;
+        }
+        const QChar single = singleCharacter(child);
+        if (!single.isNull()) {
+            items.push_back({child, 1, single});
+            continue;
+        }
+        if (is(child, "w:pPr") || is(child, "w:rPr") || is(child, "w:del") || is(child, "w:p") ||
+            is(child, "w:instrText") || is(child, "w:moveFrom"))
+            continue;
+        collectItems(child, items);
+    }
+}
+
+std::vector<Item> itemsOf(pugi::xml_node p)
+{
+    std::vector<Item> items;
+    collectItems(p, items);
+    return items;
+}
+
+int paragraphLength(pugi::xml_node p)
+{
+    int n = 0;
+    for (const Item &item : itemsOf(p))
+        n += item.length;
+    return n;
+}
+
+QString itemText(const Item &item)
+{
+    return item.ch.isNull() ? QString::fromUtf8(item.node.text().get()) : QString(item.ch);
+}
+
+// ---- Blocks and positions
+
+int containerLength(pugi::xml_node container);
+
+int blockLength(pugi::xml_node block)
+{
+    if (is(block, "w:p"))
+        return paragraphLength(block) + 1;
+    if (is(block, "w:tbl")) {
+        int n = 0;
+        for (pugi::xml_node row = block.child("w:tr"); row; row = row.next_sibling("w:tr")) {
+            for (pugi::xml_node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc"))
+                n += containerLength(cell);
+            ++n; // end-of-row mark
+        }
+        return n;
+    }
+    if (is(block, "w:sdt"))
+        return containerLength(block.child("w:sdtContent"));
+    return 0;
+}
+
+int containerLength(pugi::xml_node container)
+{
+    int n = 0;
+    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            n += blockLength(child);
+    return n;
+}
+
+struct Spot {
+    pugi::xml_node p;
+    int offset = 0;
+};
+
+// The paragraph holding `position` (start-relative) in `container`; `position` is reduced
+// by the lengths passed.
+Spot locateIn(pugi::xml_node container, int &position)
+{
+    Spot last;
+    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (is(child, "w:p")) {
+            const int length = paragraphLength(child);
+            if (position <= length)
+                return {child, position};
+            position -= length + 1;
+            last = {child, length};
+        } else if (is(child, "w:tbl")) {
+            const int length = blockLength(child);
+            if (position >= length) {
+                position -= length;
+                continue;
+            }
+            for (pugi::xml_node row = child.child("w:tr"); row; row = row.next_sibling("w:tr")) {
+                for (pugi::xml_node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc")) {
+                    const int cellLength = containerLength(cell);
+                    if (position < cellLength)
+                        return locateIn(cell, position);
+                    position -= cellLength;
+                    last = {cell.last_child(), paragraphLength(cell.last_child())};
+                }
+                if (position == 0)
+                    return last; // the end-of-row mark: the end of the row's last cell
+                --position;
+            }
+        } else if (is(child, "w:sdt")) {
+            const int length = blockLength(child);
+            if (position < length)
+                return locateIn(child.child("w:sdtContent"), position);
+            position -= length;
+        }
+    }
+    return last;
+}
+
+// ---- Changing the tree
+
+void setText(pugi::xml_node t, const QString &text)
+{
+    t.text().set(text.toUtf8().constData());
+    if (!t.attribute("xml:space"))
+        t.append_attribute("xml:space") = "preserve";
+}
+
+// A marker element at `offset` of paragraph `p`. At a boundary between two items it stands
+// with the item before (`before`) or the item after: typed text takes the formatting of what
+// precedes it, a replacement that of where the match begins. Inside a w:t the text is split.
+pugi::xml_node insertMarker(pugi::xml_node p, int offset, bool before)
+{
+    const std::vector<Item> items = itemsOf(p);
+    int start = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
+        const int end = start + item.length;
+        const bool here = before ? (offset > start && offset <= end) || (offset == 0 && i == 0)
+                                 : offset >= start && offset < end;
+        if (here) {
+            const int k = offset - start;
+            if (k == 0)
+                return item.node.parent().insert_child_before(MarkerName, item.node);
+            if (k == item.length)
+                return item.node.parent().insert_child_after(MarkerName, item.node);
+            // Split the text element: the marker goes between its two halves.
+            const QString text = QString::fromUtf8(item.node.text().get());
+            pugi::xml_node right = item.node.parent().insert_copy_after(item.node, item.node);
+            setText(item.node, text.left(k));
+            setText(right, text.mid(k));
+            return item.node.parent().insert_child_after(MarkerName, item.node);
+        }
+        start = end;
+    }
+    if (!items.empty())
+        return items.back().node.parent().insert_child_after(MarkerName, items.back().node);
+    const pugi::xml_node properties = p.child("w:pPr");
+    return properties ? p.insert_child_after(MarkerName, properties) : p.prepend_child(MarkerName);
+}
+
+// Writes text as run content before `before` (at the end when it is null), inside `run`.
+void emitContent(pugi::xml_node run, pugi::xml_node before, const QString &text)
+{
+    const auto add = [&](const char *name) {
+        return before ? run.insert_child_before(name, before) : run.append_child(name);
+    };
+    QString plain;
+    const auto flush = [&] {
+        if (plain.isEmpty())
+            return;
+        setText(add("w:t"), plain);
+        plain.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\t') {
+            flush();
+            add("w:tab");
+        } else if (c == u'\v') {
+            flush();
+            add("w:br");
+        } else if (c == u'\f') {
+            flush();
+            add("w:br").append_attribute("w:type") = "page";
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\n' && i > 0 && text[i - 1] == u'\r')
+                continue;
+            flush();
+            add(ParagraphMarkName);
+        } else if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
+            continue; // not allowed in XML
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            plain += c;
+            plain += text[++i];
+        } else if (c.isSurrogate()) {
+            continue; // a lone surrogate has no UTF-8 form
+        } else {
+            plain += c;
+        }
+    }
+    flush();
+}
+
+// Puts text where the marker stands (in its run, or in a new run carrying the paragraph
+// mark's formatting) and removes the marker.
+void replaceMarker(pugi::xml_node marker, const QString &text)
+{
+    pugi::xml_node parent = marker.parent();
+    if (is(parent, "w:r")) {
+        emitContent(parent, marker, text);
+    } else {
+        pugi::xml_node run = parent.insert_child_before("w:r", marker);
+        pugi::xml_node p = parent;
+        while (p && !is(p, "w:p"))
+            p = p.parent();
+        if (const pugi::xml_node markProperties = p.child("w:pPr").child("w:rPr")) {
+            pugi::xml_node properties = run.append_copy(markProperties);
+            // Revision marks of the paragraph mark do not belong to a run.
+            properties.remove_child("w:ins");
+            properties.remove_child("w:del");
+        }
+        emitContent(run, pugi::xml_node(), text);
+    }
+    parent.remove_child(marker);
+}
+
+// Splits the paragraph holding `marker` there: what follows the marker moves into a new
+// paragraph after it, with the same paragraph properties. Returns the new paragraph.
+pugi::xml_node splitParagraph(pugi::xml_node marker)
+{
+    std::vector<pugi::xml_node> chain; // from the marker up to the paragraph, exclusive
+    pugi::xml_node p = marker;
+    while (p && !is(p, "w:p")) {
+        chain.push_back(p);
+        p = p.parent();
+    }
+    pugi::xml_node fresh = p.parent().insert_child_after("w:p", p);
+    for (pugi::xml_attribute a = p.first_attribute(); a; a = a.next_attribute())
+        fresh.append_attribute(a.name()) = a.value();
+    if (const pugi::xml_node properties = p.child("w:pPr"))
+        fresh.append_copy(properties);
+    // Top-down: a shell of each container on the way, with its attributes and properties.
+    pugi::xml_node target = fresh;
+    std::vector<pugi::xml_node> targets(chain.size());
+    for (size_t level = chain.size() - 1; level >= 1; --level) {
+        const pugi::xml_node container = chain[level];
+        pugi::xml_node shell = target.append_child(container.name());
+        for (pugi::xml_attribute a = container.first_attribute(); a; a = a.next_attribute())
+            shell.append_attribute(a.name()) = a.value();
+        if (is(container, "w:r"))
+            if (const pugi::xml_node properties = container.child("w:rPr"))
+                shell.append_copy(properties);
+        targets[level - 1] = shell;
+        target = shell;
+    }
+    // Bottom-up: what follows the node at each level moves into the shell of its parent.
+    for (size_t level = 0; level < chain.size(); ++level) {
+        pugi::xml_node into = level + 1 < chain.size() ? targets[level] : fresh;
+        pugi::xml_node next = chain[level].next_sibling();
+        while (next) {
+            pugi::xml_node following = next.next_sibling();
+            into.append_move(next);
+            next = following;
+        }
+    }
+    // Shells the split left empty (a run with only its properties) are dropped.
+    for (pugi::xml_node shell : targets) {
+        if (!shell)
+            continue;
+        bool empty = true;
+        for (pugi::xml_node c = shell.first_child(); c && empty; c = c.next_sibling())
+            empty = is(c, "w:rPr");
+        if (empty)
+            shell.parent().remove_child(shell);
+    }
+    marker.parent().remove_child(marker);
+    return fresh;
+}
+
+// Makes the paragraph marks that were written as markers below `root`.
+void splitAtParagraphMarks(pugi::xml_node root)
+{
+    for (;;) {
+        const pugi::xml_node mark = root.find_node([](pugi::xml_node n) { return is(n, ParagraphMarkName); });
+        if (!mark)
+            return;
+        splitParagraph(mark);
+    }
+}
+
+// ---- Find and replace
+
+// Find text with its codes resolved: "^^" a caret, "^t" a tab, "^l" a line break.
+QString findPattern(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'^' && i + 1 < text.size()) {
+            const QChar code = text[i + 1];
+            if (code == u'^' || code == u't' || code == u'l') {
+                out += code == u'^' ? u'^' : code == u't' ? u'\t' : u'\v';
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Replacement text with its codes resolved; "^&" becomes the found text.
+QString replacementText(const QString &text, const QString &found)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'^' && i + 1 < text.size()) {
+            const QChar code = text[i + 1];
+            QString resolved;
+            bool known = true;
+            switch (code.unicode()) {
+            case u'^': resolved = QStringLiteral("^"); break;
+            case u't': resolved = QStringLiteral("\t"); break;
+            case u'l': resolved = QStringLiteral("\v"); break;
+            case u'p': resolved = QStringLiteral("\r"); break;
+            case u'm': resolved = QStringLiteral("\f"); break;
+            case u'&': resolved = found; break;
+            default: known = false;
+            }
+            if (known) {
+                out += resolved;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// ---- The package
+
+struct ZipCloser {
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+
+[[noreturn]] void templateError(const QString &path, const QString &reason)
+{
+    throw DolmiraError(QStringLiteral("The document \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+std::string emptyDocumentXml()
+{
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+           R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
+           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body><w:p/>)"
+           R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
+           R"(<w:pgMar w:top="1134" w:right="850" w:bottom="1134" w:left="1701" w:header="709" w:footer="709" w:gutter="0"/>)"
+           R"(</w:sectPr></w:body></w:document>)";
+}
+
+const char *const EmptyParts[][2] = {
+    {"[Content_Types].xml",
+     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+     R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+     R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+     R"(<Default Extension="xml" ContentType="application/xml"/>)"
+     R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+     R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+     R"(</Types>)"},
+    {"_rels/.rels",
+     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+     R"(</Relationships>)"},
+    {"word/_rels/document.xml.rels",
+     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+     R"(</Relationships>)"},
+    {"word/styles.xml",
+     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+     R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+     R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="Times New Roman" w:cs="Times New Roman"/>)"
+     R"(<w:sz w:val="24"/><w:szCs w:val="24"/><w:lang w:val="ru-RU" w:eastAsia="en-US" w:bidi="ar-SA"/></w:rPr></w:rPrDefault>)"
+     R"(<w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+     R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/></w:style>)"
+     R"(<w:style w:type="character" w:default="1" w:styleId="DefaultParagraphFont"><w:name w:val="Default Paragraph Font"/><w:uiPriority w:val="1"/><w:semiHidden/></w:style>)"
+     R"(<w:style w:type="table" w:default="1" w:styleId="TableNormal"><w:name w:val="Normal Table"/><w:semiHidden/>)"
+     R"(<w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar><w:top w:w="0" w:type="dxa"/><w:left w:w="108" w:type="dxa"/>)"
+     R"(<w:bottom w:w="0" w:type="dxa"/><w:right w:w="108" w:type="dxa"/></w:tblCellMar></w:tblPr></w:style>)"
+     R"(</w:styles>)"},
+};
+
+// Word's line styles by number, as WordprocessingML border values.
+const char *const LineStyles[] = {"nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash", "dotDotDash", "double"};
+
+} // namespace
+
+pugi::xml_node DocxDocument::Table::cell(int row, int column) const
+{
+    if (row < 1 || column < 1 || row > rows || column > columns)
+        return {};
+    return cells[size_t((row - 1) * columns + (column - 1))];
+}
+
+std::unique_ptr<DocxDocument> DocxDocument::createEmpty()
+{
+    std::unique_ptr<DocxDocument> doc(new DocxDocument);
+    for (const auto &[name, content] : EmptyParts) {
+        doc->m_parts[name] = content;
+        doc->m_order.push_back(name);
+    }
+    doc->m_order.insert(doc->m_order.begin() + 2, doc->m_mainName);
+    doc->m_xml.load_string(emptyDocumentXml().c_str(), pugi::parse_default | pugi::parse_declaration);
+    doc->m_body = doc->m_xml.child("w:document").child("w:body");
+    return doc;
+}
+
+std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        templateError(path, QStringLiteral("the file does not exist"));
+    if (!file.open(QIODevice::ReadOnly))
+        templateError(path, file.errorString());
+    const QByteArray head = file.read(8);
+    file.close();
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        templateError(path, QStringLiteral("it is a binary Word 97-2003 file, which is not supported; "
+                                           "open it in a word processor and save it as a Word document (.docx)"));
+    if (!head.startsWith("PK"))
+        templateError(path, QStringLiteral("it is not a Word document (.docx, .dotx)"));
+
+    int error = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    if (!archive)
+        templateError(path, QStringLiteral("the file is damaged (not a readable ZIP package)"));
+    std::unique_ptr<DocxDocument> doc(new DocxDocument);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            templateError(path, QStringLiteral("the file is damaged"));
+        std::string name = stat.name;
+        if (!name.empty() && name.back() == '/')
+            continue; // a folder entry
+        if (stat.size > 512u * 1024 * 1024)
+            templateError(path, QStringLiteral("the file is damaged (a part is too large)"));
+        std::string content(size_t(stat.size), '\0');
+        zip_file_t *entry = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
+        const zip_int64_t read = entry ? zip_fread(entry, content.data(), stat.size) : -1;
+        if (entry)
+            zip_fclose(entry);
+        if (read != zip_int64_t(stat.size))
+            templateError(path, QStringLiteral("the file is damaged (part %1 cannot be read)").arg(QString::fromStdString(name)));
+        doc->m_order.push_back(name);
+        doc->m_parts[name] = std::move(content);
+    }
+
+    // The main part is the target of the package's officeDocument relationship.
+    pugi::xml_document rels;
+    if (!doc->m_parts.count("_rels/.rels") || !rels.load_string(doc->m_parts["_rels/.rels"].c_str()))
+        templateError(path, QStringLiteral("it is not a Word document (the package has no relationships)"));
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
+        const std::string type = r.attribute("Type").value();
+        if (type.size() >= 15 && type.compare(type.size() - 15, 15, "/officeDocument") == 0) {
+            std::string target = r.attribute("Target").value();
+            if (!target.empty() && target.front() == '/')
+                target.erase(0, 1);
+            doc->m_mainName = target;
+        }
+    }
+    doc->parseMain(path);
+    return doc;
+}
+
+void DocxDocument::parseMain(const QString &path)
+{
+    const auto found = m_parts.find(m_mainName);
+    if (found == m_parts.end())
+        templateError(path, QStringLiteral("it is not a Word document (it has no main document part)"));
+    const pugi::xml_parse_result result = m_xml.load_buffer(
+        found->second.data(), found->second.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+    if (!result)
+        templateError(path, QStringLiteral("the file is damaged (%1 at byte %2 of the document)")
+                                .arg(QString::fromUtf8(result.description()))
+                                .arg(result.offset));
+    if (m_xml.first_child().type() != pugi::node_declaration) {
+        pugi::xml_node declaration = m_xml.prepend_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "UTF-8";
+        declaration.append_attribute("standalone") = "yes";
+    }
+    m_body = m_xml.child("w:document").child("w:body");
+    if (!m_body)
+        templateError(path, QStringLiteral("it is not a Word document (the main part has no body)"));
+    m_parts.erase(found);
+    // A body must end in a paragraph (before its section properties).
+    pugi::xml_node last = m_body.last_child();
+    if (last && is(last, "w:sectPr"))
+        last = last.previous_sibling();
+    if (!last || !is(last, "w:p")) {
+        const pugi::xml_node sectPr = m_body.child("w:sectPr");
+        sectPr ? m_body.insert_child_before("w:p", sectPr) : m_body.append_child("w:p");
+    }
+}
+
+int DocxDocument::length() const { return containerLength(m_body); }
+
+QString DocxDocument::text(int start, int end) const
+{
+    QString all;
+    const std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node container) {
+        for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
+            if (is(child, "w:p")) {
+                for (const Item &item : itemsOf(child))
+                    all += itemText(item);
+                all += u'\r';
+            } else if (is(child, "w:tbl")) {
+                for (pugi::xml_node row = child.child("w:tr"); row; row = row.next_sibling("w:tr")) {
+                    for (pugi::xml_node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc")) {
+                        walk(cell);
+                        all[all.size() - 1] = u'\a'; // the end-of-cell mark
+                    }
+                    all += u'\a';
+                }
+            } else if (is(child, "w:sdt")) {
+                walk(child.child("w:sdtContent"));
+            }
+        }
+    };
+    walk(m_body);
+    start = std::clamp(start, 0, int(all.size()));
+    end = std::clamp(end, start, int(all.size()));
+    return all.mid(start, end - start);
+}
+
+void DocxDocument::insertText(int position, const QString &text)
+{
+    int rest = std::clamp(position, 0, length() - 1);
+    const Spot spot = locateIn(m_body, rest);
+    replaceMarker(insertMarker(spot.p, spot.offset, true), text);
+    splitAtParagraphMarks(spot.p.parent());
+}
+
+void DocxDocument::insertParagraph(int position) { insertText(position, QStringLiteral("\r")); }
+
+std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int rows, int columns)
+{
+    if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
+        throw DolmiraError(QStringLiteral("The requested table size is out of range: %1 x %2").arg(rows).arg(columns));
+    int rest = std::clamp(position, 0, length() - 1);
+    const Spot spot = locateIn(m_body, rest);
+    pugi::xml_node after = spot.p; // the table goes before this paragraph
+    if (spot.offset > 0)
+        after = splitParagraph(insertMarker(spot.p, spot.offset, true));
+
+    // The width between the margins, shared by the columns.
+    int width = 9355;
+    const pugi::xml_node section = m_body.child("w:sectPr");
+    if (const int page = section.child("w:pgSz").attribute("w:w").as_int()) {
+        const pugi::xml_node margins = section.child("w:pgMar");
+        const int text = page - margins.attribute("w:left").as_int() - margins.attribute("w:right").as_int();
+        if (text > 0)
+            width = text;
+    }
+    const std::string columnWidth = std::to_string(width / columns);
+
+    auto table = std::make_shared<Table>();
+    table->rows = rows;
+    table->columns = columns;
+    pugi::xml_node tbl = after.parent().insert_child_before("w:tbl", after);
+    table->node = tbl;
+    pugi::xml_node tblPr = tbl.append_child("w:tblPr");
+    pugi::xml_node tblW = tblPr.append_child("w:tblW");
+    tblW.append_attribute("w:w") = std::to_string(width).c_str();
+    tblW.append_attribute("w:type") = "dxa";
+    pugi::xml_node look = tblPr.append_child("w:tblLook");
+    look.append_attribute("w:val") = "04A0";
+    pugi::xml_node grid = tbl.append_child("w:tblGrid");
+    for (int c = 0; c < columns; ++c)
+        grid.append_child("w:gridCol").append_attribute("w:w") = columnWidth.c_str();
+
+    // One row made by hand, the others copied from it.
+    pugi::xml_node row = tbl.append_child("w:tr");
+    for (int c = 0; c < columns; ++c) {
+        pugi::xml_node tc = row.append_child("w:tc");
+        pugi::xml_node tcW = tc.append_child("w:tcPr").append_child("w:tcW");
+        tcW.append_attribute("w:w") = columnWidth.c_str();
+        tcW.append_attribute("w:type") = "dxa";
+        tc.append_child("w:p");
+    }
+    for (int r = 1; r < rows; ++r)
+        tbl.append_copy(row);
+    table->cells.reserve(size_t(rows) * size_t(columns));
+    for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr"))
+        for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
+            table->cells.push_back(tc);
+    return table;
+}
+
+void DocxDocument::setBorders(const Table &table, bool inside, int lineStyle)
+{
+    if (lineStyle < 0 || lineStyle >= int(std::size(LineStyles)))
+        throw DolmiraError(QStringLiteral("The line style %1 is not supported").arg(lineStyle));
+    pugi::xml_node tblPr = table.node.child("w:tblPr");
+    pugi::xml_node borders = tblPr.child("w:tblBorders");
+    if (!borders)
+        borders = tblPr.insert_child_after("w:tblBorders", tblPr.child("w:tblW"));
+    // Child order is fixed by the schema: top, left, bottom, right, insideH, insideV.
+    static const char *const order[] = {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"};
+    for (int i = 0; i < 6; ++i) {
+        if ((i >= 4) != inside)
+            continue;
+        pugi::xml_node edge = borders.child(order[i]);
+        if (!edge) {
+            pugi::xml_node next;
+            for (int j = i + 1; j < 6 && !next; ++j)
+                next = borders.child(order[j]);
+            edge = next ? borders.insert_child_before(order[i], next) : borders.append_child(order[i]);
+        }
+        edge.remove_attributes();
+        edge.append_attribute("w:val") = LineStyles[lineStyle];
+        if (lineStyle != 0) {
+            edge.append_attribute("w:sz") = "4";
+            edge.append_attribute("w:space") = "0";
+            edge.append_attribute("w:color") = "auto";
+        }
+    }
+}
+
+int DocxDocument::borders(const Table &table, bool inside)
+{
+    const char *value = table.node.child("w:tblPr").child("w:tblBorders").child(inside ? "w:insideH" : "w:top")
+                            .attribute("w:val").value();
+    for (int i = 0; i < int(std::size(LineStyles)); ++i)
+        if (!std::strcmp(value, LineStyles[i]))
+            return i;
+    return 0;
+}
+
+void DocxDocument::setCellText(pugi::xml_node cell, const QString &text)
+{
+    const pugi::xml_node first = cell.child("w:p");
+    pugi::xml_node paragraphProperties = first.child("w:pPr");
+    // Everything but the cell's properties goes; the first paragraph's formatting stays.
+    pugi::xml_node p = cell.append_child("w:p");
+    if (paragraphProperties)
+        p.append_copy(paragraphProperties);
+    for (pugi::xml_node child = cell.first_child(); child != p;) {
+        pugi::xml_node next = child.next_sibling();
+        if (!is(child, "w:tcPr"))
+            cell.remove_child(child);
+        child = next;
+    }
+    if (text.isEmpty())
+        return;
+    emitContent(p.append_child("w:r"), pugi::xml_node(), text);
+    splitAtParagraphMarks(cell);
+}
+
+QString DocxDocument::cellText(pugi::xml_node cell)
+{
+    QString text;
+    for (pugi::xml_node p = cell.child("w:p"); p; p = p.next_sibling("w:p")) {
+        if (!text.isEmpty() || p != cell.child("w:p"))
+            text += u'\r';
+        for (const Item &item : itemsOf(p))
+            text += itemText(item);
+    }
+    return text;
+}
+
+int DocxDocument::tableCount() const
+{
+    int n = 0;
+    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl"))
+        ++n;
+    return n;
+}
+
+std::shared_ptr<DocxDocument::Table> DocxDocument::table(int index) const
+{
+    int n = 0;
+    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl")) {
+        if (++n != index)
+            continue;
+        auto table = std::make_shared<Table>();
+        table->node = t;
+        for (pugi::xml_node tr = t.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
+            int columns = 0;
+            for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"), ++columns)
+                table->cells.push_back(tc);
+            table->columns = std::max(table->columns, columns);
+            ++table->rows;
+        }
+        // Ragged rows are padded with null cells so that (row, column) stays a grid.
+        std::vector<pugi::xml_node> grid;
+        size_t at = 0;
+        for (pugi::xml_node tr = t.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
+            int columns = 0;
+            for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"), ++columns)
+                grid.push_back(table->cells[at++]);
+            for (; columns < table->columns; ++columns)
+                grid.emplace_back();
+        }
+        table->cells = std::move(grid);
+        return table;
+    }
+    return nullptr;
+}
+
+bool DocxDocument::replaceAll(const QString &find, const QString &replacement, const FindOptions &options)
+{
+    const QString pattern = findPattern(find);
+    if (pattern.isEmpty())
+        return false;
+    const Qt::CaseSensitivity sensitivity = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    std::vector<pugi::xml_node> paragraphs;
+    for (pugi::xpath_node found : m_body.select_nodes(".//w:p"))
+        paragraphs.push_back(found.node());
+    bool any = false;
+    for (pugi::xml_node p : paragraphs) {
+        QString text;
+        for (const Item &item : itemsOf(p))
+            text += itemText(item);
+        std::vector<qsizetype> matches;
+        for (qsizetype at = text.indexOf(pattern, 0, sensitivity); at >= 0;
+             at = text.indexOf(pattern, at + pattern.size(), sensitivity)) {
+            const qsizetype end = at + pattern.size();
+            if (options.wholeWord && ((at > 0 && isWordCharacter(text[at - 1])) ||
+                                      (end < text.size() && isWordCharacter(text[end]))))
+                continue;
+            matches.push_back(at);
+        }
+        // From the last match back, so that the offsets of the earlier ones still hold.
+        for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
+            const int start = int(*m), end = int(*m + pattern.size());
+            const pugi::xml_node endMarker = insertMarker(p, end, true);
+            const pugi::xml_node startMarker = insertMarker(p, start, false);
+            int at = 0;
+            for (const Item &item : itemsOf(p)) {
+                if (at >= start && at + item.length <= end)
+                    item.node.parent().remove_child(item.node);
+                at += item.length;
+            }
+            replaceMarker(startMarker, replacementText(replacement, text.mid(start, end - start)));
+            endMarker.parent().remove_child(endMarker);
+            any = true;
+        }
+    }
+    if (any)
+        splitAtParagraphMarks(m_body);
+    return any;
+}
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), size); }
+};
+
+} // namespace
+
+std::string DocxDocument::documentXml() const
+{
+    StringWriter writer;
+    writer.out.reserve(1 << 20);
+    m_xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return std::move(writer.out);
+}
+
+void DocxDocument::save(const QString &path) const
+{
+    std::map<std::string, std::string> parts = m_parts;
+    parts[m_mainName] = documentXml();
+    // A template's main part becomes a document's.
+    std::string &types = parts["[Content_Types].xml"];
+    pugi::xml_document typesXml;
+    if (typesXml.load_string(types.c_str(), pugi::parse_default | pugi::parse_declaration)) {
+        for (pugi::xml_node o : typesXml.child("Types").children("Override"))
+            if (std::string(o.attribute("PartName").value()) == "/" + m_mainName)
+                o.attribute("ContentType") = MainContentType;
+        StringWriter writer;
+        typesXml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        types = writer.out;
+    }
+
+    const QFileInfo target(path);
+    const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    QFile::remove(part);
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        throw DolmiraError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(path)));
+    const auto fail = [&](const char *what) {
+        const QString reason = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        QFile::remove(part);
+        throw DolmiraError(QStringLiteral("Cannot write \"%1\": %2 (%3)")
+                               .arg(QDir::toNativeSeparators(path), reason, QString::fromLatin1(what)));
+    };
+    // The content types first, then the parts in the package's order.
+    std::vector<std::string> order{"[Content_Types].xml"};
+    for (const std::string &name : m_order)
+        if (name != order.front() && parts.count(name))
+            order.push_back(name);
+    for (const auto &[name, content] : parts)
+        if (std::find(order.begin(), order.end(), name) == order.end())
+            order.push_back(name);
+    for (const std::string &name : order) {
+        const std::string &content = parts.at(name);
+        zip_source_t *source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (!source)
+            fail("buffer");
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            fail("add");
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+    }
+    if (zip_close(archive) != 0)
+        fail("close");
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        throw DolmiraError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(path)));
+    }
+}

@@ -1,0 +1,627 @@
+#include "uWordEngine.h"
+
+#include "uAutomation.h"
+#include "uDocx.h"
+
+#include "../config/uErrors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace WordEngine {
+
+namespace {
+
+QString &folderSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+std::function<bool(const QString &)> &openerSetting()
+{
+    static std::function<bool(const QString &)> opener = [](const QString &path) {
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    };
+    return opener;
+}
+
+using Kind = AutoObject::Kind;
+
+// The state of one application instance, shared by all its objects.
+struct WordState {
+    bool alive = true;
+    bool visible = false;
+    std::vector<std::shared_ptr<DocxDocument>> documents;
+    std::shared_ptr<DocxDocument> active;
+    int selectionStart = 0, selectionEnd = 0;
+    // The find settings, which Word keeps between searches.
+    QString findText, replacementText;
+    DocxDocument::FindOptions options;
+    bool forward = true, format = false, soundsLike = false, allForms = false, wildcards = false;
+    int wrap = 0;
+
+    void check() const
+    {
+        if (!alive)
+            throw DolmiraError(QStringLiteral("The Word.Application server has gone away (it was quit)."));
+    }
+    DocxDocument &document() const
+    {
+        check();
+        if (!active)
+            throw DolmiraError(QStringLiteral("This command is not available because no document is open."));
+        return *active;
+    }
+    void activate(std::shared_ptr<DocxDocument> doc)
+    {
+        documents.push_back(doc);
+        active = std::move(doc);
+        selectionStart = selectionEnd = 0;
+    }
+};
+using State = std::shared_ptr<WordState>;
+
+// The base of the engine's objects: member lookup without regard to letter case.
+class WordObject : public AutoObject {
+public:
+    WordObject(State state, const char *typeName) : m_state(std::move(state)), m_type(typeName) {}
+
+    OleVariant invoke(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) final
+    {
+        m_state->check();
+        m_member = name;
+        return dispatch(name.toLower(), kind, args, named);
+    }
+
+protected:
+    virtual OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) = 0;
+
+    [[noreturn]] void unknown() const
+    {
+        throw DolmiraError(QStringLiteral("Unknown name \"%1\": the %2 object of Word.Application has no such member.")
+                               .arg(m_member, QString::fromLatin1(m_type)));
+    }
+    [[noreturn]] void readOnly() const
+    {
+        throw DolmiraError(QStringLiteral("The property \"%1\" of %2 cannot be set.").arg(m_member, QString::fromLatin1(m_type)));
+    }
+    QString what() const { return QString::fromLatin1(m_type) + u'.' + m_member; }
+    const OleVariant &required(const OleArgs &args, const OleNamedArgs &named, int index, const char *argument) const
+    {
+        const OleVariant *value = FindArgument(args, named, index, QString::fromLatin1(argument));
+        if (!value)
+            throw DolmiraError(QStringLiteral("Argument \"%1\" of %2 is missing.").arg(QString::fromLatin1(argument), what()));
+        return *value;
+    }
+    const OleVariant &putValue(const OleArgs &args) const
+    {
+        if (args.empty())
+            throw DolmiraError(QStringLiteral("No value given for %1.").arg(what()));
+        return args.back();
+    }
+    // A Boolean property: read, or set from the value.
+    OleVariant flag(bool &field, Kind kind, const OleArgs &args) const
+    {
+        if (kind == Kind::Put)
+            field = putValue(args).toBool(what());
+        return field;
+    }
+
+    State m_state;
+
+private:
+    const char *m_type;
+    QString m_member;
+};
+
+template <typename T, typename... A>
+OleVariant object(A &&...args)
+{
+    return OleObject(std::make_shared<T>(std::forward<A>(args)...));
+}
+
+// ---- Ranges, tables, cells
+
+class RangeObject : public WordObject {
+public:
+    // A range of the document's text, or (with a cell) the whole text of one table cell.
+    RangeObject(State state, std::shared_ptr<DocxDocument> doc, int start, int end, pugi::xml_node cell = {},
+                std::shared_ptr<DocxDocument::Table> table = nullptr)
+        : WordObject(std::move(state), "Range"), m_doc(std::move(doc)), m_start(start), m_end(end), m_cell(cell),
+          m_table(std::move(table))
+    {
+    }
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
+    {
+        if (name == u"text") {
+            if (kind == Kind::Put) {
+                const QString text = putValue(args).toString(what());
+                if (m_cell)
+                    DocxDocument::setCellText(m_cell, text);
+                else if (m_start == m_end)
+                    m_doc->insertText(m_start, text);
+                else
+                    throw DolmiraError(QStringLiteral("Replacing the text of a range that is not empty is not supported."));
+                return {};
+            }
+            return m_cell ? DocxDocument::cellText(m_cell) : m_doc->text(m_start, m_end);
+        }
+        if (name == u"start" || name == u"end") {
+            if (kind == Kind::Put) {
+                const int value = putValue(args).toInt(what());
+                (name == u"start" ? m_start : m_end) = value;
+                return {};
+            }
+            return name == u"start" ? m_start : m_end;
+        }
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument> m_doc;
+    int m_start, m_end;
+    pugi::xml_node m_cell;
+    std::shared_ptr<DocxDocument::Table> m_table; // keeps the cell's table index alive
+
+    friend class TablesObject;
+    friend class DocumentObject;
+};
+
+class BordersObject : public WordObject {
+public:
+    BordersObject(State state, std::shared_ptr<DocxDocument::Table> table)
+        : WordObject(std::move(state), "Borders"), m_table(std::move(table))
+    {
+    }
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
+    {
+        const bool inside = name == u"insidelinestyle";
+        if (inside || name == u"outsidelinestyle") {
+            if (kind == Kind::Put) {
+                DocxDocument::setBorders(*m_table, inside, putValue(args).toInt(what()));
+                return {};
+            }
+            return DocxDocument::borders(*m_table, inside);
+        }
+        if (name == u"enable") {
+            if (kind != Kind::Put)
+                return DocxDocument::borders(*m_table, false) != 0;
+            const int style = putValue(args).toBool(what()) ? 1 : 0;
+            DocxDocument::setBorders(*m_table, false, style);
+            DocxDocument::setBorders(*m_table, true, style);
+            return {};
+        }
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument::Table> m_table;
+};
+
+class CellObject : public WordObject {
+public:
+    CellObject(State state, std::shared_ptr<DocxDocument> doc, std::shared_ptr<DocxDocument::Table> table, pugi::xml_node cell)
+        : WordObject(std::move(state), "Cell"), m_doc(std::move(doc)), m_table(std::move(table)), m_cell(cell)
+    {
+    }
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &, const OleNamedArgs &) override
+    {
+        if (name == u"range" && kind != Kind::Put)
+            return object<RangeObject>(m_state, m_doc, 0, 0, m_cell, m_table);
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument> m_doc;
+    std::shared_ptr<DocxDocument::Table> m_table;
+    pugi::xml_node m_cell;
+};
+
+class CountObject : public WordObject {
+public:
+    CountObject(State state, int count) : WordObject(std::move(state), "Rows"), m_count(count) {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &, const OleNamedArgs &) override
+    {
+        if (name == u"count" && kind != Kind::Put)
+            return m_count;
+        unknown();
+    }
+
+private:
+    int m_count;
+};
+
+class TableObject : public WordObject {
+public:
+    TableObject(State state, std::shared_ptr<DocxDocument> doc, std::shared_ptr<DocxDocument::Table> table)
+        : WordObject(std::move(state), "Table"), m_doc(std::move(doc)), m_table(std::move(table))
+    {
+    }
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
+    {
+        if (kind == Kind::Put)
+            unknown();
+        if (name == u"borders")
+            return object<BordersObject>(m_state, m_table);
+        if (name == u"cell") {
+            const int row = required(args, named, 0, "Row").toInt(what());
+            const int column = required(args, named, 1, "Column").toInt(what());
+            const pugi::xml_node cell = m_table->cell(row, column);
+            if (!cell)
+                throw DolmiraError(QStringLiteral("The requested member of the collection does not exist: cell (%1, %2) of a "
+                                                  "table of %3 rows and %4 columns.")
+                                       .arg(row).arg(column).arg(m_table->rows).arg(m_table->columns));
+            return object<CellObject>(m_state, m_doc, m_table, cell);
+        }
+        if (name == u"rows")
+            return object<CountObject>(m_state, m_table->rows);
+        if (name == u"columns")
+            return object<CountObject>(m_state, m_table->columns);
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument> m_doc;
+    std::shared_ptr<DocxDocument::Table> m_table;
+};
+
+class TablesObject : public WordObject {
+public:
+    TablesObject(State state, std::shared_ptr<DocxDocument> doc) : WordObject(std::move(state), "Tables"), m_doc(std::move(doc)) {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
+    {
+        if (kind == Kind::Put)
+            unknown();
+        if (name == u"add") {
+            const OleObject range = required(args, named, 0, "Range").toObject(what());
+            const auto *place = dynamic_cast<RangeObject *>(range.get());
+            if (!place || place->m_cell || place->m_doc != m_doc)
+                throw DolmiraError(QStringLiteral("%1: the Range must be a range of this document.").arg(what()));
+            const int rows = required(args, named, 1, "NumRows").toInt(what());
+            const int columns = required(args, named, 2, "NumColumns").toInt(what());
+            return object<TableObject>(m_state, m_doc, m_doc->addTable(place->m_start, rows, columns));
+        }
+        if (name == u"count")
+            return m_doc->tableCount();
+        if (name == u"item") {
+            const int index = required(args, named, 0, "Index").toInt(what());
+            auto table = m_doc->table(index);
+            if (!table)
+                throw DolmiraError(QStringLiteral("The requested member of the collection does not exist."));
+            return object<TableObject>(m_state, m_doc, table);
+        }
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument> m_doc;
+};
+
+// ---- Find and the selection
+
+class ReplacementObject : public WordObject {
+public:
+    explicit ReplacementObject(State state) : WordObject(std::move(state), "Replacement") {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
+    {
+        if (name == u"text") {
+            if (kind == Kind::Put)
+                m_state->replacementText = putValue(args).toString(what());
+            return m_state->replacementText;
+        }
+        if (name == u"clearformatting")
+            return {};
+        unknown();
+    }
+};
+
+class FindObject : public WordObject {
+public:
+    explicit FindObject(State state) : WordObject(std::move(state), "Find") {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
+    {
+        WordState &s = *m_state;
+        if (name == u"text") {
+            if (kind == Kind::Put)
+                s.findText = putValue(args).toString(what());
+            return s.findText;
+        }
+        if (name == u"matchcase")
+            return flag(s.options.matchCase, kind, args);
+        if (name == u"matchwholeword")
+            return flag(s.options.wholeWord, kind, args);
+        if (name == u"matchsoundslike")
+            return flag(s.soundsLike, kind, args);
+        if (name == u"matchallwordforms")
+            return flag(s.allForms, kind, args);
+        if (name == u"matchwildcards")
+            return flag(s.wildcards, kind, args);
+        if (name == u"format")
+            return flag(s.format, kind, args);
+        if (name == u"forward")
+            return flag(s.forward, kind, args);
+        if (name == u"wrap") {
+            if (kind == Kind::Put)
+                s.wrap = putValue(args).toInt(what());
+            return s.wrap;
+        }
+        if (kind == Kind::Put)
+            unknown();
+        if (name == u"clearformatting")
+            return {};
+        if (name == u"replacement")
+            return object<ReplacementObject>(m_state);
+        if (name == u"execute")
+            return execute(args, named);
+        unknown();
+    }
+
+private:
+    // Execute's arguments in Word's order; named ones override the settings for this call.
+    OleVariant execute(const OleArgs &args, const OleNamedArgs &named)
+    {
+        WordState &s = *m_state;
+        const auto text = [&](int index, const char *argument, QString &field) {
+            if (const OleVariant *v = FindArgument(args, named, index, QString::fromLatin1(argument)))
+                field = v->toString(what());
+        };
+        const auto boolean = [&](int index, const char *argument, bool &field) {
+            if (const OleVariant *v = FindArgument(args, named, index, QString::fromLatin1(argument)))
+                field = v->toBool(what());
+        };
+        text(0, "FindText", s.findText);
+        boolean(1, "MatchCase", s.options.matchCase);
+        boolean(2, "MatchWholeWord", s.options.wholeWord);
+        boolean(3, "MatchWildcards", s.wildcards);
+        boolean(4, "MatchSoundsLike", s.soundsLike);
+        boolean(5, "MatchAllWordForms", s.allForms);
+        boolean(6, "Forward", s.forward);
+        if (const OleVariant *v = FindArgument(args, named, 7, QStringLiteral("Wrap")))
+            s.wrap = v->toInt(what());
+        boolean(8, "Format", s.format);
+        text(9, "ReplaceWith", s.replacementText);
+        int replace = 0;
+        if (const OleVariant *v = FindArgument(args, named, 10, QStringLiteral("Replace")))
+            replace = v->toInt(what());
+        if (s.wildcards || s.soundsLike || s.allForms)
+            throw DolmiraError(QStringLiteral("%1: wildcards, sounds-like and word-form searches are not supported.").arg(what()));
+        DocxDocument &doc = s.document();
+        switch (replace) {
+        case 0: return doc.text(0, doc.length()).contains(s.findText, s.options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        case 2: return doc.replaceAll(s.findText, s.replacementText, s.options);
+        default: throw DolmiraError(QStringLiteral("%1: only Replace:=2 (replace all) is supported.").arg(what()));
+        }
+    }
+};
+
+class SelectionObject : public WordObject {
+public:
+    explicit SelectionObject(State state) : WordObject(std::move(state), "Selection") {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
+    {
+        WordState &s = *m_state;
+        if (name == u"start" || name == u"end") {
+            int &field = name == u"start" ? s.selectionStart : s.selectionEnd;
+            if (kind == Kind::Put) {
+                const int length = s.document().length();
+                field = std::clamp(putValue(args).toInt(what()), 0, length - 1);
+                // Word keeps start <= end: moving one past the other moves both.
+                if (s.selectionStart > s.selectionEnd)
+                    (name == u"start" ? s.selectionEnd : s.selectionStart) = field;
+                return {};
+            }
+            return field;
+        }
+        if (kind == Kind::Put)
+            unknown();
+        if (name == u"typetext") {
+            const QString text = required(args, named, 0, "Text").toString(what());
+            DocxDocument &doc = s.document();
+            if (s.selectionStart != s.selectionEnd)
+                throw DolmiraError(QStringLiteral("Typing over a selection that is not empty is not supported."));
+            const int before = doc.length();
+            doc.insertText(s.selectionStart, text);
+            s.selectionStart = s.selectionEnd = s.selectionStart + doc.length() - before;
+            return {};
+        }
+        if (name == u"typeparagraph") {
+            DocxDocument &doc = s.document();
+            doc.insertParagraph(s.selectionStart);
+            s.selectionStart = s.selectionEnd = s.selectionStart + 1;
+            return {};
+        }
+        if (name == u"find")
+            return object<FindObject>(m_state);
+        if (name == u"text")
+            return s.document().text(s.selectionStart, std::max(s.selectionEnd, s.selectionStart + 1));
+        unknown();
+    }
+};
+
+// ---- Documents and the application
+
+class DocumentObject : public WordObject {
+public:
+    DocumentObject(State state, std::shared_ptr<DocxDocument> doc) : WordObject(std::move(state), "Document"), m_doc(std::move(doc)) {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
+    {
+        if (kind == Kind::Put)
+            unknown();
+        if (name == u"range") {
+            const int length = m_doc->length();
+            const OleVariant *start = FindArgument(args, named, 0, QStringLiteral("Start"));
+            const OleVariant *end = FindArgument(args, named, 1, QStringLiteral("End"));
+            const int from = start ? std::clamp(start->toInt(what()), 0, length) : 0;
+            const int to = end ? std::clamp(end->toInt(what()), from, length) : length;
+            return object<RangeObject>(m_state, m_doc, from, to);
+        }
+        if (name == u"content")
+            return object<RangeObject>(m_state, m_doc, 0, m_doc->length());
+        if (name == u"tables")
+            return object<TablesObject>(m_state, m_doc);
+        if (name == u"saveas" || name == u"saveas2") {
+            m_doc->save(required(args, named, 0, "FileName").toString(what()));
+            return {};
+        }
+        if (name == u"close") {
+            WordState &s = *m_state;
+            s.documents.erase(std::remove(s.documents.begin(), s.documents.end(), m_doc), s.documents.end());
+            if (s.active == m_doc)
+                s.active = s.documents.empty() ? nullptr : s.documents.back();
+            return {};
+        }
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument> m_doc;
+};
+
+class DocumentsObject : public WordObject {
+public:
+    explicit DocumentsObject(State state) : WordObject(std::move(state), "Documents") {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
+    {
+        if (kind == Kind::Put)
+            unknown();
+        WordState &s = *m_state;
+        if (name == u"add") {
+            const OleVariant *templatePath = FindArgument(args, named, 0, QStringLiteral("Template"));
+            std::shared_ptr<DocxDocument> doc = templatePath ? DocxDocument::load(templatePath->toString(what()))
+                                                             : DocxDocument::createEmpty();
+            s.activate(doc);
+            return object<DocumentObject>(m_state, doc);
+        }
+        if (name == u"open") {
+            std::shared_ptr<DocxDocument> doc = DocxDocument::load(required(args, named, 0, "FileName").toString(what()));
+            if (const OleVariant *readOnly = FindArgument(args, named, 2, QStringLiteral("ReadOnly")))
+                (void)readOnly->toBool(what()); // a shown document is a new file: the original is never written
+            s.activate(doc);
+            return object<DocumentObject>(m_state, doc);
+        }
+        if (name == u"count")
+            return int(s.documents.size());
+        if (name == u"item") {
+            const int index = required(args, named, 0, "Index").toInt(what());
+            if (index < 1 || index > int(s.documents.size()))
+                throw DolmiraError(QStringLiteral("The requested member of the collection does not exist."));
+            return object<DocumentObject>(m_state, s.documents[size_t(index - 1)]);
+        }
+        unknown();
+    }
+};
+
+// A name for a shown document that no file in the folder has yet.
+QString uniqueName(const QDir &folder)
+{
+    const QString stem = QStringLiteral("Dolmira ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString name = stem + QStringLiteral(".docx");
+    for (int n = 2; folder.exists(name); ++n)
+        name = QStringLiteral("%1 (%2).docx").arg(stem).arg(n);
+    return folder.filePath(name);
+}
+
+class ApplicationObject : public WordObject {
+public:
+    ApplicationObject() : WordObject(std::make_shared<WordState>(), "Application") {}
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
+    {
+        WordState &s = *m_state;
+        if (name == u"visible") {
+            if (kind == Kind::Put) {
+                const bool visible = putValue(args).toBool(what());
+                if (visible && !s.visible && s.active)
+                    show(*s.active);
+                s.visible = visible;
+                return {};
+            }
+            return s.visible;
+        }
+        if (kind == Kind::Put)
+            unknown();
+        if (name == u"documents")
+            return object<DocumentsObject>(m_state);
+        if (name == u"activedocument") {
+            s.document();
+            return object<DocumentObject>(m_state, s.active);
+        }
+        if (name == u"selection")
+            return object<SelectionObject>(m_state);
+        if (name == u"quit") {
+            s.documents.clear();
+            s.active = nullptr;
+            s.alive = false;
+            return {};
+        }
+        if (name == u"name")
+            return QStringLiteral("Dolmira Word engine");
+        unknown();
+    }
+
+private:
+    static void show(const DocxDocument &doc)
+    {
+        const QDir folder(outputFolder());
+        if (!folder.mkpath(QStringLiteral(".")))
+            throw DolmiraError(QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder.path())));
+        const QString path = uniqueName(folder);
+        doc.save(path);
+        if (!openerSetting()(path))
+            throw DolmiraError(QStringLiteral("The document was saved as \"%1\", but no application was found to open it. "
+                                              "Open it by hand.")
+                                   .arg(QDir::toNativeSeparators(path)));
+    }
+};
+
+} // namespace
+
+void Register()
+{
+    RegisterOleServer(QStringLiteral("Word.Application"), [] { return OleObject(std::make_shared<ApplicationObject>()); });
+}
+
+void setOutputFolder(const QString &folder) { folderSetting() = folder; }
+
+QString outputFolder()
+{
+    if (!folderSetting().isEmpty())
+        return folderSetting();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return documents + QStringLiteral("/Dolmira");
+}
+
+void setOpener(std::function<bool(const QString &)> opener) { openerSetting() = std::move(opener); }
+
+} // namespace WordEngine

@@ -1,0 +1,327 @@
+#include "config/uErrors.h"
+#include "office/uWord.h"
+#include "office/uWordEngine.h"
+#include "testlib/office.h"
+#include "testlib/testmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+using namespace testlib;
+
+namespace {
+
+// A template as LibreOffice saves one: placeholders split across runs by formatting, one of
+// them in a table cell, one in other letter case.
+const char *const FlatTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+  <style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+ </office:automatic-styles>
+ <office:body><office:text>
+  <text:p>Истец: {cla<text:span text:style-name="B">ima</text:span>nt}, адрес: {Claimant_Address}.</text:p>
+  <text:p>Ответчик: <text:span text:style-name="I">{def</text:span>endant}</text:p>
+  <table:table table:name="T"><table:table-column/>
+   <table:table-row><table:table-cell><text:p>Подпись: {claimant}</text:p></table:table-cell></table:table-row>
+  </table:table>
+  <text:p>Конец</text:p>
+ </office:text></office:body>
+</office:document>
+)";
+
+pugi::xml_document parse(const QByteArray &xml)
+{
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer(xml.constData(), size_t(xml.size()));
+    if (!result)
+        qWarning("document.xml does not parse: %s", result.description());
+    return doc;
+}
+
+int count(const pugi::xml_document &doc, const char *xpath) { return int(doc.select_nodes(xpath).size()); }
+
+} // namespace
+
+class TestWordEngine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_shown;   // files the engine asked the desktop to open
+    bool m_canOpen = true;
+    QString m_template;    // the LibreOffice-made template, as .docx
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Shows the document (which writes it) and returns the file written.
+    QString show(TWord &word)
+    {
+        const int before = int(m_shown.size());
+        word.Show();
+        return m_shown.size() > before ? m_shown.last() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WordEngine::Register();
+        WordEngine::setOutputFolder(path("Documents/Dolmira"));
+        WordEngine::setOpener([this](const QString &file) {
+            m_shown << file;
+            return m_canOpen;
+        });
+        QFile flat(path("template.fodt"));
+        QVERIFY(flat.open(QIODevice::WriteOnly));
+        flat.write(FlatTemplate);
+        flat.close();
+        QVERIFY(!convertWithLibreOffice({flat.fileName()}, "docx:MS Word 2007 XML", m_dir.path()).isNull());
+        QVERIFY(!convertWithLibreOffice({flat.fileName()}, "dotx:MS Word 2007 XML Template", m_dir.path()).isNull());
+        m_template = path("template.docx");
+        QVERIFY(QFile::exists(m_template) && QFile::exists(path("template.dotx")));
+        QFile::copy(m_template, path("template.dot"));
+    }
+
+    void init() { m_canOpen = true; }
+
+    void emptyDocumentAndTheFirstTable()
+    {
+        TWord word;
+        word.Create();
+        QCOMPARE(word.MyWord.get("Visible").toBool(), false);
+        word.NewDoc();
+        const OleObject doc = word.MyWord.object("ActiveDocument");
+        QCOMPARE(doc.call("Range").toObject().get("End").toInt(), 1);
+        QVERIFY(!word.FindAndReplace("{claimant}", "x"));
+        const OleObject table = word.AddTable(3, 2);
+        QCOMPARE(table.object("Rows").get("Count").toInt(), 3);
+        // 6 end-of-cell marks, 3 end-of-row marks, the final paragraph mark.
+        QCOMPARE(doc.call("Range").toObject().get("End").toInt(), 10);
+        const QByteArray xml = documentXmlOf(show(word));
+        const pugi::xml_document parsed = parse(xml);
+        QCOMPARE(QString(parsed.select_node("/w:document/w:body/*[1]").node().name()), QString("w:tbl"));
+        QCOMPARE(count(parsed, "//w:tbl/w:tr"), 3);
+        QCOMPARE(count(parsed, "//w:tbl/w:tr[1]/w:tc"), 2);
+        for (const char *edge : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            QVERIFY2(count(parsed, qPrintable(QString("//w:tblBorders/w:%1[@w:val='single']").arg(edge))) == 1, edge);
+    }
+
+    void paragraphTableParagraph()
+    {
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        word.AddParagraph("А");
+        const OleObject table = word.AddTable(2, 2);
+        const QString cells[2][2] = {{"Наименование", "Стоимость"}, {"Дача\nс участком", "1 234,50"}};
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 2; ++c)
+                table.call("Cell", {r, c}).toObject().object("Range").set("Text", cells[r - 1][c - 1]);
+        word.AddParagraph("После таблицы");
+        const QString file = show(word);
+        QVERIFY(QFileInfo(file).absolutePath() == path("Documents/Dolmira"));
+        QCOMPARE(readWithPythonDocx(file), (QStringList{"P|А", "R|Наименование|Стоимость", "R|Дача\\nс участком|1 234,50",
+                                                        "P|После таблицы", "P|"}));
+        const pugi::xml_document parsed = parse(documentXmlOf(file));
+        // A line break in a cell's text starts a new paragraph of the cell.
+        QCOMPARE(count(parsed, "//w:tbl/w:tr[2]/w:tc[1]/w:p"), 2);
+    }
+
+    void templatesMadeByLibreOffice_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("docx") << "template.docx";
+        QTest::newRow("dotx") << "template.dotx";
+        QTest::newRow("dot") << "template.dot";
+    }
+
+    // Placeholders split across runs by formatting are found, in table cells too and in any
+    // letter case; the replacement takes the formatting of the run where the match begins.
+    void templatesMadeByLibreOffice()
+    {
+        QFETCH(QString, file);
+        TWord word;
+        word.Create();
+        word.NewDoc(path(file));
+        QVERIFY(word.FindAndReplace("{claimant}", "Иванов Иван Иванович"));
+        QVERIFY(word.FindAndReplace("{claimant_address}", "Москва, ул. Ленина, д. 1"));
+        QVERIFY(word.FindAndReplace("{defendant}", "Иванова^lМария"));
+        QVERIFY(!word.FindAndReplace("{court}", "x"));
+        const QString shown = show(word);
+        const QStringList body = readWithPythonDocx(shown);
+        QVERIFY2(body.contains("P|Истец: Иванов Иван Иванович, адрес: Москва, ул. Ленина, д. 1."), qPrintable(body.join('\n')));
+        QVERIFY2(body.contains("P|Ответчик: Иванова\\nМария"), qPrintable(body.join('\n')));
+        QVERIFY2(body.contains("R|Подпись: Иванов Иван Иванович"), qPrintable(body.join('\n')));
+        const pugi::xml_document parsed = parse(documentXmlOf(shown));
+        QCOMPARE(count(parsed, "//w:r[w:rPr/w:b][contains(w:t, 'Иван')]"), 0);
+        QCOMPARE(count(parsed, "//w:r[w:rPr/w:i][contains(w:t, 'Иванова')][w:br]"), 1);
+        // A template's main part is stored as a document's.
+        QFile types(path("types.xml"));
+        QVERIFY(!QProcess::execute("/usr/bin/python3", {"-c", "import sys, zipfile; open(sys.argv[2], 'wb').write("
+                                                     "zipfile.ZipFile(sys.argv[1]).read('[Content_Types].xml'))",
+                                               shown, types.fileName()}));
+        QVERIFY(types.open(QIODevice::ReadOnly));
+        const QByteArray contentTypes = types.readAll();
+        QVERIFY(contentTypes.contains("wordprocessingml.document.main+xml"));
+        QVERIFY(!contentTypes.contains("template.main+xml"));
+    }
+
+    // Whatever the text, the document stays valid and the text arrives as it was.
+    void hostileTextIsStoredSafely()
+    {
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        const QString hostile = "A & B <w:p/> \"q\" 'a' ]]> \x01\x02 end";
+        word.AddParagraph(hostile);
+        word.AddParagraph("Tab\there ^l stays");
+        const OleObject table = word.AddTable(1, 1);
+        table.call("Cell", {1, 1}).toObject().object("Range").set("Text", "<b>&amp;</b>");
+        const QString file = show(word);
+        const QStringList body = readWithPythonDocx(file);
+        QCOMPARE(body.value(0), QString("P|A & B <w:p/> \"q\" 'a' ]]>  end"));
+        QCOMPARE(body.value(1), QString("P|Tab\there ^l stays"));
+        QCOMPARE(body.value(2), QString("R|<b>&amp;</b>"));
+        QVERIFY(parse(documentXmlOf(file)).child("w:document"));
+    }
+
+    // LibreOffice opens what the engine writes and reads the same text.
+    void libreOfficeReadsTheDocument()
+    {
+        TWord word;
+        word.Create();
+        word.NewDoc(m_template);
+        word.FindAndReplace("{claimant}", "Петров^lПётр");
+        word.AddParagraph("Опись имущества");
+        const OleObject table = word.AddTable(2, 2);
+        table.call("Cell", {2, 2}).toObject().object("Range").set("Text", "1 500 000,00");
+        const QString file = show(word);
+        QTemporaryDir out;
+        QVERIFY(!convertWithLibreOffice({file}, "txt:Text (encoded):UTF8", out.path()).isNull());
+        QFile text(QDir(out.path()).filePath(QFileInfo(file).completeBaseName() + ".txt"));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QString read = QString::fromUtf8(text.readAll());
+        for (const char *expected : {"Истец: Петров\nПётр", "Опись имущества", "1 500 000,00", "Конец"})
+            QVERIFY2(read.contains(QString::fromUtf8(expected)), qPrintable(read));
+    }
+
+    void unusableTemplates_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << "the file does not exist";
+        QTest::newRow("plain text") << QByteArray("Исковое заявление") << "it is not a Word document";
+        QTest::newRow("legacy binary") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" "0000", 12)
+                                       << "binary Word 97-2003 file, which is not supported; open it in a word "
+                                          "processor and save it as a Word document (.docx)";
+        QTest::newRow("damaged package") << QByteArray("PK\x03\x04 broken", 13) << "the file is damaged";
+    }
+
+    void unusableTemplates()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString file = path(QString("bad-%1.dot").arg(QTest::currentDataTag()));
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        TWord word;
+        word.Create();
+        try {
+            word.NewDoc(file);
+            QFAIL("used an unusable template");
+        } catch (const DolmiraError &e) {
+            QVERIFY2(e.message().startsWith("The document \"" + file + "\" cannot be used: "), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+    }
+
+    void damagedMainPart()
+    {
+        // A package whose document.xml does not parse.
+        const QString file = path("damaged.docx");
+        QVERIFY(!QProcess::execute("/usr/bin/python3", {"-c", "import sys, zipfile\n"
+                                                     "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                                                     "z.writestr('_rels/.rels', '<Relationships xmlns=\"x\"><Relationship "
+                                                     "Type=\"http://x/officeDocument\" Target=\"word/document.xml\"/></Relationships>')\n"
+                                                     "z.writestr('word/document.xml', '<w:document><w:body><w:p>')\n"
+                                                     "z.close()",
+                                               file}));
+        TWord word;
+        word.Create();
+        try {
+            word.NewDoc(file);
+            QFAIL("used a damaged template");
+        } catch (const DolmiraError &e) {
+            QVERIFY2(e.message().contains("the file is damaged"), qPrintable(e.message()));
+        }
+    }
+
+    void errorsNameTheMember()
+    {
+        TWord word;
+        word.Create();
+        try {
+            word.MyWord.call("Frobnicate");
+            QFAIL("no error");
+        } catch (const DolmiraError &e) {
+            QCOMPARE(e.message(), QString("Unknown name \"Frobnicate\": the Application object of Word.Application has no such member."));
+        }
+        word.NewDoc();
+        try {
+            word.MyWord.object("ActiveDocument").call("Range", {"start", 1});
+            QFAIL("no error");
+        } catch (const DolmiraError &e) {
+            QCOMPARE(e.message(), QString("Type mismatch in Document.Range: Number expected, String given"));
+        }
+        // Member names are matched without regard to letter case.
+        QCOMPARE(word.MyWord.object("ACTIVEDOCUMENT").call("range").toObject().get("END").toInt(), 1);
+    }
+
+    void showingWritesUniqueFilesAndSaysWhereWhenNothingOpensThem()
+    {
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        word.AddParagraph("first");
+        const QString first = show(word);
+        word.Hide();
+        const QString second = show(word);
+        QVERIFY(first != second && QFile::exists(first) && QFile::exists(second));
+        word.Hide();
+        m_canOpen = false;
+        try {
+            word.Show();
+            QFAIL("no error");
+        } catch (const DolmiraError &e) {
+            QVERIFY2(e.message().contains(m_shown.last()) && QFile::exists(m_shown.last()), qPrintable(e.message()));
+        }
+    }
+
+    void quitEndsTheInstance()
+    {
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        word.AddParagraph("unsaved");
+        const int shown = int(m_shown.size());
+        QVERIFY(word.Close());
+        QCOMPARE(int(m_shown.size()), shown); // nothing was written or shown
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, word.AddParagraph("x"));
+        QVERIFY(!word.Close()); // the server has gone away
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestWordEngine)
+#include "tst_wordengine.moc"
