@@ -4,6 +4,10 @@
 #include "../config/uConfig.h"
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
+#include "../office/uWordEngine.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +17,10 @@ int main(int argc, char *argv[])
     TApplication::setApplicationVersion(BuildVersion());
     TApplication::setApplicationDisplayName(GetInterfaceText(QStringLiteral("sAppName")));
     TApplication::setDesktopFileName(QStringLiteral("dolmira"));
+
+    // Documents made for Word are shown by the desktop's application for .docx files.
+    WordEngine::Register();
+    WordEngine::setOpener([](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 
     TMainFrm window(app.arguments().mid(1));
     TconDm conDm;

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-OleVariant::OleVariant(const OleObject &object) : m_value(std::make_shared<OleObject>(object)) {}
+OleVariant::OleVariant(const OleObject &object) : m_value(object.shared()) {}
 
 OleVariant::OleVariant(std::vector<OleVariant> array)
     : m_value(std::make_shared<std::vector<OleVariant>>(std::move(array)))
@@ -32,11 +32,18 @@ QString OleVariant::typeName(Type type)
     return {};
 }
 
+QString OleTypeMismatch::message(const QString &where) const
+{
+    return QStringLiteral("Type mismatch%1: %2 expected, %3 given")
+        .arg(where.isEmpty() ? QString() : QStringLiteral(" in ") + where, wanted, given);
+}
+
 void OleVariant::mismatch(const char *wanted, const QString &what) const
 {
-    throw DolmiraError(QStringLiteral("Type mismatch%1: %2 expected, %3 given")
-                           .arg(what.isEmpty() ? QString() : QStringLiteral(" in ") + what,
-                                QString::fromLatin1(wanted), typeName(type())));
+    OleTypeMismatch mismatch(QString::fromLatin1(wanted), typeName(type()));
+    if (what.isEmpty())
+        throw mismatch;
+    throw DolmiraError(mismatch.message(what));
 }
 
 bool OleVariant::toBool(const QString &what) const
@@ -104,7 +111,7 @@ OleObject OleVariant::toObject(const QString &what) const
 {
     if (type() != Type::Object)
         mismatch("Object", what);
-    return *std::get<std::shared_ptr<OleObject>>(m_value);
+    return OleObject(std::get<std::shared_ptr<AutoObject>>(m_value));
 }
 
 const std::vector<OleVariant> &OleVariant::toArray(const QString &what) const
@@ -138,6 +145,8 @@ OleVariant OleObject::invoke(const QString &name, AutoObject::Kind kind, const O
         return m_object->invoke(name, kind, args, named);
     } catch (const DolmiraError &) {
         throw;
+    } catch (const OleTypeMismatch &e) {
+        throw DolmiraError(e.message(name));
     } catch (const std::exception &e) {
         throw DolmiraError(QString::fromUtf8(e.what()));
     }
@@ -201,5 +210,5 @@ const OleVariant *FindArgument(const OleArgs &args, const OleNamedArgs &named, i
     for (const auto &[key, value] : named)
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return &value;
-    return index >= 0 && size_t(index) < args.size() && !args[size_t(index)].isEmpty() ? &args[size_t(index)] : nullptr;
+    return index >= 0 && index < args.size() && !args[index].isEmpty() ? &args[index] : nullptr;
 }

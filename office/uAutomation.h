@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 // ("Word.Application", "com.sun.star.ServiceManager"). Every error a server reports reaches
 // the caller as DolmiraError with the server's message.
 
+class AutoObject;
 class OleObject;
 struct OleStruct;
 
@@ -35,7 +37,8 @@ public:
     bool isEmpty() const { return type() == Type::Empty; }
     bool isObject() const { return type() == Type::Object; }
     // Conversions as automation does them: numbers and Booleans into one another, numbers
-    // from text that holds one. Anything else throws DolmiraError naming `what`.
+    // from text that holds one. Anything else throws OleTypeMismatch, or DolmiraError naming
+    // `what` when it is given.
     bool toBool(const QString &what = {}) const;
     int toInt(const QString &what = {}) const;
     qint64 toInt64(const QString &what = {}) const;
@@ -50,12 +53,23 @@ public:
 private:
     [[noreturn]] void mismatch(const char *wanted, const QString &what) const;
 
-    std::variant<std::monostate, bool, qint32, qint64, double, QString, std::shared_ptr<OleObject>,
+    std::variant<std::monostate, bool, qint32, qint64, double, QString, std::shared_ptr<AutoObject>,
                  std::shared_ptr<std::vector<OleVariant>>, std::shared_ptr<OleStruct>>
         m_value;
 };
 
-using OleArgs = std::vector<OleVariant>;
+// A value of the wrong type for what it was given to. Servers add which member it was.
+class OleTypeMismatch : public std::exception {
+public:
+    OleTypeMismatch(QString wanted, QString given) : wanted(std::move(wanted)), given(std::move(given)) {}
+    const char *what() const noexcept override { return "Type mismatch"; }
+    // "Type mismatch in <where>: <wanted> expected, <given> given"
+    QString message(const QString &where) const;
+    QString wanted, given;
+};
+
+// Positional arguments; a few are kept without a heap allocation.
+using OleArgs = QVarLengthArray<OleVariant, 4>;
 using OleNamedArgs = std::vector<std::pair<QString, OleVariant>>;
 
 // What a server implements for each of its objects.
@@ -76,6 +90,7 @@ public:
 
     bool isNull() const { return !m_object; }
     AutoObject *get() const { return m_object.get(); }
+    const std::shared_ptr<AutoObject> &shared() const { return m_object; }
 
     OleVariant call(const QString &name, const OleArgs &args = {}, const OleNamedArgs &named = {}) const;
     OleVariant get(const QString &name, const OleArgs &args = {}) const;

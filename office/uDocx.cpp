@@ -1,5 +1,7 @@
 #include "uDocx.h"
 
+#include "uZip.h"
+
 #include "../config/uErrors.h"
 
 #include <QDir>
@@ -141,16 +143,16 @@ int containerLength(pugi::xml_node container)
     return n;
 }
 
-struct Spot {
+struct Place {
     pugi::xml_node p;
     int offset = 0;
 };
 
 // The paragraph holding `position` (start-relative) in `container`; `position` is reduced
 // by the lengths passed.
-Spot locateIn(pugi::xml_node container, int &position)
+Place locateIn(pugi::xml_node container, int &position)
 {
-    Spot last;
+    Place last;
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
@@ -193,7 +195,9 @@ Spot locateIn(pugi::xml_node container, int &position)
 void setText(pugi::xml_node t, const QString &text)
 {
     t.text().set(text.toUtf8().constData());
-    if (!t.attribute("xml:space"))
+    // Blanks at either end survive only where the element says so.
+    const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    if (blanks && !t.attribute("xml:space"))
         t.append_attribute("xml:space") = "preserve";
 }
 
@@ -231,8 +235,10 @@ pugi::xml_node insertMarker(pugi::xml_node p, int offset, bool before)
 }
 
 // Writes text as run content before `before` (at the end when it is null), inside `run`.
-void emitContent(pugi::xml_node run, pugi::xml_node before, const QString &text)
+// Returns the number of positions written.
+int emitContent(pugi::xml_node run, pugi::xml_node before, const QString &text)
 {
+    int written = 0;
     const auto add = [&](const char *name) {
         return before ? run.insert_child_before(name, before) : run.append_child(name);
     };
@@ -240,25 +246,36 @@ void emitContent(pugi::xml_node run, pugi::xml_node before, const QString &text)
     const auto flush = [&] {
         if (plain.isEmpty())
             return;
+        written += int(plain.size());
         setText(add("w:t"), plain);
         plain.clear();
     };
+    // Text without control characters is one text element.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE; })) {
+        if (!text.isEmpty())
+            setText(add("w:t"), text);
+        return int(text.size());
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\t') {
             flush();
             add("w:tab");
+            ++written;
         } else if (c == u'\v') {
             flush();
             add("w:br");
+            ++written;
         } else if (c == u'\f') {
             flush();
             add("w:br").append_attribute("w:type") = "page";
+            ++written;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\n' && i > 0 && text[i - 1] == u'\r')
                 continue;
             flush();
             add(ParagraphMarkName);
+            ++written;
         } else if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
             continue; // not allowed in XML
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -271,6 +288,7 @@ void emitContent(pugi::xml_node run, pugi::xml_node before, const QString &text)
         }
     }
     flush();
+    return written;
 }
 
 // Puts text where the marker stands (in its run, or in a new run carrying the paragraph
@@ -349,14 +367,15 @@ pugi::xml_node splitParagraph(pugi::xml_node marker)
     return fresh;
 }
 
-// Makes the paragraph marks that were written as markers below `root`.
-void splitAtParagraphMarks(pugi::xml_node root)
+// Makes the paragraph marks that were written as markers in paragraph `p`. Returns the last
+// of the paragraphs it became; they follow one another.
+pugi::xml_node splitAtParagraphMarks(pugi::xml_node p)
 {
     for (;;) {
-        const pugi::xml_node mark = root.find_node([](pugi::xml_node n) { return is(n, ParagraphMarkName); });
+        const pugi::xml_node mark = p.find_node([](pugi::xml_node n) { return is(n, ParagraphMarkName); });
         if (!mark)
-            return;
-        splitParagraph(mark);
+            return p;
+        p = splitParagraph(mark);
     }
 }
 
@@ -579,7 +598,29 @@ void DocxDocument::parseMain(const QString &path)
     }
 }
 
-int DocxDocument::length() const { return containerLength(m_body); }
+int DocxDocument::length() const
+{
+    if (m_length < 0)
+        m_length = containerLength(m_body);
+    return m_length;
+}
+
+DocxDocument::Spot DocxDocument::locate(int position) const
+{
+    // Most positions asked for are in the final paragraph: the end of the document.
+    pugi::xml_node last = m_body.last_child();
+    while (last && !is(last, "w:p") && !is(last, "w:tbl") && !is(last, "w:sdt"))
+        last = last.previous_sibling();
+    if (last && is(last, "w:p")) {
+        const int lastLength = paragraphLength(last);
+        const int lastStart = length() - lastLength - 1;
+        if (position >= lastStart)
+            return {last, std::min(position - lastStart, lastLength)};
+    }
+    int rest = position;
+    const Place spot = locateIn(m_body, rest);
+    return {spot.p, spot.offset};
+}
 
 QString DocxDocument::text(int start, int end) const
 {
@@ -611,10 +652,19 @@ QString DocxDocument::text(int start, int end) const
 
 void DocxDocument::insertText(int position, const QString &text)
 {
-    int rest = std::clamp(position, 0, length() - 1);
-    const Spot spot = locateIn(m_body, rest);
+    const Spot spot = locate(std::clamp(position, 0, length() - 1));
+    const int before = paragraphLength(spot.p) + 1;
     replaceMarker(insertMarker(spot.p, spot.offset, true), text);
-    splitAtParagraphMarks(spot.p.parent());
+    const pugi::xml_node last = splitAtParagraphMarks(spot.p);
+    // The length follows by what the paragraph (now perhaps several) gained.
+    int after = 0;
+    for (pugi::xml_node p = spot.p;; p = p.next_sibling()) {
+        after += paragraphLength(p) + 1;
+        if (p == last)
+            break;
+    }
+    if (m_length >= 0)
+        m_length += after - before;
 }
 
 void DocxDocument::insertParagraph(int position) { insertText(position, QStringLiteral("\r")); }
@@ -623,8 +673,10 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
 {
     if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
         throw DolmiraError(QStringLiteral("The requested table size is out of range: %1 x %2").arg(rows).arg(columns));
-    int rest = std::clamp(position, 0, length() - 1);
-    const Spot spot = locateIn(m_body, rest);
+    const Spot spot = locate(std::clamp(position, 0, length() - 1));
+    // The empty table adds its cell and row marks, a split one paragraph mark.
+    if (m_length >= 0)
+        m_length += rows * (columns + 1) + (spot.offset > 0 ? 1 : 0);
     pugi::xml_node after = spot.p; // the table goes before this paragraph
     if (spot.offset > 0)
         after = splitParagraph(insertMarker(spot.p, spot.offset, true));
@@ -655,15 +707,10 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
     for (int c = 0; c < columns; ++c)
         grid.append_child("w:gridCol").append_attribute("w:w") = columnWidth.c_str();
 
-    // One row made by hand, the others copied from it.
+    // One row made by hand, the others copied from it. The grid gives the cells their widths.
     pugi::xml_node row = tbl.append_child("w:tr");
-    for (int c = 0; c < columns; ++c) {
-        pugi::xml_node tc = row.append_child("w:tc");
-        pugi::xml_node tcW = tc.append_child("w:tcPr").append_child("w:tcW");
-        tcW.append_attribute("w:w") = columnWidth.c_str();
-        tcW.append_attribute("w:type") = "dxa";
-        tc.append_child("w:p");
-    }
+    for (int c = 0; c < columns; ++c)
+        row.append_child("w:tc").append_child("w:p");
     for (int r = 1; r < rows; ++r)
         tbl.append_copy(row);
     table->cells.reserve(size_t(rows) * size_t(columns));
@@ -715,10 +762,25 @@ int DocxDocument::borders(const Table &table, bool inside)
 
 void DocxDocument::setCellText(pugi::xml_node cell, const QString &text)
 {
+    // The document's length follows by the cell's own change: its text and its marks.
+    if (m_length >= 0)
+        m_length -= containerLength(cell) - 1;
     const pugi::xml_node first = cell.child("w:p");
     pugi::xml_node paragraphProperties = first.child("w:pPr");
+    pugi::xml_node p;
+    if (first && !first.first_child() && !first.next_sibling()) {
+        p = first; // a new cell: its one empty paragraph takes the text
+        if (text.isEmpty())
+            return;
+        const int written = emitContent(p.append_child("w:r"), pugi::xml_node(), text);
+        if (m_length >= 0)
+            m_length += written;
+        if (text.contains(u'\r') || text.contains(u'\n'))
+            splitAtParagraphMarks(p);
+        return;
+    }
     // Everything but the cell's properties goes; the first paragraph's formatting stays.
-    pugi::xml_node p = cell.append_child("w:p");
+    p = cell.append_child("w:p");
     if (paragraphProperties)
         p.append_copy(paragraphProperties);
     for (pugi::xml_node child = cell.first_child(); child != p;) {
@@ -729,8 +791,11 @@ void DocxDocument::setCellText(pugi::xml_node cell, const QString &text)
     }
     if (text.isEmpty())
         return;
-    emitContent(p.append_child("w:r"), pugi::xml_node(), text);
-    splitAtParagraphMarks(cell);
+    const int written = emitContent(p.append_child("w:r"), pugi::xml_node(), text);
+    if (m_length >= 0)
+        m_length += written;
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        splitAtParagraphMarks(p);
 }
 
 QString DocxDocument::cellText(pugi::xml_node cell)
@@ -789,6 +854,7 @@ bool DocxDocument::replaceAll(const QString &find, const QString &replacement, c
     const QString pattern = findPattern(find);
     if (pattern.isEmpty())
         return false;
+    changed();
     const Qt::CaseSensitivity sensitivity = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     std::vector<pugi::xml_node> paragraphs;
     for (pugi::xpath_node found : m_body.select_nodes(".//w:p"))
@@ -822,9 +888,9 @@ bool DocxDocument::replaceAll(const QString &find, const QString &replacement, c
             endMarker.parent().remove_child(endMarker);
             any = true;
         }
+        if (!matches.empty())
+            splitAtParagraphMarks(p);
     }
-    if (any)
-        splitAtParagraphMarks(m_body);
     return any;
 }
 
@@ -861,44 +927,13 @@ void DocxDocument::save(const QString &path) const
         types = writer.out;
     }
 
-    const QFileInfo target(path);
-    const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    QFile::remove(part);
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw DolmiraError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(path)));
-    const auto fail = [&](const char *what) {
-        const QString reason = QString::fromUtf8(zip_strerror(archive));
-        zip_discard(archive);
-        QFile::remove(part);
-        throw DolmiraError(QStringLiteral("Cannot write \"%1\": %2 (%3)")
-                               .arg(QDir::toNativeSeparators(path), reason, QString::fromLatin1(what)));
-    };
     // The content types first, then the parts in the package's order.
-    std::vector<std::string> order{"[Content_Types].xml"};
+    std::vector<std::pair<std::string, const std::string *>> entries{{"[Content_Types].xml", &parts.at("[Content_Types].xml")}};
     for (const std::string &name : m_order)
-        if (name != order.front() && parts.count(name))
-            order.push_back(name);
+        if (name != entries.front().first && parts.count(name))
+            entries.emplace_back(name, &parts.at(name));
     for (const auto &[name, content] : parts)
-        if (std::find(order.begin(), order.end(), name) == order.end())
-            order.push_back(name);
-    for (const std::string &name : order) {
-        const std::string &content = parts.at(name);
-        zip_source_t *source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        if (!source)
-            fail("buffer");
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(source);
-            fail("add");
-        }
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
-    }
-    if (zip_close(archive) != 0)
-        fail("close");
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
-        throw DolmiraError(QStringLiteral("Cannot write \"%1\"").arg(QDir::toNativeSeparators(path)));
-    }
+        if (std::none_of(entries.begin(), entries.end(), [&](const auto &e) { return e.first == name; }))
+            entries.emplace_back(name, &content);
+    WriteZip(path, entries);
 }

@@ -45,7 +45,7 @@ public:
     static void setBorders(const Table &table, bool inside, int lineStyle);
     static int borders(const Table &table, bool inside);
     // The cell's text replaced: each line of `text` a paragraph of the cell.
-    static void setCellText(pugi::xml_node cell, const QString &text);
+    void setCellText(pugi::xml_node cell, const QString &text);
     static QString cellText(pugi::xml_node cell);
     int tableCount() const;
     std::shared_ptr<Table> table(int index) const; // counted from 1
@@ -69,7 +69,16 @@ public:
 private:
     DocxDocument() = default;
     void parseMain(const QString &path);
+    // The paragraph holding a position (reduced to an offset in it).
+    struct Spot {
+        pugi::xml_node p;
+        int offset = 0;
+    };
+    Spot locate(int position) const;
+    void changed() { m_length = -1; }
 
+    // The text's length, kept while only cell texts change (as when a table is filled).
+    mutable int m_length = -1;
     std::map<std::string, std::string> m_parts; // every part but the main one, by name
     std::vector<std::string> m_order;           // part names in the package's order
     std::string m_mainName = "word/document.xml";

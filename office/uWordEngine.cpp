@@ -67,6 +67,9 @@ struct WordState {
 };
 using State = std::shared_ptr<WordState>;
 
+// Member names match without regard to letter case.
+bool isMember(const QString &name, const char *lower);
+
 // The base of the engine's objects: member lookup without regard to letter case.
 class WordObject : public AutoObject {
 public:
@@ -75,8 +78,12 @@ public:
     OleVariant invoke(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) final
     {
         m_state->check();
-        m_member = name;
-        return dispatch(name.toLower(), kind, args, named);
+        m_member = &name;
+        try {
+            return dispatch(name, kind, args, named);
+        } catch (const OleTypeMismatch &e) {
+            throw DolmiraError(e.message(what()));
+        }
     }
 
 protected:
@@ -85,13 +92,14 @@ protected:
     [[noreturn]] void unknown() const
     {
         throw DolmiraError(QStringLiteral("Unknown name \"%1\": the %2 object of Word.Application has no such member.")
-                               .arg(m_member, QString::fromLatin1(m_type)));
+                               .arg(member(), QString::fromLatin1(m_type)));
     }
     [[noreturn]] void readOnly() const
     {
-        throw DolmiraError(QStringLiteral("The property \"%1\" of %2 cannot be set.").arg(m_member, QString::fromLatin1(m_type)));
+        throw DolmiraError(QStringLiteral("The property \"%1\" of %2 cannot be set.").arg(member(), QString::fromLatin1(m_type)));
     }
-    QString what() const { return QString::fromLatin1(m_type) + u'.' + m_member; }
+    QString member() const { return m_member ? *m_member : QString(); }
+    QString what() const { return QString::fromLatin1(m_type) + u'.' + member(); }
     const OleVariant &required(const OleArgs &args, const OleNamedArgs &named, int index, const char *argument) const
     {
         const OleVariant *value = FindArgument(args, named, index, QString::fromLatin1(argument));
@@ -109,7 +117,7 @@ protected:
     OleVariant flag(bool &field, Kind kind, const OleArgs &args) const
     {
         if (kind == Kind::Put)
-            field = putValue(args).toBool(what());
+            field = putValue(args).toBool();
         return field;
     }
 
@@ -117,8 +125,14 @@ protected:
 
 private:
     const char *m_type;
-    QString m_member;
+    const QString *m_member = nullptr; // the member being invoked, for messages
 };
+
+// Member names match without regard to letter case.
+bool isMember(const QString &name, const char *lower)
+{
+    return name.compare(QLatin1String(lower), Qt::CaseInsensitive) == 0;
+}
 
 template <typename T, typename... A>
 OleVariant object(A &&...args)
@@ -141,11 +155,11 @@ public:
 protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
     {
-        if (name == u"text") {
+        if (isMember(name, "text")) {
             if (kind == Kind::Put) {
-                const QString text = putValue(args).toString(what());
+                const QString text = putValue(args).toString();
                 if (m_cell)
-                    DocxDocument::setCellText(m_cell, text);
+                    m_doc->setCellText(m_cell, text);
                 else if (m_start == m_end)
                     m_doc->insertText(m_start, text);
                 else
@@ -154,13 +168,13 @@ protected:
             }
             return m_cell ? DocxDocument::cellText(m_cell) : m_doc->text(m_start, m_end);
         }
-        if (name == u"start" || name == u"end") {
+        if (isMember(name, "start") || isMember(name, "end")) {
             if (kind == Kind::Put) {
-                const int value = putValue(args).toInt(what());
-                (name == u"start" ? m_start : m_end) = value;
+                const int value = putValue(args).toInt();
+                (isMember(name, "start") ? m_start : m_end) = value;
                 return {};
             }
-            return name == u"start" ? m_start : m_end;
+            return isMember(name, "start") ? m_start : m_end;
         }
         unknown();
     }
@@ -185,18 +199,18 @@ public:
 protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
     {
-        const bool inside = name == u"insidelinestyle";
-        if (inside || name == u"outsidelinestyle") {
+        const bool inside = isMember(name, "insidelinestyle");
+        if (inside || isMember(name, "outsidelinestyle")) {
             if (kind == Kind::Put) {
-                DocxDocument::setBorders(*m_table, inside, putValue(args).toInt(what()));
+                DocxDocument::setBorders(*m_table, inside, putValue(args).toInt());
                 return {};
             }
             return DocxDocument::borders(*m_table, inside);
         }
-        if (name == u"enable") {
+        if (isMember(name, "enable")) {
             if (kind != Kind::Put)
                 return DocxDocument::borders(*m_table, false) != 0;
-            const int style = putValue(args).toBool(what()) ? 1 : 0;
+            const int style = putValue(args).toBool() ? 1 : 0;
             DocxDocument::setBorders(*m_table, false, style);
             DocxDocument::setBorders(*m_table, true, style);
             return {};
@@ -218,7 +232,7 @@ public:
 protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &, const OleNamedArgs &) override
     {
-        if (name == u"range" && kind != Kind::Put)
+        if (isMember(name, "range") && kind != Kind::Put)
             return object<RangeObject>(m_state, m_doc, 0, 0, m_cell, m_table);
         unknown();
     }
@@ -236,7 +250,7 @@ public:
 protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &, const OleNamedArgs &) override
     {
-        if (name == u"count" && kind != Kind::Put)
+        if (isMember(name, "count") && kind != Kind::Put)
             return m_count;
         unknown();
     }
@@ -257,11 +271,11 @@ protected:
     {
         if (kind == Kind::Put)
             unknown();
-        if (name == u"borders")
+        if (isMember(name, "borders"))
             return object<BordersObject>(m_state, m_table);
-        if (name == u"cell") {
-            const int row = required(args, named, 0, "Row").toInt(what());
-            const int column = required(args, named, 1, "Column").toInt(what());
+        if (isMember(name, "cell")) {
+            const int row = required(args, named, 0, "Row").toInt();
+            const int column = required(args, named, 1, "Column").toInt();
             const pugi::xml_node cell = m_table->cell(row, column);
             if (!cell)
                 throw DolmiraError(QStringLiteral("The requested member of the collection does not exist: cell (%1, %2) of a "
@@ -269,9 +283,9 @@ protected:
                                        .arg(row).arg(column).arg(m_table->rows).arg(m_table->columns));
             return object<CellObject>(m_state, m_doc, m_table, cell);
         }
-        if (name == u"rows")
+        if (isMember(name, "rows"))
             return object<CountObject>(m_state, m_table->rows);
-        if (name == u"columns")
+        if (isMember(name, "columns"))
             return object<CountObject>(m_state, m_table->columns);
         unknown();
     }
@@ -290,19 +304,19 @@ protected:
     {
         if (kind == Kind::Put)
             unknown();
-        if (name == u"add") {
-            const OleObject range = required(args, named, 0, "Range").toObject(what());
+        if (isMember(name, "add")) {
+            const OleObject range = required(args, named, 0, "Range").toObject();
             const auto *place = dynamic_cast<RangeObject *>(range.get());
             if (!place || place->m_cell || place->m_doc != m_doc)
                 throw DolmiraError(QStringLiteral("%1: the Range must be a range of this document.").arg(what()));
-            const int rows = required(args, named, 1, "NumRows").toInt(what());
-            const int columns = required(args, named, 2, "NumColumns").toInt(what());
+            const int rows = required(args, named, 1, "NumRows").toInt();
+            const int columns = required(args, named, 2, "NumColumns").toInt();
             return object<TableObject>(m_state, m_doc, m_doc->addTable(place->m_start, rows, columns));
         }
-        if (name == u"count")
+        if (isMember(name, "count"))
             return m_doc->tableCount();
-        if (name == u"item") {
-            const int index = required(args, named, 0, "Index").toInt(what());
+        if (isMember(name, "item")) {
+            const int index = required(args, named, 0, "Index").toInt();
             auto table = m_doc->table(index);
             if (!table)
                 throw DolmiraError(QStringLiteral("The requested member of the collection does not exist."));
@@ -324,12 +338,12 @@ public:
 protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
     {
-        if (name == u"text") {
+        if (isMember(name, "text")) {
             if (kind == Kind::Put)
-                m_state->replacementText = putValue(args).toString(what());
+                m_state->replacementText = putValue(args).toString();
             return m_state->replacementText;
         }
-        if (name == u"clearformatting")
+        if (isMember(name, "clearformatting"))
             return {};
         unknown();
     }
@@ -343,37 +357,37 @@ protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
     {
         WordState &s = *m_state;
-        if (name == u"text") {
+        if (isMember(name, "text")) {
             if (kind == Kind::Put)
-                s.findText = putValue(args).toString(what());
+                s.findText = putValue(args).toString();
             return s.findText;
         }
-        if (name == u"matchcase")
+        if (isMember(name, "matchcase"))
             return flag(s.options.matchCase, kind, args);
-        if (name == u"matchwholeword")
+        if (isMember(name, "matchwholeword"))
             return flag(s.options.wholeWord, kind, args);
-        if (name == u"matchsoundslike")
+        if (isMember(name, "matchsoundslike"))
             return flag(s.soundsLike, kind, args);
-        if (name == u"matchallwordforms")
+        if (isMember(name, "matchallwordforms"))
             return flag(s.allForms, kind, args);
-        if (name == u"matchwildcards")
+        if (isMember(name, "matchwildcards"))
             return flag(s.wildcards, kind, args);
-        if (name == u"format")
+        if (isMember(name, "format"))
             return flag(s.format, kind, args);
-        if (name == u"forward")
+        if (isMember(name, "forward"))
             return flag(s.forward, kind, args);
-        if (name == u"wrap") {
+        if (isMember(name, "wrap")) {
             if (kind == Kind::Put)
-                s.wrap = putValue(args).toInt(what());
+                s.wrap = putValue(args).toInt();
             return s.wrap;
         }
         if (kind == Kind::Put)
             unknown();
-        if (name == u"clearformatting")
+        if (isMember(name, "clearformatting"))
             return {};
-        if (name == u"replacement")
+        if (isMember(name, "replacement"))
             return object<ReplacementObject>(m_state);
-        if (name == u"execute")
+        if (isMember(name, "execute"))
             return execute(args, named);
         unknown();
     }
@@ -385,11 +399,11 @@ private:
         WordState &s = *m_state;
         const auto text = [&](int index, const char *argument, QString &field) {
             if (const OleVariant *v = FindArgument(args, named, index, QString::fromLatin1(argument)))
-                field = v->toString(what());
+                field = v->toString();
         };
         const auto boolean = [&](int index, const char *argument, bool &field) {
             if (const OleVariant *v = FindArgument(args, named, index, QString::fromLatin1(argument)))
-                field = v->toBool(what());
+                field = v->toBool();
         };
         text(0, "FindText", s.findText);
         boolean(1, "MatchCase", s.options.matchCase);
@@ -399,12 +413,12 @@ private:
         boolean(5, "MatchAllWordForms", s.allForms);
         boolean(6, "Forward", s.forward);
         if (const OleVariant *v = FindArgument(args, named, 7, QStringLiteral("Wrap")))
-            s.wrap = v->toInt(what());
+            s.wrap = v->toInt();
         boolean(8, "Format", s.format);
         text(9, "ReplaceWith", s.replacementText);
         int replace = 0;
         if (const OleVariant *v = FindArgument(args, named, 10, QStringLiteral("Replace")))
-            replace = v->toInt(what());
+            replace = v->toInt();
         if (s.wildcards || s.soundsLike || s.allForms)
             throw DolmiraError(QStringLiteral("%1: wildcards, sounds-like and word-form searches are not supported.").arg(what()));
         DocxDocument &doc = s.document();
@@ -424,22 +438,22 @@ protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) override
     {
         WordState &s = *m_state;
-        if (name == u"start" || name == u"end") {
-            int &field = name == u"start" ? s.selectionStart : s.selectionEnd;
+        if (isMember(name, "start") || isMember(name, "end")) {
+            int &field = isMember(name, "start") ? s.selectionStart : s.selectionEnd;
             if (kind == Kind::Put) {
                 const int length = s.document().length();
-                field = std::clamp(putValue(args).toInt(what()), 0, length - 1);
+                field = std::clamp(putValue(args).toInt(), 0, length - 1);
                 // Word keeps start <= end: moving one past the other moves both.
                 if (s.selectionStart > s.selectionEnd)
-                    (name == u"start" ? s.selectionEnd : s.selectionStart) = field;
+                    (isMember(name, "start") ? s.selectionEnd : s.selectionStart) = field;
                 return {};
             }
             return field;
         }
         if (kind == Kind::Put)
             unknown();
-        if (name == u"typetext") {
-            const QString text = required(args, named, 0, "Text").toString(what());
+        if (isMember(name, "typetext")) {
+            const QString text = required(args, named, 0, "Text").toString();
             DocxDocument &doc = s.document();
             if (s.selectionStart != s.selectionEnd)
                 throw DolmiraError(QStringLiteral("Typing over a selection that is not empty is not supported."));
@@ -448,15 +462,15 @@ protected:
             s.selectionStart = s.selectionEnd = s.selectionStart + doc.length() - before;
             return {};
         }
-        if (name == u"typeparagraph") {
+        if (isMember(name, "typeparagraph")) {
             DocxDocument &doc = s.document();
             doc.insertParagraph(s.selectionStart);
             s.selectionStart = s.selectionEnd = s.selectionStart + 1;
             return {};
         }
-        if (name == u"find")
+        if (isMember(name, "find"))
             return object<FindObject>(m_state);
-        if (name == u"text")
+        if (isMember(name, "text"))
             return s.document().text(s.selectionStart, std::max(s.selectionEnd, s.selectionStart + 1));
         unknown();
     }
@@ -473,23 +487,23 @@ protected:
     {
         if (kind == Kind::Put)
             unknown();
-        if (name == u"range") {
+        if (isMember(name, "range")) {
             const int length = m_doc->length();
             const OleVariant *start = FindArgument(args, named, 0, QStringLiteral("Start"));
             const OleVariant *end = FindArgument(args, named, 1, QStringLiteral("End"));
-            const int from = start ? std::clamp(start->toInt(what()), 0, length) : 0;
-            const int to = end ? std::clamp(end->toInt(what()), from, length) : length;
+            const int from = start ? std::clamp(start->toInt(), 0, length) : 0;
+            const int to = end ? std::clamp(end->toInt(), from, length) : length;
             return object<RangeObject>(m_state, m_doc, from, to);
         }
-        if (name == u"content")
+        if (isMember(name, "content"))
             return object<RangeObject>(m_state, m_doc, 0, m_doc->length());
-        if (name == u"tables")
+        if (isMember(name, "tables"))
             return object<TablesObject>(m_state, m_doc);
-        if (name == u"saveas" || name == u"saveas2") {
-            m_doc->save(required(args, named, 0, "FileName").toString(what()));
+        if (isMember(name, "saveas") || isMember(name, "saveas2")) {
+            m_doc->save(required(args, named, 0, "FileName").toString());
             return {};
         }
-        if (name == u"close") {
+        if (isMember(name, "close")) {
             WordState &s = *m_state;
             s.documents.erase(std::remove(s.documents.begin(), s.documents.end(), m_doc), s.documents.end());
             if (s.active == m_doc)
@@ -513,24 +527,24 @@ protected:
         if (kind == Kind::Put)
             unknown();
         WordState &s = *m_state;
-        if (name == u"add") {
+        if (isMember(name, "add")) {
             const OleVariant *templatePath = FindArgument(args, named, 0, QStringLiteral("Template"));
-            std::shared_ptr<DocxDocument> doc = templatePath ? DocxDocument::load(templatePath->toString(what()))
+            std::shared_ptr<DocxDocument> doc = templatePath ? DocxDocument::load(templatePath->toString())
                                                              : DocxDocument::createEmpty();
             s.activate(doc);
             return object<DocumentObject>(m_state, doc);
         }
-        if (name == u"open") {
-            std::shared_ptr<DocxDocument> doc = DocxDocument::load(required(args, named, 0, "FileName").toString(what()));
+        if (isMember(name, "open")) {
+            std::shared_ptr<DocxDocument> doc = DocxDocument::load(required(args, named, 0, "FileName").toString());
             if (const OleVariant *readOnly = FindArgument(args, named, 2, QStringLiteral("ReadOnly")))
-                (void)readOnly->toBool(what()); // a shown document is a new file: the original is never written
+                (void)readOnly->toBool(); // a shown document is a new file: the original is never written
             s.activate(doc);
             return object<DocumentObject>(m_state, doc);
         }
-        if (name == u"count")
+        if (isMember(name, "count"))
             return int(s.documents.size());
-        if (name == u"item") {
-            const int index = required(args, named, 0, "Index").toInt(what());
+        if (isMember(name, "item")) {
+            const int index = required(args, named, 0, "Index").toInt();
             if (index < 1 || index > int(s.documents.size()))
                 throw DolmiraError(QStringLiteral("The requested member of the collection does not exist."));
             return object<DocumentObject>(m_state, s.documents[size_t(index - 1)]);
@@ -557,9 +571,9 @@ protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
     {
         WordState &s = *m_state;
-        if (name == u"visible") {
+        if (isMember(name, "visible")) {
             if (kind == Kind::Put) {
-                const bool visible = putValue(args).toBool(what());
+                const bool visible = putValue(args).toBool();
                 if (visible && !s.visible && s.active)
                     show(*s.active);
                 s.visible = visible;
@@ -569,21 +583,21 @@ protected:
         }
         if (kind == Kind::Put)
             unknown();
-        if (name == u"documents")
+        if (isMember(name, "documents"))
             return object<DocumentsObject>(m_state);
-        if (name == u"activedocument") {
+        if (isMember(name, "activedocument")) {
             s.document();
             return object<DocumentObject>(m_state, s.active);
         }
-        if (name == u"selection")
+        if (isMember(name, "selection"))
             return object<SelectionObject>(m_state);
-        if (name == u"quit") {
+        if (isMember(name, "quit")) {
             s.documents.clear();
             s.active = nullptr;
             s.alive = false;
             return {};
         }
-        if (name == u"name")
+        if (isMember(name, "name"))
             return QStringLiteral("Dolmira Word engine");
         unknown();
     }

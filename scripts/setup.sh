@@ -12,7 +12,8 @@ packages=(
   fonts-dejavu-core
   locales
   clang libclang-rt-14-dev
-  libzip-dev libpugixml-dev zip
+  libzip-dev libpugixml-dev zlib1g-dev zip unzip
+  python3-docx libreoffice-writer-nogui fonts-liberation
 )
 
 missing=()
@@ -30,6 +31,14 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The npm "docx" package, which bench/bench_word measures our Word engine against.
+if [ ! -d "$here/.deps/node/node_modules/docx" ]; then
+  echo "setup: fetching the docx package for the benchmark"
+  mkdir -p "$here/.deps/node"
+  (cd "$here/.deps/node" && npm install --silent --no-audit --no-fund docx@9.5.1 >/dev/null) ||
+    echo "setup: docx could not be fetched; bench_word will run without it"
 fi
 
 # The desktop locales the suite runs under besides C.

@@ -223,7 +223,7 @@ private slots:
         QTest::newRow("legacy binary") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" "0000", 12)
                                        << "binary Word 97-2003 file, which is not supported; open it in a word "
                                           "processor and save it as a Word document (.docx)";
-        QTest::newRow("damaged package") << QByteArray("PK\x03\x04 broken", 13) << "the file is damaged";
+        QTest::newRow("damaged package") << QByteArray("PK\x03\x04 broken", 11) << "the file is damaged";
     }
 
     void unusableTemplates()
