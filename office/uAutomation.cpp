@@ -78,6 +78,8 @@ double OleVariant::toDouble(const QString &what) const
 
 qint64 OleVariant::toInt64(const QString &what) const
 {
+    if (type() == Type::Int32)
+        return std::get<qint32>(m_value);
     if (type() == Type::Int64)
         return std::get<qint64>(m_value);
     const double value = toDouble(what);
@@ -88,6 +90,8 @@ qint64 OleVariant::toInt64(const QString &what) const
 
 int OleVariant::toInt(const QString &what) const
 {
+    if (type() == Type::Int32)
+        return std::get<qint32>(m_value);
     const qint64 value = toInt64(what);
     if (value < INT32_MIN || value > INT32_MAX)
         mismatch("Integer", what);
@@ -205,7 +209,7 @@ OleObject CreateOleObject(const QString &progId)
     return object;
 }
 
-const OleVariant *FindArgument(const OleArgs &args, const OleNamedArgs &named, int index, const QString &name)
+const OleVariant *FindArgument(const OleArgs &args, const OleNamedArgs &named, int index, QLatin1String name)
 {
     for (const auto &[key, value] : named)
         if (key.compare(name, Qt::CaseInsensitive) == 0)

@@ -123,4 +123,4 @@ OleObject CreateOleObject(const QString &progId);
 
 // Helpers for servers: the named argument `name` (case-free), or the positional one at
 // `index`, or nothing.
-const OleVariant *FindArgument(const OleArgs &args, const OleNamedArgs &named, int index, const QString &name);
+const OleVariant *FindArgument(const OleArgs &args, const OleNamedArgs &named, int index, QLatin1String name);

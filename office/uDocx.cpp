@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <zip.h>
 
@@ -194,7 +195,12 @@ Place locateIn(pugi::xml_node container, int &position)
 
 void setText(pugi::xml_node t, const QString &text)
 {
-    t.text().set(text.toUtf8().constData());
+    // Encoded into a buffer kept between calls: filling a table sets tens of thousands.
+    static thread_local std::string buffer;
+    buffer.resize(size_t(text.size()) * 3 + 1);
+    static QStringEncoder utf8(QStringEncoder::Utf8);
+    const char *end = utf8.appendToBuffer(buffer.data(), text);
+    t.text().set(buffer.data(), size_t(end - buffer.data()));
     // Blanks at either end survive only where the element says so.
     const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
     if (blanks && !t.attribute("xml:space"))

@@ -102,7 +102,7 @@ protected:
     QString what() const { return QString::fromLatin1(m_type) + u'.' + member(); }
     const OleVariant &required(const OleArgs &args, const OleNamedArgs &named, int index, const char *argument) const
     {
-        const OleVariant *value = FindArgument(args, named, index, QString::fromLatin1(argument));
+        const OleVariant *value = FindArgument(args, named, index, QLatin1String(argument));
         if (!value)
             throw DolmiraError(QStringLiteral("Argument \"%1\" of %2 is missing.").arg(QString::fromLatin1(argument), what()));
         return *value;
@@ -398,11 +398,11 @@ private:
     {
         WordState &s = *m_state;
         const auto text = [&](int index, const char *argument, QString &field) {
-            if (const OleVariant *v = FindArgument(args, named, index, QString::fromLatin1(argument)))
+            if (const OleVariant *v = FindArgument(args, named, index, QLatin1String(argument)))
                 field = v->toString();
         };
         const auto boolean = [&](int index, const char *argument, bool &field) {
-            if (const OleVariant *v = FindArgument(args, named, index, QString::fromLatin1(argument)))
+            if (const OleVariant *v = FindArgument(args, named, index, QLatin1String(argument)))
                 field = v->toBool();
         };
         text(0, "FindText", s.findText);
@@ -412,12 +412,12 @@ private:
         boolean(4, "MatchSoundsLike", s.soundsLike);
         boolean(5, "MatchAllWordForms", s.allForms);
         boolean(6, "Forward", s.forward);
-        if (const OleVariant *v = FindArgument(args, named, 7, QStringLiteral("Wrap")))
+        if (const OleVariant *v = FindArgument(args, named, 7, QLatin1String("Wrap")))
             s.wrap = v->toInt();
         boolean(8, "Format", s.format);
         text(9, "ReplaceWith", s.replacementText);
         int replace = 0;
-        if (const OleVariant *v = FindArgument(args, named, 10, QStringLiteral("Replace")))
+        if (const OleVariant *v = FindArgument(args, named, 10, QLatin1String("Replace")))
             replace = v->toInt();
         if (s.wildcards || s.soundsLike || s.allForms)
             throw DolmiraError(QStringLiteral("%1: wildcards, sounds-like and word-form searches are not supported.").arg(what()));
@@ -489,8 +489,8 @@ protected:
             unknown();
         if (isMember(name, "range")) {
             const int length = m_doc->length();
-            const OleVariant *start = FindArgument(args, named, 0, QStringLiteral("Start"));
-            const OleVariant *end = FindArgument(args, named, 1, QStringLiteral("End"));
+            const OleVariant *start = FindArgument(args, named, 0, QLatin1String("Start"));
+            const OleVariant *end = FindArgument(args, named, 1, QLatin1String("End"));
             const int from = start ? std::clamp(start->toInt(), 0, length) : 0;
             const int to = end ? std::clamp(end->toInt(), from, length) : length;
             return object<RangeObject>(m_state, m_doc, from, to);
@@ -528,7 +528,7 @@ protected:
             unknown();
         WordState &s = *m_state;
         if (isMember(name, "add")) {
-            const OleVariant *templatePath = FindArgument(args, named, 0, QStringLiteral("Template"));
+            const OleVariant *templatePath = FindArgument(args, named, 0, QLatin1String("Template"));
             std::shared_ptr<DocxDocument> doc = templatePath ? DocxDocument::load(templatePath->toString())
                                                              : DocxDocument::createEmpty();
             s.activate(doc);
@@ -536,7 +536,7 @@ protected:
         }
         if (isMember(name, "open")) {
             std::shared_ptr<DocxDocument> doc = DocxDocument::load(required(args, named, 0, "FileName").toString());
-            if (const OleVariant *readOnly = FindArgument(args, named, 2, QStringLiteral("ReadOnly")))
+            if (const OleVariant *readOnly = FindArgument(args, named, 2, QLatin1String("ReadOnly")))
                 (void)readOnly->toBool(); // a shown document is a new file: the original is never written
             s.activate(doc);
             return object<DocumentObject>(m_state, doc);
