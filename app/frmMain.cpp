@@ -533,7 +533,12 @@ void TMainFrm::aSettingsExecute()
     if (dialog.exec() != QDialog::Accepted)
         return;
     SaveIniSettings();
-    ApplyIniSettings();
+    try {
+        ApplyIniSettings();
+    } catch (const DolmiraError &) {
+        RecalculateTotals(); // the new currency holds even when the language cannot change
+        throw;
+    }
     RecalculateTotals();
 }
 
@@ -543,17 +548,7 @@ void TMainFrm::aAboutProgramExecute()
     dialog.exec();
 }
 
-void TMainFrm::ApplyIniSettings()
-{
-    const QString path = QDir::currentPath() + QStringLiteral("/lang/") + Settings.Language + QStringLiteral(".lng");
-    if (!QFileInfo(path).isFile())
-        return;
-    Localizer.SetActive(false);
-    Localizer.LoadFromFile(path);
-    if (const LanguageTable *locales = LanguageLocales(); locales && locales->contains(Settings.Language))
-        Localizer.SetLocale(locales->value(Settings.Language));
-    Localizer.SetActive(true);
-}
+void TMainFrm::ApplyIniSettings() { ApplyLanguageSetting(Localizer); }
 
 void TMainFrm::TranslationChanged()
 {

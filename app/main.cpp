@@ -1,5 +1,6 @@
 #include "frmMain.h"
 #include "uApplication.h"
+#include "uCommandLine.h"
 
 #include "../config/uConfig.h"
 #include "../config/uLocalization.h"
@@ -12,6 +13,15 @@
 int main(int argc, char *argv[])
 {
     RegisterInterfaceTexts();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (CommandLine::Handles(arguments)) {
+        QCoreApplication app(argc, argv);
+        TApplication::setApplicationName(QStringLiteral("Dolmira"));
+        return CommandLine::Run(arguments);
+    }
+
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Dolmira"));
     TApplication::setApplicationVersion(BuildVersion());

@@ -1,5 +1,7 @@
 #include "uConfig.h"
 
+#include <QCoreApplication>
+
 #include "uErrors.h"
 #include "uIniFile.h"
 
@@ -91,6 +93,18 @@ void InitConfig()
 }
 
 QString SettingsFilePath() { return AppDataDir + QLatin1String(SettingsFileName); }
+
+QString ResourceFolder()
+{
+    const QString current = QDir::currentPath();
+    if (QFileInfo(current + QStringLiteral("/lang")).isDir())
+        return current;
+    const QString installed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/dolmira"));
+    if (QFileInfo(installed + QStringLiteral("/lang")).isDir())
+        return installed;
+    return current;
+}
 
 void LoadIniSettings()
 {

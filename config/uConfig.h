@@ -44,6 +44,11 @@ void LoadIniSettings();
 void SaveIniSettings();
 QString SettingsFilePath();
 
+// The folder that holds lang/ and tpl/: the working directory when it has a lang/ folder (the
+// launcher starts the program there), otherwise the data folder installed beside the program
+// (<prefix>/share/dolmira for <prefix>/bin/dolmira), otherwise the working directory.
+QString ResourceFolder();
+
 // CSIDL_APPDATA maps to the XDG config folder; other identifiers and failures give "".
 void GetSpecialFolderPath(int folder, QString &path);
 

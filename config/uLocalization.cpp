@@ -1,4 +1,7 @@
 #include "uLocalization.h"
+#include <QFileInfo>
+#include <QDir>
+#include "uConfig.h"
 
 #include "uErrors.h"
 
@@ -271,6 +274,21 @@ void TLocalizer::LoadFromFile(const QString &path)
     m_active = true;
     if (hadLanguage)
         InterfaceTextRegistry::instance().Retranslate(nullptr);
+}
+
+void ApplyLanguageSetting(TLocalizer &localizer)
+{
+    if (Settings.Language.isEmpty())
+        return;
+    const QString path = ResourceFolder() + QStringLiteral("/lang/") + Settings.Language + QStringLiteral(".lng");
+    if (!QFileInfo(path).isFile())
+        throw DolmiraError(QStringLiteral("The language file \"%1\" was not found. The interface keeps its current language.")
+                               .arg(QDir::toNativeSeparators(path)));
+    localizer.SetActive(false);
+    localizer.LoadFromFile(path);
+    if (const LanguageTable *locales = LanguageLocales(); locales && locales->contains(Settings.Language))
+        localizer.SetLocale(locales->value(Settings.Language));
+    localizer.SetActive(true);
 }
 
 void TLocalizer::SetLocale(int lcid)

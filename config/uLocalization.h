@@ -81,3 +81,9 @@ private:
     int m_activeIndex = -1;
     bool m_active = false;
 };
+
+// Loads the language file of the `Language` setting from the resource folder's lang/ into the
+// localizer and activates the section of its locale. An empty setting chooses no language.
+// Throws DolmiraError naming the path looked for when the file is missing, or the file's
+// problem when it cannot be read; the current language then stays.
+void ApplyLanguageSetting(TLocalizer &localizer);

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   libzip-dev libpugixml-dev zlib1g-dev zip unzip
   python3-docx libreoffice-writer-nogui fonts-liberation
+  desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin lintian
 )
 
 missing=()

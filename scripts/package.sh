@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/dolmira_<version>_<arch>.deb and checks it with lintian.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh"
+command -v lintian >/dev/null || {
+  sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends lintian
+}
+cd "$here/build"
+cpack -G DEB >/dev/null
+deb="$(ls -t dolmira_*.deb | head -n 1)"
+echo "package: build/$deb"
+# Errors fail the build; warnings are shown.
+lintian --fail-on error --suppress-tags-from-file "$here/packaging/lintian-overrides" "$deb"
