@@ -8,6 +8,7 @@
 #include "../dialogs/frmPropertyList.h"
 #include "../dialogs/frmProperty.h"
 #include "../dialogs/frmSettings.h"
+#include "../dialogs/uAccelerators.h"
 #include "../dialogs/uCommand.h"
 #include "../dialogs/uGridView.h"
 #include "../dialogs/uIcons.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -128,6 +130,21 @@ void TMainFrm::buildActions()
     action(aSettings, QStringLiteral("Настройки"), iconSettings, QKeySequence::Preferences,
            &TMainFrm::aSettingsExecute);
     action(aAboutProgram, QStringLiteral("О программе"), iconAbout, {}, &TMainFrm::aAboutProgramExecute);
+    // Shortcuts of the board; their texts follow the parties' names.
+    const auto move = [this](QAction *&a, int icon, QKeySequence key, Grid target) {
+        a = new QAction(this);
+        a->setIcon(ColorIcon(icon));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, Guarded(this, [this, target] { moveCurrentItem(target); }));
+        addAction(a);
+    };
+    move(aMoveToFirstPart, iconFirstPart, QKeySequence(Qt::CTRL | Qt::Key_1), Grid::First);
+    move(aMoveToSecondPart, iconSecondPart, QKeySequence(Qt::CTRL | Qt::Key_2), Grid::Second);
+    move(aMoveToUnallocated, iconUnallocated, QKeySequence(Qt::CTRL | Qt::Key_0), Grid::Centre);
+    aMoveToFirstPart->setText(QStringLiteral("супругу"));
+    aMoveToSecondPart->setText(QStringLiteral("супруге"));
+    aMoveToUnallocated->setText(QStringLiteral("Нераспределенное имущество"));
     aExit->setMenuRole(QAction::QuitRole);
     aSettings->setMenuRole(QAction::PreferencesRole);
     aAboutProgram->setMenuRole(QAction::AboutRole);
@@ -147,6 +164,7 @@ void TMainFrm::buildMenu()
     miService->addAction(aSettings);
     miHelp = menuBar()->addMenu(QStringLiteral("?"));
     miHelp->addAction(aAboutProgram);
+    Accelerators::Assign(menuBar());
 }
 
 QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, const QString &caption)
@@ -174,6 +192,8 @@ QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, con
     layout->addWidget(grid, 1);
     connect(grid, &TGridView::cellDoubleClicked, this,
             Guarded(this, [this, g = grid] { tvPropertyCellDblClick(g); }));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, g = grid](const QPoint &at) { showRowMenu(g, at); });
     return panel;
 }
 
@@ -290,6 +310,69 @@ void TMainFrm::updatePartNames()
     const auto &row = conDm ? conDm->divisionQ()->row() : std::nullopt;
     txtFirstPart->setText(row ? ShortText(row->FirstPart) : QString());
     txtSecondPart->setText(row ? ShortText(row->SecondPart) : QString());
+    // The moves name where the item goes: the party, or the fixed wish text without a name.
+    const QString first = row ? ShortText(row->FirstPart, 60) : QString();
+    const QString second = row ? ShortText(row->SecondPart, 60) : QString();
+    aMoveToFirstPart->setText(first.trimmed().isEmpty() ? QStringLiteral("супругу") : first);
+    aMoveToSecondPart->setText(second.trimmed().isEmpty() ? QStringLiteral("супруге") : second);
+}
+
+void TMainFrm::updateCaption()
+{
+    // With a file path and no title of its own, the window shows "case.dop — Dolmira".
+    const bool open = conDm && conDm->connected() && !m_curFilePath.isEmpty();
+    setWindowTitle(open ? QString() : GetInterfaceText(QStringLiteral("sAppName")));
+    setWindowFilePath(QString()); // so that setting the path below always renames the window
+    setWindowFilePath(open ? m_curFilePath : QString());
+}
+
+TGridView *TMainFrm::gridOf(Grid grid) const
+{
+    return grid == Grid::First ? tvFirstProperty : grid == Grid::Second ? tvSecondProperty : tvProperty;
+}
+
+QString TMainFrm::dialogFolder() const
+{
+    const QString last = LastCalculationFolder();
+    return last.isEmpty() ? QDir::homePath() : last;
+}
+
+void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
+{
+    const QModelIndex index = grid->indexAt(at);
+    if (!index.isValid())
+        return;
+    grid->setCurrentIndex(index);
+    Grid source = Grid::Centre;
+    for (Grid g : {Grid::First, Grid::Centre, Grid::Second})
+        if (gridOf(g) == grid)
+            source = g;
+    aMoveToFirstPart->setEnabled(AcceptsDrop(Grid::First, source));
+    aMoveToSecondPart->setEnabled(AcceptsDrop(Grid::Second, source));
+    aMoveToUnallocated->setEnabled(AcceptsDrop(Grid::Centre, source));
+    QMenu menu(this);
+    menu.addActions({aMoveToFirstPart, aMoveToUnallocated, aMoveToSecondPart});
+    m_menuGrid = grid;
+    menu.exec(grid->viewport()->mapToGlobal(at));
+    m_menuGrid = nullptr;
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated})
+        a->setEnabled(true);
+}
+
+void TMainFrm::moveCurrentItem(Grid target)
+{
+    for (Grid source : {Grid::First, Grid::Centre, Grid::Second}) {
+        TGridView *grid = gridOf(source);
+        if (grid != m_menuGrid && !(m_menuGrid == nullptr && grid->hasFocus()))
+            continue;
+        const int row = grid->currentIndex().row();
+        dropItem(target, source, grid->currentItemKey());
+        // The selection stays in the grid, on the row that took the moved one's place.
+        if (grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(std::min(row, grid->model()->rowCount() - 1),
+                                                       TPropertyQuery::colDescription));
+        return;
+    }
 }
 
 QString TMainFrm::statusText() const { return sbPanel->text(); }
@@ -341,6 +424,7 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainFrm::EnableCalculationCommands(bool enabled)
 {
+    updateCaption();
     pnlMain->setVisible(enabled);
     for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aClose, aOpenCurCalculationDir})
         a->setEnabled(enabled);
@@ -365,6 +449,7 @@ void TMainFrm::OpenCalculation(const QString &path)
             filterClick();
             m_curFilePath = path;
             sbPanel->setText(QDir::toNativeSeparators(path));
+            RememberCalculationFolder(QFileInfo(path).absolutePath());
         } else {
             conDm->close();
             sbPanel->clear();
@@ -385,7 +470,8 @@ void TMainFrm::OpenCalculation(const QString &path)
 void TMainFrm::aCreateExecute()
 {
     const QString path = prompts().saveFileName(this, QStringLiteral("Создать новый расчет"),
-                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix));
+                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix),
+                                                dialogFolder());
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path))
@@ -395,7 +481,7 @@ void TMainFrm::aCreateExecute()
 
 void TMainFrm::aOpenExecute()
 {
-    const QString path = prompts().openFileName(this, QString::fromUtf8(OpenFilter));
+    const QString path = prompts().openFileName(this, QString::fromUtf8(OpenFilter), dialogFolder());
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile())
@@ -406,7 +492,8 @@ void TMainFrm::aOpenExecute()
 void TMainFrm::aSaveAsExecute()
 {
     const QString path = prompts().saveFileName(this, QStringLiteral("Сохранить расчет как..."),
-                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix));
+                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix),
+                                                dialogFolder());
     if (path.isEmpty())
         return;
 
@@ -554,7 +641,7 @@ void TMainFrm::TranslationChanged()
 {
     const auto text = [](const char *name) { return GetInterfaceText(QLatin1String(name)); };
     QApplication::setApplicationDisplayName(text("sAppName"));
-    setWindowTitle(text("sAppName"));
+    updateCaption();
     lblUnallocated->setText(text("sLblUnallocated"));
     setColumnCaptions(tvFirstProperty, text("sTvFirstPropertyDescription"), text("sTvFirstPropertyPrice"));
     setColumnCaptions(tvProperty, text("sTvPropertyDescription"), text("sTvPropertyPrice"));
@@ -577,4 +664,6 @@ void TMainFrm::TranslationChanged()
     rgDesire->setItems({text("sRgDesireFirstPart"), text("sRgDesireSecondPart")});
     rgPrice->setTitle(text("sRgPrice"));
     rgPrice->setItems({text("sRgPriceFirstPart"), text("sRgPriceSecondPart"), text("sRgPriceExpert")});
+    aMoveToUnallocated->setText(text("sLblUnallocated"));
+    Accelerators::Assign(menuBar());
 }

@@ -56,12 +56,17 @@ public:
 
     // Moves an item by a drop of a row of grid `source` on grid `target`.
     void dropItem(Grid target, Grid source, ItemKey item);
+    // Moves the current row of the grid that has the focus (or whose context menu is open) to
+    // `target`, by the same path as a drop.
+    void moveCurrentItem(Grid target);
     // Opens the property editor for the current row of `grid`.
     void tvPropertyCellDblClick(TGridView *grid);
 
     // Controls, by their names, for the totals, the headings and tests.
     QAction *aCreate, *aOpen, *aSaveAs, *aClose, *aOpenCurCalculationDir, *aExit;
     QAction *aOpenPropertyList, *aCreateClaim, *aExportDivision, *aSettings, *aAboutProgram;
+    // Moving the current row without the mouse: to the husband, to the wife, back to unallocated.
+    QAction *aMoveToFirstPart, *aMoveToSecondPart, *aMoveToUnallocated;
     QMenu *miFile, *miProperty, *miDocuments, *miService, *miHelp;
     QWidget *pnlMain, *topPnl, *leftPnl, *centerPnl, *rightPnl, *bottomPnl;
     TRadioGroup *rgDesire, *rgPrice;
@@ -87,6 +92,12 @@ private:
     void FormShow();
     void FormResize();
     void updatePartNames();
+    // "case.dop — Dolmira" while a calculation is open, "Dolmira" otherwise.
+    void updateCaption();
+    void showRowMenu(TGridView *grid, const QPoint &at);
+    TGridView *gridOf(Grid grid) const;
+    // The folder file dialogs start in: the last calculation's, or the home folder.
+    QString dialogFolder() const;
     void setColumnCaptions(TGridView *grid, const QString &description, const QString &price);
 
     TconDm *conDm = nullptr;
@@ -94,4 +105,5 @@ private:
     QStringList m_arguments;
     bool m_shown = false;
     QString m_startupError; // a language file that failed while the window was created
+    TGridView *m_menuGrid = nullptr; // the grid whose row menu is open
 };

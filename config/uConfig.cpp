@@ -94,6 +94,18 @@ void InitConfig()
 
 QString SettingsFilePath() { return AppDataDir + QLatin1String(SettingsFileName); }
 
+QString LastCalculationFolder()
+{
+    const QString folder = IniFile(SettingsFilePath()).readString(QStringLiteral("recent"), QStringLiteral("Folder"), QString());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void RememberCalculationFolder(const QString &folder)
+{
+    // Remembering is a convenience: a settings file that cannot be written changes nothing else.
+    IniFile(SettingsFilePath()).writeString(QStringLiteral("recent"), QStringLiteral("Folder"), folder);
+}
+
 QString ResourceFolder()
 {
     const QString current = QDir::currentPath();

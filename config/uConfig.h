@@ -44,6 +44,12 @@ void LoadIniSettings();
 void SaveIniSettings();
 QString SettingsFilePath();
 
+// The folder of the calculation used last, for the file dialogs: kept in the settings file
+// (section "recent"), written when a calculation is opened, created or saved as. Empty when
+// none is known or the folder is gone.
+QString LastCalculationFolder();
+void RememberCalculationFolder(const QString &folder);
+
 // The folder that holds lang/ and tpl/: the working directory when it has a lang/ folder (the
 // launcher starts the program there), otherwise the data folder installed beside the program
 // (<prefix>/share/dolmira for <prefix>/bin/dolmira), otherwise the working directory.

@@ -51,9 +51,9 @@ QString QtFileFilter(const QString &filter)
 }
 
 QString Prompts::saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                              const QString &defaultSuffix)
+                              const QString &defaultSuffix, const QString &folder)
 {
-    QFileDialog dialog(parent, title, QString(), QtFileFilter(filter));
+    QFileDialog dialog(parent, title, folder, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -65,9 +65,9 @@ QString Prompts::saveFileName(QWidget *parent, const QString &title, const QStri
     return path;
 }
 
-QString Prompts::openFileName(QWidget *parent, const QString &filter)
+QString Prompts::openFileName(QWidget *parent, const QString &filter, const QString &folder)
 {
-    QFileDialog dialog(parent, QString(), QString(), QtFileFilter(filter));
+    QFileDialog dialog(parent, QString(), folder, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return runFileDialog(dialog);

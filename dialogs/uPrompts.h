@@ -11,10 +11,11 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    // `filter` uses the "description|pattern" form; an empty result means cancelled.
+    // `filter` uses the "description|pattern" form; the dialog starts in `folder`; an empty
+    // result means cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                                 const QString &defaultSuffix);
-    virtual QString openFileName(QWidget *parent, const QString &filter);
+                                 const QString &defaultSuffix, const QString &folder = {});
+    virtual QString openFileName(QWidget *parent, const QString &filter, const QString &folder = {});
     // A plain message with an OK button.
     virtual void message(QWidget *parent, const QString &text);
     virtual void error(QWidget *parent, const QString &text);

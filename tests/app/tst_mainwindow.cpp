@@ -5,6 +5,7 @@
 #include "data/uMime.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
+#include "dialogs/uAccelerators.h"
 #include "testlib/calculation.h"
 #include "dialogs/uPrompts.h"
 #include "testlib/modal.h"
@@ -13,6 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <QMenu>
 #include <QDragEnterEvent>
 #include <QMessageBox>
 #include <QCryptographicHash>
@@ -106,7 +110,7 @@ private:
 private slots:
     void init()
     {
-        qputenv("XDG_CONFIG_HOME", path("config").toUtf8());
+        UseTestSettings(path("config"));
         QDir::setCurrent(m_dir.path());
     }
 
@@ -376,26 +380,41 @@ private slots:
 
     void drops_data()
     {
+        QTest::addColumn<QString>("how"); // a drop, the row's context menu, or a shortcut
         QTest::addColumn<int>("variant");
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("target");
-        QTest::addColumn<QString>("codes"); // ToByFirstPart/ToBySecondPart after the drop
-        // The dragged item starts with the codes given by its row: "Centre" -/-, "First" 1/-, "Second" 2/2
+        QTest::addColumn<QString>("codes"); // ToByFirstPart/ToBySecondPart after the move
+        // The moved item starts with the codes given by its row: "Centre" -/-, "First" 1/-, "Second" 2/2
         // under the husband's variant; the wife's variant uses the mirrored item set.
-        QTest::newRow("husband: centre to wife") << 0 << int(Grid::Centre) << int(Grid::Second) << "2/NULL";
-        QTest::newRow("husband: centre to husband") << 0 << int(Grid::Centre) << int(Grid::First) << "1/NULL";
-        QTest::newRow("husband: husband to centre") << 0 << int(Grid::First) << int(Grid::Centre) << "NULL/NULL";
-        QTest::newRow("husband: husband to wife") << 0 << int(Grid::First) << int(Grid::Second) << "2/NULL";
-        QTest::newRow("husband: wife to husband") << 0 << int(Grid::Second) << int(Grid::First) << "1/2";
-        QTest::newRow("husband: onto itself refused") << 0 << int(Grid::First) << int(Grid::First) << "1/NULL";
-        QTest::newRow("wife: husband to centre") << 1 << int(Grid::First) << int(Grid::Centre) << "NULL/NULL";
-        QTest::newRow("wife: centre to wife") << 1 << int(Grid::Centre) << int(Grid::Second) << "NULL/2";
-        QTest::newRow("wife: wife to husband") << 1 << int(Grid::Second) << int(Grid::First) << "2/1";
-        QTest::newRow("wife: onto itself refused") << 1 << int(Grid::Centre) << int(Grid::Centre) << "NULL/NULL";
+        struct Case {
+            const char *name;
+            int variant;
+            Grid source, target;
+            const char *codes;
+        };
+        const Case cases[] = {
+            {"husband: centre to wife", 0, Grid::Centre, Grid::Second, "2/NULL"},
+            {"husband: centre to husband", 0, Grid::Centre, Grid::First, "1/NULL"},
+            {"husband: husband to centre", 0, Grid::First, Grid::Centre, "NULL/NULL"},
+            {"husband: husband to wife", 0, Grid::First, Grid::Second, "2/NULL"},
+            {"husband: wife to husband", 0, Grid::Second, Grid::First, "1/2"},
+            {"husband: onto itself refused", 0, Grid::First, Grid::First, "1/NULL"},
+            {"wife: husband to centre", 1, Grid::First, Grid::Centre, "NULL/NULL"},
+            {"wife: centre to wife", 1, Grid::Centre, Grid::Second, "NULL/2"},
+            {"wife: wife to husband", 1, Grid::Second, Grid::First, "2/1"},
+            {"wife: onto itself refused", 1, Grid::Centre, Grid::Centre, "NULL/NULL"},
+        };
+        for (const char *how : {"drop", "menu", "shortcut"})
+            for (const Case &c : cases)
+                QTest::newRow(qPrintable(QString("%1: %2").arg(how, c.name)))
+                    << QString(how) << c.variant << int(c.source) << int(c.target) << QString(c.codes);
     }
 
+    // The three ways of moving an item take one path: the same rules, write and refresh.
     void drops()
     {
+        QFETCH(QString, how);
         QFETCH(int, variant);
         QFETCH(int, source);
         QFETCH(int, target);
@@ -424,11 +443,37 @@ private slots:
         int row = 0;
         while (from->model()->index(row, TPropertyQuery::colDescription).data().toString() != dragged)
             ++row;
-        std::unique_ptr<QMimeData> mime(from->model()->mimeData({from->model()->index(row, 1)}));
         QAbstractItemModel *to = gridOf(target)->model();
-        const bool accepted = to->canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
-        QCOMPARE(accepted, source != target);
-        to->dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
+        if (how == "drop") {
+            std::unique_ptr<QMimeData> mime(from->model()->mimeData({from->model()->index(row, 1)}));
+            const bool accepted = to->canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
+            QCOMPARE(accepted, source != target);
+            to->dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
+        } else {
+            QAction *move = target == int(Grid::First)    ? m.window.aMoveToFirstPart
+                            : target == int(Grid::Second) ? m.window.aMoveToSecondPart
+                                                          : m.window.aMoveToUnallocated;
+            const QRect cell = from->visualRect(from->model()->index(row, TPropertyQuery::colDescription));
+            if (how == "menu") {
+                bool enabled = false;
+                QTimer::singleShot(50, [&] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    QVERIFY(menu && menu->actions().contains(move));
+                    enabled = move->isEnabled();
+                    if (enabled)
+                        move->trigger();
+                    menu->close();
+                });
+                emit from->customContextMenuRequested(cell.center());
+                QCOMPARE(enabled, source != target);
+            } else {
+                m.window.activateWindow();
+                from->setFocus();
+                from->setCurrentIndex(from->model()->index(row, TPropertyQuery::colDescription));
+                QVERIFY(from->hasFocus());
+                QTest::keySequence(&m.window, move->shortcut());
+            }
+        }
         QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
 
         const int index = dragged == "first" ? 1 : dragged == "second" ? 2 : 0;
@@ -549,6 +594,102 @@ private slots:
         prompts().error(&m.window, "<b>x</b>");
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, QString("<b>x</b>"));
+    }
+
+    // Menus get unique mnemonics in every language, without touching the language files.
+    void mnemonicsInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("file"); // the File menu's title, unmarked
+        QTest::newRow("design captions") << "" << "Файл";
+        QTest::newRow("English") << "English" << "File";
+        QTest::newRow("Русский") << "Русский" << "Файл";
+        QTest::newRow("Български") << "Български" << "Файл";
+    }
+
+    void mnemonicsInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QDir(m_dir.path()).mkpath("lang");
+        for (const char *name : {"English.lng", "Русский.lng", "Български.lng"})
+            QFile::copy(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources/lang/") + QString::fromUtf8(name),
+                        m_dir.filePath(QStringLiteral("lang/") + QString::fromUtf8(name)));
+        StubPrompts stub;
+        MainWindow m;
+        Settings.Language = language;
+        m.window.ApplyIniSettings();
+        m.show();
+        QTEST(m.window.miFile->title().remove(u'&'), "file");
+        const auto uniqueMnemonics = [](const QList<QAction *> &actions) {
+            QList<QChar> seen;
+            for (const QAction *a : actions) {
+                if (a->isSeparator())
+                    continue;
+                const QChar c = Accelerators::MnemonicOf(a->text()).toLower();
+                if (c.isNull() || seen.contains(c))
+                    return a->text();
+                seen << c;
+            }
+            return QString();
+        };
+        QCOMPARE(uniqueMnemonics(m.window.menuBar()->actions()), QString());
+        for (QAction *title : m.window.menuBar()->actions())
+            QCOMPARE(uniqueMnemonics(title->menu()->actions()), QString());
+        // Alt and the File menu's letter open it.
+        QCOMPARE(QString(Accelerators::MnemonicOf(m.window.miFile->title())), m.window.miFile->title().remove(u'&').left(1));
+        Settings.Language = QString();
+    }
+
+    void accelerators_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("first letters") << QStringList{"File", "Format", "Edit"} << QStringList{"&File", "F&ormat", "&Edit"};
+        QTest::newRow("word starts first") << QStringList{"Save", "Save as"} << QStringList{"&Save", "Save &as"};
+        QTest::newRow("old marks replaced") << QStringList{"&Open", "Op&en"} << QStringList{"&Open", "O&pen"};
+        QTest::newRow("literal ampersand") << QStringList{"A && B"} << QStringList{"&A && B"};
+        QTest::newRow("nothing free") << QStringList{"a", "a"} << QStringList{"&a", "a"};
+        QTest::newRow("a sign as the last resort") << QStringList{"?"} << QStringList{"&?"};
+    }
+
+    void accelerators()
+    {
+        QFETCH(QStringList, captions);
+        QTEST(Accelerators::Assign(captions), "marked");
+    }
+
+    // "case.dop — Dolmira" while a calculation is open; dialogs start in its folder.
+    void captionAndDialogFolder()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        QCOMPARE(m.window.windowTitle(), QString("Dolmira"));
+        stub.fileAnswers << path("nothing.dop");
+        m.window.aOpen->trigger(); // first use: the home folder
+        QCOMPARE(stub.folders.takeLast(), QDir::homePath());
+        stub.errors.clear();
+
+        QDir(m_dir.path()).mkpath("cases");
+        const QString file = m_dir.filePath("cases/Иванов.dop");
+        QFile::remove(file);
+        makeCalculation(file);
+        m.window.OpenCalculation(file);
+        QCOMPARE(m.window.windowFilePath(), file);
+        QCOMPARE(m.window.windowHandle()->title(), QString("Иванов.dop"));
+        const QString copy = path("copy.dop");
+        QFile::remove(copy);
+        stub.fileAnswers << copy;
+        m.window.aSaveAs->trigger();
+        QCOMPARE(stub.folders.takeLast(), m_dir.filePath("cases"));
+        QCOMPARE(m.window.windowFilePath(), copy);
+        QCOMPARE(m.window.windowHandle()->title(), QString("copy.dop"));
+        m.window.aOpen->trigger();
+        QCOMPARE(stub.folders.takeLast(), m_dir.path()); // the folder of the copy, used last
+        m.window.aClose->trigger();
+        QCOMPARE(m.window.windowTitle(), QString("Dolmira"));
+        QCOMPARE(m.window.windowFilePath(), QString());
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
     }
 
     void columnsShareTheWidthByThirds()

@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 #include "config/uConfig.h"
+#include "config/uErrors.h"
 #include "data/dmCon.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmSettings.h"
@@ -22,6 +23,13 @@
 #include <QTemporaryDir>
 
 using namespace testlib;
+
+namespace {
+
+// A caption without its run-time mnemonic marker.
+QString plain(QString caption) { return caption.remove(u'&'); }
+
+} // namespace
 
 class TestSettingsAndAbout : public QObject {
     Q_OBJECT
@@ -101,7 +109,7 @@ private slots:
         TconDm dm;
         window.setDataModule(&dm);
         // No language file: the window keeps its design captions.
-        QCOMPARE(window.miFile->title(), QString("Файл"));
+        QCOMPARE(plain(window.miFile->title()), QString("Файл"));
         installLanguages();
         const QString file = m_dir.filePath("calc.dop");
         QFile::remove(file);
@@ -120,7 +128,7 @@ private slots:
         QFile ini(SettingsFilePath());
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(ini.readAll()).contains("Language=Русский"));
-        QCOMPARE(window.aOpenPropertyList->text(), QString("Перечень имущества..."));
+        QCOMPARE(plain(window.aOpenPropertyList->text()), QString("Перечень имущества..."));
         QCOMPARE(window.rgDesire->itemIndex(), 1);
         QVERIFY2(window.lblPriceAll->text().contains("(EUR)"), qPrintable(window.lblPriceAll->text()));
 
@@ -131,31 +139,37 @@ private slots:
         });
         window.aSettings->trigger();
         QCOMPARE(Settings.Language, QString("Русский"));
-        QCOMPARE(window.miFile->title(), QString("Файл"));
+        QCOMPARE(plain(window.miFile->title()), QString("Файл"));
 
         // Bulgarian, then English: the window follows each time.
         Settings.Language = "Български";
         window.ApplyIniSettings();
-        QCOMPARE(window.aExit->text(), QString("Изход"));
+        QCOMPARE(plain(window.aExit->text()), QString("Изход"));
         QCOMPARE(window.rgPrice->items().value(2), QString("по договорената цена"));
         Settings.Language = "English";
         window.ApplyIniSettings();
-        QCOMPARE(window.miFile->title(), QString("File"));
-        QCOMPARE(window.aCreate->text(), QString("New calculation..."));
+        QCOMPARE(plain(window.miFile->title()), QString("File"));
+        QCOMPARE(plain(window.aCreate->text()), QString("New calculation..."));
         QCOMPARE(window.tvProperty->model()->headerData(1, Qt::Horizontal).toString(), QString("Item"));
         QCOMPARE(window.rgDesire->itemIndex(), 1);
 
-        // A language whose file is missing keeps the current one.
+        // A language whose file is missing keeps the current one, and says which file it missed.
         Settings.Language = "Deutsch";
-        window.ApplyIniSettings();
-        QCOMPARE(window.miFile->title(), QString("File"));
+        try {
+            window.ApplyIniSettings();
+            QFAIL("a missing language file was not reported");
+        } catch (const DolmiraError &e) {
+            QCOMPARE(e.message(), "The language file \"" + m_dir.filePath("lang/Deutsch.lng") +
+                                      "\" was not found. The interface keeps its current language.");
+        }
+        QCOMPARE(plain(window.miFile->title()), QString("File"));
 
         // A name that only differs in letter case loads no section: built-in texts.
         QFile::copy(m_dir.filePath("lang/English.lng"), m_dir.filePath("lang/english.lng"));
         Settings.Language = "english";
         window.ApplyIniSettings();
-        QCOMPARE(window.aCreate->text(), QString("Create calculation"));
-        QCOMPARE(window.miFile->title(), QString("File"));
+        QCOMPARE(plain(window.aCreate->text()), QString("Create calculation"));
+        QCOMPARE(plain(window.miFile->title()), QString("File"));
     }
 
     // A settings file that cannot be written: the command shows why and stops there; the
@@ -171,7 +185,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         AppDataDir = blocker.fileName() + "/Dolmira/";
-        QCOMPARE(window.miFile->title(), QString("File"));
+        QCOMPARE(plain(window.miFile->title()), QString("File"));
         whenModal<TsettingsFrm>([](TsettingsFrm *d) {
             d->cmbLanguage->setCurrentText("Русский");
             d->btnOk->click();
@@ -179,7 +193,7 @@ private slots:
         window.aSettings->trigger();
         QCOMPARE(stub.errors, QStringList{"Unable to write to " + AppDataDir + "dolmira.ini"});
         QCOMPARE(Settings.Language, QString("Русский"));
-        QCOMPARE(window.miFile->title(), QString("File"));
+        QCOMPARE(plain(window.miFile->title()), QString("File"));
     }
 
     void brokenLanguageFileAtStartUpIsReportedAndIgnored()
@@ -197,7 +211,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(stub.errors.size(), 1);
         QVERIFY2(stub.errors[0].contains("English.lng"), qPrintable(stub.errors[0]));
-        QCOMPARE(window.miFile->title(), QString("Файл"));
+        QCOMPARE(plain(window.miFile->title()), QString("Файл"));
     }
 
     void aboutShowsNameVersionAndMaker()

@@ -12,14 +12,17 @@ public:
     StubPrompts() { setPrompts(this); }
     ~StubPrompts() override { setPrompts(nullptr); }
 
-    QString saveFileName(QWidget *, const QString &title, const QString &filter, const QString &suffix) override
+    QString saveFileName(QWidget *, const QString &title, const QString &filter, const QString &suffix,
+                         const QString &folder) override
     {
         dialogs << QStringLiteral("save|%1|%2|%3").arg(title, filter, suffix);
+        folders << folder;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
     }
-    QString openFileName(QWidget *, const QString &filter) override
+    QString openFileName(QWidget *, const QString &filter, const QString &folder) override
     {
         dialogs << QStringLiteral("open|%1").arg(filter);
+        folders << folder;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
     }
     void message(QWidget *, const QString &text) override { messages << text; }
@@ -33,6 +36,6 @@ public:
 
     QQueue<QString> fileAnswers;
     QQueue<bool> confirmAnswers;
-    QStringList dialogs, messages, errors, questions;
+    QStringList dialogs, folders, messages, errors, questions;
     QList<QUrl> openedUrls;
 };

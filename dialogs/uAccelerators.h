@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QMenuBar;
+
+// Mnemonics for menus, picked at run time for whatever language the captions are in: each
+// caption gets the first free letter or digit, preferring the first letters of words, so
+// that the letters are unique among the menu bar's titles and within each menu. Captions
+// keep their text; a literal "&" is kept as one.
+namespace Accelerators {
+
+// The captions with mnemonics marked by "&". Captions that already carry "&" lose it first.
+QStringList Assign(const QStringList &captions);
+// Assigns them to the menu bar's titles and to the items of every menu.
+void Assign(QMenuBar *bar);
+// The mnemonic letter of a caption ("&File" -> 'F'), or a null character.
+QChar MnemonicOf(const QString &caption);
+
+} // namespace Accelerators
