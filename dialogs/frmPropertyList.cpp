@@ -87,18 +87,21 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     auto *line = new QFrame(gb);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
+    // Each spouse's row: the name, then the address beside it. Tab goes down the names, then
+    // down the addresses, as the columns are read.
     parties->addWidget(iconLabel(iconFirstPart, gb), 0, 0);
     parties->addWidget(lblFirstPart, 0, 1);
     parties->addWidget(DBFirstPart, 0, 2);
-    parties->addWidget(lblFirstAddress, 1, 1);
-    parties->addWidget(DBFirstAddress, 1, 2);
-    parties->addWidget(line, 2, 0, 1, 3);
-    parties->addWidget(iconLabel(iconSecondPart, gb), 3, 0);
-    parties->addWidget(lblSecondPart, 3, 1);
-    parties->addWidget(DBSecondPart, 3, 2);
-    parties->addWidget(lblSecondAddress, 4, 1);
-    parties->addWidget(DBSecondAddress, 4, 2);
-    parties->setColumnStretch(2, 1);
+    parties->addWidget(lblFirstAddress, 0, 3);
+    parties->addWidget(DBFirstAddress, 0, 4);
+    parties->addWidget(line, 1, 0, 1, 5);
+    parties->addWidget(iconLabel(iconSecondPart, gb), 2, 0);
+    parties->addWidget(lblSecondPart, 2, 1);
+    parties->addWidget(DBSecondPart, 2, 2);
+    parties->addWidget(lblSecondAddress, 2, 3);
+    parties->addWidget(DBSecondAddress, 2, 4);
+    parties->setColumnStretch(2, 2);
+    parties->setColumnStretch(4, 3);
     setTabOrder(DBFirstPart, DBSecondPart);
     setTabOrder(DBSecondPart, DBFirstAddress);
     setTabOrder(DBFirstAddress, DBSecondAddress);

@@ -51,10 +51,11 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     rgOfficeSuite->setTitle(QStringLiteral("Офис"));
     rgOfficeSuite->setItems({QStringLiteral("Microsoft Office"), QStringLiteral("Libre Office (Open Office)")});
 
-    setTabOrder(btnOk, btnCancel);
-    setTabOrder(btnCancel, cmbLanguage);
+    // Tab goes as the eye reads, top to bottom; OK still has the focus when the dialog opens.
     setTabOrder(cmbLanguage, cmbCurrency);
     setTabOrder(cmbCurrency, rgOfficeSuite);
+    setTabOrder(rgOfficeSuite, btnOk);
+    setTabOrder(btnOk, btnCancel);
 
     connect(btnOk, &QPushButton::clicked, this, [this] {
         btnOkClick();

@@ -196,6 +196,28 @@ private slots:
         QCOMPARE(plain(window.miFile->title()), QString("File"));
     }
 
+    // Tab follows the controls from top to bottom; OK has the focus when the dialog opens.
+    void settingsTabOrder()
+    {
+        TsettingsFrm dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCOMPARE(QApplication::focusWidget(), dialog.btnOk);
+        QList<QWidget *> order;
+        QWidget *w = dialog.cmbLanguage;
+        for (int i = 0; i < 40 && !order.contains(w); ++i, w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << w;
+        QCOMPARE(order.value(0), dialog.cmbLanguage);
+        QCOMPARE(order.value(1), dialog.cmbCurrency);
+        QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order.value(2)));
+        const qsizetype ok = order.indexOf(dialog.btnOk);
+        QVERIFY2(ok > 2 && order.indexOf(dialog.btnCancel) == ok + 1 && order.size() == ok + 2,
+                 qPrintable(QString::number(ok) + "/" + QString::number(order.size())));
+        for (qsizetype i = 2; i < ok; ++i)
+            QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order[i]));
+    }
+
     void brokenLanguageFileAtStartUpIsReportedAndIgnored()
     {
         QDir(m_dir.path()).mkpath("lang");
