@@ -13,7 +13,7 @@ packages=(
   locales
   clang libclang-rt-14-dev
   libzip-dev libpugixml-dev zlib1g-dev zip unzip
-  python3-docx libreoffice-writer-nogui fonts-liberation
+  python3-docx libreoffice-writer-nogui fonts-liberation libreoffice-dev python3-uno
   desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin lintian
 )
 

@@ -1,0 +1,19 @@
+#pragma once
+
+// The server for the automation class "com.sun.star.ServiceManager": LibreOffice through
+// C++ UNO. Members are called by name through the Invocation service, letter case resolved
+// with XExactName. The service manager also answers "CreateInstance" (a service by name) and
+// "Bridge_GetStruct" (an empty structure of a UNO type, made through CoreReflection).
+//
+// It reaches the office through cppu::bootstrap(), which starts the user's LibreOffice or
+// hands over to the one running; when DOLMIRA_UNO_CONNECTION names a UNO connection (such
+// as "socket,host=127.0.0.1,port=2002;urp"), it connects there instead.
+namespace UnoServer {
+
+// Registers the server under "com.sun.star.ServiceManager".
+void Register();
+
+// The environment variable naming a UNO connection to use instead of starting an office.
+inline constexpr auto ConnectionVariable = "DOLMIRA_UNO_CONNECTION";
+
+} // namespace UnoServer
