@@ -340,19 +340,29 @@ const Rules *rules()
 
 bool genderFits(Gender rule, Gender name) { return rule == Gender::Androgynous || rule == name; }
 
+// The word with "ё" written "е": the rules are written mostly without "ё", and a name is
+// declined alike whichever way it is spelt ("Журавлёва" as "Журавлева").
+Text withoutYo(Text word)
+{
+    std::replace(word.begin(), word.end(), U'ё', U'е');
+    return word;
+}
+
 const Rule *findRule(const RuleSet &set, const Text &word, Gender gender, bool firstOfCompound)
 {
+    const Text plain = withoutYo(word);
     for (const Rule &rule : set.exceptions) {
         if (!genderFits(rule.gender, gender) || (rule.firstWordOnly && !firstOfCompound))
             continue;
-        if (std::find(rule.tests.begin(), rule.tests.end(), word) != rule.tests.end())
-            return &rule;
+        for (const Text &test : rule.tests)
+            if (test == word || withoutYo(test) == plain)
+                return &rule;
     }
     for (const Rule &rule : set.suffixes) {
         if (!genderFits(rule.gender, gender))
             continue;
         for (const Text &tail : rule.tests)
-            if (endsWith(word, tail))
+            if (endsWith(plain, withoutYo(tail)))
                 return &rule;
     }
     return nullptr;
