@@ -772,28 +772,21 @@ void DocxDocument::setCellText(pugi::xml_node cell, const QString &text)
     if (m_length >= 0)
         m_length -= containerLength(cell) - 1;
     const pugi::xml_node first = cell.child("w:p");
-    pugi::xml_node paragraphProperties = first.child("w:pPr");
     pugi::xml_node p;
     if (first && !first.first_child() && !first.next_sibling()) {
         p = first; // a new cell: its one empty paragraph takes the text
-        if (text.isEmpty())
-            return;
-        const int written = emitContent(p.append_child("w:r"), pugi::xml_node(), text);
-        if (m_length >= 0)
-            m_length += written;
-        if (text.contains(u'\r') || text.contains(u'\n'))
-            splitAtParagraphMarks(p);
-        return;
-    }
-    // Everything but the cell's properties goes; the first paragraph's formatting stays.
-    p = cell.append_child("w:p");
-    if (paragraphProperties)
-        p.append_copy(paragraphProperties);
-    for (pugi::xml_node child = cell.first_child(); child != p;) {
-        pugi::xml_node next = child.next_sibling();
-        if (!is(child, "w:tcPr"))
-            cell.remove_child(child);
-        child = next;
+    } else {
+        // Everything but the cell's properties goes; the first paragraph's formatting stays.
+        const pugi::xml_node paragraphProperties = first.child("w:pPr");
+        p = cell.append_child("w:p");
+        if (paragraphProperties)
+            p.append_copy(paragraphProperties);
+        for (pugi::xml_node child = cell.first_child(); child != p;) {
+            pugi::xml_node next = child.next_sibling();
+            if (!is(child, "w:tcPr"))
+                cell.remove_child(child);
+            child = next;
+        }
     }
     if (text.isEmpty())
         return;
@@ -830,26 +823,22 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::table(int index) const
     for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl")) {
         if (++n != index)
             continue;
+        std::vector<std::vector<pugi::xml_node>> rows;
+        for (pugi::xml_node tr = t.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
+            rows.emplace_back();
+            for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
+                rows.back().push_back(tc);
+        }
         auto table = std::make_shared<Table>();
         table->node = t;
-        for (pugi::xml_node tr = t.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
-            int columns = 0;
-            for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"), ++columns)
-                table->cells.push_back(tc);
-            table->columns = std::max(table->columns, columns);
-            ++table->rows;
-        }
+        table->rows = int(rows.size());
+        for (const auto &row : rows)
+            table->columns = std::max(table->columns, int(row.size()));
         // Ragged rows are padded with null cells so that (row, column) stays a grid.
-        std::vector<pugi::xml_node> grid;
-        size_t at = 0;
-        for (pugi::xml_node tr = t.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
-            int columns = 0;
-            for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"), ++columns)
-                grid.push_back(table->cells[at++]);
-            for (; columns < table->columns; ++columns)
-                grid.emplace_back();
+        for (auto &row : rows) {
+            row.resize(size_t(table->columns));
+            table->cells.insert(table->cells.end(), row.begin(), row.end());
         }
-        table->cells = std::move(grid);
         return table;
     }
     return nullptr;

@@ -87,6 +87,22 @@ void put32(std::string &out, unsigned long value)
     put16(out, unsigned((value >> 16) & 0xFFFF));
 }
 
+// The fields a local header and a central directory entry share, from "version needed" to
+// the name's length.
+void putEntryFields(std::string &out, unsigned flags, unsigned time, unsigned date, uLong crc, size_t packed,
+                    size_t size, size_t nameLength)
+{
+    put16(out, 20);
+    put16(out, flags);
+    put16(out, 8); // deflated
+    put16(out, time);
+    put16(out, date);
+    put32(out, crc);
+    put32(out, packed);
+    put32(out, size);
+    put16(out, unsigned(nameLength));
+}
+
 } // namespace
 
 void WriteZip(const QString &path, const std::vector<std::pair<std::string, const std::string *>> &entries)
@@ -103,35 +119,19 @@ void WriteZip(const QString &path, const std::vector<std::pair<std::string, cons
         const Compressed packed = compress(*content);
         const unsigned long offset = archive.size();
         put32(archive, 0x04034b50);
-        put16(archive, 20);
-        put16(archive, Utf8Names);
-        put16(archive, 8);
-        put16(archive, dosTime);
-        put16(archive, dosDate);
-        put32(archive, packed.crc);
-        put32(archive, packed.data.size());
-        put32(archive, content->size());
-        put16(archive, unsigned(name.size()));
-        put16(archive, 0);
+        putEntryFields(archive, Utf8Names, dosTime, dosDate, packed.crc, packed.data.size(), content->size(), name.size());
+        put16(archive, 0); // extra field
         archive += name;
         archive += packed.data;
 
         put32(directory, 0x02014b50);
-        put16(directory, 20);
-        put16(directory, 20);
-        put16(directory, Utf8Names);
-        put16(directory, 8);
-        put16(directory, dosTime);
-        put16(directory, dosDate);
-        put32(directory, packed.crc);
-        put32(directory, packed.data.size());
-        put32(directory, content->size());
-        put16(directory, unsigned(name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
+        put16(directory, 20); // version made by
+        putEntryFields(directory, Utf8Names, dosTime, dosDate, packed.crc, packed.data.size(), content->size(), name.size());
+        put16(directory, 0); // extra field
+        put16(directory, 0); // comment
+        put16(directory, 0); // disk
+        put16(directory, 0); // internal attributes
+        put32(directory, 0); // external attributes
         put32(directory, offset);
         directory += name;
     }
