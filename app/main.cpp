@@ -6,6 +6,7 @@
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
 #include "../office/uWordEngine.h"
+#include "../office/uno/uUnoServer.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
     // Documents made for Word are shown by the desktop's application for .docx files.
     WordEngine::Register();
     WordEngine::setOpener([](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    // LibreOffice through UNO.
+    UnoServer::Register();
 
     TMainFrm window(app.arguments().mid(1));
     TconDm conDm;

@@ -1,6 +1,7 @@
 #include "uUnoServer.h"
 
 #include "../uAutomation.h"
+#include "../uOpenOffice.h"
 
 #include "../../config/uErrors.h"
 
@@ -15,11 +16,17 @@
 #include <com/sun/star/reflection/theCoreReflection.hpp>
 #include <com/sun/star/script/CannotConvertException.hpp>
 #include <com/sun/star/script/XInvocation2.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
 #include <cppuhelper/bootstrap.hxx>
-#include <rtl/bootstrap.hxx>
+#include <osl/file.hxx>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <memory>
 
@@ -67,7 +74,11 @@ public:
     {
         Sequence<Any> arguments(1);
         arguments.getArray()[0] = m_value;
+        // The Invocation service is still offered only through the deprecated factory interface.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         m_invocation.set(m_office->invocation->createInstanceWithArguments(arguments), UNO_QUERY_THROW);
+#pragma GCC diagnostic pop
         m_exact.set(m_invocation, UNO_QUERY);
     }
 
@@ -224,46 +235,123 @@ Any toAny(const OleVariant &value)
     throw DolmiraError(QStringLiteral("Structures are made with Bridge_GetStruct"));
 }
 
-// The office's component context: through the named connection, or cppu::bootstrap().
-Reference<css::uno::XComponentContext> connect()
+// The bridge's context of one connection string, or an empty reference while nothing
+// listens there. Any other failure throws.
+Reference<css::uno::XComponentContext> resolve(const Reference<css::uno::XComponentContext> &local, const QString &connection)
 {
-    const QByteArray connection = qgetenv(ConnectionVariable);
-    // The URE finds its types through fundamentalrc in the office's program folder.
-    if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP") && QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/fundamentalrc")))
-        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc");
-    if (qEnvironmentVariableIsEmpty("UNO_PATH"))
-        qputenv("UNO_PATH", "/usr/lib/libreoffice/program");
-    if (connection.isEmpty())
-        return cppu::bootstrap();
-    const Reference<css::uno::XComponentContext> local = cppu::defaultBootstrap_InitialComponentContext();
     const Reference<css::bridge::XUnoUrlResolver> resolver(
         local->getServiceManager()->createInstanceWithContext(OUString("com.sun.star.bridge.UnoUrlResolver"), local),
         UNO_QUERY_THROW);
-    const QString url = QStringLiteral("uno:") + QString::fromUtf8(connection) +
-                        (connection.contains("StarOffice.ComponentContext") ? QString() : QStringLiteral(";StarOffice.ComponentContext"));
-    return Reference<css::uno::XComponentContext>(resolver->resolve(toOU(url)), UNO_QUERY_THROW);
+    const QString url = QStringLiteral("uno:") + connection +
+                        (connection.contains(QLatin1String("StarOffice.ComponentContext")) ? QString()
+                                                                                            : QStringLiteral(";StarOffice.ComponentContext"));
+    try {
+        return Reference<css::uno::XComponentContext>(resolver->resolve(toOU(url)), UNO_QUERY_THROW);
+    } catch (const css::connection::NoConnectException &) {
+        return {};
+    }
 }
 
+// The office's component context. With DOLMIRA_UNO_CONNECTION, the office listening there.
+// Otherwise soffice is asked to listen on a pipe of our own: it starts the user's office, or
+// hands the request to the one already running. Either way the wait is bounded.
+Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XComponentContext> &local)
+{
+    const QString connection = QString::fromUtf8(qgetenv(ConnectionVariable));
+    if (!connection.isEmpty()) {
+        const Reference<css::uno::XComponentContext> context = resolve(local, connection);
+        if (!context.is())
+            throw DolmiraError(QStringLiteral("LibreOffice does not answer at %1").arg(connection));
+        return context;
+    }
+    const QString program = QString::fromUtf8(qgetenv("UNO_PATH")) + QStringLiteral("/soffice");
+    if (!QFileInfo(program).isExecutable())
+        throw DolmiraError(QStringLiteral("LibreOffice is not installed (%1 not found)").arg(program));
+    const QString pipe = QStringLiteral("pipe,name=dolmira%1_%2;urp")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    if (!QProcess::startDetached(program, {QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--norestore"),
+                                           QStringLiteral("--nolockcheck"), QStringLiteral("--accept=") + pipe + u';'}))
+        throw DolmiraError(QStringLiteral("LibreOffice cannot be started (%1)").arg(program));
+    QDeadlineTimer deadline(StartTimeoutMs);
+    for (;;) {
+        if (const Reference<css::uno::XComponentContext> context = resolve(local, pipe); context.is())
+            return context;
+        if (deadline.hasExpired())
+            throw DolmiraError(QStringLiteral("LibreOffice did not answer within %1 seconds").arg(StartTimeoutMs / 1000));
+        QThread::msleep(100);
+    }
+}
+
+// The URE of the installed office finds its types through fundamentalrc in its program folder.
+void prepareEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("UNO_PATH"))
+        qputenv("UNO_PATH", "/usr/lib/libreoffice/program");
+    if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP")) {
+        const QString rc = QString::fromUtf8(qgetenv("UNO_PATH")) + QStringLiteral("/fundamentalrc");
+        if (QFileInfo::exists(rc))
+            qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" + rc.toUtf8());
+    }
+}
+
+// The local context: Invocation, introspection and reflection run in our process, so that a
+// call by name costs one round trip to the office, as the call itself does.
+Reference<css::uno::XComponentContext> localContext()
+{
+    // Kept for the life of the process: the URE is not torn down at exit.
+    static const auto *context = new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
+    return *context;
+}
+
+// One connection for the life of the bridge: operations obtain the service manager again and
+// again, and each must not cost a new connection (or a new office).
 OleObject createServiceManager()
 {
+    prepareEnvironment();
+    // Kept past exit on purpose: releasing a bridge's objects while the process ends crashes.
+    static auto &cached = *new std::shared_ptr<Office>;
+    static QByteArray cachedFor;
+    const QByteArray connection = qgetenv(ConnectionVariable);
     try {
+        if (cached && cachedFor == connection) {
+            try {
+                cached->context->getServiceManager(); // one round trip: is the bridge alive?
+                return OleObject(std::make_shared<UnoObject>(cached, Any(cached->manager)));
+            } catch (const css::uno::RuntimeException &) {
+                cached.reset();
+            }
+        }
         auto office = std::make_shared<Office>();
-        office->context = connect();
+        const Reference<css::uno::XComponentContext> local = localContext();
+        office->context = connect(local);
         office->manager = office->context->getServiceManager();
-        office->invocation.set(
-            office->manager->createInstanceWithContext(OUString("com.sun.star.script.Invocation"), office->context),
-            UNO_QUERY_THROW);
-        office->reflection = css::reflection::theCoreReflection::get(office->context);
+        office->invocation.set(local->getServiceManager()->createInstanceWithContext(OUString("com.sun.star.script.Invocation"), local),
+                               UNO_QUERY_THROW);
+        office->reflection = css::reflection::theCoreReflection::get(local);
+        cached = office;
+        cachedFor = connection;
         return OleObject(std::make_shared<UnoObject>(office, Any(office->manager)));
     } catch (const css::uno::Exception &e) {
         throw DolmiraError(QStringLiteral("LibreOffice cannot be reached: %1").arg(messageOf(e)));
-    } catch (const cppu::BootstrapException &e) {
-        throw DolmiraError(QStringLiteral("LibreOffice cannot be started: %1").arg(toQ(e.getMessage())));
     }
+}
+
+// File URLs as the office makes them, so that they compare equal to what it reports.
+QString fileUrl(const QString &path)
+{
+    OUString url;
+    if (osl::FileBase::getFileURLFromSystemPath(toOU(path), url) != osl::FileBase::E_None)
+        throw DolmiraError(QStringLiteral("\"%1\" is not a file path").arg(path));
+    return toQ(url);
 }
 
 } // namespace
 
-void Register() { RegisterOleServer(QStringLiteral("com.sun.star.ServiceManager"), createServiceManager); }
+void Register()
+{
+    RegisterOleServer(QStringLiteral("com.sun.star.ServiceManager"), createServiceManager);
+    SetFileUrlConverter(fileUrl);
+}
 
 } // namespace UnoServer

@@ -5,9 +5,10 @@
 // with XExactName. The service manager also answers "CreateInstance" (a service by name) and
 // "Bridge_GetStruct" (an empty structure of a UNO type, made through CoreReflection).
 //
-// It reaches the office through cppu::bootstrap(), which starts the user's LibreOffice or
-// hands over to the one running; when DOLMIRA_UNO_CONNECTION names a UNO connection (such
-// as "socket,host=127.0.0.1,port=2002;urp"), it connects there instead.
+// It asks soffice (in UNO_PATH, by default LibreOffice's program folder) to listen on a pipe
+// of its own, which starts the user's LibreOffice or hands over to the one running, and
+// waits for it at most StartTimeoutMs. When DOLMIRA_UNO_CONNECTION names a UNO connection
+// (such as "socket,host=127.0.0.1,port=2002;urp"), it connects there instead, once.
 namespace UnoServer {
 
 // Registers the server under "com.sun.star.ServiceManager".
@@ -15,5 +16,8 @@ void Register();
 
 // The environment variable naming a UNO connection to use instead of starting an office.
 inline constexpr auto ConnectionVariable = "DOLMIRA_UNO_CONNECTION";
+
+// How long a starting office is waited for.
+inline constexpr int StartTimeoutMs = 30000;
 
 } // namespace UnoServer

@@ -1,16 +1,11 @@
 #include "config/uErrors.h"
 #include "office/uAutomation.h"
 #include "office/uno/uUnoServer.h"
+#include "testlib/headlessoffice.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QUrl>
-
-#include <csignal>
-#include <unistd.h>
 
 // The UNO server against a real LibreOffice that the test starts itself: headless, with a
 // throw-away profile, and always ended by its process id.
@@ -18,47 +13,12 @@ class TestUno : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_profile;
-    QProcess m_office;
-    QString m_connection;
-
-    void stopOffice()
-    {
-        if (m_office.state() != QProcess::NotRunning) {
-            // The launcher and the office it starts share one process group: end them all.
-            ::kill(-pid_t(m_office.processId()), SIGKILL);
-            m_office.waitForFinished(10000);
-        }
-    }
+    HeadlessOffice m_office;
 
 private slots:
-    void initTestCase()
-    {
-        UnoServer::Register();
-        const int port = 20000 + int(QCoreApplication::applicationPid() % 20000);
-        m_connection = QString("socket,host=127.0.0.1,port=%1;urp").arg(port);
-        m_office.setChildProcessModifier([] { ::setpgid(0, 0); });
-        m_office.start("/usr/lib/libreoffice/program/soffice",
-                       {"-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString(), "--headless",
-                        "--invisible", "--norestore", "--nologo", "--accept=" + m_connection + ";StarOffice.ComponentContext"});
-        QVERIFY(m_office.waitForStarted(30000));
-        qputenv(UnoServer::ConnectionVariable, m_connection.toUtf8());
-        // The office takes a few seconds to listen.
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            try {
-                CreateOleObject("com.sun.star.ServiceManager");
-                break;
-            } catch (const DolmiraError &) {
-                if (waited.elapsed() > 60000)
-                    QFAIL("LibreOffice did not answer within a minute");
-                QTest::qWait(250);
-            }
-        }
-    }
+    void initTestCase() { QVERIFY2(m_office.start(), qPrintable(m_office.error)); }
 
-    void cleanupTestCase() { stopOffice(); }
+    void cleanupTestCase() { m_office.stop(); }
 
     // Members by name in any letter case, structures, sequences and text both ways.
     void callsByName()

@@ -13,7 +13,7 @@
 // A recording automation server for unit tests. Every call on any of its objects is written
 // to `calls` as "<object path>.<Member>(<args>)", "<path>.<Member>" for a read or
 // "<path>.<Member> := <value>" for a write. A member read or called answers with the
-// scripted value for "<path>.<Member>" or for "<Member>"; members without one answer with a
+// scripted value for the recorded call itself, for "<path>.<Member>" or for "<Member>"; members without one answer with a
 // child object whose path is the recorded call. `failAfter` makes every call from then on fail, like a
 // server that has gone away.
 class FakeServer {
@@ -77,6 +77,8 @@ private:
             const QString recorded =
                 kind == Kind::Method ? member + u'(' + shown.join(QStringLiteral(", ")) + u')' : member;
             server->calls << recorded;
+            if (server->answers.contains(recorded))
+                return server->answers.value(recorded);
             if (server->answers.contains(member))
                 return server->answers.value(member);
             if (server->answers.contains(name))
