@@ -45,7 +45,8 @@ std::function<QString(const QString &)> &Converter()
 
 qint32 SeparatorOf(const OleObject &object, int Num)
 {
-    const std::vector<OleVariant> &separators = object.get(S("TableColumnSeparators")).toArray();
+    const OleVariant value = object.get(S("TableColumnSeparators"));
+    const std::vector<OleVariant> &separators = value.toArray();
     if (Num < 0 || size_t(Num) >= separators.size())
         throw DolmiraError(QStringLiteral("List index out of bounds (%1)").arg(Num));
     return separators[size_t(Num)].toObject().get(S("Position")).toInt();

@@ -19,6 +19,11 @@ bool HeadlessOffice::start()
     connection = QStringLiteral("socket,host=127.0.0.1,port=%1;urp").arg(port);
     // The launcher and the office it starts share one process group, which stop() ends.
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // File names are UTF-8, as on every desktop; the tests themselves may run under "C".
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.value(QStringLiteral("LC_ALL")).contains(QLatin1String("UTF-8")))
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral("/usr/lib/libreoffice/program/soffice"),
                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_profile.path()).toString(),
                      QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
