@@ -1,0 +1,98 @@
+// Benchmark of the Writer layer: the division export's UNO calls for a number of rows (1,000
+// by default, in three headed tables of two columns) made through TOOWriter on a headless
+// office, and in the same run the same calls made by python3-uno (bench/writer_bench.py) on
+// the same office. Goal: no slower than python3-uno.
+// Usage: bench_writer [rows] [runs]
+#include "../config/uErrors.h"
+#include "../office/uOpenOffice.h"
+#include "../tests/testlib/headlessoffice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The export, call for call as the division export makes them.
+double ours(int rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TOOWriter writer;
+    writer.SetConnect(true);
+    if (!writer.Connect())
+        throw DolmiraError(QStringLiteral("no office"));
+    writer.OpenDocument({}, {}, ommNever);
+    const int sections[] = {rows * 2 / 5, rows * 2 / 5, rows - 2 * (rows * 2 / 5)};
+    for (int k = 0; k < 3; ++k) {
+        writer.ViewCursor().SetText(QStringLiteral("Раздел %1").arg(k + 1) + (k < 2 ? QStringLiteral("\r") : QString()));
+        writer.ViewCursor().GotoEnd(false);
+        writer.ViewCursor().CollapseToEnd();
+        writer.Tables().Insert(2, sections[k] + 1, {}, writer.ViewCursor());
+        for (int r = 0; r <= sections[k]; ++r)
+            for (int c = 0; c < 2; ++c) {
+                const QString text = r == 0   ? (c == 0 ? QStringLiteral("Наименование") : QStringLiteral("Стоимость"))
+                                     : c == 0 ? QStringLiteral("Предмет %1").arg(r)
+                                              : QStringLiteral("%1,00").arg(r * 1000);
+                writer.Tables().GetTable(k).GetCell(c, r).SetAsText(text);
+            }
+        writer.ViewCursor().GotoEnd(false);
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    writer.CloseDocument();
+    return seconds;
+}
+
+double python(const QString &connection, int rows)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(DOLMIRA_SOURCE_DIR "/bench/writer_bench.py"), connection, QString::number(rows)});
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        throw DolmiraError(QStringLiteral("python3-uno failed: ") + QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
+    const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
+    HeadlessOffice office;
+    if (!office.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(office.error));
+        return 1;
+    }
+    // A hidden document keeps the office running between the runs.
+    TOOWriter anchor;
+    anchor.SetConnect(true);
+    anchor.OpenDocument({}, {oomHidden}, ommNever);
+    try {
+        std::vector<double> a, b;
+        for (int i = 0; i < runs; ++i) {
+            a.push_back(ours(rows));
+            b.push_back(python(office.connection, rows));
+            std::printf("run %d: TOOWriter %.3f s, python3-uno %.3f s\n", i + 1, a.back(), b.back());
+        }
+        const double mine = median(a), theirs = median(b);
+        std::printf("%d rows, median of %d runs: TOOWriter %.3f s, python3-uno %.3f s (%.2fx)\n", rows, runs, mine, theirs,
+                    theirs / mine);
+        std::printf("goal no slower than python3-uno: %s\n", mine <= theirs ? "met" : "NOT met");
+    } catch (const DolmiraError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
