@@ -76,6 +76,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_office.start(), qPrintable(m_office.error));
+        // DOLMIRA_KEEP_TEST_FILES keeps the documents made, to look at them.
+        m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("DOLMIRA_KEEP_TEST_FILES"));
         m_folder = m_dir.filePath("Дела № 5 #1 100%");
         QVERIFY(QDir().mkpath(m_folder));
         m_anchor.SetConnect(true);
