@@ -625,7 +625,35 @@ void TOOWriterTableRows::ReleaseObjects()
     FRow->ReleaseObjects();
 }
 
-qint32 TOOWriterTableRows::Count() const { return FParentTableObj.call(S("GetRows")).toObject().get(S("Count")).toInt(); }
+namespace {
+
+// Rows and columns of a table are collections of the same kind ("GetRows", "GetColumns").
+qint32 CountOf(const OleObject &table, const QString &collection)
+{
+    return table.call(collection).toObject().get(S("Count")).toInt();
+}
+
+void AppendTo(const OleObject &table, const QString &collection, int Count)
+{
+    const OleObject items = table.call(collection).toObject();
+    items.call(S("InsertByIndex"), {items.get(S("Count")), Count});
+}
+
+void InsertInto(const OleObject &table, const QString &collection, int Index, int Count)
+{
+    if (Count > 0)
+        table.call(collection).toObject().call(S("InsertByIndex"), {Index, Count});
+}
+
+void RemoveFrom(const OleObject &table, const QString &collection, int Index, int Count)
+{
+    if (Count > 0)
+        table.call(collection).toObject().call(S("RemoveByIndex"), {Index, Count});
+}
+
+} // namespace
+
+qint32 TOOWriterTableRows::Count() const { return CountOf(FParentTableObj, S("GetRows")); }
 
 TOOWriterTableRow &TOOWriterTableRows::GetRow(int Index)
 {
@@ -633,48 +661,15 @@ TOOWriterTableRow &TOOWriterTableRows::GetRow(int Index)
     return *FRow;
 }
 
-void TOOWriterTableRows::Append(int Count)
-{
-    const OleObject rows = FParentTableObj.call(S("GetRows")).toObject();
-    rows.call(S("InsertByIndex"), {rows.get(S("Count")), Count});
-}
-
-void TOOWriterTableRows::Insert(int Index, int Count)
-{
-    if (Count > 0)
-        FParentTableObj.call(S("GetRows")).toObject().call(S("InsertByIndex"), {Index, Count});
-}
-
-void TOOWriterTableRows::Delete(int Index, int Count)
-{
-    if (Count > 0)
-        FParentTableObj.call(S("GetRows")).toObject().call(S("RemoveByIndex"), {Index, Count});
-}
+void TOOWriterTableRows::Append(int Count) { AppendTo(FParentTableObj, S("GetRows"), Count); }
+void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParentTableObj, S("GetRows"), Index, Count); }
+void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetRows"), Index, Count); }
 
 void TOOWriterTableColumns::ReleaseObjects() { FParentTableObj = OleObject(); }
-
-qint32 TOOWriterTableColumns::Count() const
-{
-    return FParentTableObj.call(S("GetColumns")).toObject().get(S("Count")).toInt();
-}
-
-void TOOWriterTableColumns::Append(int Count)
-{
-    const OleObject columns = FParentTableObj.call(S("GetColumns")).toObject();
-    columns.call(S("InsertByIndex"), {columns.get(S("Count")), Count});
-}
-
-void TOOWriterTableColumns::Insert(int Index, int Count)
-{
-    if (Count > 0)
-        FParentTableObj.call(S("GetColumns")).toObject().call(S("InsertByIndex"), {Index, Count});
-}
-
-void TOOWriterTableColumns::Delete(int Index, int Count)
-{
-    if (Count > 0)
-        FParentTableObj.call(S("GetColumns")).toObject().call(S("RemoveByIndex"), {Index, Count});
-}
+qint32 TOOWriterTableColumns::Count() const { return CountOf(FParentTableObj, S("GetColumns")); }
+void TOOWriterTableColumns::Append(int Count) { AppendTo(FParentTableObj, S("GetColumns"), Count); }
+void TOOWriterTableColumns::Insert(int Index, int Count) { InsertInto(FParentTableObj, S("GetColumns"), Index, Count); }
+void TOOWriterTableColumns::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetColumns"), Index, Count); }
 
 void TOOWriterTableRow::ReleaseObjects() { FRowObj = OleObject(); }
 TOpenColor TOOWriterTableRow::BackColor() const { return ColorOf(FRowObj, S("BackColor")); }
