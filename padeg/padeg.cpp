@@ -383,10 +383,21 @@ Text applyMod(const Text &original, const Text &mod)
     return original.substr(0, original.size() - std::min(drop, original.size())) + ending;
 }
 
+// A surname of one syllable in -ой ("Цой", "Чой", "Хой") is a noun, not an adjective like
+// "Толстой": a man's declines as "Чой" - "Чоем", a woman's not at all.
+bool isShortOySurname(const Text &key)
+{
+    return key.size() >= 3 && endsWith(key, U"ой") && std::none_of(key.begin(), key.end() - 2, isVowel);
+}
+
 Text declineWord(const Text &word, Part part, Gender gender, int padeg, bool firstOfCompound)
 {
     const Rules *r = rules();
     const Text key = lowered(word);
+    if (part == Part::Last && isShortOySurname(key)) {
+        static const std::array<Text, 5> noun = {U"-я", U"-ю", U"-я", U"-ем", U"-е"};
+        return gender == Gender::Female ? word : applyMod(word, noun[size_t(padeg - 2)]);
+    }
     const Rule *rule = r ? findRule(r->parts.at(part), key, gender, firstOfCompound) : nullptr;
     if (!rule)
         return word;
@@ -448,6 +459,21 @@ bool isOneOf(const Text &word, std::initializer_list<const char32_t *> words)
     return std::any_of(words.begin(), words.end(), [&](const char32_t *w) { return word == w; });
 }
 
+// The gender the rules give a first name by listing it: a woman's name in a soft sign such
+// as "Рахиль" says more than any ending can. Androgynous when no rule lists it.
+Gender firstNameGender(const Text &first)
+{
+    const Rules *r = rules();
+    if (!r)
+        return Gender::Androgynous;
+    const Text plain = withoutYo(first);
+    for (const Rule &rule : r->parts.at(Part::First).exceptions)
+        for (const Text &test : rule.tests)
+            if (withoutYo(test) == plain)
+                return rule.gender;
+    return Gender::Androgynous;
+}
+
 Gender detectGender(const Text &last, const Text &first, const Text &middle, const Text &particle)
 {
     const Text p = lowered(particle), m = lowered(middle), f = lowered(first), l = lowered(last);
@@ -460,15 +486,14 @@ Gender detectGender(const Text &last, const Text &first, const Text &middle, con
     if (endsWith(m, U"на"))
         return Gender::Female;
     if (!f.empty() && !isInitials(first)) {
+        if (const Gender listed = firstNameGender(f); listed != Gender::Androgynous)
+            return listed;
         if (isOneOf(f, {U"никита", U"илья", U"кузьма", U"фома", U"лука", U"савва", U"данила", U"гаврила",
                         U"фока", U"мина", U"иона", U"добрыня", U"емеля", U"муса", U"габдулла", U"шота", U"миша",
                         U"саша", U"паша", U"гоша", U"яша", U"ваня", U"петя", U"вася", U"коля", U"толя", U"дима",
                         U"вова", U"сережа", U"серёжа", U"алёша", U"алеша", U"лёша", U"леша", U"боря", U"гриша",
                         U"юра", U"витя", U"федя", U"костя", U"стёпа", U"степа", U"слава", U"жора"}))
             return Gender::Male;
-        if (isOneOf(f, {U"любовь", U"нинель", U"адель", U"рашель", U"николь", U"габриэль", U"даниэль",
-                        U"эсфирь", U"юдифь", U"руфь", U"ассоль", U"изабель", U"жизель", U"мишель"}))
-            return Gender::Female;
         const char32_t end = f.back();
         if (end == U'а' || end == U'я')
             return Gender::Female;
@@ -507,23 +532,35 @@ Text declineFullName(const Text &name, int padeg)
     for (Token &t : tokens)
         if (t.word)
             words.push_back(&t);
+    // The surname comes first, unless initials stand before it ("Н.А. Лановая").
+    size_t lastAt = 0;
+    while (lastAt < words.size() && isInitials(words[lastAt]->text))
+        ++lastAt;
+    if (lastAt == words.size())
+        lastAt = 0;
+    const bool initialsFirst = lastAt > 0;
     const auto wordAt = [&](size_t i) { return i < words.size() ? words[i]->text : Text(); };
     // Turkic patronymics: "Гусейн оглы" stays as it is.
     Text particle;
     size_t particleAt = words.size();
-    for (size_t i = 2; i < words.size(); ++i)
+    for (size_t i = 2; i < words.size() && !initialsFirst; ++i)
         if (isOneOf(lowered(words[i]->text), {U"оглы", U"кызы", U"улы", U"уулу", U"гызы"})) {
             particle = words[i]->text;
             particleAt = i;
         }
-    const Gender gender = detectGender(wordAt(0), wordAt(1), particle.empty() ? wordAt(2) : Text(), particle);
+    const Gender gender = initialsFirst ? detectGender(wordAt(lastAt), Text(), Text(), Text())
+                                        : detectGender(wordAt(0), wordAt(1), particle.empty() ? wordAt(2) : Text(), particle);
 
-    const Part parts[] = {Part::Last, Part::First, Part::Middle};
-    for (size_t i = 0; i < words.size() && i < 3; ++i) {
-        Text &word = words[i]->text;
-        if (isInitials(word) || (i == 2 && particleAt < words.size()))
-            continue;
-        word = declineName(word, parts[i], gender, padeg);
+    if (initialsFirst) {
+        words[lastAt]->text = declineName(words[lastAt]->text, Part::Last, gender, padeg);
+    } else {
+        const Part parts[] = {Part::Last, Part::First, Part::Middle};
+        for (size_t i = 0; i < words.size() && i < 3; ++i) {
+            Text &word = words[i]->text;
+            if (isInitials(word) || (i == 2 && particleAt < words.size()))
+                continue;
+            word = declineName(word, parts[i], gender, padeg);
+        }
     }
     Text out;
     for (const Token &t : tokens)

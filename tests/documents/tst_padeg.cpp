@@ -150,8 +150,8 @@ private slots:
         qInfo("declension: %d of %d exact (%.1f%%)", exact, total, 100 * share);
         for (const QString &failure : failures)
             qInfo("  %s", qPrintable(failure));
-        QVERIFY(total >= 100);
-        QVERIFY2(share >= 0.98, qPrintable(failures.join('\n')));
+        QVERIFY(total >= 400);
+        QVERIFY2(share >= 0.995, qPrintable(failures.join('\n')));
     }
 
     void realLibraryHonoursTheBufferContract()
