@@ -4,6 +4,8 @@
 #include "../config/uErrors.h"
 #include "../data/dmCon.h"
 #include "../data/uBoard.h"
+#include "../documents/uClaim.h"
+#include "../documents/uDivisionExport.h"
 #include "../dialogs/frmAbout.h"
 #include "../dialogs/frmPropertyList.h"
 #include "../dialogs/frmProperty.h"
@@ -14,6 +16,7 @@
 #include "../dialogs/uIcons.h"
 #include "../dialogs/uPrompts.h"
 #include "../dialogs/uRadioGroup.h"
+#include "uBoardTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,17 +40,6 @@ namespace {
 constexpr auto CalculationFilter = "Расчет раздела имущества|*.dop";
 constexpr auto OpenFilter = "DOP files (*.dop)|*.dop";
 constexpr auto CalculationSuffix = "dop";
-
-// Waits with a busy cursor while a long operation runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor()
-    {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
-};
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -125,8 +117,9 @@ void TMainFrm::buildActions()
     action(aExit, QStringLiteral("Выход"), iconExit, QKeySequence::Quit, &TMainFrm::aExitExecute);
     action(aOpenPropertyList, QStringLiteral("Перечень имущества"), iconPropertyList,
            QKeySequence(Qt::CTRL | Qt::Key_L), &TMainFrm::aOpenPropertyListExecute);
-    action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, nullptr);
-    action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {}, nullptr);
+    action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, &TMainFrm::aCreateClaimExecute);
+    action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {},
+           &TMainFrm::aExportDivisionExecute);
     action(aSettings, QStringLiteral("Настройки"), iconSettings, QKeySequence::Preferences,
            &TMainFrm::aSettingsExecute);
     action(aAboutProgram, QStringLiteral("О программе"), iconAbout, {}, &TMainFrm::aAboutProgramExecute);
@@ -278,10 +271,8 @@ void TMainFrm::setDataModule(TconDm *dm)
         grid->horizontalHeader()->setSectionResizeMode(TPropertyQuery::colDescription, QHeaderView::Stretch);
         grid->setColumnWidth(TPropertyQuery::colPrice,
                              grid->fontMetrics().horizontalAdvance(GridNumberText(999999999.99)) + 16);
-        for (int column : {TPropertyQuery::colID, TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart,
-                           TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
-                           TPropertyQuery::colPriceByExpert})
-            grid->setColumnHidden(column, true);
+        for (int column = 0; column < TPropertyQuery::ColumnCount; ++column)
+            grid->setColumnHidden(column, !TPropertyQuery::BoardColumns().contains(column));
         connect(query, &TPropertyQuery::itemDropped, this,
                 Guarded(this, [this, target](Grid source, ItemKey item) { dropItem(target, source, item); }));
     };
@@ -290,19 +281,16 @@ void TMainFrm::setDataModule(TconDm *dm)
     bind(tvSecondProperty, dm->secondPropertyQ(), Grid::Second);
     connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
     // Captions of the grid columns: the design captions until a translation is applied.
-    setColumnCaptions(tvFirstProperty, QStringLiteral("Наименование"), QStringLiteral("Стоимость"));
-    setColumnCaptions(tvProperty, QStringLiteral("Наименование"), QStringLiteral("Стоимость"));
-    setColumnCaptions(tvSecondProperty, QStringLiteral("Наименование "), QStringLiteral("Стоимость"));
+    setColumnCaptions(false);
     if (Localizer.activeIndex() >= 0)
         TranslationChanged();
 }
 
-void TMainFrm::setColumnCaptions(TGridView *grid, const QString &description, const QString &price)
+void TMainFrm::setColumnCaptions(bool translated)
 {
-    if (!grid->model())
-        return;
-    grid->model()->setHeaderData(TPropertyQuery::colDescription, Qt::Horizontal, description);
-    grid->model()->setHeaderData(TPropertyQuery::colPrice, Qt::Horizontal, price);
+    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+        if (QAbstractItemModel *model = gridOf(grid)->model())
+            ApplyBoardCaptions(*model, grid, translated);
 }
 
 void TMainFrm::updatePartNames()
@@ -612,6 +600,70 @@ void TMainFrm::aOpenPropertyListExecute()
     RecalculateTotals();
 }
 
+// ---- Documents
+
+namespace {
+
+constexpr int SuiteWord = 0;
+constexpr int SuiteWriter = 1;
+
+} // namespace
+
+void TMainFrm::aCreateClaimExecute()
+{
+    if (!conDm || !conDm->connected())
+        return;
+    if (Settings.OfficeSuite == SuiteWord)
+        CreateClaimInWord();
+    else if (Settings.OfficeSuite == SuiteWriter)
+        CreateClaimInWriter();
+}
+
+void TMainFrm::aExportDivisionExecute()
+{
+    if (!conDm || !conDm->connected())
+        return;
+    if (Settings.OfficeSuite == SuiteWord)
+        ExportDivisionToWord();
+    else if (Settings.OfficeSuite == SuiteWriter)
+        ExportDivisionToWriter();
+}
+
+void TMainFrm::CreateClaimInWord()
+{
+    BusyCursor busy;
+    ::CreateClaimInWord(PartiesOf(conDm->divisionQ()->row(), rgDesire->itemIndex()),
+                        PropertyLines(*conDm, rgPrice->itemIndex(), Settings.Currency));
+}
+
+void TMainFrm::CreateClaimInWriter()
+{
+    BusyCursor busy;
+    ::CreateClaimInWriter(PartiesOf(conDm->divisionQ()->row(), rgDesire->itemIndex()),
+                          PropertyLines(*conDm, rgPrice->itemIndex(), Settings.Currency));
+}
+
+QList<DivisionSection> TMainFrm::divisionSections() const
+{
+    const std::optional<DivisionRow> &division = conDm->divisionQ()->row();
+    QList<DivisionSection> sections;
+    for (Grid grid : {Grid::First, Grid::Second, Grid::Centre})
+        sections.append({DivisionSectionTitle(grid, division), GridTable(*gridOf(grid))});
+    return sections;
+}
+
+void TMainFrm::ExportDivisionToWord()
+{
+    BusyWork busy(this, aExportDivision->text());
+    ::ExportDivisionToWord(divisionSections(), {}, busy.report());
+}
+
+void TMainFrm::ExportDivisionToWriter()
+{
+    BusyWork busy(this, aExportDivision->text());
+    ::ExportDivisionToWriter(divisionSections(), {}, busy.report());
+}
+
 // ---- Settings and language
 
 void TMainFrm::aSettingsExecute()
@@ -643,9 +695,7 @@ void TMainFrm::TranslationChanged()
     QApplication::setApplicationDisplayName(text("sAppName"));
     updateCaption();
     lblUnallocated->setText(text("sLblUnallocated"));
-    setColumnCaptions(tvFirstProperty, text("sTvFirstPropertyDescription"), text("sTvFirstPropertyPrice"));
-    setColumnCaptions(tvProperty, text("sTvPropertyDescription"), text("sTvPropertyPrice"));
-    setColumnCaptions(tvSecondProperty, text("sTvSecondPropertyDescription"), text("sTvSecondPropertyPrice"));
+    setColumnCaptions(true);
     miFile->setTitle(text("sMiFile"));
     miProperty->setTitle(text("sMiProperty"));
     aOpenPropertyList->setText(text("sMiPropertyList"));

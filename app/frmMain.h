@@ -2,6 +2,7 @@
 
 #include "../config/uLocalization.h"
 #include "../data/uProperty.h"
+#include "../documents/uDivisionExport.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -45,6 +46,13 @@ public:
     void aOpenPropertyListExecute();
     void aSettingsExecute();
     void aAboutProgramExecute();
+    // The documents, through the office suite of the settings (Word, Writer; any other: nothing).
+    void aCreateClaimExecute();
+    void aExportDivisionExecute();
+    void CreateClaimInWord();
+    void CreateClaimInWriter();
+    void ExportDivisionToWord();
+    void ExportDivisionToWriter();
 
     // Re-queries the three grids for the selected variant and price basis, then the totals.
     void filterClick();
@@ -98,7 +106,9 @@ private:
     TGridView *gridOf(Grid grid) const;
     // The folder file dialogs start in: the last calculation's, or the home folder.
     QString dialogFolder() const;
-    void setColumnCaptions(TGridView *grid, const QString &description, const QString &price);
+    void setColumnCaptions(bool translated);
+    // The three sections of the division export, as the board shows them now.
+    QList<DivisionSection> divisionSections() const;
 
     TconDm *conDm = nullptr;
     QString m_curFilePath;

@@ -17,6 +17,9 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // The office servers: our Word engine, and LibreOffice through UNO.
+    WordEngine::Register();
+    UnoServer::Register();
     if (CommandLine::Handles(arguments)) {
         QCoreApplication app(argc, argv);
         TApplication::setApplicationName(QStringLiteral("Dolmira"));
@@ -30,10 +33,7 @@ int main(int argc, char *argv[])
     TApplication::setDesktopFileName(QStringLiteral("dolmira"));
 
     // Documents made for Word are shown by the desktop's application for .docx files.
-    WordEngine::Register();
     WordEngine::setOpener([](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-    // LibreOffice through UNO.
-    UnoServer::Register();
 
     TMainFrm window(app.arguments().mid(1));
     TconDm conDm;

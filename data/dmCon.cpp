@@ -288,7 +288,8 @@ TconDm::TconDm(QObject *parent)
     : QObject(parent), m_propertyQ(new TPropertyQuery(m_db, QLatin1String(SqlSelectProperty), this)),
       m_firstPropertyQ(new TPropertyQuery(m_db, QLatin1String(SqlSelectProperty), this)),
       m_secondPropertyQ(new TPropertyQuery(m_db, QLatin1String(SqlSelectProperty), this)),
-      m_divisionQ(new TDivisionQuery(m_db, this))
+      m_divisionQ(new TDivisionQuery(m_db, this)),
+      m_qExport(new TPropertyQuery(m_db, QLatin1String(SqlSelectProperty), this))
 {
     m_firstPropertyQ->setGrid(Grid::First);
     m_propertyQ->setGrid(Grid::Centre);
@@ -318,6 +319,7 @@ void TconDm::close()
     m_firstPropertyQ->close();
     m_secondPropertyQ->close();
     m_divisionQ->close();
+    m_qExport->close();
     m_settingsVersion.clear();
     m_db.close();
 }

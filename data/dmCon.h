@@ -36,6 +36,13 @@ public:
         RowIdRole,                     // the row's rowid, which addresses it in writes
     };
 
+    // The columns the board's grids show, in order: the description and the price.
+    static const QList<int> &BoardColumns()
+    {
+        static const QList<int> columns{colDescription, colPrice};
+        return columns;
+    }
+
     // `sql` is a "SELECT ... FROM property ..." text; the dataset adds the rowid to it.
     TPropertyQuery(sql::Database &db, QString sql, QObject *parent = nullptr);
 
@@ -145,6 +152,8 @@ public:
     TPropertyQuery *firstPropertyQ() const { return m_firstPropertyQ; }
     TPropertyQuery *secondPropertyQ() const { return m_secondPropertyQ; }
     TDivisionQuery *divisionQ() const { return m_divisionQ; }
+    // The export dataset: its user sets the query text, opens, reads and closes it.
+    TPropertyQuery *qExport() const { return m_qExport; }
 
     // Items are addressed by rowid, so that rows whose ID is NULL or not text can be changed.
     // A write that changes no row (the item is gone, or a trigger ignored the write) throws
@@ -170,6 +179,7 @@ private:
     TPropertyQuery *m_firstPropertyQ;
     TPropertyQuery *m_secondPropertyQ;
     TDivisionQuery *m_divisionQ;
+    TPropertyQuery *m_qExport;
 };
 
 // The message of a write that found no row to change.

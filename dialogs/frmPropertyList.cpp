@@ -8,6 +8,7 @@
 
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
+#include "../documents/uDivisionExport.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -118,9 +119,8 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tbPropertyAdd = command(QStringLiteral("Добавить"), iconAdd, &TpropertyListFrm::miPropertyAddClick);
     tbPropertyEdit = command(QStringLiteral("Редактировать"), iconEdit, &TpropertyListFrm::miPropertyEditClick);
     tbPropertyDelete = command(QStringLiteral("Удалить"), iconDelete, &TpropertyListFrm::miPropertyDeleteClick);
-    tbExportToWord = command(QStringLiteral("Экспорт в MS Word"), iconExport, nullptr);
+    tbExportToWord = command(QStringLiteral("Экспорт в MS Word"), iconExport, &TpropertyListFrm::tbExportToWordClick);
     tbExportToWord->setToolTip(QStringLiteral("Экспорт в MS Word"));
-    tbExportToWord->setEnabled(false); // exporting to a word processor comes with the documents
     tbPropertyAdd->setShortcut(QKeySequence(Qt::Key_Insert));
     tbPropertyDelete->setShortcut(QKeySequence::Delete);
     ToolBar1->addActions({tbPropertyAdd, tbPropertyEdit, tbPropertyDelete});
@@ -273,4 +273,25 @@ void TpropertyListFrm::btnOkClick()
     row.SecondPart = DBSecondPart->text();
     row.SecondAddress = DBSecondAddress->text();
     m_dm.postDivision(row, qDivision->row() ? qDivision->rowId() : -1);
+}
+
+QList<qint32> TpropertyListFrm::GetVisibleColumns(const QTableView &view)
+{
+    QList<qint32> columns;
+    const int count = view.model() ? view.model()->columnCount() : 0;
+    for (int column = 0; column < count; ++column)
+        if (!view.isColumnHidden(column))
+            columns << column;
+    return columns;
+}
+
+DocumentTable GridTable(const QTableView &view)
+{
+    return view.model() ? ModelTable(*view.model(), TpropertyListFrm::GetVisibleColumns(view)) : DocumentTable{};
+}
+
+void TpropertyListFrm::tbExportToWordClick()
+{
+    BusyWork busy(this, tbExportToWord->text());
+    ExportTableToWord(GridTable(*tvProperty), {}, busy.report());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../data/uProperty.h"
+#include "../documents/uDocumentOutput.h"
 
 #include <QDialog>
 
@@ -8,6 +9,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QToolBar;
 class TconDm;
 class TDivisionQuery;
@@ -27,6 +29,11 @@ public:
     void miPropertyEditClick();
     void miPropertyDeleteClick();
     void btnOkClick();
+    // Copies the grid into a new Word document as one ruled table.
+    void tbExportToWordClick();
+
+    // The indexes of the view's columns that are not hidden, in ascending order.
+    static QList<qint32> GetVisibleColumns(const QTableView &view);
 
     QLabel *lblFirstPart, *lblSecondPart, *lblFirstAddress, *lblSecondAddress;
     QLineEdit *DBFirstPart, *DBFirstAddress, *DBSecondPart, *DBSecondAddress;
@@ -43,3 +50,6 @@ private:
 
     TconDm &m_dm;
 };
+
+// A grid's visible columns as it shows them: captions and each record's display texts.
+DocumentTable GridTable(const QTableView &view);

@@ -27,6 +27,11 @@ void TWord::OpenDoc(const QString &FilePath, bool ReadOnly)
         .call(QStringLiteral("Open"), {}, {{QStringLiteral("FileName"), FilePath}, {QStringLiteral("ReadOnly"), ReadOnly}});
 }
 
+void TWord::SaveAs(const QString &FileName)
+{
+    MyWord.object(QStringLiteral("ActiveDocument")).call(QStringLiteral("SaveAs2"), {}, {{QStringLiteral("FileName"), FileName}});
+}
+
 void TWord::Show() { MyWord.set(QStringLiteral("Visible"), true); }
 
 void TWord::Hide() { MyWord.set(QStringLiteral("Visible"), false); }

@@ -16,6 +16,8 @@ public:
     void OpenDoc(const QString &FilePath, bool ReadOnly);
     void Show();
     void Hide();
+    // Saves the active document under that path (a .docx).
+    void SaveAs(const QString &FileName);
     // Hides Word when visible, then quits it. Never throws: false when any call failed.
     bool Close();
     // A ruled table of that size at the end of the active document.

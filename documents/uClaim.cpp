@@ -1,0 +1,125 @@
+#include "uClaim.h"
+
+#include "uPadeg.h"
+
+#include "../config/uConfig.h"
+#include "../config/uErrors.h"
+#include "../data/dmCon.h"
+#include "../data/uBoard.h"
+#include "../office/uOpenOffice.h"
+#include "../office/uWord.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <functional>
+
+ClaimParties PartiesOf(const std::optional<DivisionRow> &division, int variant)
+{
+    if (!division)
+        return {};
+    ClaimParties parties{division->FirstPart, division->SecondPart, division->FirstAddress, division->SecondAddress};
+    if (variant == SecondPartWish) {
+        std::swap(parties.claimant, parties.defendant);
+        std::swap(parties.claimantAddress, parties.defendantAddress);
+    }
+    return parties;
+}
+
+QStringList PropertyLines(TconDm &dm, int priceBasis, const QString &currency, const QLocale &locale)
+{
+    const QString price = priceBasis == BySecondPart ? QStringLiteral(", PriceBySecondPart AS Price")
+                          : priceBasis == ByExpert   ? QStringLiteral(", PriceByExpert AS Price")
+                                                     : QStringLiteral(", PriceByFirstPart AS Price");
+    TPropertyQuery &query = *dm.qExport();
+    query.close();
+    query.setSQL(QStringLiteral("SELECT ID, Description") + price + QStringLiteral(" FROM property"));
+    query.open();
+    QStringList lines;
+    for (const PropertyItem &item : query.rows())
+        lines << item.Description + QStringLiteral(" стоимостью ") +
+                     (item.Price ? PlainNumberText(*item.Price, locale) : QString()) + u' ' + currency;
+    query.close();
+    return lines;
+}
+
+QString ClaimTemplatePath() { return ResourceFolder() + QStringLiteral("/tpl/isk.dot"); }
+
+namespace {
+
+void RequireTemplate(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw DolmiraError(QStringLiteral("Шаблон иска не найден: «%1».").arg(QDir::toNativeSeparators(path)));
+}
+
+// How one office replaces text: every occurrence of `find` by `replacement`.
+using Replace = std::function<void(const QString &find, const QString &replacement)>;
+
+// Fills the placeholders in their order. They are first renamed to marks that occur in no
+// value, so that a value holding the text of a placeholder (a description with
+// "{property-list}" in it) is never replaced in a later step. `literal` makes a value
+// literal for the office; `separator` parts two property lines.
+void FillClaim(const Replace &replace, const std::function<QString(const QString &)> &literal, const QString &separator,
+               const ClaimParties &parties, const QStringList &lines)
+{
+    const QStringList values = QStringList{parties.claimant, parties.defendant, parties.claimantAddress,
+                                           parties.defendantAddress} + lines;
+    QString stamp;
+    const auto occurs = [&values](const QString &mark) {
+        return std::any_of(values.begin(), values.end(), [&mark](const QString &v) { return v.contains(mark, Qt::CaseInsensitive); });
+    };
+    do
+        stamp = QStringLiteral("DolmiraField%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    while (occurs(stamp));
+    const QStringList &placeholders = ClaimPlaceholders();
+    QStringList marks;
+    for (qsizetype i = 0; i < placeholders.size(); ++i) {
+        marks << stamp + QChar(char16_t(u'A' + i));
+        replace(placeholders[i], marks.last());
+    }
+    replace(marks[0], literal(parties.claimant));
+    replace(marks[1], literal(parties.defendant));
+    replace(marks[2], literal(DeclineFullName(parties.claimant, 5)));
+    replace(marks[3], literal(DeclineFullName(parties.defendant, 5)));
+    replace(marks[4], literal(parties.claimantAddress));
+    replace(marks[5], literal(parties.defendantAddress));
+    // One line a replacement, the mark carried on behind every line but the last.
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        replace(marks[6], literal(lines[i]) + (i + 1 < lines.size() ? separator + marks[6] : QString()));
+    if (lines.isEmpty())
+        replace(marks[6], placeholders[6]); // nothing to list: the placeholder stays
+}
+
+} // namespace
+
+void CreateClaimInWord(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target)
+{
+    const QString path = ClaimTemplatePath();
+    RequireTemplate(path);
+    TWord word;
+    word.Create();
+    word.NewDoc(path);
+    // In Word's replacement text "^" starts a code; "^^" is a caret.
+    const auto literal = [](const QString &text) { return QString(text).replace(u'^', QLatin1String("^^")); };
+    FillClaim([&word](const QString &find, const QString &replacement) { word.FindAndReplace(find, replacement); },
+              literal, QStringLiteral("^l"), parties, lines);
+    FinishInWord(word, target);
+}
+
+void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target)
+{
+    const QString path = ClaimTemplatePath();
+    RequireTemplate(path);
+    TOOWriter writer;
+    ConnectWriter(writer);
+    // A new, untitled document made from the template: saving it never overwrites the template.
+    TOpenOM mode{oomAsTemplate};
+    if (OpensHidden(target))
+        mode = TOpenOM{oomAsTemplate, oomHidden};
+    writer.OpenDocument(path, mode, ommNever);
+    FillClaim([&writer](const QString &find, const QString &replacement) { writer.ReplaceAll(find, replacement, {orpWholeWords}); },
+              [](const QString &text) { return text; }, QStringLiteral("\n"), parties, lines);
+    FinishInWriter(writer, target);
+}

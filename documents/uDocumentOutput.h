@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the document generators are given and where their documents go. Plain values only:
+// the window (or the command line) gathers them from what it shows.
+
+// A table as a grid shows it: the captions of its visible columns, then each record's texts.
+struct DocumentTable {
+    QStringList captions;
+    QList<QStringList> rows;
+};
+
+class QAbstractItemModel;
+// The texts of a model as a grid shows them: the captions of `columns` and every row's display
+// texts in them. A column that shows a picture only gives the text its tooltip names.
+DocumentTable ModelTable(const QAbstractItemModel &model, const QList<int> &columns);
+
+// Where a finished document goes: shown in the office application (an empty path), or
+// written to that file and closed. The Word engine writes .docx; Writer stores .odt, .doc or
+// PDF by the file's extension.
+struct DocumentTarget {
+    QString path;
+    bool shown() const { return path.isEmpty(); }
+};
+
+// Told how far a long document has come: `done` of `total` steps.
+using DocumentProgress = std::function<void(int done, int total)>;
+
+class TWord;
+class TOOWriter;
+
+// Connects the Writer object to the office; "Error! Not connected!" when it cannot be reached.
+void ConnectWriter(TOOWriter &writer);
+// Whether a Writer document is opened hidden: when it goes to a file and is never shown.
+bool OpensHidden(const DocumentTarget &target);
+// Shows Word's document, or saves it to the target and quits Word.
+void FinishInWord(TWord &word, const DocumentTarget &target);
+// Leaves Writer's document open, or stores it in the target's format and closes it.
+void FinishInWriter(TOOWriter &writer, const DocumentTarget &target);
