@@ -270,8 +270,12 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
     const QString pipe = QStringLiteral("pipe,name=dolmira%1_%2;urp")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    if (!QProcess::startDetached(program, {QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--norestore"),
-                                           QStringLiteral("--nolockcheck"), QStringLiteral("--accept=") + pipe + u';'}))
+    QStringList arguments{QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--norestore"),
+                          QStringLiteral("--nolockcheck"), QStringLiteral("--accept=") + pipe + u';'};
+    // Without a display (a server, the command line over ssh) the office runs headless.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        arguments << QStringLiteral("--headless");
+    if (!QProcess::startDetached(program, arguments))
         throw DolmiraError(QStringLiteral("LibreOffice cannot be started (%1)").arg(program));
     QDeadlineTimer deadline(StartTimeoutMs);
     for (;;) {
