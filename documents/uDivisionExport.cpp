@@ -46,14 +46,19 @@ OleObject AddWordTable(TWord &word, const DocumentTable &content)
     return word.AddTable(int(content.rows.size()) + 1, int(content.captions.size()));
 }
 
-} // namespace
-
-void ExportDivisionToWord(const QList<DivisionSection> &sections, const DocumentTarget &target, const DocumentProgress &progress)
+int CellsOf(const QList<DivisionSection> &sections)
 {
     int total = 0;
     for (const DivisionSection &section : sections)
         total += CellsOf(section.table);
-    CellCounter counter(progress, total);
+    return total;
+}
+
+} // namespace
+
+void ExportDivisionToWord(const QList<DivisionSection> &sections, const DocumentTarget &target, const DocumentProgress &progress)
+{
+    CellCounter counter(progress, CellsOf(sections));
     TWord word;
     word.Create();
     word.NewDoc();
@@ -66,10 +71,7 @@ void ExportDivisionToWord(const QList<DivisionSection> &sections, const Document
 
 void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &target, const DocumentProgress &progress)
 {
-    int total = 0;
-    for (const DivisionSection &section : sections)
-        total += CellsOf(section.table);
-    CellCounter counter(progress, total);
+    CellCounter counter(progress, CellsOf(sections));
     TOOWriter writer;
     ConnectWriter(writer);
     writer.OpenDocument({}, OpensHidden(target) ? TOpenOM{oomHidden} : TOpenOM{}, ommNever);

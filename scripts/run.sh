@@ -3,7 +3,7 @@
 # calculation file (.dop) to open; a relative path is taken from the current folder.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" --desktop
 "$here/scripts/build.sh"
 
 args=()

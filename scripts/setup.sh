@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs what Dolmira needs to build, run and test on Debian 12. Safe to run again:
 # it only calls apt-get or npm when something is missing.
+# With --desktop (scripts/run.sh) the LibreOffice Writer it installs, when none is there, is
+# the one with a window, so that the documents Dolmira makes in Writer can be read and edited;
+# otherwise (tests, CI) the headless one. Either one that is installed already will do.
 set -euo pipefail
+desktop=0
+[ "${1:-}" = "--desktop" ] && desktop=1
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
@@ -13,15 +18,23 @@ packages=(
   locales
   clang libclang-rt-14-dev
   libzip-dev libpugixml-dev zlib1g-dev zip unzip
-  python3-docx libreoffice-writer-nogui fonts-liberation libreoffice-dev python3-uno
+  python3-docx fonts-liberation libreoffice-dev python3-uno
   desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin lintian
 )
 
 missing=()
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+if ! installed libreoffice-writer && ! installed libreoffice-writer-nogui; then
+  if ((desktop)); then
+    packages+=(libreoffice-writer libreoffice-gtk3)
+  else
+    packages+=(libreoffice-writer-nogui)
+  fi
+fi
 # npm fetches the declension rules; Debian's nodejs ships it as a separate package.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! installed "$p"; then
     missing+=("$p")
   fi
 done

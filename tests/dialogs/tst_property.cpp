@@ -205,7 +205,7 @@ private slots:
             TpropertyListFrm list(dm);
             QCOMPARE(list.windowTitle(), QString("PropertyList"));
             QCOMPARE(list.lblFirstPart->text(), QString("Husbund:"));
-            QVERIFY(!list.tbExportToWord->isEnabled());
+            QVERIFY(list.tbExportToWord->isEnabled()); // the property list exports to Word
             list.DBFirstPart->setText("Иванов Иван Иванович");
             list.DBSecondPart->setText("Иванова Мария Петровна");
             list.DBFirstAddress->setText("Москва, ул. Ленина, д. 1");
