@@ -11,11 +11,9 @@ namespace {
 
 using S = QString;
 
-// The suite's service manager, obtained anew for each operation that needs it.
-OleObject ServiceManager() { return CreateOleObject(QString::fromLatin1(OpenOfficeProgId)); }
-
-// Colours: ours are 0x00BBGGRR, the suite's 0x00RRGGBB.
-quint32 SwapColor(quint32 color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
+using oo::ServiceManager;
+using oo::SwapColor;
+using oo::NewStruct;
 
 TOpenColor ColorOf(const OleObject &object, const QString &name) { return SwapColor(quint32(object.get(name).toInt64(name))); }
 
@@ -62,12 +60,6 @@ void SetSeparatorOf(const OleObject &object, int Num, qint32 Value)
     object.set(S("TableColumnSeparators"), separators);
 }
 
-// A structure of the suite's, made empty through the service manager.
-OleObject NewStruct(const OleObject &manager, const QString &typeName)
-{
-    return manager.call(S("Bridge_GetStruct"), {typeName}).toObject();
-}
-
 OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
 {
     const OleObject line = NewStruct(manager, S("com.sun.star.table.BorderLine"));
@@ -81,6 +73,13 @@ OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
 } // namespace
 
 // ---- Utility functions ----
+
+OleObject oo::ServiceManager() { return CreateOleObject(QString::fromLatin1(OpenOfficeProgId)); }
+
+OleObject oo::NewStruct(const OleObject &manager, const QString &typeName)
+{
+    return manager.call(S("Bridge_GetStruct"), {typeName}).toObject();
+}
 
 void SetFileUrlConverter(std::function<QString(const QString &path)> converter) { Converter() = std::move(converter); }
 
@@ -102,11 +101,31 @@ OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name,
 
 // ---- TOpenOffice ----
 
-TOpenOffice::TOpenOffice() = default;
+TOpenOffice::TOpenOffice()
+    : FNumberFormats(std::make_unique<TOONumberFormats>()), FLocale(std::make_unique<TOOGlobalLocale>())
+{
+}
 
 TOpenOffice::~TOpenOffice() = default;
 
-void TOpenOffice::ReleaseObjects() { FDocument = OleObject(); }
+void TOpenOffice::ReleaseObjects()
+{
+    FDocument = OleObject();
+    FLocale->ReleaseObjects();
+    FNumberFormats->ReleaseObjects();
+}
+
+TOONumberFormats &TOpenOffice::NumberFormats()
+{
+    FNumberFormats->FDocument = FDocument;
+    return *FNumberFormats;
+}
+
+TOOGlobalLocale &TOpenOffice::GlobalLocale()
+{
+    FLocale->FDocument = FDocument;
+    return *FLocale;
+}
 
 void TOpenOffice::SetConnect(bool Value)
 {
@@ -244,7 +263,9 @@ void TOpenOffice::ExecMacro(const QString &MacroName)
 
 TOOWriter::TOOWriter()
     : FTables(std::make_unique<TOOTables>()), FModelCursor(std::make_unique<TOOModelCursor>()),
-      FViewCursor(std::make_unique<TOOViewCursor>())
+      FViewCursor(std::make_unique<TOOViewCursor>()), FPageStyles(std::make_unique<TOOWriterPageStyles>()),
+      FBookmarks(std::make_unique<TOOBookmarks>()), FTextFrames(std::make_unique<TOOTextFrames>()),
+      FGraphicFrames(std::make_unique<TOOGraphicFrames>()), FPrinter(std::make_unique<TOOWriterPrinter>())
 {
     FNewName = QStringLiteral("private:factory/swriter");
     FProgType = QStringLiteral("writer");
@@ -260,6 +281,11 @@ void TOOWriter::ReleaseObjects()
     FTables->ReleaseObjects();
     FModelCursor->ReleaseObjects();
     FViewCursor->ReleaseObjects();
+    FPageStyles->ReleaseObjects();
+    FBookmarks->ReleaseObjects();
+    FTextFrames->ReleaseObjects();
+    FGraphicFrames->ReleaseObjects();
+    FPrinter->ReleaseObjects();
 }
 
 void TOOWriter::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM Macro)
@@ -378,12 +404,56 @@ TOOViewCursor &TOOWriter::ViewCursor()
     return *FViewCursor;
 }
 
+TOOWriterPageStyles &TOOWriter::PageStyles()
+{
+    FPageStyles->FDocument = FDocument;
+    return *FPageStyles;
+}
+
+TOOBookmarks &TOOWriter::Bookmarks()
+{
+    FBookmarks->FDocument = FDocument;
+    return *FBookmarks;
+}
+
+TOOTextFrames &TOOWriter::TextFrames()
+{
+    FTextFrames->FDocument = FDocument;
+    return *FTextFrames;
+}
+
+TOOGraphicFrames &TOOWriter::GraphicFrames()
+{
+    FGraphicFrames->FDocument = FDocument;
+    return *FGraphicFrames;
+}
+
+TOOWriterPrinter &TOOWriter::Printer()
+{
+    FPrinter->FDocument = FDocument;
+    return *FPrinter;
+}
+
 // ---- Cursors ----
 
 void TOOBaseCursor::ReleaseObjects()
 {
     FCursorObj = OleObject();
     FDocument = OleObject();
+    FFont.ReleaseObjects();
+    FPara.ReleaseObjects();
+}
+
+TOOCharProperties &TOOBaseCursor::Font()
+{
+    FFont.PointAt(FCursorObj);
+    return FFont;
+}
+
+TOOParaProperties &TOOBaseCursor::Para()
+{
+    FPara.PointAt(FCursorObj);
+    return FPara;
 }
 
 void TOOBaseCursor::GotoEnd(bool Expand) { FCursorObj.call(S("GotoEnd"), {Expand}); }
@@ -683,7 +753,43 @@ void TOOWriterTableRow::SetAutoHeight(bool Value) { FRowObj.set(S("IsAutoHeight"
 qint32 TOOWriterTableRow::GetSeparator(int Num) const { return SeparatorOf(FRowObj, Num); }
 void TOOWriterTableRow::SetSeparator(int Num, qint32 Value) { SetSeparatorOf(FRowObj, Num, Value); }
 
-void TOOBaseCell::ReleaseObjects() { FCellObj = OleObject(); }
+void TOOBaseCell::ReleaseObjects()
+{
+    FCellObj = OleObject();
+    FFont.ReleaseObjects();
+    FPara.ReleaseObjects();
+    FBorder.ReleaseObjects();
+}
+
+TOOCharProperties &TOOBaseCell::Font()
+{
+    FFont.PointAt(FCellObj);
+    return FFont;
+}
+
+TOOParaProperties &TOOBaseCell::Para()
+{
+    FPara.PointAt(FCellObj);
+    return FPara;
+}
+
+TOOBorder &TOOBaseCell::Border()
+{
+    FBorder.PointAt(FCellObj);
+    return FBorder;
+}
+
+TOOCharProperties &TOOWriterBaseCell::Font()
+{
+    FFont.PointAt(FTTCursor);
+    return FFont;
+}
+
+TOOParaProperties &TOOWriterBaseCell::Para()
+{
+    FPara.PointAt(FTTCursor);
+    return FPara;
+}
 
 void TOOWriterBaseCell::ReleaseObjects()
 {
@@ -816,7 +922,8 @@ void TOOTableBorder::SetAll(const TOpenBorderLine &Value, TOpenTB Lines)
 TOOTable::TOOTable()
     : FRows(std::make_unique<TOOWriterTableRows>()), FColumns(std::make_unique<TOOWriterTableColumns>()),
       FCell(std::make_unique<TOOWriterCell>()), FCellRange(std::make_unique<TOOWriterCellRange>()),
-      FTableBorder(std::make_unique<TOOTableBorder>()), FTextTableCursor(std::make_unique<TOOTextTableCursor>())
+      FTableBorder(std::make_unique<TOOTableBorder>()), FTextTableCursor(std::make_unique<TOOTextTableCursor>()),
+      FMargin(std::make_unique<TOOMargin>())
 {
 }
 
@@ -832,6 +939,7 @@ void TOOTable::ReleaseObjects()
     FCellRange->ReleaseObjects();
     FTableBorder->ReleaseObjects();
     FTextTableCursor->ReleaseObjects();
+    FMargin->ReleaseObjects();
 }
 
 TOOWriterCell &TOOTable::GetCell(int Col, int Row)
@@ -907,6 +1015,12 @@ TOOWriterTableColumns &TOOTable::Columns()
 {
     FColumns->FParentTableObj = FTableObj;
     return *FColumns;
+}
+
+TOOMargin &TOOTable::Margin()
+{
+    FMargin->PointAt(FTableObj);
+    return *FMargin;
 }
 
 TOOTableBorder &TOOTable::TableBorder()

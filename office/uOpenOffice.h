@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uAutomation.h"
+#include "uOOProperty.h"
 
 #include <QDateTime>
 #include <QString>
@@ -73,9 +74,37 @@ enum TOpenWH { owhNone, owhHeader, owhLeftPageHeader, owhRightPageHeader, owhFoo
 enum TOpenDT { odtEmpty, odtNumber, odtText, odtFormula };
 // Which lines TOOTableBorder::SetAll draws.
 enum TOpenTB { otbNone, otbOuter, otbOuterHori, otbOuterVert, otbOuterHoriVert };
-
-// 0x00BBGGRR.
-using TOpenColor = quint32;
+// Character underline, posture, case map, strikeout, emphasis and relief.
+enum TOpenFU {
+    ofuNone, ofuSingle, ofuDouble, ofuDotted, ofuDontKnow, ofuDash, ofuLongDash, ofuDashDot, ofuDashDotDot,
+    ofuSmallWave, ofuWave, ofuDoubleWave, ofuBold, ofuBoldDotted, ofuBoldDash, ofuBoldLongDash, ofuBoldDashDot,
+    ofuBoldDashDotDot, ofuBoldWave
+};
+enum TOpenFP { ofpNone, ofpOblique, ofpItalic, ofpDontKnow, ofpReverseOblique, ofpReverseItalic };
+enum TOpenCM { ocmNone, ocmUpper, ocmLower, ocmTitle, ocmSmallcaps };
+enum TOpenFS { ofsNone, ofsSingle, ofsDouble, ofsDontKnow, ofsBold, ofsSlash, ofsX };
+enum TOpenFE {
+    ofeNone, ofeDotAbove, ofeCircleAbove, ofeDiskAbove, ofeAccentAbove, ofeDotBelow, ofeCircleBelow, ofeDiskBelow,
+    ofeAccentBelow
+};
+enum TOpenFR { ofrNone, ofrEmbossed, ofrEngraved };
+// Paragraph alignment (also of the last line), vertical alignment, line spacing mode.
+enum TOpenPHA { ophLeft, ophRight, ophBlock, ophCenter, ophStretch };
+enum TOpenPVA { opvAutomatic, opvBaseLine, opvTop, opvCenter, opvBottom };
+enum TOpenLS { olsProp, olsMinimum, olsLeading, olsFix };
+// Page style layout; frame text wrap and orientation relation; picture colour mode.
+enum TOpenPL { oplAll, oplLeft, oplRight, oplMirrored };
+enum TOpenFSR { owmNone, owmThrought, owmParallel, owmDynamic, owmLeft, owmRight };
+enum TOpenRO {
+    oroFrame, oroPrintArea, oroChar, oroPageLeft, oroPageRight, oroFrameLeft, oroFrameRight, oroPageFrame,
+    oroPagePrintArea
+};
+enum TOpenCR { ocrStandard, ocrGreys, ocrMono, ocrWatermark };
+// Printer paper format and orientation; which options a print call passes.
+enum TOpenPF { opfA3, opfA4, opfA5, opfB4, opfB5, opfLetter, opfLegal, opfTabloid, opfUser };
+enum TOpenPO { opoPortrait, opoLandscape };
+enum TOpenPTValue { optCopyCount, optFileName, optCollate, optPages };
+using TOpenPT = TOpenSet<TOpenPTValue>;
 
 struct TOpenLocale {
     QString Language, Country, Variant;
@@ -100,6 +129,86 @@ struct TOpenShadowFormat {
     friend bool operator==(const TOpenShadowFormat &, const TOpenShadowFormat &) = default;
 };
 
+struct TOpenSize {
+    qint32 Width = 0, Height = 0;
+    friend bool operator==(const TOpenSize &, const TOpenSize &) = default;
+};
+
+struct TOpenLineSpacing {
+    TOpenLS Mode = olsProp;
+    qint32 Height = 0;
+    friend bool operator==(const TOpenLineSpacing &, const TOpenLineSpacing &) = default;
+};
+
+struct TOpenDropCapFormat {
+    qint32 Lines = 0, Count = 0, Distance = 0;
+    friend bool operator==(const TOpenDropCapFormat &, const TOpenDropCapFormat &) = default;
+};
+
+struct TOpenGraphicCrop {
+    qint32 Top = 0, Bottom = 0, Left = 0, Right = 0;
+    friend bool operator==(const TOpenGraphicCrop &, const TOpenGraphicCrop &) = default;
+};
+
+// The UNO structures the records travel as, field by field.
+template <>
+struct TOOStructInfo<TOpenBorderLine> {
+    static constexpr const char *typeName = "com.sun.star.table.BorderLine";
+    static constexpr auto fields()
+    {
+        using S = TOpenBorderLine;
+        return std::tuple{TOOField<S, TOpenColor>{"Color", &S::Color}, TOOField<S, qint32>{"InnerLineWidth", &S::InnerLineWidth},
+                          TOOField<S, qint32>{"OuterLineWidth", &S::OuterLineWidth}, TOOField<S, qint32>{"LineDistance", &S::LineDistance}};
+    }
+};
+template <>
+struct TOOStructInfo<TOpenShadowFormat> {
+    static constexpr const char *typeName = "com.sun.star.table.ShadowFormat";
+    static constexpr auto fields()
+    {
+        using S = TOpenShadowFormat;
+        return std::tuple{TOOField<S, TOpenSF>{"Location", &S::Location}, TOOField<S, qint32>{"ShadowWidth", &S::ShadowWidth},
+                          TOOField<S, bool>{"IsTransparent", &S::IsTransparent}, TOOField<S, TOpenColor>{"Color", &S::Color}};
+    }
+};
+template <>
+struct TOOStructInfo<TOpenSize> {
+    static constexpr const char *typeName = "com.sun.star.awt.Size";
+    static constexpr auto fields()
+    {
+        return std::tuple{TOOField<TOpenSize, qint32>{"Width", &TOpenSize::Width}, TOOField<TOpenSize, qint32>{"Height", &TOpenSize::Height}};
+    }
+};
+template <>
+struct TOOStructInfo<TOpenLineSpacing> {
+    static constexpr const char *typeName = "com.sun.star.style.LineSpacing";
+    static constexpr auto fields()
+    {
+        using S = TOpenLineSpacing;
+        return std::tuple{TOOField<S, TOpenLS>{"Mode", &S::Mode}, TOOField<S, qint32>{"Height", &S::Height}};
+    }
+};
+template <>
+struct TOOStructInfo<TOpenDropCapFormat> {
+    static constexpr const char *typeName = "com.sun.star.style.DropCapFormat";
+    static constexpr auto fields()
+    {
+        using S = TOpenDropCapFormat;
+        return std::tuple{TOOField<S, qint32>{"Lines", &S::Lines}, TOOField<S, qint32>{"Count", &S::Count},
+                          TOOField<S, qint32>{"Distance", &S::Distance}};
+    }
+};
+template <>
+struct TOOStructInfo<TOpenGraphicCrop> {
+    static constexpr const char *typeName = "com.sun.star.text.GraphicCrop";
+    static constexpr auto fields()
+    {
+        using S = TOpenGraphicCrop;
+        return std::tuple{TOOField<S, qint32>{"Top", &S::Top}, TOOField<S, qint32>{"Bottom", &S::Bottom},
+                          TOOField<S, qint32>{"Left", &S::Left}, TOOField<S, qint32>{"Right", &S::Right}};
+    }
+};
+
 // The file URL the suite knows a file by. Relative paths are taken from the working folder.
 // The conversion is the office SDK's own once its UNO server is registered, so that a URL
 // made here equals the one the suite reports for the same file.
@@ -116,6 +225,13 @@ inline constexpr auto OpenOfficeProgId = "com.sun.star.ServiceManager";
 class TOOTables;
 class TOOModelCursor;
 class TOOViewCursor;
+class TOONumberFormats;
+class TOOGlobalLocale;
+class TOOWriterPageStyles;
+class TOOBookmarks;
+class TOOTextFrames;
+class TOOGraphicFrames;
+class TOOWriterPrinter;
 
 // The connection to the running suite and the one document bound to it.
 class TOpenOffice {
@@ -152,10 +268,14 @@ public:
     void ShowPreview();
     void ClosePreview();
     void ExecMacro(const QString &MacroName);
+    TOONumberFormats &NumberFormats();
+    TOOGlobalLocale &GlobalLocale();
 
 protected:
     QString FNewName;
     QString FProgType;
+    std::unique_ptr<TOONumberFormats> FNumberFormats;
+    std::unique_ptr<TOOGlobalLocale> FLocale;
     OleObject FDesktop;
     OleObject FDocument;
 
@@ -185,6 +305,11 @@ public:
     TOOTables &Tables();
     TOOModelCursor &ModelCursor();
     TOOViewCursor &ViewCursor();
+    TOOWriterPageStyles &PageStyles();
+    TOOBookmarks &Bookmarks();
+    TOOTextFrames &TextFrames();
+    TOOGraphicFrames &GraphicFrames();
+    TOOWriterPrinter &Printer();
 
 private:
     // Selects the last match in the model cursor; a failure there is no failure of the search.
@@ -195,6 +320,199 @@ private:
     std::unique_ptr<TOOTables> FTables;
     std::unique_ptr<TOOModelCursor> FModelCursor;
     std::unique_ptr<TOOViewCursor> FViewCursor;
+    std::unique_ptr<TOOWriterPageStyles> FPageStyles;
+    std::unique_ptr<TOOBookmarks> FBookmarks;
+    std::unique_ptr<TOOTextFrames> FTextFrames;
+    std::unique_ptr<TOOGraphicFrames> FGraphicFrames;
+    std::unique_ptr<TOOWriterPrinter> FPrinter;
+};
+
+// ---- Property groups ----
+// Each group formats the object its owner points it at; its properties are listed below as
+// members naming their UNO properties (see uOOProperty.h).
+
+// Characters: "Char" and the property's name, but BackColorTransparent is CharBackTransparent.
+class TOOCharProperties {
+public:
+    virtual ~TOOCharProperties() = default;
+    virtual void ReleaseObjects() { FCharPropertiesObj = OleObject(); }
+    void PointAt(const OleObject &object) { FCharPropertiesObj = object; }
+
+private:
+    OleObject FCharPropertiesObj;
+
+public:
+    TOOProperty<QString> FontName{&FCharPropertiesObj, "CharFontName"};
+    TOOProperty<QString> FontStyleName{&FCharPropertiesObj, "CharFontStyleName"};
+    TOOProperty<QString> StyleName{&FCharPropertiesObj, "CharStyleName"};
+    TOOProperty<QString> CombinePrefix{&FCharPropertiesObj, "CharCombinePrefix"};
+    TOOProperty<QString> CombineSuffix{&FCharPropertiesObj, "CharCombineSuffix"};
+    TOOProperty<TOpenColor> Color{&FCharPropertiesObj, "CharColor"};
+    TOOProperty<TOpenColor> BackColor{&FCharPropertiesObj, "CharBackColor"};
+    TOOProperty<TOpenColor> UnderlineColor{&FCharPropertiesObj, "CharUnderlineColor"};
+    TOOProperty<qint32> Escapement{&FCharPropertiesObj, "CharEscapement"};
+    TOOProperty<qint32> Height{&FCharPropertiesObj, "CharHeight"};
+    TOOProperty<qint32> Weight{&FCharPropertiesObj, "CharWeight"};
+    TOOProperty<qint32> Kerning{&FCharPropertiesObj, "CharKerning"};
+    TOOProperty<qint32> Rotation{&FCharPropertiesObj, "CharRotation"};
+    TOOProperty<qint32> ScaleWidth{&FCharPropertiesObj, "CharScaleWidth"};
+    TOOProperty<qint32> EscapementHeight{&FCharPropertiesObj, "CharEscapementHeight"};
+    TOOProperty<TOpenFU> Underline{&FCharPropertiesObj, "CharUnderline"};
+    TOOProperty<TOpenFP> Posture{&FCharPropertiesObj, "CharPosture"};
+    TOOProperty<TOpenCM> CaseMap{&FCharPropertiesObj, "CharCaseMap"};
+    TOOProperty<TOpenFS> Strikeout{&FCharPropertiesObj, "CharStrikeout"};
+    TOOProperty<TOpenFE> Emphasis{&FCharPropertiesObj, "CharEmphasis"};
+    TOOProperty<TOpenFR> Relief{&FCharPropertiesObj, "CharRelief"};
+    TOOProperty<bool> AutoKerning{&FCharPropertiesObj, "CharAutoKerning"};
+    TOOProperty<bool> BackColorTransparent{&FCharPropertiesObj, "CharBackTransparent"};
+    TOOProperty<bool> CrossedOut{&FCharPropertiesObj, "CharCrossedOut"};
+    TOOProperty<bool> Flash{&FCharPropertiesObj, "CharFlash"};
+    TOOProperty<bool> WordMode{&FCharPropertiesObj, "CharWordMode"};
+    TOOProperty<bool> KeepTogether{&FCharPropertiesObj, "CharKeepTogether"};
+    TOOProperty<bool> NoLineBreak{&FCharPropertiesObj, "CharNoLineBreak"};
+    TOOProperty<bool> Shadowed{&FCharPropertiesObj, "CharShadowed"};
+    TOOProperty<bool> Contoured{&FCharPropertiesObj, "CharContoured"};
+    TOOProperty<bool> CombineIsOn{&FCharPropertiesObj, "CharCombineIsOn"};
+    TOOProperty<bool> RotationIsFitToLine{&FCharPropertiesObj, "CharRotationIsFitToLine"};
+    TOOProperty<bool> NoHyphenation{&FCharPropertiesObj, "CharNoHyphenation"};
+    TOOProperty<bool> UnderlineHasColor{&FCharPropertiesObj, "CharUnderlineHasColor"};
+    TOOProperty<bool> Hidden{&FCharPropertiesObj, "CharHidden"};
+};
+
+// Four integer margins of a table, page style or frame.
+class TOOMargin {
+public:
+    virtual ~TOOMargin() = default;
+    virtual void ReleaseObjects() { FMarginObj = OleObject(); }
+    void PointAt(const OleObject &object) { FMarginObj = object; }
+
+private:
+    OleObject FMarginObj;
+
+public:
+    TOOProperty<qint32> Left{&FMarginObj, "LeftMargin"};
+    TOOProperty<qint32> Right{&FMarginObj, "RightMargin"};
+    TOOProperty<qint32> Top{&FMarginObj, "TopMargin"};
+    TOOProperty<qint32> Bottom{&FMarginObj, "BottomMargin"};
+};
+
+// A paragraph's margins.
+class TOOParaMargin {
+public:
+    virtual ~TOOParaMargin() = default;
+    virtual void ReleaseObjects() { FMarginObj = OleObject(); }
+    void PointAt(const OleObject &object) { FMarginObj = object; }
+
+private:
+    OleObject FMarginObj;
+
+public:
+    TOOProperty<qint32> Left{&FMarginObj, "ParaLeftMargin"};
+    TOOProperty<qint32> Right{&FMarginObj, "ParaRightMargin"};
+    TOOProperty<qint32> Top{&FMarginObj, "ParaTopMargin"};
+    TOOProperty<qint32> Bottom{&FMarginObj, "ParaBottomMargin"};
+};
+
+// The four border lines of a cell or frame.
+class TOOBorder {
+public:
+    virtual ~TOOBorder() = default;
+    virtual void ReleaseObjects() { FBorderObj = OleObject(); }
+    void PointAt(const OleObject &object) { FBorderObj = object; }
+
+protected:
+    OleObject FBorderObj;
+
+public:
+    TOOProperty<TOpenBorderLine> Left{&FBorderObj, "LeftBorder"};
+    TOOProperty<TOpenBorderLine> Right{&FBorderObj, "RightBorder"};
+    TOOProperty<TOpenBorderLine> Top{&FBorderObj, "TopBorder"};
+    TOOProperty<TOpenBorderLine> Bottom{&FBorderObj, "BottomBorder"};
+};
+
+// A paragraph's border lines and their distances to the text. (Paragraphs name the
+// distances LeftBorderDistance ... as page styles do; there is no "LeftDistance".)
+class TOOBorderDistance : public TOOBorder {
+public:
+    TOOProperty<qint32> LeftDistance{&FBorderObj, "LeftBorderDistance"};
+    TOOProperty<qint32> RightDistance{&FBorderObj, "RightBorderDistance"};
+    TOOProperty<qint32> TopDistance{&FBorderObj, "TopBorderDistance"};
+    TOOProperty<qint32> BottomDistance{&FBorderObj, "BottomBorderDistance"};
+};
+
+// A page style's border lines and their distances to the page's text.
+class TOOHeaderBorderDistance : public TOOBorder {
+public:
+    TOOProperty<qint32> LeftDistance{&FBorderObj, "LeftBorderDistance"};
+    TOOProperty<qint32> RightDistance{&FBorderObj, "RightBorderDistance"};
+    TOOProperty<qint32> TopDistance{&FBorderObj, "TopBorderDistance"};
+    TOOProperty<qint32> BottomDistance{&FBorderObj, "BottomBorderDistance"};
+};
+
+// Paragraphs.
+class TOOParaProperties {
+public:
+    virtual ~TOOParaProperties() = default;
+    virtual void ReleaseObjects()
+    {
+        FParaPropertiesObj = OleObject();
+        FParaMargin.ReleaseObjects();
+        FBorder.ReleaseObjects();
+    }
+    void PointAt(const OleObject &object) { FParaPropertiesObj = object; }
+    TOOParaMargin &Margin()
+    {
+        FParaMargin.PointAt(FParaPropertiesObj);
+        return FParaMargin;
+    }
+    TOOBorderDistance &Border()
+    {
+        FBorder.PointAt(FParaPropertiesObj);
+        return FBorder;
+    }
+
+private:
+    TOOParaMargin FParaMargin;
+    OleObject FParaPropertiesObj;
+    TOOBorderDistance FBorder;
+
+public:
+    TOOProperty<TOpenPHA> HoriAlignment{&FParaPropertiesObj, "ParaAdjust"};
+    TOOProperty<TOpenPVA> VertAlignment{&FParaPropertiesObj, "ParaVertAlignment"};
+    TOOProperty<TOpenPHA> LastLineAlignment{&FParaPropertiesObj, "ParaLastLineAdjust"};
+    TOOProperty<TOpenLineSpacing> LineSpacing{&FParaPropertiesObj, "ParaLineSpacing"};
+    TOOProperty<TOpenColor> BackColor{&FParaPropertiesObj, "ParaBackColor"};
+    TOOProperty<bool> BackColorTransparent{&FParaPropertiesObj, "ParaBackTransparent"};
+    TOOProperty<qint32> FirstLineIndent{&FParaPropertiesObj, "ParaFirstLineIndent"};
+    TOOProperty<bool> IsAutoFirstLineIndent{&FParaPropertiesObj, "ParaIsAutoFirstLineIndent"};
+    TOOProperty<bool> ExpandSingleWord{&FParaPropertiesObj, "ParaExpandSingleWord"};
+    TOOProperty<bool> LineNumberCount{&FParaPropertiesObj, "ParaLineNumberCount"};
+    TOOProperty<qint32> LineNumberStartValue{&FParaPropertiesObj, "ParaLineNumberStartValue"};
+    TOOProperty<QString> PageDescName{&FParaPropertiesObj, "PageDescName"};
+    TOOProperty<qint32> PageNumberOffset{&FParaPropertiesObj, "PageNumberOffset"};
+    TOOProperty<bool> RegisterModeActive{&FParaPropertiesObj, "ParaRegisterModeActive"};
+    TOOProperty<QString> StyleName{&FParaPropertiesObj, "ParaStyleName"};
+    TOOReadOnlyProperty<QString> PageStyleName{&FParaPropertiesObj, "PageStyleName"};
+    TOOProperty<TOpenDropCapFormat> DropCapFormat{&FParaPropertiesObj, "DropCapFormat"};
+    TOOProperty<bool> DropCapWholeWord{&FParaPropertiesObj, "DropCapWholeWord"};
+    TOOProperty<QString> DropCapCharStyleName{&FParaPropertiesObj, "DropCapCharStyleName"};
+    TOOProperty<bool> KeepTogether{&FParaPropertiesObj, "ParaKeepTogether"};
+    TOOProperty<bool> Split{&FParaPropertiesObj, "ParaSplit"};
+    TOOProperty<qint32> NumberingLevel{&FParaPropertiesObj, "NumberingLevel"};
+    TOOProperty<qint32> NumberingStartValue{&FParaPropertiesObj, "NumberingStartValue"};
+    TOOProperty<bool> IsNumberingRestart{&FParaPropertiesObj, "ParaIsNumberingRestart"};
+    TOOProperty<QString> NumberingStyleName{&FParaPropertiesObj, "NumberingStyleName"};
+    TOOProperty<qint32> Orphans{&FParaPropertiesObj, "ParaOrphans"};
+    TOOProperty<qint32> Widows{&FParaPropertiesObj, "ParaWidows"};
+    // Paragraphs call their shadow ParaShadowFormat; there is no "ShadowFormat" on them.
+    TOOProperty<TOpenShadowFormat> ShadowFormat{&FParaPropertiesObj, "ParaShadowFormat"};
+    TOOProperty<qint32> BorderDistance{&FParaPropertiesObj, "BorderDistance"};
+    TOOProperty<TOpenBT> BreakType{&FParaPropertiesObj, "BreakType"};
+    TOOProperty<bool> IsHyphenation{&FParaPropertiesObj, "ParaIsHyphenation"};
+    TOOProperty<qint32> HyphenationMaxHyphens{&FParaPropertiesObj, "ParaHyphenationMaxHyphens"};
+    TOOProperty<qint32> HyphenationMaxLeadingChars{&FParaPropertiesObj, "ParaHyphenationMaxLeadingChars"};
+    TOOProperty<qint32> HyphenationMaxTrailingChars{&FParaPropertiesObj, "ParaHyphenationMaxTrailingChars"};
+    TOOProperty<bool> IsConnectBorder{&FParaPropertiesObj, "ParaIsConnectBorder"};
 };
 
 // ---- Cursors ----
@@ -215,6 +533,9 @@ public:
     bool GoDown(int Count, bool Expand);
     void GotoStart(bool Expand);
     TOpenCT CursorType() const { return FCursorType; }
+    // The characters and paragraphs under the cursor.
+    TOOCharProperties &Font();
+    TOOParaProperties &Para();
 
 protected:
     friend class TOOWriter;
@@ -222,9 +543,17 @@ protected:
     friend class TOOTable;
     friend class TOOModelCursor;
     friend class TOOViewCursor;
+    friend class TOOWriterPageStyle;
+    friend class TOOTextFrame;
+    friend class TOOBookmarks;
+    friend class TOOBookmark;
+    friend class TOOTextFrames;
+    friend class TOOGraphicFrames;
 
     OleObject FDocument;
     TOpenCT FCursorType = octOther;
+    TOOCharProperties FFont;
+    TOOParaProperties FPara;
     OleObject FCursorObj;
 };
 
@@ -413,15 +742,26 @@ public:
     TOOBaseCell(const TOOBaseCell &) = delete;
     TOOBaseCell &operator=(const TOOBaseCell &) = delete;
     virtual void ReleaseObjects();
+    // Characters and paragraphs of the cell (a Writer cell: of its table cursor).
+    virtual TOOCharProperties &Font();
+    virtual TOOParaProperties &Para();
+    TOOBorder &Border();
+    // The number-format key of the cell (see TOONumberFormats).
+    TOOProperty<qint32> Format{&FCellObj, "NumberFormat"};
 
 protected:
     friend class TOOTable;
+    TOOCharProperties FFont;
+    TOOParaProperties FPara;
+    TOOBorder FBorder;
     OleObject FCellObj;
 };
 
 class TOOWriterBaseCell : public TOOBaseCell {
 public:
     void ReleaseObjects() override;
+    TOOCharProperties &Font() override;
+    TOOParaProperties &Para() override;
     TOpenColor BackColor() const;
     void SetBackColor(TOpenColor Value);
     bool BackColorTransparent() const;
@@ -508,6 +848,8 @@ public:
     TOOWriterTableRows &Rows();
     TOOWriterTableColumns &Columns();
     TOOTableBorder &TableBorder();
+    // LeftMargin, RightMargin, TopMargin, BottomMargin of the table.
+    TOOMargin &Margin();
 
     bool RepeatHeadline() const;
     void SetRepeatHeadline(bool Value);
@@ -549,5 +891,424 @@ private:
     OleObject FTableObj;
     std::unique_ptr<TOOTableBorder> FTableBorder;
     std::unique_ptr<TOOTextTableCursor> FTextTableCursor;
+    std::unique_ptr<TOOMargin> FMargin;
     QString FOldName;
+};
+
+// ---- Page styles ----
+
+class TOOWriterPageStyle;
+
+// The document's page styles: the style family "PageStyles" of its StyleFamilies.
+class TOOPageStyles {
+public:
+    virtual ~TOOPageStyles() = default;
+    virtual void ReleaseObjects() { FDocument = OleObject(); }
+    qint32 Count() const;
+    // A new user-defined style of that name.
+    void Append(const QString &StyleName);
+    // Only user-defined styles can be removed.
+    void DeleteByName(const QString &StyleName);
+    void DeleteByIndex(int Index);
+
+protected:
+    friend class TOOWriter;
+    OleObject family() const;
+    OleObject FDocument;
+};
+
+class TOOPageStyle {
+public:
+    TOOPageStyle();
+    virtual ~TOOPageStyle();
+    TOOPageStyle(const TOOPageStyle &) = delete;
+    TOOPageStyle &operator=(const TOOPageStyle &) = delete;
+    virtual void ReleaseObjects();
+
+    QString Name() const;
+    // Only a user-defined style can be renamed.
+    void SetName(const QString &Value);
+    bool IsUserDefined() const;
+    bool IsInUse() const;
+    bool Landscape() const;
+    // Turns the page: width and height are exchanged when the orientation changes.
+    void SetLandscape(bool Value);
+    TOOMargin &Margin();
+    TOOHeaderBorderDistance &Border();
+
+protected:
+    friend class TOOWriterPageStyles;
+    OleObject FDocument;
+    OleObject FStyleObj;
+    std::unique_ptr<TOOHeaderBorderDistance> FBorder;
+    std::unique_ptr<TOOMargin> FMargin;
+
+public:
+    TOOProperty<TOpenSize> Size{&FStyleObj, "Size"};
+    TOOProperty<qint32> Width{&FStyleObj, "Width"};
+    TOOProperty<qint32> Height{&FStyleObj, "Height"};
+    TOOProperty<TOpenColor> BackColor{&FStyleObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FStyleObj, "BackTransparent"};
+    TOOProperty<TOpenPL> PageStyleLayout{&FStyleObj, "PageStyleLayout"};
+    TOOProperty<TOpenShadowFormat> ShadowFormat{&FStyleObj, "ShadowFormat"};
+    TOOProperty<qint32> Distance{&FStyleObj, "Distance"};
+
+    TOOProperty<bool> HeaderIsOn{&FStyleObj, "HeaderIsOn"};
+    TOOProperty<bool> HeaderIsShared{&FStyleObj, "HeaderIsShared"};
+    TOOProperty<bool> HeaderIsDynamicHeight{&FStyleObj, "HeaderIsDynamicHeight"};
+    TOOProperty<qint32> HeaderLeftMargin{&FStyleObj, "HeaderLeftMargin"};
+    TOOProperty<qint32> HeaderRightMargin{&FStyleObj, "HeaderRightMargin"};
+    TOOProperty<qint32> HeaderLeftDistance{&FStyleObj, "HeaderLeftDistance"};
+    TOOProperty<qint32> HeaderRightDistance{&FStyleObj, "HeaderRightDistance"};
+    TOOProperty<qint32> HeaderTopDistance{&FStyleObj, "HeaderTopDistance"};
+    TOOProperty<qint32> HeaderBottomDistance{&FStyleObj, "HeaderBottomDistance"};
+    TOOProperty<qint32> HeaderDistance{&FStyleObj, "HeaderDistance"};
+    TOOProperty<qint32> HeaderBodyDistance{&FStyleObj, "HeaderBodyDistance"};
+    TOOProperty<qint32> HeaderHeight{&FStyleObj, "HeaderHeight"};
+    TOOProperty<TOpenColor> HeaderBackColor{&FStyleObj, "HeaderBackColor"};
+    TOOProperty<bool> HeaderBackColorTransparent{&FStyleObj, "HeaderBackTransparent"};
+    TOOProperty<TOpenShadowFormat> HeaderShadowFormat{&FStyleObj, "HeaderShadowFormat"};
+    TOOProperty<TOpenBorderLine> HeaderLeftBorder{&FStyleObj, "HeaderLeftBorder"};
+    TOOProperty<TOpenBorderLine> HeaderRightBorder{&FStyleObj, "HeaderRightBorder"};
+    TOOProperty<TOpenBorderLine> HeaderTopBorder{&FStyleObj, "HeaderTopBorder"};
+    TOOProperty<TOpenBorderLine> HeaderBottomBorder{&FStyleObj, "HeaderBottomBorder"};
+
+    TOOProperty<bool> FooterIsOn{&FStyleObj, "FooterIsOn"};
+    TOOProperty<bool> FooterIsShared{&FStyleObj, "FooterIsShared"};
+    TOOProperty<bool> FooterIsDynamicHeight{&FStyleObj, "FooterIsDynamicHeight"};
+    TOOProperty<qint32> FooterLeftMargin{&FStyleObj, "FooterLeftMargin"};
+    TOOProperty<qint32> FooterRightMargin{&FStyleObj, "FooterRightMargin"};
+    TOOProperty<qint32> FooterLeftDistance{&FStyleObj, "FooterLeftDistance"};
+    TOOProperty<qint32> FooterRightDistance{&FStyleObj, "FooterRightDistance"};
+    TOOProperty<qint32> FooterTopDistance{&FStyleObj, "FooterTopDistance"};
+    TOOProperty<qint32> FooterBottomDistance{&FStyleObj, "FooterBottomDistance"};
+    TOOProperty<qint32> FooterDistance{&FStyleObj, "FooterDistance"};
+    TOOProperty<qint32> FooterBodyDistance{&FStyleObj, "FooterBodyDistance"};
+    TOOProperty<qint32> FooterHeight{&FStyleObj, "FooterHeight"};
+    TOOProperty<TOpenColor> FooterBackColor{&FStyleObj, "FooterBackColor"};
+    TOOProperty<bool> FooterBackColorTransparent{&FStyleObj, "FooterBackTransparent"};
+    TOOProperty<TOpenShadowFormat> FooterShadowFormat{&FStyleObj, "FooterShadowFormat"};
+    TOOProperty<TOpenBorderLine> FooterLeftBorder{&FStyleObj, "FooterLeftBorder"};
+    TOOProperty<TOpenBorderLine> FooterRightBorder{&FStyleObj, "FooterRightBorder"};
+    TOOProperty<TOpenBorderLine> FooterTopBorder{&FStyleObj, "FooterTopBorder"};
+    TOOProperty<TOpenBorderLine> FooterBottomBorder{&FStyleObj, "FooterBottomBorder"};
+};
+
+class TOOWriterPageStyle : public TOOPageStyle {
+public:
+    TOOWriterPageStyle();
+    ~TOOWriterPageStyle() override;
+    void ReleaseObjects() override;
+    // A cursor in one of the style's header or footer texts, kept where its user left it
+    // while the same kind is asked for.
+    TOOModelCursor &GetModelCursor(TOpenWH CursorType);
+
+private:
+    std::unique_ptr<TOOModelCursor> FModelCursor;
+    TOpenWH FOldCursorType = owhNone;
+};
+
+class TOOWriterPageStyles : public TOOPageStyles {
+public:
+    TOOWriterPageStyles();
+    ~TOOWriterPageStyles() override;
+    void ReleaseObjects() override;
+    TOOWriterPageStyle &GetPageStyle(int Index);
+    TOOWriterPageStyle &GetPageStyleByName(const QString &StyleName);
+
+private:
+    TOOWriterPageStyle &point(const OleObject &style);
+    std::unique_ptr<TOOWriterPageStyle> FStyle;
+};
+
+// ---- Bookmarks ----
+
+class TOOBookmark {
+public:
+    virtual ~TOOBookmark() = default;
+    virtual void ReleaseObjects()
+    {
+        FDocument = OleObject();
+        FBookmarkObj = OleObject();
+    }
+    QString Name() const;
+    void SetName(const QString &Value);
+    // Makes the cursor, which must be a Writer cursor, span the bookmark.
+    void SetCursorPosition(const TOOBaseCursor &Cursor);
+
+private:
+    friend class TOOBookmarks;
+    OleObject FDocument;
+    OleObject FBookmarkObj;
+};
+
+class TOOBookmarks {
+public:
+    TOOBookmarks();
+    virtual ~TOOBookmarks();
+    TOOBookmarks(const TOOBookmarks &) = delete;
+    TOOBookmarks &operator=(const TOOBookmarks &) = delete;
+    virtual void ReleaseObjects();
+    qint32 Count() const;
+    TOOBookmark &GetBookmark(int Index);
+    TOOBookmark &GetBookmarkByName(const QString &BookmarkName);
+    bool IsExist(const QString &BookmarkName) const;
+    // A bookmark over the cursor's selection; an empty name leaves the suite's own.
+    void Append(const QString &BookmarkName, const TOOBaseCursor &Cursor);
+    void DeleteByIndex(int Index);
+    void DeleteByName(const QString &BookmarkName);
+    void DeleteAll();
+
+private:
+    friend class TOOWriter;
+    OleObject bookmarks() const;
+    TOOBookmark &point(const OleObject &bookmark);
+    OleObject FDocument;
+    std::unique_ptr<TOOBookmark> FBookmark;
+};
+
+// ---- Frames ----
+
+class TOOBaseFrame {
+public:
+    TOOBaseFrame();
+    virtual ~TOOBaseFrame();
+    TOOBaseFrame(const TOOBaseFrame &) = delete;
+    TOOBaseFrame &operator=(const TOOBaseFrame &) = delete;
+    virtual void ReleaseObjects();
+    QString Name() const;
+    virtual void SetName(const QString &Value);
+    TOOMargin &Margin();
+    TOOBorder &Border();
+
+protected:
+    friend class TOOTextFrames;
+    friend class TOOGraphicFrames;
+    OleObject FDocument;
+    std::unique_ptr<TOOMargin> FMargin;
+    OleObject FFrameObj;
+    std::unique_ptr<TOOBorder> FBorder;
+
+public:
+    TOOProperty<qint32> Width{&FFrameObj, "Width"};
+    TOOProperty<qint32> Height{&FFrameObj, "Height"};
+    TOOProperty<qint32> RelativeWidth{&FFrameObj, "RelativeWidth"};
+    TOOProperty<qint32> RelativeHeight{&FFrameObj, "RelativeHeight"};
+    TOOProperty<qint32> Distance{&FFrameObj, "Distance"};
+    TOOProperty<qint32> HoriOrientPosition{&FFrameObj, "HoriOrientPosition"};
+    TOOProperty<qint32> VertOrientPosition{&FFrameObj, "VertOrientPosition"};
+    TOOProperty<TOpenColor> BackColor{&FFrameObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FFrameObj, "BackTransparent"};
+    TOOProperty<bool> ContentProtected{&FFrameObj, "ContentProtected"};
+    TOOProperty<bool> PositionProtected{&FFrameObj, "PositionProtected"};
+    TOOProperty<bool> SizeProtected{&FFrameObj, "SizeProtected"};
+    TOOProperty<bool> Opaque{&FFrameObj, "Opaque"};
+    TOOProperty<bool> PageToggle{&FFrameObj, "PageToggle"};
+    TOOProperty<bool> Print{&FFrameObj, "Print"};
+    TOOProperty<bool> SyncWidthToHeight{&FFrameObj, "IsSyncWidthToHeight"};
+    TOOProperty<bool> SyncHeightToWidth{&FFrameObj, "IsSyncHeightToWidth"};
+    TOOProperty<TOpenShadowFormat> ShadowFormat{&FFrameObj, "ShadowFormat"};
+    TOOProperty<TOpenFSR> Surround{&FFrameObj, "Surround"};
+    TOOProperty<TOpenFHO> HoriOrient{&FFrameObj, "HoriOrient"};
+    TOOProperty<TOpenRO> HoriOrientRelation{&FFrameObj, "HoriOrientRelation"};
+    TOOProperty<TOpenFVO> VertOrient{&FFrameObj, "VertOrient"};
+    TOOProperty<TOpenRO> VertOrientRelation{&FFrameObj, "VertOrientRelation"};
+};
+
+class TOOTextFrame : public TOOBaseFrame {
+public:
+    TOOTextFrame();
+    ~TOOTextFrame() override;
+    void ReleaseObjects() override;
+    void SetName(const QString &Value) override;
+    // A cursor in the frame's text, kept while the frame keeps its name.
+    TOOModelCursor &ModelCursor();
+
+    TOOProperty<bool> AutoHeight{&FFrameObj, "FrameIsAutomaticHeight"};
+
+private:
+    std::unique_ptr<TOOModelCursor> FModelCursor;
+    QString FOldName;
+};
+
+class TOOGraphicFrame : public TOOBaseFrame {
+public:
+    // Loads a picture file (any format the suite knows) into the picture object.
+    void LoadFromFile(const QString &FileName);
+
+    TOOProperty<bool> SurroundContour{&FFrameObj, "SurroundContour"};
+    TOOProperty<bool> ContourOutside{&FFrameObj, "ContourOutside"};
+    TOOProperty<bool> HoriMirroredOnEvenPages{&FFrameObj, "HoriMirroredOnEvenPages"};
+    TOOProperty<bool> HoriMirroredOnOddPages{&FFrameObj, "HoriMirroredOnOddPages"};
+    TOOProperty<bool> VertMirrored{&FFrameObj, "VertMirrored"};
+    TOOProperty<TOpenGraphicCrop> Crop{&FFrameObj, "GraphicCrop"};
+    TOOProperty<TOpenSize> ActualSize{&FFrameObj, "ActualSize"};
+    TOOProperty<qint32> AdjustLuminance{&FFrameObj, "AdjustLuminance"};
+    TOOProperty<qint32> AdjustContrast{&FFrameObj, "AdjustContrast"};
+    TOOProperty<qint32> AdjustRed{&FFrameObj, "AdjustRed"};
+    TOOProperty<qint32> AdjustGreen{&FFrameObj, "AdjustGreen"};
+    TOOProperty<qint32> AdjustBlue{&FFrameObj, "AdjustBlue"};
+    TOOProperty<qint32> Transparency{&FFrameObj, "Transparency"};
+    TOOProperty<double> Gamma{&FFrameObj, "Gamma"};
+    TOOProperty<bool> IsInverted{&FFrameObj, "GraphicIsInverted"};
+    TOOProperty<TOpenCR> ColorMode{&FFrameObj, "GraphicColorMode"};
+};
+
+class TOOTextFrames {
+public:
+    TOOTextFrames();
+    virtual ~TOOTextFrames();
+    TOOTextFrames(const TOOTextFrames &) = delete;
+    TOOTextFrames &operator=(const TOOTextFrames &) = delete;
+    virtual void ReleaseObjects();
+    qint32 Count() const;
+    bool IsExist(const QString &Name) const;
+    TOOTextFrame &GetTextFrame(int Index);
+    TOOTextFrame &GetTextFrameByName(const QString &Name);
+    // A new frame at the cursor; its name may be taken by no frame or picture.
+    void Append(const QString &TextFrameName, const TOOBaseCursor &Cursor);
+
+private:
+    friend class TOOWriter;
+    TOOTextFrame &point(const OleObject &frame);
+    OleObject FDocument;
+    std::unique_ptr<TOOTextFrame> FTextFrame;
+};
+
+class TOOGraphicFrames {
+public:
+    TOOGraphicFrames();
+    virtual ~TOOGraphicFrames();
+    TOOGraphicFrames(const TOOGraphicFrames &) = delete;
+    TOOGraphicFrames &operator=(const TOOGraphicFrames &) = delete;
+    virtual void ReleaseObjects();
+    qint32 Count() const;
+    bool IsExist(const QString &Name) const;
+    TOOGraphicFrame &GetGraphicFrame(int Index);
+    TOOGraphicFrame &GetGraphicFrameByName(const QString &Name);
+    // A new picture object in the text the cursor stands in.
+    void Append(const QString &GraphicFrameName, const TOOBaseCursor &Cursor);
+
+private:
+    friend class TOOWriter;
+    TOOGraphicFrame &point(const OleObject &frame);
+    OleObject FDocument;
+    std::unique_ptr<TOOGraphicFrame> FGraphicFrame;
+};
+
+// ---- Printing ----
+
+// The document's printer: its settings (a property-value array) and the options of a print
+// call, kept in this object from its construction on.
+class TOOPrinter {
+public:
+    virtual ~TOOPrinter() = default;
+    virtual void ReleaseObjects() { FDocument = OleObject(); }
+
+    QString Name() const;
+    void SetName(const QString &Value);
+    TOpenPF PaperFormat() const;
+    void SetPaperFormat(TOpenPF Value);
+    TOpenPO PaperOrientation() const;
+    void SetPaperOrientation(TOpenPO Value);
+    TOpenSize PaperSize() const;
+    void SetPaperSize(const TOpenSize &Value);
+    bool IsBusy() const;
+
+    qint32 CopyCount() const { return FCopyCount; }
+    // Greater than 0; otherwise std::out_of_range, and the count stays.
+    void SetCopyCount(qint32 Value);
+    // The file to print into, kept as its file URL.
+    QString FileName() const { return FFileName; }
+    void SetFileName(const QString &Value);
+    bool Collate() const { return FCollate; }
+    void SetCollate(bool Value) { FCollate = Value; }
+    // A page range in the suite's notation ("1-3;5").
+    QString Pages() const { return FPages; }
+    void SetPages(const QString &Value) { FPages = Value; }
+    void Print(TOpenPT Options);
+
+protected:
+    friend class TOOWriter;
+    // The print call's options, in their order, as property values.
+    OleVariant printOptions(TOpenPT Options) const;
+    // An entry of a settings array ("GetPrinter", "GetPagePrintSettings") by name, letter
+    // case ignored; empty when there is none.
+    OleVariant entry(const QString &getter, const QString &name) const;
+    // Writes the entry's value and hands the array back; a missing entry is not added.
+    void setEntry(const QString &getter, const QString &setter, const QString &name, const OleVariant &value);
+
+    OleObject FDocument;
+    qint32 FCopyCount = 1;
+    QString FFileName;
+    bool FCollate = false;
+    QString FPages;
+};
+
+class TOOWriterPrinter : public TOOPrinter {
+public:
+    qint32 LeftMargin() const;
+    void SetLeftMargin(qint32 Value);
+    qint32 RightMargin() const;
+    void SetRightMargin(qint32 Value);
+    qint32 TopMargin() const;
+    void SetTopMargin(qint32 Value);
+    qint32 BottomMargin() const;
+    void SetBottomMargin(qint32 Value);
+    qint32 PageRows() const;
+    void SetPageRows(qint32 Value);
+    qint32 PageColumns() const;
+    void SetPageColumns(qint32 Value);
+    qint32 HoriMargin() const;
+    void SetHoriMargin(qint32 Value);
+    qint32 VertMargin() const;
+    void SetVertMargin(qint32 Value);
+    bool Landscape() const;
+    void SetLandscape(bool Value);
+    void PrintPages(TOpenPT Options);
+
+private:
+    qint32 setting(const char *name) const;
+    void setSetting(const char *name, const OleVariant &value);
+};
+
+// ---- Locale data and number formats ----
+
+class TOOGlobalLocale {
+public:
+    virtual ~TOOGlobalLocale() = default;
+    virtual void ReleaseObjects() { FDocument = OleObject(); }
+    // Each for the document's CharLocale, or for the locale given.
+    QString DateSeparator() const;
+    QString DateSeparator(const QString &Language, const QString &Country, const QString &VarLocale) const;
+    QString TimeSeparator() const;
+    QString TimeSeparator(const QString &Language, const QString &Country, const QString &VarLocale) const;
+    QString Time100SecSeparator() const;
+    QString Time100SecSeparator(const QString &Language, const QString &Country, const QString &VarLocale) const;
+    QString ThousandSeparator() const;
+    QString ThousandSeparator(const QString &Language, const QString &Country, const QString &VarLocale) const;
+    QString DecimalSeparator() const;
+    QString DecimalSeparator(const QString &Language, const QString &Country, const QString &VarLocale) const;
+    QString MeasurementSystem() const;
+    QString MeasurementSystem(const QString &Language, const QString &Country, const QString &VarLocale) const;
+
+private:
+    friend class TOpenOffice;
+    QString item(const QString &name, const OleObject *locale) const;
+    QString item(const QString &name, const QString &Language, const QString &Country, const QString &VarLocale) const;
+    OleObject FDocument;
+};
+
+class TOONumberFormats {
+public:
+    virtual ~TOONumberFormats() = default;
+    virtual void ReleaseObjects() { FDocument = OleObject(); }
+    // The key of a format code, or -1 when the document has none such.
+    qint32 Find(const QString &Format) const;
+    // The key of the format code, added when the document has none such.
+    qint32 Add(const QString &Format);
+
+private:
+    friend class TOpenOffice;
+    OleObject FDocument;
 };
