@@ -12,12 +12,8 @@ namespace {
 using S = QString;
 
 using oo::ServiceManager;
-using oo::SwapColor;
 using oo::NewStruct;
 
-TOpenColor ColorOf(const OleObject &object, const QString &name) { return SwapColor(quint32(object.get(name).toInt64(name))); }
-
-void SetColor(const OleObject &object, const QString &name, TOpenColor value) { object.set(name, int(SwapColor(value))); }
 
 // The extension of a file name: from its last dot on, when no folder separator follows it.
 QString ExtensionOf(const QString &fileName)
@@ -62,12 +58,7 @@ void SetSeparatorOf(const OleObject &object, int Num, qint32 Value)
 
 OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
 {
-    const OleObject line = NewStruct(manager, S("com.sun.star.table.BorderLine"));
-    line.set(S("Color"), int(SwapColor(value.Color)));
-    line.set(S("InnerLineWidth"), value.InnerLineWidth);
-    line.set(S("OuterLineWidth"), value.OuterLineWidth);
-    line.set(S("LineDistance"), value.LineDistance);
-    return line;
+    return oo::Value<TOpenBorderLine>::make(value, manager);
 }
 
 } // namespace
@@ -742,14 +733,6 @@ void TOOWriterTableColumns::Insert(int Index, int Count) { InsertInto(FParentTab
 void TOOWriterTableColumns::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetColumns"), Index, Count); }
 
 void TOOWriterTableRow::ReleaseObjects() { FRowObj = OleObject(); }
-TOpenColor TOOWriterTableRow::BackColor() const { return ColorOf(FRowObj, S("BackColor")); }
-void TOOWriterTableRow::SetBackColor(TOpenColor Value) { SetColor(FRowObj, S("BackColor"), Value); }
-bool TOOWriterTableRow::BackColorTransparent() const { return FRowObj.get(S("BackTransparent")).toBool(); }
-void TOOWriterTableRow::SetBackColorTransparent(bool Value) { FRowObj.set(S("BackTransparent"), Value); }
-qint32 TOOWriterTableRow::Height() const { return FRowObj.get(S("Height")).toInt(); }
-void TOOWriterTableRow::SetHeight(qint32 Value) { FRowObj.set(S("Height"), Value); }
-bool TOOWriterTableRow::AutoHeight() const { return FRowObj.get(S("IsAutoHeight")).toBool(); }
-void TOOWriterTableRow::SetAutoHeight(bool Value) { FRowObj.set(S("IsAutoHeight"), Value); }
 qint32 TOOWriterTableRow::GetSeparator(int Num) const { return SeparatorOf(FRowObj, Num); }
 void TOOWriterTableRow::SetSeparator(int Num, qint32 Value) { SetSeparatorOf(FRowObj, Num, Value); }
 
@@ -797,12 +780,6 @@ void TOOWriterBaseCell::ReleaseObjects()
     FTTCursor = OleObject();
 }
 
-TOpenColor TOOWriterBaseCell::BackColor() const { return ColorOf(FCellObj, S("BackColor")); }
-void TOOWriterBaseCell::SetBackColor(TOpenColor Value) { SetColor(FCellObj, S("BackColor"), Value); }
-bool TOOWriterBaseCell::BackColorTransparent() const { return FCellObj.get(S("BackTransparent")).toBool(); }
-void TOOWriterBaseCell::SetBackColorTransparent(bool Value) { FCellObj.set(S("BackTransparent"), Value); }
-TOpenFVO TOOWriterBaseCell::VertAlignment() const { return TOpenFVO(FCellObj.get(S("VertOrient")).toInt()); }
-void TOOWriterBaseCell::SetVertAlignment(TOpenFVO Value) { FCellObj.set(S("VertOrient"), int(Value)); }
 QString TOOWriterBaseCell::RangeName() const { return FTTCursor.call(S("GetRangeName")).toString(); }
 bool TOOWriterBaseCell::Merge() { return FTTCursor.call(S("MergeRange")).toBool(); }
 bool TOOWriterBaseCell::Split(int Count, bool Horizontal) { return FTTCursor.call(S("SplitRange"), {Count, Horizontal}).toBool(); }
@@ -848,15 +825,8 @@ void TOOTableBorder::ReleaseObjects() { FTableBorderObj = OleObject(); }
 TOpenBorderLine TOOTableBorder::line(const QString &name) const
 {
     // The structure is read afresh for each field.
-    const auto field = [&](const QString &member) {
-        return FTableBorderObj.object(S("TableBorder")).object(name).get(member);
-    };
-    TOpenBorderLine value;
-    value.Color = SwapColor(quint32(field(S("Color")).toInt64()));
-    value.InnerLineWidth = field(S("InnerLineWidth")).toInt();
-    value.OuterLineWidth = field(S("OuterLineWidth")).toInt();
-    value.LineDistance = field(S("LineDistance")).toInt();
-    return value;
+    return oo::Value<TOpenBorderLine>::fromFields(
+        [&](const QString &field) { return FTableBorderObj.object(S("TableBorder")).object(name).get(field); });
 }
 
 namespace {
@@ -1029,50 +999,4 @@ TOOTableBorder &TOOTable::TableBorder()
     return *FTableBorder;
 }
 
-bool TOOTable::RepeatHeadline() const { return FTableObj.get(S("RepeatHeadline")).toBool(); }
-void TOOTable::SetRepeatHeadline(bool Value) { FTableObj.set(S("RepeatHeadline"), Value); }
-TOpenColor TOOTable::BackColor() const { return ColorOf(FTableObj, S("BackColor")); }
-void TOOTable::SetBackColor(TOpenColor Value) { SetColor(FTableObj, S("BackColor"), Value); }
-bool TOOTable::BackColorTransparent() const { return FTableObj.get(S("BackTransparent")).toBool(); }
-void TOOTable::SetBackColorTransparent(bool Value) { FTableObj.set(S("BackTransparent"), Value); }
-TOpenBT TOOTable::BreakType() const { return TOpenBT(FTableObj.get(S("BreakType")).toInt()); }
-void TOOTable::SetBreakType(TOpenBT Value) { FTableObj.set(S("BreakType"), int(Value)); }
-TOpenFHO TOOTable::HoriOrient() const { return TOpenFHO(FTableObj.get(S("HoriOrient")).toInt()); }
-void TOOTable::SetHoriOrient(TOpenFHO Value) { FTableObj.set(S("HoriOrient"), int(Value)); }
-bool TOOTable::KeepTogether() const { return FTableObj.get(S("KeepTogether")).toBool(); }
-void TOOTable::SetKeepTogether(bool Value) { FTableObj.set(S("KeepTogether"), Value); }
-bool TOOTable::Split() const { return FTableObj.get(S("Split")).toBool(); }
-void TOOTable::SetSplit(bool Value) { FTableObj.set(S("Split"), Value); }
-qint32 TOOTable::PageNumberOffset() const { return FTableObj.get(S("PageNumberOffset")).toInt(); }
-void TOOTable::SetPageNumberOffset(qint32 Value) { FTableObj.set(S("PageNumberOffset"), Value); }
-QString TOOTable::PageDescName() const { return FTableObj.get(S("PageDescName")).toString(); }
-void TOOTable::SetPageDescName(const QString &Value) { FTableObj.set(S("PageDescName"), Value); }
-qint32 TOOTable::HeaderRowCount() const { return FTableObj.get(S("HeaderRowCount")).toInt(); }
-void TOOTable::SetHeaderRowCount(qint32 Value) { FTableObj.set(S("HeaderRowCount"), Value); }
-qint32 TOOTable::Width() const { return FTableObj.get(S("Width")).toInt(); }
-void TOOTable::SetWidth(qint32 Value) { FTableObj.set(S("Width"), Value); }
-qint32 TOOTable::RelativeWidth() const { return FTableObj.get(S("RelativeWidth")).toInt(); }
-void TOOTable::SetRelativeWidth(qint32 Value) { FTableObj.set(S("RelativeWidth"), Value); }
-bool TOOTable::IsWidthRelative() const { return FTableObj.get(S("IsWidthRelative")).toBool(); }
-void TOOTable::SetIsWidthRelative(bool Value) { FTableObj.set(S("IsWidthRelative"), Value); }
 
-TOpenShadowFormat TOOTable::ShadowFormat() const
-{
-    const auto field = [this](const QString &member) { return FTableObj.object(S("ShadowFormat")).get(member); };
-    TOpenShadowFormat value;
-    value.Location = TOpenSF(field(S("Location")).toInt());
-    value.ShadowWidth = field(S("ShadowWidth")).toInt();
-    value.IsTransparent = field(S("IsTransparent")).toBool();
-    value.Color = SwapColor(quint32(field(S("Color")).toInt64()));
-    return value;
-}
-
-void TOOTable::SetShadowFormat(const TOpenShadowFormat &Value)
-{
-    const OleObject shadow = NewStruct(ServiceManager(), S("com.sun.star.table.ShadowFormat"));
-    shadow.set(S("Location"), int(Value.Location));
-    shadow.set(S("ShadowWidth"), Value.ShadowWidth);
-    shadow.set(S("IsTransparent"), Value.IsTransparent);
-    shadow.set(S("Color"), int(SwapColor(Value.Color)));
-    FTableObj.set(S("ShadowFormat"), shadow);
-}

@@ -719,20 +719,18 @@ class TOOWriterTableRow {
 public:
     virtual ~TOOWriterTableRow() = default;
     virtual void ReleaseObjects();
-    TOpenColor BackColor() const;
-    void SetBackColor(TOpenColor Value);
-    bool BackColorTransparent() const;
-    void SetBackColorTransparent(bool Value);
-    qint32 Height() const;
-    void SetHeight(qint32 Value);
-    bool AutoHeight() const;
-    void SetAutoHeight(bool Value);
     qint32 GetSeparator(int Num) const;
     void SetSeparator(int Num, qint32 Value);
 
 private:
     friend class TOOWriterTableRows;
     OleObject FRowObj;
+
+public:
+    TOOProperty<TOpenColor> BackColor{&FRowObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FRowObj, "BackTransparent"};
+    TOOProperty<qint32> Height{&FRowObj, "Height"};
+    TOOProperty<bool> AutoHeight{&FRowObj, "IsAutoHeight"};
 };
 
 class TOOBaseCell {
@@ -762,12 +760,9 @@ public:
     void ReleaseObjects() override;
     TOOCharProperties &Font() override;
     TOOParaProperties &Para() override;
-    TOpenColor BackColor() const;
-    void SetBackColor(TOpenColor Value);
-    bool BackColorTransparent() const;
-    void SetBackColorTransparent(bool Value);
-    TOpenFVO VertAlignment() const;
-    void SetVertAlignment(TOpenFVO Value);
+    TOOProperty<TOpenColor> BackColor{&FCellObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FCellObj, "BackTransparent"};
+    TOOProperty<TOpenFVO> VertAlignment{&FCellObj, "VertOrient"};
     QString RangeName() const;
     bool Merge();
     bool Split(int Count, bool Horizontal);
@@ -851,34 +846,6 @@ public:
     // LeftMargin, RightMargin, TopMargin, BottomMargin of the table.
     TOOMargin &Margin();
 
-    bool RepeatHeadline() const;
-    void SetRepeatHeadline(bool Value);
-    TOpenColor BackColor() const;
-    void SetBackColor(TOpenColor Value);
-    bool BackColorTransparent() const;
-    void SetBackColorTransparent(bool Value);
-    TOpenShadowFormat ShadowFormat() const;
-    void SetShadowFormat(const TOpenShadowFormat &Value);
-    TOpenBT BreakType() const;
-    void SetBreakType(TOpenBT Value);
-    TOpenFHO HoriOrient() const;
-    void SetHoriOrient(TOpenFHO Value);
-    bool KeepTogether() const;
-    void SetKeepTogether(bool Value);
-    bool Split() const;
-    void SetSplit(bool Value);
-    qint32 PageNumberOffset() const;
-    void SetPageNumberOffset(qint32 Value);
-    QString PageDescName() const;
-    void SetPageDescName(const QString &Value);
-    qint32 HeaderRowCount() const;
-    void SetHeaderRowCount(qint32 Value);
-    qint32 Width() const;
-    void SetWidth(qint32 Value);
-    qint32 RelativeWidth() const;
-    void SetRelativeWidth(qint32 Value);
-    bool IsWidthRelative() const;
-    void SetIsWidthRelative(bool Value);
 
 private:
     friend class TOOTables;
@@ -893,6 +860,22 @@ private:
     std::unique_ptr<TOOTextTableCursor> FTextTableCursor;
     std::unique_ptr<TOOMargin> FMargin;
     QString FOldName;
+
+public:
+    TOOProperty<bool> RepeatHeadline{&FTableObj, "RepeatHeadline"};
+    TOOProperty<TOpenColor> BackColor{&FTableObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FTableObj, "BackTransparent"};
+    TOOProperty<TOpenShadowFormat> ShadowFormat{&FTableObj, "ShadowFormat"};
+    TOOProperty<TOpenBT> BreakType{&FTableObj, "BreakType"};
+    TOOProperty<TOpenFHO> HoriOrient{&FTableObj, "HoriOrient"};
+    TOOProperty<bool> KeepTogether{&FTableObj, "KeepTogether"};
+    TOOProperty<bool> Split{&FTableObj, "Split"};
+    TOOProperty<qint32> PageNumberOffset{&FTableObj, "PageNumberOffset"};
+    TOOProperty<QString> PageDescName{&FTableObj, "PageDescName"};
+    TOOProperty<qint32> HeaderRowCount{&FTableObj, "HeaderRowCount"};
+    TOOProperty<qint32> Width{&FTableObj, "Width"};
+    TOOProperty<qint32> RelativeWidth{&FTableObj, "RelativeWidth"};
+    TOOProperty<bool> IsWidthRelative{&FTableObj, "IsWidthRelative"};
 };
 
 // ---- Page styles ----
@@ -1082,8 +1065,8 @@ public:
     TOOBorder &Border();
 
 protected:
-    friend class TOOTextFrames;
-    friend class TOOGraphicFrames;
+    template <typename Frame>
+    friend class TOOFrameCollection;
     OleObject FDocument;
     std::unique_ptr<TOOMargin> FMargin;
     OleObject FFrameObj;
@@ -1154,46 +1137,58 @@ public:
     TOOProperty<TOpenCR> ColorMode{&FFrameObj, "GraphicColorMode"};
 };
 
-class TOOTextFrames {
+// The text frames or the pictures of a document: a collection named by its getter, with its
+// one item wrapper.
+template <typename Frame>
+class TOOFrameCollection {
 public:
-    TOOTextFrames();
-    virtual ~TOOTextFrames();
-    TOOTextFrames(const TOOTextFrames &) = delete;
-    TOOTextFrames &operator=(const TOOTextFrames &) = delete;
-    virtual void ReleaseObjects();
-    qint32 Count() const;
-    bool IsExist(const QString &Name) const;
-    TOOTextFrame &GetTextFrame(int Index);
-    TOOTextFrame &GetTextFrameByName(const QString &Name);
-    // A new frame at the cursor; its name may be taken by no frame or picture.
-    void Append(const QString &TextFrameName, const TOOBaseCursor &Cursor);
+    virtual ~TOOFrameCollection() = default;
+    TOOFrameCollection(const TOOFrameCollection &) = delete;
+    TOOFrameCollection &operator=(const TOOFrameCollection &) = delete;
+    virtual void ReleaseObjects()
+    {
+        FDocument = OleObject();
+        FItem->ReleaseObjects();
+    }
+    qint32 Count() const { return collection().get(QStringLiteral("Count")).toInt(); }
+    bool IsExist(const QString &Name) const { return collection().call(QStringLiteral("HasByName"), {Name}).toBool(); }
+
+protected:
+    explicit TOOFrameCollection(const char *getter) : FItem(std::make_unique<Frame>()), m_getter(getter) {}
+    OleObject collection() const { return FDocument.call(QString::fromLatin1(m_getter)).toObject(); }
+    Frame &item(int Index) { return point(collection().call(QStringLiteral("GetByIndex"), {Index}).toObject()); }
+    Frame &item(const QString &Name) { return point(collection().call(QStringLiteral("GetByName"), {Name}).toObject()); }
+    Frame &point(const OleObject &frame)
+    {
+        FItem->FDocument = FDocument;
+        FItem->FFrameObj = frame;
+        return *FItem;
+    }
+
+    friend class TOOWriter;
+    OleObject FDocument;
+    std::unique_ptr<Frame> FItem;
 
 private:
-    friend class TOOWriter;
-    TOOTextFrame &point(const OleObject &frame);
-    OleObject FDocument;
-    std::unique_ptr<TOOTextFrame> FTextFrame;
+    const char *m_getter;
 };
 
-class TOOGraphicFrames {
+class TOOTextFrames : public TOOFrameCollection<TOOTextFrame> {
 public:
-    TOOGraphicFrames();
-    virtual ~TOOGraphicFrames();
-    TOOGraphicFrames(const TOOGraphicFrames &) = delete;
-    TOOGraphicFrames &operator=(const TOOGraphicFrames &) = delete;
-    virtual void ReleaseObjects();
-    qint32 Count() const;
-    bool IsExist(const QString &Name) const;
-    TOOGraphicFrame &GetGraphicFrame(int Index);
-    TOOGraphicFrame &GetGraphicFrameByName(const QString &Name);
+    TOOTextFrames() : TOOFrameCollection("GetTextFrames") {}
+    TOOTextFrame &GetTextFrame(int Index) { return item(Index); }
+    TOOTextFrame &GetTextFrameByName(const QString &Name) { return item(Name); }
+    // A new frame at the cursor; its name may be taken by no frame or picture.
+    void Append(const QString &TextFrameName, const TOOBaseCursor &Cursor);
+};
+
+class TOOGraphicFrames : public TOOFrameCollection<TOOGraphicFrame> {
+public:
+    TOOGraphicFrames() : TOOFrameCollection("GetGraphicObjects") {}
+    TOOGraphicFrame &GetGraphicFrame(int Index) { return item(Index); }
+    TOOGraphicFrame &GetGraphicFrameByName(const QString &Name) { return item(Name); }
     // A new picture object in the text the cursor stands in.
     void Append(const QString &GraphicFrameName, const TOOBaseCursor &Cursor);
-
-private:
-    friend class TOOWriter;
-    TOOGraphicFrame &point(const OleObject &frame);
-    OleObject FDocument;
-    std::unique_ptr<TOOGraphicFrame> FGraphicFrame;
 };
 
 // ---- Printing ----

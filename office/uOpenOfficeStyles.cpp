@@ -332,40 +332,6 @@ void TOOGraphicFrame::LoadFromFile(const QString &FileName)
         Fail("File format not support.");
 }
 
-TOOTextFrames::TOOTextFrames() : FTextFrame(std::make_unique<TOOTextFrame>()) {}
-
-TOOTextFrames::~TOOTextFrames() = default;
-
-void TOOTextFrames::ReleaseObjects()
-{
-    FDocument = OleObject();
-    FTextFrame->ReleaseObjects();
-}
-
-TOOTextFrame &TOOTextFrames::point(const OleObject &frame)
-{
-    FTextFrame->FDocument = FDocument;
-    FTextFrame->FFrameObj = frame;
-    return *FTextFrame;
-}
-
-qint32 TOOTextFrames::Count() const { return FDocument.call(S("GetTextFrames")).toObject().get(S("Count")).toInt(); }
-
-bool TOOTextFrames::IsExist(const QString &Name) const
-{
-    return FDocument.call(S("GetTextFrames")).toObject().call(S("HasByName"), {Name}).toBool();
-}
-
-TOOTextFrame &TOOTextFrames::GetTextFrame(int Index)
-{
-    return point(FDocument.call(S("GetTextFrames")).toObject().call(S("GetByIndex"), {Index}).toObject());
-}
-
-TOOTextFrame &TOOTextFrames::GetTextFrameByName(const QString &Name)
-{
-    return point(FDocument.call(S("GetTextFrames")).toObject().call(S("GetByName"), {Name}).toObject());
-}
-
 void TOOTextFrames::Append(const QString &TextFrameName, const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
@@ -375,40 +341,6 @@ void TOOTextFrames::Append(const QString &TextFrameName, const TOOBaseCursor &Cu
     FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Cursor.FCursorObj, frame, true});
     if (!TextFrameName.isEmpty())
         frame.call(S("SetName"), {TextFrameName});
-}
-
-TOOGraphicFrames::TOOGraphicFrames() : FGraphicFrame(std::make_unique<TOOGraphicFrame>()) {}
-
-TOOGraphicFrames::~TOOGraphicFrames() = default;
-
-void TOOGraphicFrames::ReleaseObjects()
-{
-    FDocument = OleObject();
-    FGraphicFrame->ReleaseObjects();
-}
-
-TOOGraphicFrame &TOOGraphicFrames::point(const OleObject &frame)
-{
-    FGraphicFrame->FDocument = FDocument;
-    FGraphicFrame->FFrameObj = frame;
-    return *FGraphicFrame;
-}
-
-qint32 TOOGraphicFrames::Count() const { return FDocument.call(S("GetGraphicObjects")).toObject().get(S("Count")).toInt(); }
-
-bool TOOGraphicFrames::IsExist(const QString &Name) const
-{
-    return FDocument.call(S("GetGraphicObjects")).toObject().call(S("HasByName"), {Name}).toBool();
-}
-
-TOOGraphicFrame &TOOGraphicFrames::GetGraphicFrame(int Index)
-{
-    return point(FDocument.call(S("GetGraphicObjects")).toObject().call(S("GetByIndex"), {Index}).toObject());
-}
-
-TOOGraphicFrame &TOOGraphicFrames::GetGraphicFrameByName(const QString &Name)
-{
-    return point(FDocument.call(S("GetGraphicObjects")).toObject().call(S("GetByName"), {Name}).toObject());
 }
 
 void TOOGraphicFrames::Append(const QString &GraphicFrameName, const TOOBaseCursor &Cursor)

@@ -80,7 +80,7 @@ private slots:
                                    "г. Тверь, ул. Мира, д. 5"};
         const QStringList lines{"Дом стоимостью 1500000 RUB", "Машина «{claimant}» стоимостью 800000,5 RUB",
                                 "Гараж стоимостью  RUB"};
-        for (const QString &name : {"иск 1.odt", "иск 2.doc"}) {
+        for (const QString &name : QStringList{"иск 1.odt", "иск 2.doc"}) {
             CreateClaimInWriter(parties, lines, {path(name)});
             Opened stored(path(name));
             const QString text = stored.text();

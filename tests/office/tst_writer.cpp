@@ -236,17 +236,17 @@ private slots:
         table.SetSeparator(0, 2000);
         QVERIFY(qAbs(table.GetSeparator(0) - 2000) <= 2);
         QVERIFY_THROWS_EXCEPTION(DolmiraError, table.GetSeparator(3));
-        table.Rows().GetRow(0).SetBackColor(0x00FF00);
+        table.Rows().GetRow(0).BackColor = 0x00FF00;
         QCOMPARE(table.Rows().GetRow(0).BackColor(), TOpenColor(0x00FF00));
 
-        table.SetBreakType(obtPageBefore);
+        table.BreakType = obtPageBefore;
         QCOMPARE(table.BreakType(), obtPageBefore);
-        table.SetHoriOrient(ofhoCenter);
+        table.HoriOrient = ofhoCenter;
         QCOMPARE(table.HoriOrient(), ofhoCenter);
-        table.SetShadowFormat({osfBottomRight, 100, false, 0x808080});
+        table.ShadowFormat = TOpenShadowFormat{osfBottomRight, 100, false, 0x808080};
         QCOMPARE(table.ShadowFormat().Location, osfBottomRight);
         QCOMPARE(table.ShadowFormat().ShadowWidth, 100);
-        table.SetRepeatHeadline(true);
+        table.RepeatHeadline = true;
         QVERIFY(table.RepeatHeadline());
 
         TOOWriterCell &cell = table.GetCell(1, 1);
@@ -256,7 +256,7 @@ private slots:
         const QDateTime when(QDate(2026, 12, 14), QTime(18, 0));
         cell.SetAsDate(when);
         QCOMPARE(cell.AsDate(), when);
-        cell.SetVertAlignment(ofvoCenter);
+        cell.VertAlignment = ofvoCenter;
         QCOMPARE(cell.VertAlignment(), ofvoCenter);
         table.GetCellRangeByName("A1:B2").SetAsArray(std::vector<OleVariant>{std::vector<OleVariant>{"a", "b"},
                                                                              std::vector<OleVariant>{1.5, 2.0}});
