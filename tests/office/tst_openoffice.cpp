@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <stdexcept>
+
 // The Writer layer against the recording fake: the calls it makes, in their order, where the
 // order is what the suite relies on.
 class TestOpenOffice : public QObject {
@@ -347,6 +349,118 @@ private slots:
         QCOMPARE(CellNameFromPosition(col, row), name);
     }
 
+    // Colours are exchanged between the layer's byte order and the suite's; a structure is
+    // made through the service manager and filled field by field in its order.
+    void colourAndStructureConversions()
+    {
+        fake.answers.insert("Model.CharColor", int(0x7F0000FF)); // the suite's blue, a stray top byte
+        TOOWriter writer;
+        openNew(writer);
+        TOOCharProperties &font = writer.ModelCursor().Font();
+        font.Color = 0x000000FF;
+        QCOMPARE(font.Color(), TOpenColor(0x00FF0000));
+        writer.ModelCursor().Para().LineSpacing = TOpenLineSpacing{olsFix, 500};
+        QCOMPARE(fake.calls, (QStringList{"Model.CharColor := 16711680", "Model.CharColor",
+                                          "App.Bridge_GetStruct(\"com.sun.star.style.LineSpacing\")", "PV.Mode := 3",
+                                          "PV.Height := 500", "Model.ParaLineSpacing := PV"}));
+    }
+
+    // Turning a page to the orientation it has makes no further call.
+    void landscapeOnlyWhenItChanges()
+    {
+        fake.answers.insert("Doc.GetStyleFamilies", fake.root("Families"));
+        fake.answers.insert("Families.GetByName", fake.root("Family"));
+        fake.answers.insert("Family.GetByName", fake.root("Style"));
+        fake.answers.insert("Style.IsLandscape", true);
+        fake.answers.insert("Style.Width", 29700);
+        fake.answers.insert("Style.Height", 21000);
+        TOOWriter writer;
+        openNew(writer);
+        TOOWriterPageStyle &style = writer.PageStyles().GetPageStyleByName("Standard");
+        fake.calls.clear();
+        style.SetLandscape(true);
+        QCOMPARE(fake.calls, QStringList{"Style.IsLandscape"});
+        fake.calls.clear();
+        style.SetLandscape(false);
+        QCOMPARE(fake.calls, (QStringList{"Style.IsLandscape", "Style.Width", "Style.Height", "Style.Width := 21000",
+                                          "Style.Height := 29700", "Style.IsLandscape := false"}));
+    }
+
+    // The print call's options in their fixed order; none passes an empty array.
+    void printOptions_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("none") << 0 << QStringList{};
+        QTest::newRow("pages and copies") << int((TOpenPT{optPages, optCopyCount}).bits())
+                                          << QStringList{"\"CopyCount\"", "\"Pages\""};
+        QTest::newRow("all") << int((TOpenPT{optCopyCount, optFileName, optCollate, optPages}).bits())
+                             << QStringList{"\"CopyCount\"", "\"FileName\"", "\"Collate\"", "\"Pages\""};
+    }
+
+    void printOptions()
+    {
+        QFETCH(int, options);
+        QFETCH(QStringList, names);
+        TOOWriter writer;
+        openNew(writer);
+        writer.Printer().Print(TOpenPT::fromBits(unsigned(options)));
+        QStringList passed;
+        for (const QString &call : fake.calls)
+            if (call.startsWith("PV.Name := "))
+                passed << call.mid(11);
+        QCOMPARE(passed, names);
+        const QString array = QStringList(names.size(), "PV").join(", ");
+        QCOMPARE(fake.calls.last(), "Doc.Print([" + array + "])");
+    }
+
+    // Printer entries are found whatever their letter case, and a missing one is not added.
+    void printerEntries()
+    {
+        fake.answers.insert("Doc.GetPrinter", OleVariant(std::vector<OleVariant>{fake.root("E0"), fake.root("E1")}));
+        fake.answers.insert("E0.Name", "name");
+        fake.answers.insert("E0.Value", "Laser");
+        fake.answers.insert("E1.Name", "papersize");
+        TOOWriter writer;
+        openNew(writer);
+        TOOWriterPrinter &printer = writer.Printer();
+        QCOMPARE(printer.Name(), QString("Laser"));
+        QCOMPARE(printer.PaperFormat(), opfA3); // missing: 0
+        fake.calls.clear();
+        printer.SetPaperFormat(opfA4);
+        QVERIFY(!fake.calls.join('\n').contains(":= 1"));
+        QCOMPARE(fake.calls.last(), QString("Doc.SetPrinter([E0, E1])"));
+        // PaperSize is found only under its exact name: nothing is handed back.
+        fake.calls.clear();
+        printer.SetPaperSize({100, 200});
+        QVERIFY(!fake.calls.join('\n').contains("SetPrinter"));
+        QCOMPARE(QString::fromUtf8([&] {
+                     try {
+                         printer.SetCopyCount(0);
+                     } catch (const std::out_of_range &e) {
+                         return QByteArray(e.what());
+                     }
+                     return QByteArray();
+                 }()),
+                 QString("CopyCount property must be greater then 0."));
+        QCOMPARE(printer.CopyCount(), 1);
+    }
+
+    void checksBeforeTheSuite()
+    {
+        fake.answers.insert("Count", 0);
+        TOOWriter writer;
+        openNew(writer);
+        writer.Bookmarks().DeleteAll();
+        QCOMPARE(fake.calls, (QStringList{"Doc.GetBookmarks()", "Doc.GetBookmarks().Count"}));
+        fake.calls.clear();
+        QCOMPARE(failure([&] { writer.GraphicFrames().GetGraphicFrame(0).LoadFromFile("/nonexistent/picture.png"); }),
+                 QString("File not found."));
+        QCOMPARE(fake.calls, (QStringList{"Doc.GetGraphicObjects()", "Doc.GetGraphicObjects().GetByIndex(0)"}));
+        fake.calls.clear();
+        QCOMPARE(failure([&] { writer.PageStyles().Append({}); }), QString("Cannot append new page style with empty name."));
+        QVERIFY(fake.calls.isEmpty());
+    }
 };
 
 DOLMIRA_TEST_MAIN(TestOpenOffice)
