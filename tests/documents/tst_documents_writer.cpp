@@ -137,8 +137,11 @@ private slots:
             environment.insert("LC_ALL", "ru_RU.UTF-8");
             dolmira.setProcessEnvironment(environment);
             dolmira.start(QCoreApplication::applicationDirPath() + "/dolmira", arguments);
-            dolmira.waitForFinished(180000);
-            return dolmira.exitCode() == 0 ? QString() : QString::fromUtf8(dolmira.readAllStandardError());
+            if (!dolmira.waitForFinished(120000))
+                return QStringLiteral("<timeout>");
+            return dolmira.exitStatus() == QProcess::NormalExit && dolmira.exitCode() == 0
+                       ? QString()
+                       : QString::fromUtf8(dolmira.readAllStandardError());
         };
         QCOMPARE(run({"--export-division", file, "-o", path("cli.pdf"), "--suite", "writer", "--variant", "wife"}), QString());
         QFile pdf(path("cli.pdf"));

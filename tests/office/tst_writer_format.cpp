@@ -4,11 +4,13 @@
 #include "testlib/testmain.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 // Formatting, page styles, bookmarks, frames, printing, locale data and number formats of
@@ -32,7 +34,99 @@ private:
         return {};
     }
 
+    // Writes a value and reads it back through the same property.
+    template <typename T>
+    static void roundTrip(TOOProperty<T> &property, const T &value)
+    {
+        property = value;
+        QCOMPARE(property(), value);
+    }
+
+    // Every family's write and read-back, one per value type, by the name of the case.
+    using Case = std::function<void(TOOWriter &)>;
+    // The standard page style with its header on: header properties exist only then.
+    static TOOWriterPageStyle &withHeader(TOOWriter &w)
+    {
+        TOOWriterPageStyle &style = w.PageStyles().GetPageStyleByName("Standard");
+        style.HeaderIsOn = true;
+        return style;
+    }
+    static const QMap<QString, Case> &cases()
+    {
+        static const QMap<QString, Case> table = {
+            {"characters: text", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().FontName, QString("Liberation Sans")); }},
+            {"characters: integer", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().Weight, qint32(150)); }},
+            {"characters: Boolean", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().Contoured, true); }},
+            {"characters: colour", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().BackColor, TOpenColor(0x00C0FF)); }},
+            {"characters: enumeration", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().CaseMap, ocmSmallcaps); }},
+            {"paragraphs: text", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().StyleName, QString("Heading 1")); }},
+            {"paragraphs: integer", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().Orphans, qint32(3)); }},
+            {"paragraphs: Boolean", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().KeepTogether, true); }},
+            {"paragraphs: colour", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().BackColor, TOpenColor(0xE0E0E0)); }},
+            {"paragraphs: enumeration", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().LastLineAlignment, ophCenter); }},
+            {"paragraphs: structure",
+             [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().DropCapFormat, TOpenDropCapFormat{2, 1, 0}); }},
+            {"paragraph margin: integer", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().Margin().Right, qint32(1270)); }},
+            {"paragraph border: structure",
+             [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().Border().Bottom, TOpenBorderLine{0x008000, 0, 35, 0}); }},
+            {"paragraph border: distance", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().Border().TopDistance, qint32(254)); }},
+            {"page style: Boolean", [](TOOWriter &w) { roundTrip(w.PageStyles().GetPageStyleByName("Standard").HeaderIsOn, true); }},
+            {"page style: integer",
+             [](TOOWriter &w) { roundTrip(withHeader(w).HeaderBodyDistance, qint32(508)); }},
+            {"page style: colour",
+             [](TOOWriter &w) { roundTrip(withHeader(w).HeaderBackColor, TOpenColor(0xF0F0F0)); }},
+            {"page style: enumeration",
+             [](TOOWriter &w) { roundTrip(w.PageStyles().GetPageStyleByName("Standard").PageStyleLayout, oplAll); }},
+            {"page style: structure",
+             [](TOOWriter &w) {
+                 roundTrip(withHeader(w).HeaderBottomBorder, TOpenBorderLine{0x000080, 0, 35, 0});
+             }},
+            {"page style border: distance",
+             [](TOOWriter &w) { roundTrip(w.PageStyles().GetPageStyleByName("Standard").Border().LeftDistance, qint32(127)); }},
+            {"frame: integer", [](TOOWriter &w) { roundTrip(w.TextFrames().GetTextFrame(0).Height, qint32(2540)); }},
+            {"frame: Boolean", [](TOOWriter &w) { roundTrip(w.TextFrames().GetTextFrame(0).SizeProtected, true); }},
+            {"frame: colour", [](TOOWriter &w) { roundTrip(w.TextFrames().GetTextFrame(0).BackColor, TOpenColor(0xFFF0F0)); }},
+            {"frame: enumeration", [](TOOWriter &w) { roundTrip(w.TextFrames().GetTextFrame(0).Surround, owmParallel); }},
+            {"frame: structure",
+             [](TOOWriter &w) {
+                 roundTrip(w.TextFrames().GetTextFrame(0).ShadowFormat, TOpenShadowFormat{osfTopLeft, 127, false, 0x404040});
+             }},
+            {"frame margin: integer", [](TOOWriter &w) { roundTrip(w.TextFrames().GetTextFrame(0).Margin().Top, qint32(127)); }},
+            {"picture: double", [](TOOWriter &w) { roundTrip(w.GraphicFrames().GetGraphicFrame(0).Gamma, 1.5); }},
+            {"picture: integer", [](TOOWriter &w) { roundTrip(w.GraphicFrames().GetGraphicFrame(0).Transparency, qint32(20)); }},
+            {"picture: Boolean", [](TOOWriter &w) { roundTrip(w.GraphicFrames().GetGraphicFrame(0).VertMirrored, true); }},
+            {"table: text", [](TOOWriter &w) { roundTrip(w.Tables().GetTable(0).PageDescName, QString("Standard")); }},
+            {"cell: integer", [](TOOWriter &w) { roundTrip(w.Tables().GetTable(0).GetCell(0, 0).Format, qint32(4)); }},
+        };
+        return table;
+    }
+
 private slots:
+    void propertyFamilies_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : cases().keys())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void propertyFamilies()
+    {
+        QFETCH(QString, name);
+        TOOWriter writer;
+        writer.SetConnect(true);
+        writer.OpenDocument({}, {oomHidden}, ommNever);
+        const auto close = qScopeGuard([&writer] { writer.CloseDocument(); });
+        writer.ViewCursor().SetText("Текст");
+        writer.ModelCursor().GotoStart(false);
+        writer.ModelCursor().GotoEnd(true);
+        writer.ViewCursor().GotoEnd(false);
+        writer.TextFrames().Append("Рамка", writer.ViewCursor());
+        writer.GraphicFrames().Append("Картинка", writer.ViewCursor());
+        writer.GraphicFrames().GetGraphicFrame(0).LoadFromFile(DOLMIRA_SOURCE_DIR "/resources/desktop/icons/dolmira-16.png");
+        writer.Tables().Insert(1, 1, "Т", writer.ViewCursor());
+        cases().value(name)(writer);
+    }
+
     void initTestCase()
     {
         QVERIFY2(m_office.start(), qPrintable(m_office.error));
