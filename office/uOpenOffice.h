@@ -88,6 +88,18 @@ enum TOpenFE {
     ofeAccentBelow
 };
 enum TOpenFR { ofrNone, ofrEmbossed, ofrEngraved };
+
+// Emphasis marks: the suite numbers those below the text from 11 (FontEmphasis), so the
+// four below take 11 to 14 there; the others pass as their ordinal.
+template <>
+struct oo::Value<TOpenFE> {
+    static TOpenFE from(const OleVariant &v, const QString &what)
+    {
+        const int mark = v.isEmpty() ? 0 : v.toInt(what);
+        return TOpenFE(mark > ofeAccentAbove ? mark - 6 : mark);
+    }
+    static OleVariant to(TOpenFE v, const OleObject &) { return int(v > ofeAccentAbove ? v + 6 : v); }
+};
 // Paragraph alignment (also of the last line), vertical alignment, line spacing mode.
 enum TOpenPHA { ophLeft, ophRight, ophBlock, ophCenter, ophStretch };
 enum TOpenPVA { opvAutomatic, opvBaseLine, opvTop, opvCenter, opvBottom };

@@ -360,9 +360,12 @@ private slots:
         font.Color = 0x000000FF;
         QCOMPARE(font.Color(), TOpenColor(0x00FF0000));
         writer.ModelCursor().Para().LineSpacing = TOpenLineSpacing{olsFix, 500};
+        font.Emphasis = ofeDotBelow; // the suite's FontEmphasis.DOT_BELOW is 11
+        font.Emphasis = ofeAccentAbove;
         QCOMPARE(fake.calls, (QStringList{"Model.CharColor := 16711680", "Model.CharColor",
                                           "App.Bridge_GetStruct(\"com.sun.star.style.LineSpacing\")", "PV.Mode := 3",
-                                          "PV.Height := 500", "Model.ParaLineSpacing := PV"}));
+                                          "PV.Height := 500", "Model.ParaLineSpacing := PV", "Model.CharEmphasis := 11",
+                                          "Model.CharEmphasis := 4"}));
     }
 
     // Turning a page to the orientation it has makes no further call.

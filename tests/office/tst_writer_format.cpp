@@ -59,6 +59,7 @@ private:
             {"characters: Boolean", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().Contoured, true); }},
             {"characters: colour", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().BackColor, TOpenColor(0x00C0FF)); }},
             {"characters: enumeration", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().CaseMap, ocmSmallcaps); }},
+            {"characters: emphasis below", [](TOOWriter &w) { roundTrip(w.ModelCursor().Font().Emphasis, ofeCircleBelow); }},
             {"paragraphs: text", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().StyleName, QString("Heading 1")); }},
             {"paragraphs: integer", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().Orphans, qint32(3)); }},
             {"paragraphs: Boolean", [](TOOWriter &w) { roundTrip(w.ModelCursor().Para().KeepTogether, true); }},
