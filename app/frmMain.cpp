@@ -654,13 +654,13 @@ QList<DivisionSection> TMainFrm::divisionSections() const
 
 void TMainFrm::ExportDivisionToWord()
 {
-    BusyWork busy(this, aExportDivision->text());
+    BusyWork busy(this, aExportDivision->iconText());
     ::ExportDivisionToWord(divisionSections(), {}, busy.report());
 }
 
 void TMainFrm::ExportDivisionToWriter()
 {
-    BusyWork busy(this, aExportDivision->text());
+    BusyWork busy(this, aExportDivision->iconText());
     ::ExportDivisionToWriter(divisionSections(), {}, busy.report());
 }
 

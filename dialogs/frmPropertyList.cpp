@@ -292,6 +292,6 @@ DocumentTable GridTable(const QTableView &view)
 
 void TpropertyListFrm::tbExportToWordClick()
 {
-    BusyWork busy(this, tbExportToWord->text());
+    BusyWork busy(this, tbExportToWord->iconText());
     ExportTableToWord(GridTable(*tvProperty), {}, busy.report());
 }

@@ -21,7 +21,8 @@ public:
 };
 
 // Long work made visible: a busy cursor at once, and a progress bar in a window-modal dialog
-// once the work has taken about a second. `report` is handed to the work as its progress.
+// once the work has taken about a second. `report` is handed to the work as its progress;
+// `label` is plain text (an action's iconText(), without its mnemonic).
 class BusyWork {
 public:
     BusyWork(QWidget *parent, const QString &label);
