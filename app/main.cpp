@@ -23,7 +23,9 @@ int main(int argc, char *argv[])
     if (CommandLine::Handles(arguments)) {
         QCoreApplication app(argc, argv);
         TApplication::setApplicationName(QStringLiteral("Dolmira"));
-        return CommandLine::Run(arguments);
+        const int status = CommandLine::Run(arguments);
+        UnoServer::Shutdown();
+        return status;
     }
 
     TApplication app(argc, argv);
@@ -40,6 +42,7 @@ int main(int argc, char *argv[])
     window.setDataModule(&conDm);
     window.show();
     const int result = app.exec();
+    UnoServer::Shutdown();
     InterfaceTextRegistry::instance().UnregisterInterfaceTexts();
     return result;
 }

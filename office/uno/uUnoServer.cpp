@@ -6,6 +6,9 @@
 #include "../../config/uErrors.h"
 
 #include <com/sun/star/beans/XExactName.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/bridge/XBridgeFactory.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/beans/XMaterialHolder.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -301,11 +304,27 @@ void prepareEnvironment()
 
 // The local context: Invocation, introspection and reflection run in our process, so that a
 // call by name costs one round trip to the office, as the call itself does.
+// The local context once made, or null before.
+Reference<css::uno::XComponentContext> *&madeContext()
+{
+    static Reference<css::uno::XComponentContext> *context = nullptr;
+    return context;
+}
+
 Reference<css::uno::XComponentContext> localContext()
 {
     // Kept for the life of the process: the URE is not torn down at exit.
-    static const auto *context = new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
-    return *context;
+    if (!madeContext())
+        madeContext() = new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
+    return *madeContext();
+}
+
+// The connection in use; kept past exit on purpose, since releasing a bridge's objects while
+// the process ends crashes. Shutdown() ends the bridges before that.
+std::shared_ptr<Office> &cachedOffice()
+{
+    static auto &cached = *new std::shared_ptr<Office>;
+    return cached;
 }
 
 // One connection for the life of the bridge: operations obtain the service manager again and
@@ -313,8 +332,7 @@ Reference<css::uno::XComponentContext> localContext()
 OleObject createServiceManager()
 {
     prepareEnvironment();
-    // Kept past exit on purpose: releasing a bridge's objects while the process ends crashes.
-    static auto &cached = *new std::shared_ptr<Office>;
+    std::shared_ptr<Office> &cached = cachedOffice();
     static QByteArray cachedFor;
     const QByteArray connection = qgetenv(ConnectionVariable);
     try {
@@ -351,6 +369,23 @@ QString fileUrl(const QString &path)
 }
 
 } // namespace
+
+void Shutdown()
+{
+    if (!madeContext())
+        return;
+    try {
+        const Reference<css::uno::XComponentContext> local = *madeContext();
+        const Reference<css::bridge::XBridgeFactory> factory(
+            local->getServiceManager()->createInstanceWithContext(OUString("com.sun.star.bridge.BridgeFactory"), local), UNO_QUERY);
+        if (factory.is())
+            for (const Reference<css::bridge::XBridge> &bridge : factory->getExistingBridges())
+                if (const Reference<css::lang::XComponent> component(bridge, UNO_QUERY); component.is())
+                    component->dispose();
+    } catch (const css::uno::Exception &) {
+        // The process is ending; a bridge that cannot be ended goes with it.
+    }
+}
 
 void Register()
 {

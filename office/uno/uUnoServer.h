@@ -14,6 +14,10 @@ namespace UnoServer {
 // Registers the server under "com.sun.star.ServiceManager".
 void Register();
 
+// Ends the connections to the office before the process exits, so that no bridge thread
+// is still reading while the program's libraries are torn down. The office stays running.
+void Shutdown();
+
 // The environment variable naming a UNO connection to use instead of starting an office.
 inline constexpr auto ConnectionVariable = "DOLMIRA_UNO_CONNECTION";
 

@@ -137,8 +137,11 @@ private slots:
             environment.insert("LC_ALL", "ru_RU.UTF-8");
             dolmira.setProcessEnvironment(environment);
             dolmira.start(QCoreApplication::applicationDirPath() + "/dolmira", arguments);
-            if (!dolmira.waitForFinished(120000))
-                return QStringLiteral("<timeout>");
+            if (!dolmira.waitForFinished(120000)) {
+                dolmira.kill();
+                dolmira.waitForFinished(5000);
+                return QStringLiteral("<timeout> ") + QString::fromUtf8(dolmira.readAllStandardError());
+            }
             return dolmira.exitStatus() == QProcess::NormalExit && dolmira.exitCode() == 0
                        ? QString()
                        : QString::fromUtf8(dolmira.readAllStandardError());
