@@ -602,13 +602,6 @@ void TMainFrm::aOpenPropertyListExecute()
 
 // ---- Documents
 
-namespace {
-
-constexpr int SuiteWord = 0;
-constexpr int SuiteWriter = 1;
-
-} // namespace
-
 void TMainFrm::aCreateClaimExecute()
 {
     if (!conDm || !conDm->connected())
@@ -629,18 +622,15 @@ void TMainFrm::aExportDivisionExecute()
         ExportDivisionToWriter();
 }
 
-void TMainFrm::CreateClaimInWord()
-{
-    BusyCursor busy;
-    ::CreateClaimInWord(PartiesOf(conDm->divisionQ()->row(), rgDesire->itemIndex()),
-                        PropertyLines(*conDm, rgPrice->itemIndex(), Settings.Currency));
-}
+void TMainFrm::CreateClaimInWord() { createClaim(::CreateClaimInWord); }
 
-void TMainFrm::CreateClaimInWriter()
+void TMainFrm::CreateClaimInWriter() { createClaim(::CreateClaimInWriter); }
+
+void TMainFrm::createClaim(ClaimMaker make)
 {
     BusyCursor busy;
-    ::CreateClaimInWriter(PartiesOf(conDm->divisionQ()->row(), rgDesire->itemIndex()),
-                          PropertyLines(*conDm, rgPrice->itemIndex(), Settings.Currency));
+    make(PartiesOf(conDm->divisionQ()->row(), rgDesire->itemIndex()),
+         PropertyLines(*conDm, rgPrice->itemIndex(), Settings.Currency), {});
 }
 
 QList<DivisionSection> TMainFrm::divisionSections() const

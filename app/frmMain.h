@@ -2,6 +2,7 @@
 
 #include "../config/uLocalization.h"
 #include "../data/uProperty.h"
+#include "../documents/uClaim.h"
 #include "../documents/uDivisionExport.h"
 
 #include <QMainWindow>
@@ -107,6 +108,9 @@ private:
     // The folder file dialogs start in: the last calculation's, or the home folder.
     QString dialogFolder() const;
     void setColumnCaptions(bool translated);
+    // Makes the claim with what the window shows: parties by the variant, items by the price basis.
+    using ClaimMaker = void (*)(const ClaimParties &, const QStringList &, const DocumentTarget &);
+    void createClaim(ClaimMaker make);
     // The three sections of the division export, as the board shows them now.
     QList<DivisionSection> divisionSections() const;
 

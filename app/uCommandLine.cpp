@@ -60,7 +60,7 @@ struct DocumentRequest {
     QString output;
     int variant = FirstPartWish;
     int price = ByFirstPart;
-    int suite = -1; // -1: the setting
+    int suite = -1; // SuiteWord, SuiteWriter, or -1: the setting
 };
 
 class UsageError : public DolmiraError {
@@ -113,12 +113,12 @@ DocumentRequest Parse(const QStringList &arguments)
 int SuiteFor(const DocumentRequest &request)
 {
     const int suite = request.suite >= 0 ? request.suite : Settings.OfficeSuite;
-    if (suite != 0 && suite != 1)
+    if (suite != SuiteWord && suite != SuiteWriter)
         throw UsageError(QStringLiteral("The OfficeSuite setting (%1) names no office suite; choose one with --suite.").arg(suite));
     const QString suffix = QFileInfo(request.output).suffix().toLower();
-    if (suite == 0 && suffix != QLatin1String("docx"))
+    if (suite == SuiteWord && suffix != QLatin1String("docx"))
         throw UsageError(QStringLiteral("Word documents are written as .docx: \"%1\".").arg(request.output));
-    if (suite == 1 && suffix != QLatin1String("odt") && suffix != QLatin1String("doc") && suffix != QLatin1String("pdf"))
+    if (suite == SuiteWriter && suffix != QLatin1String("odt") && suffix != QLatin1String("doc") && suffix != QLatin1String("pdf"))
         throw UsageError(QStringLiteral("Writer stores .odt, .doc or .pdf: \"%1\".").arg(request.output));
     return suite;
 }
@@ -140,7 +140,7 @@ void MakeDocument(const DocumentRequest &request, int suite, bool translated)
     if (request.claim) {
         const ClaimParties parties = PartiesOf(dm.divisionQ()->row(), request.variant);
         const QStringList lines = PropertyLines(dm, request.price, Settings.Currency);
-        suite == 0 ? CreateClaimInWord(parties, lines, target) : CreateClaimInWriter(parties, lines, target);
+        suite == SuiteWord ? CreateClaimInWord(parties, lines, target) : CreateClaimInWriter(parties, lines, target);
         return;
     }
     // The board's three grids, read as the window shows them.
@@ -154,7 +154,7 @@ void MakeDocument(const DocumentRequest &request, int suite, bool translated)
         ApplyBoardCaptions(*query, grid, translated);
         sections.append({DivisionSectionTitle(grid, dm.divisionQ()->row()), ModelTable(*query, TPropertyQuery::BoardColumns())});
     }
-    suite == 0 ? ExportDivisionToWord(sections, target) : ExportDivisionToWriter(sections, target);
+    suite == SuiteWord ? ExportDivisionToWord(sections, target) : ExportDivisionToWriter(sections, target);
 }
 
 int PrintInterfaceTexts(QTextStream &out)

@@ -5,10 +5,14 @@
 #include <QString>
 
 // The three user settings, loaded at start-up and saved when the settings dialog is confirmed.
+// The office suites the documents are made in (the OfficeSuite setting).
+inline constexpr qint32 SuiteWord = 0;
+inline constexpr qint32 SuiteWriter = 1;
+
 struct IniSettings {
     QString Currency;
     QString Language;
-    qint32 OfficeSuite = 0; // 0 = Word, 1 = Writer; the document commands ignore other values
+    qint32 OfficeSuite = 0; // SuiteWord or SuiteWriter; the document commands ignore other values
 };
 
 extern IniSettings Settings;

@@ -114,11 +114,9 @@ void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, 
     RequireTemplate(path);
     TOOWriter writer;
     ConnectWriter(writer);
-    // A new, untitled document made from the template: saving it never overwrites the template.
-    TOpenOM mode{oomAsTemplate};
-    if (OpensHidden(target))
-        mode = TOpenOM{oomAsTemplate, oomHidden};
-    writer.OpenDocument(path, mode, ommNever);
+    // A new, untitled document made from the template: saving it never overwrites the
+    // template. A document that goes to a file is never shown.
+    writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
     FillClaim([&writer](const QString &find, const QString &replacement) { writer.ReplaceAll(find, replacement, {orpWholeWords}); },
               [](const QString &text) { return text; }, QStringLiteral("\n"), parties, lines);
     FinishInWriter(writer, target);

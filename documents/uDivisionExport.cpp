@@ -74,7 +74,7 @@ void ExportDivisionToWriter(const QList<DivisionSection> &sections, const Docume
     CellCounter counter(progress, CellsOf(sections));
     TOOWriter writer;
     ConnectWriter(writer);
-    writer.OpenDocument({}, OpensHidden(target) ? TOpenOM{oomHidden} : TOpenOM{}, ommNever);
+    writer.OpenDocument({}, target.shown() ? TOpenOM{} : TOpenOM{oomHidden}, ommNever);
     for (int k = 0; k < sections.size(); ++k) {
         const DocumentTable &content = sections[k].table;
         const int columns = int(content.captions.size());

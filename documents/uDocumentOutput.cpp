@@ -33,8 +33,6 @@ void ConnectWriter(TOOWriter &writer)
         throw DolmiraError(QStringLiteral("Error! Not connected!"));
 }
 
-bool OpensHidden(const DocumentTarget &target) { return !target.shown(); }
-
 void FinishInWord(TWord &word, const DocumentTarget &target)
 {
     if (target.shown()) {

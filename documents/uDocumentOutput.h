@@ -36,8 +36,6 @@ class TOOWriter;
 
 // Connects the Writer object to the office; "Error! Not connected!" when it cannot be reached.
 void ConnectWriter(TOOWriter &writer);
-// Whether a Writer document is opened hidden: when it goes to a file and is never shown.
-bool OpensHidden(const DocumentTarget &target);
 // Shows Word's document, or saves it to the target and quits Word.
 void FinishInWord(TWord &word, const DocumentTarget &target);
 // Leaves Writer's document open, or stores it in the target's format and closes it.

@@ -161,9 +161,6 @@ private slots:
         QCOMPARE(font.Color(), TOpenColor(0x0000FF));
         QCOMPARE(font.Underline(), ofuDouble);
         QCOMPARE(font.Posture(), ofpItalic);
-        // The suite holds the colour as 0x00RRGGBB.
-        const OleObject manager = CreateOleObject(OpenOfficeProgId);
-        Q_UNUSED(manager);
 
         TOOParaProperties &para = cursor.Para();
         para.HoriAlignment = ophCenter;
@@ -355,8 +352,6 @@ private slots:
     // The whole document as pages, to look at.
     void exportForTheEye()
     {
-        TOOWriterPageStyle &style = m_writer.PageStyles().GetPageStyleByName("Иск");
-        Q_UNUSED(style);
         m_writer.ModelCursor().GotoStart(false);
         m_writer.ModelCursor().Para().PageDescName = "Иск";
         m_writer.ExportToPDF(m_dir.filePath("оформление.pdf"));
