@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-OleVariant::OleVariant(const OleObject &object) : m_value(object.shared()) {}
-
 OleVariant::OleVariant(std::vector<OleVariant> array)
     : m_value(std::make_shared<std::vector<OleVariant>>(std::move(array)))
 {
@@ -111,11 +109,18 @@ QString OleVariant::toString(const QString &what) const
     }
 }
 
-OleObject OleVariant::toObject(const QString &what) const
+OleObject OleVariant::toObject(const QString &what) const &
 {
     if (type() != Type::Object)
         mismatch("Object", what);
-    return OleObject(std::get<std::shared_ptr<AutoObject>>(m_value));
+    return OleObject(std::get<AutoHandle>(m_value));
+}
+
+OleObject OleVariant::toObject(const QString &what) &&
+{
+    if (type() != Type::Object)
+        mismatch("Object", what);
+    return OleObject(std::move(std::get<AutoHandle>(m_value)));
 }
 
 const std::vector<OleVariant> &OleVariant::toArray(const QString &what) const
@@ -143,10 +148,10 @@ const OleVariant *OleStruct::field(const QString &name) const
 OleVariant OleObject::invoke(const QString &name, AutoObject::Kind kind, const OleArgs &args,
                              const OleNamedArgs &named) const
 {
-    if (!m_object)
+    if (isNull())
         throw DolmiraError(QStringLiteral("Variant does not reference an automation object (%1)").arg(name));
     try {
-        return m_object->invoke(name, kind, args, named);
+        return get()->invoke(name, kind, args, named);
     } catch (const DolmiraError &) {
         throw;
     } catch (const OleTypeMismatch &e) {
@@ -166,9 +171,16 @@ OleVariant OleObject::get(const QString &name, const OleArgs &args) const
     return invoke(name, AutoObject::Kind::Get, args, {});
 }
 
-void OleObject::set(const QString &name, const OleVariant &value) const
+void OleObject::set(const QString &name, OleVariant value) const
 {
-    invoke(name, AutoObject::Kind::Put, {value}, {});
+    OleArgs args;
+    args.push_back(std::move(value));
+    invoke(name, AutoObject::Kind::Put, args, {});
+}
+
+OleObject OleObject::object(const QString &name) const
+{
+    return get(name).toObject(name);
 }
 
 namespace {

@@ -14,9 +14,68 @@
 // ("Word.Application", "com.sun.star.ServiceManager"). Every error a server reports reaches
 // the caller as DolmiraError with the server's message.
 
-class AutoObject;
+class OleVariant;
 class OleObject;
 struct OleStruct;
+
+// Positional arguments; a few are kept without a heap allocation.
+using OleArgs = QVarLengthArray<OleVariant, 4>;
+using OleNamedArgs = std::vector<std::pair<QString, OleVariant>>;
+
+// What a server implements for each of its objects.
+class AutoObject {
+public:
+    enum class Kind { Method, Get, Put };
+    AutoObject() = default;
+    AutoObject(const AutoObject &) = delete;
+    AutoObject &operator=(const AutoObject &) = delete;
+    virtual ~AutoObject() = default;
+    // Member names are matched without regard to letter case. For Put, the value is the
+    // last positional argument.
+    virtual OleVariant invoke(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) = 0;
+
+private:
+    friend class AutoHandle;
+    // The handles to this object. Automation objects belong to the thread that drives them,
+    // as apartment-threaded objects do, so the count is a plain integer: a document export
+    // makes hundreds of thousands of them, where atomic counting costs a third of the time.
+    int m_handles = 0;
+};
+
+// A counted reference to a server's object, which ends with its last reference. References
+// are used on one thread.
+class AutoHandle {
+public:
+    AutoHandle() = default;
+    AutoHandle(const AutoHandle &other) : m_object(other.m_object) { retain(); }
+    AutoHandle(AutoHandle &&other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    AutoHandle &operator=(AutoHandle other) noexcept
+    {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
+    ~AutoHandle() { release(); }
+
+    bool isNull() const { return !m_object; }
+    AutoObject *get() const { return m_object; }
+
+protected:
+    explicit AutoHandle(AutoObject *object) : m_object(object) { retain(); }
+
+private:
+    void retain() const
+    {
+        if (m_object)
+            ++m_object->m_handles;
+    }
+    void release() const
+    {
+        if (m_object && --m_object->m_handles == 0)
+            delete m_object;
+    }
+
+    AutoObject *m_object = nullptr;
+};
 
 class OleVariant {
 public:
@@ -28,8 +87,10 @@ public:
     OleVariant(qint64 value) : m_value(value) {}
     OleVariant(double value) : m_value(value) {}
     OleVariant(const QString &value) : m_value(value) {}
+    OleVariant(QString &&value) : m_value(std::move(value)) {}
     OleVariant(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
-    OleVariant(const OleObject &object);
+    OleVariant(const AutoHandle &object) : m_value(object) {} // an OleObject
+    OleVariant(AutoHandle &&object) : m_value(std::move(object)) {}
     OleVariant(std::vector<OleVariant> array);
     OleVariant(const OleStruct &value);
 
@@ -44,7 +105,8 @@ public:
     qint64 toInt64(const QString &what = {}) const;
     double toDouble(const QString &what = {}) const;
     QString toString(const QString &what = {}) const;
-    OleObject toObject(const QString &what = {}) const;
+    OleObject toObject(const QString &what = {}) const &;
+    OleObject toObject(const QString &what = {}) &&;
     const std::vector<OleVariant> &toArray(const QString &what = {}) const;
     const OleStruct &toStruct(const QString &what = {}) const;
     // "Empty", "Boolean", "Integer", ... for messages.
@@ -53,7 +115,7 @@ public:
 private:
     [[noreturn]] void mismatch(const char *wanted, const QString &what) const;
 
-    std::variant<std::monostate, bool, qint32, qint64, double, QString, std::shared_ptr<AutoObject>,
+    std::variant<std::monostate, bool, qint32, qint64, double, QString, AutoHandle,
                  std::shared_ptr<std::vector<OleVariant>>, std::shared_ptr<OleStruct>>
         m_value;
 };
@@ -68,40 +130,28 @@ public:
     QString wanted, given;
 };
 
-// Positional arguments; a few are kept without a heap allocation.
-using OleArgs = QVarLengthArray<OleVariant, 4>;
-using OleNamedArgs = std::vector<std::pair<QString, OleVariant>>;
-
-// What a server implements for each of its objects.
-class AutoObject {
-public:
-    enum class Kind { Method, Get, Put };
-    virtual ~AutoObject() = default;
-    // Member names are matched without regard to letter case. For Put, the value is the
-    // last positional argument.
-    virtual OleVariant invoke(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) = 0;
-};
-
 // A handle to a server's object. Copies refer to the same object.
-class OleObject {
+class OleObject : public AutoHandle {
 public:
     OleObject() = default;
-    explicit OleObject(std::shared_ptr<AutoObject> object) : m_object(std::move(object)) {}
-
-    bool isNull() const { return !m_object; }
-    AutoObject *get() const { return m_object.get(); }
-    const std::shared_ptr<AutoObject> &shared() const { return m_object; }
+    explicit OleObject(AutoHandle handle) : AutoHandle(std::move(handle)) {}
+    // A handle to a new object of the server's class T.
+    template <typename T, typename... A>
+    static OleObject make(A &&...args)
+    {
+        return OleObject(new T(std::forward<A>(args)...));
+    }
 
     OleVariant call(const QString &name, const OleArgs &args = {}, const OleNamedArgs &named = {}) const;
+    using AutoHandle::get; // the object itself
     OleVariant get(const QString &name, const OleArgs &args = {}) const;
-    void set(const QString &name, const OleVariant &value) const;
+    void set(const QString &name, OleVariant value) const;
     // get(name) as an object.
-    OleObject object(const QString &name) const { return get(name).toObject(name); }
+    OleObject object(const QString &name) const;
 
 private:
+    explicit OleObject(AutoObject *object) : AutoHandle(object) {}
     OleVariant invoke(const QString &name, AutoObject::Kind kind, const OleArgs &args, const OleNamedArgs &named) const;
-
-    std::shared_ptr<AutoObject> m_object;
 };
 
 // A structure value: a type name and named fields, in order.

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -193,6 +195,20 @@ Place locateIn(pugi::xml_node container, int &position)
 
 // ---- Changing the tree
 
+// Whether text is one text element's worth: no tab, break, paragraph mark or other control
+// character, and nothing that has no place in XML.
+bool isPlain(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE; });
+}
+
+// Blanks at either end of a text element survive only where the element says so.
+bool needsPreserve(const QString &text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+}
+
 void setText(pugi::xml_node t, const QString &text)
 {
     // Encoded into a buffer kept between calls: filling a table sets tens of thousands.
@@ -201,9 +217,7 @@ void setText(pugi::xml_node t, const QString &text)
     static QStringEncoder utf8(QStringEncoder::Utf8);
     const char *end = utf8.appendToBuffer(buffer.data(), text);
     t.text().set(buffer.data(), size_t(end - buffer.data()));
-    // Blanks at either end survive only where the element says so.
-    const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-    if (blanks && !t.attribute("xml:space"))
+    if (needsPreserve(text) && !t.attribute("xml:space"))
         t.append_attribute("xml:space") = "preserve";
 }
 
@@ -257,7 +271,7 @@ int emitContent(pugi::xml_node run, pugi::xml_node before, const QString &text)
         plain.clear();
     };
     // Text without control characters is one text element.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE; })) {
+    if (isPlain(text)) {
         if (!text.isEmpty())
             setText(add("w:t"), text);
         return int(text.size());
@@ -495,11 +509,12 @@ const char *const LineStyles[] = {"nil", "single", "dotted", "dashSmallGap", "da
 
 } // namespace
 
-pugi::xml_node DocxDocument::Table::cell(int row, int column) const
+int DocxDocument::Table::index(int row, int column) const
 {
     if (row < 1 || column < 1 || row > rows || column > columns)
-        return {};
-    return cells[size_t((row - 1) * columns + (column - 1))];
+        return -1;
+    const int at = (row - 1) * columns + (column - 1);
+    return cells[size_t(at)] ? at : -1;
 }
 
 std::unique_ptr<DocxDocument> DocxDocument::createEmpty()
@@ -606,8 +621,10 @@ void DocxDocument::parseMain(const QString &path)
 
 int DocxDocument::length() const
 {
-    if (m_length < 0)
+    if (m_length < 0) {
+        applyCellTexts();
         m_length = containerLength(m_body);
+    }
     return m_length;
 }
 
@@ -623,6 +640,7 @@ DocxDocument::Spot DocxDocument::locate(int position) const
         if (position >= lastStart)
             return {last, std::min(position - lastStart, lastLength)};
     }
+    applyCellTexts();
     int rest = position;
     const Place spot = locateIn(m_body, rest);
     return {spot.p, spot.offset};
@@ -630,6 +648,7 @@ DocxDocument::Spot DocxDocument::locate(int position) const
 
 QString DocxDocument::text(int start, int end) const
 {
+    applyCellTexts();
     QString all;
     const std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node container) {
         for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
@@ -713,16 +732,24 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
     for (int c = 0; c < columns; ++c)
         grid.append_child("w:gridCol").append_attribute("w:w") = columnWidth.c_str();
 
-    // One row made by hand, the others copied from it. The grid gives the cells their widths.
-    pugi::xml_node row = tbl.append_child("w:tr");
+    // The rows are written as markup and parsed in one go: the parser's nodes keep their names
+    // in its buffer, where nodes made one by one would each store a copy. The grid gives the
+    // cells their widths.
+    std::string row = "<w:tr>";
     for (int c = 0; c < columns; ++c)
-        row.append_child("w:tc").append_child("w:p");
-    for (int r = 1; r < rows; ++r)
-        tbl.append_copy(row);
+        row += "<w:tc><w:p/></w:tc>";
+    row += "</w:tr>";
+    std::string markup;
+    markup.reserve(row.size() * size_t(rows));
+    for (int r = 0; r < rows; ++r)
+        markup += row;
+    if (!tbl.append_buffer(markup.data(), markup.size(), pugi::parse_minimal, pugi::encoding_utf8))
+        throw DolmiraError(QStringLiteral("The table could not be made."));
     table->cells.reserve(size_t(rows) * size_t(columns));
     for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr"))
         for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
             table->cells.push_back(tc);
+    m_tables.push_back(table);
     return table;
 }
 
@@ -766,16 +793,32 @@ int DocxDocument::borders(const Table &table, bool inside)
     return 0;
 }
 
-void DocxDocument::setCellText(pugi::xml_node cell, const QString &text)
+void DocxDocument::setCellText(Table &table, int index, const QString &text)
 {
-    // The document's length follows by the cell's own change: its text and its marks.
-    if (m_length >= 0)
-        m_length -= containerLength(cell) - 1;
+    pugi::xml_node cell = table.cells.at(size_t(index));
+    if (isNewBodyCell(cell)) {
+        // Plain text for a new cell is kept aside; its length is the text's.
+        if (table.texts.empty())
+            table.texts.resize(table.cells.size());
+        QString &kept = table.texts[size_t(index)];
+        if (m_length >= 0)
+            m_length += int(text.size()) - int(kept.size());
+        if (isPlain(text)) {
+            kept = text.isEmpty() ? QString() : text;
+            return;
+        }
+        if (m_length >= 0)
+            m_length -= int(text.size());
+        kept = QString();
+    }
     const pugi::xml_node first = cell.child("w:p");
     pugi::xml_node p;
     if (first && !first.first_child() && !first.next_sibling()) {
-        p = first; // a new cell: its one empty paragraph takes the text
+        p = first; // a new cell: its one empty paragraph takes the text; its length is its mark
     } else {
+        // The document's length follows by the cell's own change: its text and its marks.
+        if (m_length >= 0)
+            m_length -= containerLength(cell) - 1;
         // Everything but the cell's properties goes; the first paragraph's formatting stays.
         const pugi::xml_node paragraphProperties = first.child("w:pPr");
         p = cell.append_child("w:p");
@@ -797,8 +840,29 @@ void DocxDocument::setCellText(pugi::xml_node cell, const QString &text)
         splitAtParagraphMarks(p);
 }
 
-QString DocxDocument::cellText(pugi::xml_node cell)
+bool DocxDocument::isNewBodyCell(pugi::xml_node cell) const
 {
+    if (cell.parent().parent().parent() != m_body || !is(cell, "w:tc"))
+        return false;
+    const pugi::xml_node first = cell.child("w:p");
+    return first && !first.first_child() && !first.next_sibling();
+}
+
+void DocxDocument::applyCellTexts() const
+{
+    for (const auto &table : m_tables) {
+        for (size_t i = 0; i < table->texts.size(); ++i)
+            if (!table->texts[i].isNull())
+                emitContent(table->cells[i].child("w:p").append_child("w:r"), pugi::xml_node(), table->texts[i]);
+        table->texts.clear();
+    }
+}
+
+QString DocxDocument::cellText(const Table &table, int index) const
+{
+    if (size_t(index) < table.texts.size() && !table.texts[size_t(index)].isNull())
+        return table.texts[size_t(index)];
+    const pugi::xml_node cell = table.cells.at(size_t(index));
     QString text;
     for (pugi::xml_node p = cell.child("w:p"); p; p = p.next_sibling("w:p")) {
         if (!text.isEmpty() || p != cell.child("w:p"))
@@ -820,28 +884,35 @@ int DocxDocument::tableCount() const
 std::shared_ptr<DocxDocument::Table> DocxDocument::table(int index) const
 {
     int n = 0;
-    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl")) {
-        if (++n != index)
-            continue;
-        std::vector<std::vector<pugi::xml_node>> rows;
-        for (pugi::xml_node tr = t.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
-            rows.emplace_back();
-            for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
-                rows.back().push_back(tc);
-        }
-        auto table = std::make_shared<Table>();
-        table->node = t;
-        table->rows = int(rows.size());
-        for (const auto &row : rows)
-            table->columns = std::max(table->columns, int(row.size()));
-        // Ragged rows are padded with null cells so that (row, column) stays a grid.
-        for (auto &row : rows) {
-            row.resize(size_t(table->columns));
-            table->cells.insert(table->cells.end(), row.begin(), row.end());
-        }
-        return table;
-    }
+    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl"))
+        if (++n == index)
+            return tableOf(t);
     return nullptr;
+}
+
+std::shared_ptr<DocxDocument::Table> DocxDocument::tableOf(pugi::xml_node tbl) const
+{
+    for (const auto &known : m_tables)
+        if (known->node == tbl)
+            return known;
+    std::vector<std::vector<pugi::xml_node>> rows;
+    for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
+        rows.emplace_back();
+        for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
+            rows.back().push_back(tc);
+    }
+    auto table = std::make_shared<Table>();
+    table->node = tbl;
+    table->rows = int(rows.size());
+    for (const auto &row : rows)
+        table->columns = std::max(table->columns, int(row.size()));
+    // Ragged rows are padded with null cells so that (row, column) stays a grid.
+    for (auto &row : rows) {
+        row.resize(size_t(table->columns));
+        table->cells.insert(table->cells.end(), row.begin(), row.end());
+    }
+    m_tables.push_back(table);
+    return table;
 }
 
 bool DocxDocument::replaceAll(const QString &find, const QString &replacement, const FindOptions &options)
@@ -849,6 +920,7 @@ bool DocxDocument::replaceAll(const QString &find, const QString &replacement, c
     const QString pattern = findPattern(find);
     if (pattern.isEmpty())
         return false;
+    applyCellTexts();
     changed();
     const Qt::CaseSensitivity sensitivity = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     std::vector<pugi::xml_node> paragraphs;
@@ -896,39 +968,223 @@ struct StringWriter : pugi::xml_writer {
     void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), size); }
 };
 
-} // namespace
+constexpr auto OutputFlags = pugi::format_raw | pugi::format_no_declaration;
 
-std::string DocxDocument::documentXml() const
+// The start tag of an element as the serializer writes it: attribute values with "&", "<",
+// ">" and '"' escaped, control characters as character references.
+std::string startTag(pugi::xml_node element)
+{
+    std::string out = "<";
+    out += element.name();
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        for (const char *c = a.value(); *c; ++c) {
+            switch (*c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                if (static_cast<unsigned char>(*c) < 32) {
+                    out += "&#";
+                    out += char('0' + *c / 10);
+                    out += char('0' + *c % 10);
+                    out += ';';
+                } else {
+                    out += *c;
+                }
+            }
+        }
+        out += '"';
+    }
+    out += '>';
+    return out;
+}
+
+// A piece of the main part's markup: a node written whole, or an opened element's start or
+// end tag. A row of a table with kept cell texts carries the table and its row number.
+struct Unit {
+    enum Kind : unsigned char { Whole, Start, End };
+    pugi::xml_node node;
+    Kind kind;
+    int row = 0;
+    const DocxDocument::Table *table = nullptr;
+};
+
+// The markup of `parent`'s children as units. The document element, the body and the body's
+// tables are opened up, so that their children (paragraphs, table rows) are units of their
+// own: the bulk of a long document then shares out evenly between threads.
+void collectUnits(pugi::xml_node parent, int depth, const std::vector<const DocxDocument::Table *> &kept,
+                  std::vector<Unit> &units)
+{
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        const bool open = depth < 3 && child.first_child() && child.type() == pugi::node_element &&
+                          (depth == 0 || is(child, depth == 1 ? "w:body" : "w:tbl"));
+        if (!open) {
+            units.push_back({child, Unit::Whole});
+            continue;
+        }
+        units.push_back({child, Unit::Start});
+        if (depth == 2) {
+            // A table of the body: its rows numbered for the kept texts of its cells.
+            const auto table = std::find_if(kept.begin(), kept.end(), [&](const auto *t) { return t->node == child; });
+            int row = 0;
+            for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
+                if (table != kept.end() && is(part, "w:tr"))
+                    units.push_back({part, Unit::Whole, row++, *table});
+                else
+                    units.push_back({part, Unit::Whole});
+            }
+        } else {
+            collectUnits(child, depth + 1, kept, units);
+        }
+        units.push_back({child, Unit::End});
+    }
+}
+
+// Writes text as character data: "&", "<" and ">" escaped.
+void appendCharacters(std::string &out, const QString &text, QStringEncoder &utf8)
+{
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()) * 3);
+    char *end = utf8.appendToBuffer(out.data() + start, text);
+    out.resize(size_t(end - out.data()));
+    const size_t special = out.find_first_of("&<>", start);
+    if (special == std::string::npos)
+        return;
+    std::string escaped = out.substr(special);
+    out.resize(special);
+    for (char c : escaped) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+}
+
+// Writes a table row whose cells may have kept texts: such a cell's empty paragraph is
+// written with a run holding the text, as the tree would have it.
+void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
+{
+    const DocxDocument::Table &table = *unit.table;
+    std::string &out = writer.out;
+    out += startTag(unit.node);
+    size_t at = size_t(unit.row) * size_t(table.columns);
+    for (pugi::xml_node cell = unit.node.first_child(); cell; cell = cell.next_sibling()) {
+        const QString *text = nullptr;
+        if (at < table.cells.size() && table.cells[at] == cell) {
+            if (!table.texts[at].isNull())
+                text = &table.texts[at];
+            ++at;
+        }
+        if (!text) {
+            cell.print(writer, "", OutputFlags, pugi::encoding_utf8);
+            continue;
+        }
+        out += startTag(cell);
+        const pugi::xml_node p = cell.child("w:p");
+        for (pugi::xml_node child = cell.first_child(); child; child = child.next_sibling()) {
+            if (child != p) {
+                child.print(writer, "", OutputFlags, pugi::encoding_utf8);
+                continue;
+            }
+            out += startTag(p);
+            out += needsPreserve(*text) ? "<w:r><w:t xml:space=\"preserve\">" : "<w:r><w:t>";
+            appendCharacters(out, *text, utf8);
+            out += "</w:t></w:r></w:p>";
+        }
+        out += "</w:tc>";
+    }
+    out += "</w:tr>";
+}
+
+// Writes the units [begin, end) as the serializer writes them.
+std::string writeUnits(const Unit *begin, const Unit *end)
 {
     StringWriter writer;
-    writer.out.reserve(1 << 20);
-    m_xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    for (const Unit *unit = begin; unit != end; ++unit) {
+        switch (unit->kind) {
+        case Unit::Whole:
+            if (unit->table)
+                writeRow(writer, *unit, utf8);
+            else
+                unit->node.print(writer, "", OutputFlags, pugi::encoding_utf8);
+            break;
+        case Unit::Start:
+            writer.out += startTag(unit->node);
+            break;
+        case Unit::End:
+            writer.out += "</";
+            writer.out += unit->node.name();
+            writer.out += '>';
+            break;
+        }
+    }
     return std::move(writer.out);
+}
+
+} // namespace
+
+std::vector<std::string> DocxDocument::mainPart() const
+{
+    std::vector<const Table *> kept;
+    for (const auto &table : m_tables)
+        if (!table->texts.empty())
+            kept.push_back(table.get());
+    std::vector<Unit> units;
+    collectUnits(m_xml, 0, kept, units);
+    // Large documents are written on several threads, each a run of units, in order.
+    const size_t threads = units.size() < 2000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const auto write = [&units, threads](size_t k) {
+        return writeUnits(units.data() + units.size() * k / threads, units.data() + units.size() * (k + 1) / threads);
+    };
+    std::vector<std::future<std::string>> work;
+    for (size_t k = 0; k + 1 < threads; ++k)
+        work.push_back(std::async(std::launch::async, write, k));
+    std::string last = write(threads - 1);
+    std::vector<std::string> pieces;
+    for (auto &w : work)
+        pieces.push_back(w.get());
+    pieces.push_back(std::move(last));
+    return pieces;
 }
 
 void DocxDocument::save(const QString &path) const
 {
-    std::map<std::string, std::string> parts = m_parts;
-    parts[m_mainName] = documentXml();
+    const std::vector<std::string> main = mainPart();
     // A template's main part becomes a document's.
-    std::string &types = parts["[Content_Types].xml"];
+    const std::string typesName = "[Content_Types].xml";
+    const auto stored = m_parts.find(typesName);
+    std::string types = stored != m_parts.end() ? stored->second : std::string();
     pugi::xml_document typesXml;
     if (typesXml.load_string(types.c_str(), pugi::parse_default | pugi::parse_declaration)) {
         for (pugi::xml_node o : typesXml.child("Types").children("Override"))
             if (std::string(o.attribute("PartName").value()) == "/" + m_mainName)
                 o.attribute("ContentType") = MainContentType;
         StringWriter writer;
-        typesXml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        typesXml.save(writer, "", OutputFlags, pugi::encoding_utf8);
         types = writer.out;
     }
 
-    // The content types first, then the parts in the package's order.
-    std::vector<std::pair<std::string, const std::string *>> entries{{"[Content_Types].xml", &parts.at("[Content_Types].xml")}};
+    // The content types first, then the parts in the package's order, then any others.
+    std::vector<ZipEntry> entries{{typesName, {types}}};
+    const auto add = [&](const std::string &name) {
+        if (std::any_of(entries.begin(), entries.end(), [&](const ZipEntry &e) { return e.name == name; }))
+            return;
+        if (name == m_mainName)
+            entries.push_back({name, {main.begin(), main.end()}});
+        else if (const auto part = m_parts.find(name); part != m_parts.end())
+            entries.push_back({name, {part->second}});
+    };
     for (const std::string &name : m_order)
-        if (name != entries.front().first && parts.count(name))
-            entries.emplace_back(name, &parts.at(name));
-    for (const auto &[name, content] : parts)
-        if (std::none_of(entries.begin(), entries.end(), [&](const auto &e) { return e.first == name; }))
-            entries.emplace_back(name, &content);
+        add(name);
+    add(m_mainName);
+    for (const auto &part : m_parts)
+        add(part.first);
     WriteZip(path, entries);
 }

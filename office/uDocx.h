@@ -37,16 +37,20 @@ public:
         pugi::xml_node node;
         int rows = 0, columns = 0;
         std::vector<pugi::xml_node> cells; // row by row
-        pugi::xml_node cell(int row, int column) const; // counted from 1; null when outside
+        // Plain texts given to new cells, by cell, kept out of the tree until it is read or
+        // changed and written straight into the stored markup (a null text: none). Filling a
+        // large table then makes no run and text nodes at all.
+        std::vector<QString> texts;
+        int index(int row, int column) const; // counted from 1; -1 when outside
     };
     // A table of that size at the position, with a paragraph after it.
     std::shared_ptr<Table> addTable(int position, int rows, int columns);
     // Word's line styles: 0 none, 1 single, 2 dotted, ... 7 double.
     static void setBorders(const Table &table, bool inside, int lineStyle);
     static int borders(const Table &table, bool inside);
-    // The cell's text replaced: each line of `text` a paragraph of the cell.
-    void setCellText(pugi::xml_node cell, const QString &text);
-    static QString cellText(pugi::xml_node cell);
+    // The text of the table's cell at `index` replaced: each line of `text` a paragraph.
+    void setCellText(Table &table, int index, const QString &text);
+    QString cellText(const Table &table, int index) const;
     int tableCount() const;
     std::shared_ptr<Table> table(int index) const; // counted from 1
 
@@ -63,12 +67,12 @@ public:
 
     // Writes the document as a .docx package (through a temporary file beside `path`).
     void save(const QString &path) const;
-    // The main part as stored.
-    std::string documentXml() const;
 
 private:
     DocxDocument() = default;
     void parseMain(const QString &path);
+    // The main part's markup, in pieces that follow one another.
+    std::vector<std::string> mainPart() const;
     // The paragraph holding a position (reduced to an offset in it).
     struct Spot {
         pugi::xml_node p;
@@ -76,6 +80,11 @@ private:
     };
     Spot locate(int position) const;
     void changed() { m_length = -1; }
+    // Whether `cell` is a new cell (one empty paragraph) of a table in the body.
+    bool isNewBodyCell(pugi::xml_node cell) const;
+    // Writes the kept texts of new cells into the tree.
+    void applyCellTexts() const;
+    std::shared_ptr<Table> tableOf(pugi::xml_node tbl) const;
 
     // The text's length, kept while only cell texts change (as when a table is filled).
     mutable int m_length = -1;
@@ -84,4 +93,6 @@ private:
     std::string m_mainName = "word/document.xml";
     pugi::xml_document m_xml;
     pugi::xml_node m_body;
+    // The tables handed out, one each: the texts they keep belong to the document.
+    mutable std::vector<std::shared_ptr<Table>> m_tables;
 };

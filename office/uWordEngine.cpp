@@ -131,13 +131,20 @@ private:
 // Member names match without regard to letter case.
 bool isMember(const QString &name, const char *lower)
 {
-    return name.compare(QLatin1String(lower), Qt::CaseInsensitive) == 0;
+    // Member names are ASCII: a letter matches its lower-case form, anything else itself.
+    const QChar *c = name.constData();
+    for (qsizetype i = 0; i < name.size(); ++i, ++lower) {
+        const char16_t u = c[i].unicode(), folded = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        if (!*lower || folded != char16_t(*lower))
+            return false;
+    }
+    return !*lower;
 }
 
 template <typename T, typename... A>
 OleVariant object(A &&...args)
 {
-    return OleObject(std::make_shared<T>(std::forward<A>(args)...));
+    return OleObject::make<T>(std::forward<A>(args)...);
 }
 
 // ---- Ranges, tables, cells
@@ -145,10 +152,10 @@ OleVariant object(A &&...args)
 class RangeObject : public WordObject {
 public:
     // A range of the document's text, or (with a cell) the whole text of one table cell.
-    RangeObject(State state, std::shared_ptr<DocxDocument> doc, int start, int end, pugi::xml_node cell = {},
-                std::shared_ptr<DocxDocument::Table> table = nullptr)
-        : WordObject(std::move(state), "Range"), m_doc(std::move(doc)), m_start(start), m_end(end), m_cell(cell),
-          m_table(std::move(table))
+    RangeObject(State state, std::shared_ptr<DocxDocument> doc, int start, int end,
+                std::shared_ptr<DocxDocument::Table> table = nullptr, int cell = -1)
+        : WordObject(std::move(state), "Range"), m_doc(std::move(doc)), m_start(start), m_end(end),
+          m_table(std::move(table)), m_cell(cell)
     {
     }
 
@@ -158,15 +165,15 @@ protected:
         if (isMember(name, "text")) {
             if (kind == Kind::Put) {
                 const QString text = putValue(args).toString();
-                if (m_cell)
-                    m_doc->setCellText(m_cell, text);
+                if (m_table)
+                    m_doc->setCellText(*m_table, m_cell, text);
                 else if (m_start == m_end)
                     m_doc->insertText(m_start, text);
                 else
                     throw DolmiraError(QStringLiteral("Replacing the text of a range that is not empty is not supported."));
                 return {};
             }
-            return m_cell ? DocxDocument::cellText(m_cell) : m_doc->text(m_start, m_end);
+            return m_table ? m_doc->cellText(*m_table, m_cell) : m_doc->text(m_start, m_end);
         }
         if (isMember(name, "start") || isMember(name, "end")) {
             if (kind == Kind::Put) {
@@ -182,8 +189,8 @@ protected:
 private:
     std::shared_ptr<DocxDocument> m_doc;
     int m_start, m_end;
-    pugi::xml_node m_cell;
-    std::shared_ptr<DocxDocument::Table> m_table; // keeps the cell's table index alive
+    std::shared_ptr<DocxDocument::Table> m_table; // with a cell: its table
+    int m_cell;
 
     friend class TablesObject;
     friend class DocumentObject;
@@ -224,7 +231,7 @@ private:
 
 class CellObject : public WordObject {
 public:
-    CellObject(State state, std::shared_ptr<DocxDocument> doc, std::shared_ptr<DocxDocument::Table> table, pugi::xml_node cell)
+    CellObject(State state, std::shared_ptr<DocxDocument> doc, std::shared_ptr<DocxDocument::Table> table, int cell)
         : WordObject(std::move(state), "Cell"), m_doc(std::move(doc)), m_table(std::move(table)), m_cell(cell)
     {
     }
@@ -233,14 +240,14 @@ protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &, const OleNamedArgs &) override
     {
         if (isMember(name, "range") && kind != Kind::Put)
-            return object<RangeObject>(m_state, m_doc, 0, 0, m_cell, m_table);
+            return object<RangeObject>(m_state, m_doc, 0, 0, m_table, m_cell);
         unknown();
     }
 
 private:
     std::shared_ptr<DocxDocument> m_doc;
     std::shared_ptr<DocxDocument::Table> m_table;
-    pugi::xml_node m_cell;
+    int m_cell; // its index in the table
 };
 
 class CountObject : public WordObject {
@@ -276,8 +283,8 @@ protected:
         if (isMember(name, "cell")) {
             const int row = required(args, named, 0, "Row").toInt();
             const int column = required(args, named, 1, "Column").toInt();
-            const pugi::xml_node cell = m_table->cell(row, column);
-            if (!cell)
+            const int cell = m_table->index(row, column);
+            if (cell < 0)
                 throw DolmiraError(QStringLiteral("The requested member of the collection does not exist: cell (%1, %2) of a "
                                                   "table of %3 rows and %4 columns.")
                                        .arg(row).arg(column).arg(m_table->rows).arg(m_table->columns));
@@ -307,7 +314,7 @@ protected:
         if (isMember(name, "add")) {
             const OleObject range = required(args, named, 0, "Range").toObject();
             const auto *place = dynamic_cast<RangeObject *>(range.get());
-            if (!place || place->m_cell || place->m_doc != m_doc)
+            if (!place || place->m_table || place->m_doc != m_doc)
                 throw DolmiraError(QStringLiteral("%1: the Range must be a range of this document.").arg(what()));
             const int rows = required(args, named, 1, "NumRows").toInt();
             const int columns = required(args, named, 2, "NumColumns").toInt();
@@ -621,7 +628,7 @@ private:
 
 void Register()
 {
-    RegisterOleServer(QStringLiteral("Word.Application"), [] { return OleObject(std::make_shared<ApplicationObject>()); });
+    RegisterOleServer(QStringLiteral("Word.Application"), [] { return OleObject::make<ApplicationObject>(); });
 }
 
 void setOutputFolder(const QString &folder) { folderSetting() = folder; }

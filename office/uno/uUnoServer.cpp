@@ -132,7 +132,7 @@ private:
                 m_office->manager->createInstanceWithContext(toOU(args[0].toString()), m_office->context);
             if (!instance.is())
                 throw DolmiraError(QStringLiteral("The service \"%1\" cannot be created").arg(args[0].toString()));
-            result = OleObject(std::make_shared<UnoObject>(m_office, Any(instance)));
+            result = OleObject::make<UnoObject>(m_office, Any(instance));
             return true;
         }
         if (name.compare(QLatin1String("Bridge_GetStruct"), Qt::CaseInsensitive) == 0) {
@@ -141,7 +141,7 @@ private:
                 throw DolmiraError(QStringLiteral("Unknown type \"%1\"").arg(args[0].toString()));
             Any value;
             type->createObject(value);
-            result = OleObject(std::make_shared<UnoObject>(m_office, value));
+            result = OleObject::make<UnoObject>(m_office, value);
             return true;
         }
         return false;
@@ -191,10 +191,10 @@ OleVariant fromAny(const OfficeRef &office, const Any &value)
         value >>= object;
         if (!object.is())
             return {};
-        return OleObject(std::make_shared<UnoObject>(office, value));
+        return OleObject::make<UnoObject>(office, value);
     }
     case css::uno::TypeClass_STRUCT:
-    case css::uno::TypeClass_EXCEPTION: return OleObject(std::make_shared<UnoObject>(office, value));
+    case css::uno::TypeClass_EXCEPTION: return OleObject::make<UnoObject>(office, value);
     case css::uno::TypeClass_SEQUENCE: {
         // Element by element, through reflection.
         const Reference<css::reflection::XIdlClass> type = office->reflection->forName(value.getValueTypeName());
@@ -339,7 +339,7 @@ OleObject createServiceManager()
         if (cached && cachedFor == connection) {
             try {
                 cached->context->getServiceManager(); // one round trip: is the bridge alive?
-                return OleObject(std::make_shared<UnoObject>(cached, Any(cached->manager)));
+                return OleObject::make<UnoObject>(cached, Any(cached->manager));
             } catch (const css::uno::RuntimeException &) {
                 cached.reset();
             }
@@ -353,7 +353,7 @@ OleObject createServiceManager()
         office->reflection = css::reflection::theCoreReflection::get(local);
         cached = office;
         cachedFor = connection;
-        return OleObject(std::make_shared<UnoObject>(office, Any(office->manager)));
+        return OleObject::make<UnoObject>(office, Any(office->manager));
     } catch (const css::uno::Exception &e) {
         throw DolmiraError(QStringLiteral("LibreOffice cannot be reached: %1").arg(messageOf(e)));
     }

@@ -194,6 +194,46 @@ private slots:
         QVERIFY(parse(documentXmlOf(file)).child("w:document"));
     }
 
+    // Cell texts set while a table is filled are read, counted, found, replaced and changed
+    // like any other text, and stored as written.
+    void filledCellsBehaveLikeText()
+    {
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        const OleObject doc = word.MyWord.object("ActiveDocument");
+        const OleObject table = word.AddTable(2, 2);
+        const auto cell = [&](int r, int c) { return table.call("Cell", {r, c}).toObject().object("Range"); };
+        cell(1, 1).set("Text", "first");
+        cell(1, 2).set("Text", " lead & <b>");
+        cell(2, 1).set("Text", "Дом");
+        cell(2, 2).set("Text", "gone");
+        cell(2, 2).set("Text", "");
+        QCOMPARE(cell(1, 2).get("Text").toString(), QString(" lead & <b>"));
+        // 4 end-of-cell marks, 2 end-of-row marks and the final paragraph mark besides the text.
+        QCOMPARE(doc.call("Range").toObject().get("End").toInt(), 7 + 5 + 11 + 3);
+        cell(1, 1).set("Text", "one\ntwo");
+        QCOMPARE(cell(1, 1).get("Text").toString(), QString("one\rtwo"));
+        QCOMPARE(doc.call("Range").toObject().get("End").toInt(), 7 + 7 + 11 + 3);
+        QVERIFY(word.FindAndReplace("Дом", "Дача"));
+        QCOMPARE(cell(2, 1).get("Text").toString(), QString("Дача"));
+        cell(1, 2).set("Text", "after");
+        word.AddParagraph("end");
+        const QString file = show(word);
+        QCOMPARE(readWithPythonDocx(file), (QStringList{"R|one\\ntwo|after", "R|Дача|", "P|end", "P|"}));
+
+        TWord filled;
+        filled.Create();
+        filled.NewDoc();
+        const OleObject kept = filled.AddTable(1, 2);
+        kept.call("Cell", {1, 1}).toObject().object("Range").set("Text", " lead & <b> ");
+        kept.call("Cell", {1, 2}).toObject().object("Range").set("Text", "Ёлка");
+        const pugi::xml_document parsed = parse(documentXmlOf(show(filled)));
+        QCOMPARE(QString::fromUtf8(parsed.select_node("//w:tc[1]/w:p/w:r/w:t[@xml:space='preserve']").node().text().get()),
+                 QString(" lead & <b> "));
+        QCOMPARE(QString::fromUtf8(parsed.select_node("//w:tc[2]/w:p/w:r/w:t").node().text().get()), QString("Ёлка"));
+    }
+
     // LibreOffice opens what the engine writes and reads the same text.
     void libreOfficeReadsTheDocument()
     {

@@ -22,7 +22,7 @@ public:
     QHash<QString, OleVariant> answers;
     int failAfter = -1;
 
-    OleObject root(const QString &name = QStringLiteral("App")) { return OleObject(std::make_shared<FakeObject>(this, name)); }
+    OleObject root(const QString &name = QStringLiteral("App")) { return OleObject::make<FakeObject>(this, name); }
 
     // Registers a factory for `progId` that serves this fake's root.
     void registerAs(const QString &progId)
@@ -83,7 +83,7 @@ private:
                 return server->answers.value(member);
             if (server->answers.contains(name))
                 return server->answers.value(name);
-            return OleObject(std::make_shared<FakeObject>(server, recorded));
+            return OleObject::make<FakeObject>(server, recorded);
         }
         FakeServer *server;
         QString path;
