@@ -135,6 +135,9 @@ class OleObject : public AutoHandle {
 public:
     OleObject() = default;
     explicit OleObject(AutoHandle handle) : AutoHandle(std::move(handle)) {}
+    // A further handle to a live object: a server's object handing out itself, as the owner
+    // that the objects it makes keep alive.
+    static OleObject of(AutoObject *object) { return OleObject(object); }
     // A handle to a new object of the server's class T.
     template <typename T, typename... A>
     static OleObject make(A &&...args)

@@ -745,9 +745,10 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
         markup += row;
     if (!tbl.append_buffer(markup.data(), markup.size(), pugi::parse_minimal, pugi::encoding_utf8))
         throw DolmiraError(QStringLiteral("The table could not be made."));
+    // The rows just parsed follow the grid, and hold nothing but their cells.
     table->cells.reserve(size_t(rows) * size_t(columns));
-    for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr"))
-        for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
+    for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling())
+        for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
             table->cells.push_back(tc);
     m_tables.push_back(table);
     return table;
@@ -796,7 +797,7 @@ int DocxDocument::borders(const Table &table, bool inside)
 void DocxDocument::setCellText(Table &table, int index, const QString &text)
 {
     pugi::xml_node cell = table.cells.at(size_t(index));
-    if (isNewBodyCell(cell)) {
+    if (isNewBodyCell(table, cell)) {
         // Plain text for a new cell is kept aside; its length is the text's.
         if (table.texts.empty())
             table.texts.resize(table.cells.size());
@@ -840,9 +841,9 @@ void DocxDocument::setCellText(Table &table, int index, const QString &text)
         splitAtParagraphMarks(p);
 }
 
-bool DocxDocument::isNewBodyCell(pugi::xml_node cell) const
+bool DocxDocument::isNewBodyCell(const Table &table, pugi::xml_node cell) const
 {
-    if (cell.parent().parent().parent() != m_body || !is(cell, "w:tc"))
+    if (table.node.parent() != m_body)
         return false;
     const pugi::xml_node first = cell.child("w:p");
     return first && !first.first_child() && !first.next_sibling();
@@ -970,11 +971,11 @@ struct StringWriter : pugi::xml_writer {
 
 constexpr auto OutputFlags = pugi::format_raw | pugi::format_no_declaration;
 
-// The start tag of an element as the serializer writes it: attribute values with "&", "<",
-// ">" and '"' escaped, control characters as character references.
-std::string startTag(pugi::xml_node element)
+// Writes the start tag of an element as the serializer does: attribute values with "&",
+// "<", ">" and '"' escaped, control characters as character references.
+void appendStartTag(std::string &out, pugi::xml_node element)
 {
-    std::string out = "<";
+    out += '<';
     out += element.name();
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         out += ' ';
@@ -1000,7 +1001,6 @@ std::string startTag(pugi::xml_node element)
         out += '"';
     }
     out += '>';
-    return out;
 }
 
 // A piece of the main part's markup: a node written whole, or an opened element's start or
@@ -1051,8 +1051,10 @@ void appendCharacters(std::string &out, const QString &text, QStringEncoder &utf
     out.resize(start + size_t(text.size()) * 3);
     char *end = utf8.appendToBuffer(out.data() + start, text);
     out.resize(size_t(end - out.data()));
-    const size_t special = out.find_first_of("&<>", start);
-    if (special == std::string::npos)
+    size_t special = start;
+    while (special < out.size() && out[special] != '&' && out[special] != '<' && out[special] != '>')
+        ++special;
+    if (special == out.size())
         return;
     std::string escaped = out.substr(special);
     out.resize(special);
@@ -1072,7 +1074,7 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
 {
     const DocxDocument::Table &table = *unit.table;
     std::string &out = writer.out;
-    out += startTag(unit.node);
+    appendStartTag(out, unit.node);
     size_t at = size_t(unit.row) * size_t(table.columns);
     for (pugi::xml_node cell = unit.node.first_child(); cell; cell = cell.next_sibling()) {
         const QString *text = nullptr;
@@ -1085,14 +1087,14 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
             cell.print(writer, "", OutputFlags, pugi::encoding_utf8);
             continue;
         }
-        out += startTag(cell);
+        appendStartTag(out, cell);
         const pugi::xml_node p = cell.child("w:p");
         for (pugi::xml_node child = cell.first_child(); child; child = child.next_sibling()) {
             if (child != p) {
                 child.print(writer, "", OutputFlags, pugi::encoding_utf8);
                 continue;
             }
-            out += startTag(p);
+            appendStartTag(out, p);
             out += needsPreserve(*text) ? "<w:r><w:t xml:space=\"preserve\">" : "<w:r><w:t>";
             appendCharacters(out, *text, utf8);
             out += "</w:t></w:r></w:p>";
@@ -1116,7 +1118,7 @@ std::string writeUnits(const Unit *begin, const Unit *end)
                 unit->node.print(writer, "", OutputFlags, pugi::encoding_utf8);
             break;
         case Unit::Start:
-            writer.out += startTag(unit->node);
+            appendStartTag(writer.out, unit->node);
             break;
         case Unit::End:
             writer.out += "</";

@@ -80,8 +80,8 @@ private:
     };
     Spot locate(int position) const;
     void changed() { m_length = -1; }
-    // Whether `cell` is a new cell (one empty paragraph) of a table in the body.
-    bool isNewBodyCell(pugi::xml_node cell) const;
+    // Whether `cell` of `table` is a new cell (one empty paragraph) and the table in the body.
+    bool isNewBodyCell(const Table &table, pugi::xml_node cell) const;
     // Writes the kept texts of new cells into the tree.
     void applyCellTexts() const;
     std::shared_ptr<Table> tableOf(pugi::xml_node tbl) const;

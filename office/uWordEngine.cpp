@@ -151,11 +151,14 @@ OleVariant object(A &&...args)
 
 class RangeObject : public WordObject {
 public:
-    // A range of the document's text, or (with a cell) the whole text of one table cell.
-    RangeObject(State state, std::shared_ptr<DocxDocument> doc, int start, int end,
-                std::shared_ptr<DocxDocument::Table> table = nullptr, int cell = -1)
-        : WordObject(std::move(state), "Range"), m_doc(std::move(doc)), m_start(start), m_end(end),
-          m_table(std::move(table)), m_cell(cell)
+    // A range of the document's text.
+    RangeObject(State state, std::shared_ptr<DocxDocument> doc, int start, int end)
+        : WordObject(std::move(state), "Range"), m_doc(doc.get()), m_keep(std::move(doc)), m_start(start), m_end(end)
+    {
+    }
+    // The whole text of one table cell, kept alive by the cell object that made it.
+    RangeObject(State state, OleObject cell, DocxDocument *doc, DocxDocument::Table *table, int index)
+        : WordObject(std::move(state), "Range"), m_doc(doc), m_owner(std::move(cell)), m_table(table), m_cell(index)
     {
     }
 
@@ -187,10 +190,12 @@ protected:
     }
 
 private:
-    std::shared_ptr<DocxDocument> m_doc;
-    int m_start, m_end;
-    std::shared_ptr<DocxDocument::Table> m_table; // with a cell: its table
-    int m_cell;
+    DocxDocument *m_doc;
+    std::shared_ptr<DocxDocument> m_keep; // a document range's document
+    OleObject m_owner;                    // a cell range's cell
+    int m_start = 0, m_end = 0;
+    DocxDocument::Table *m_table = nullptr; // with a cell: its table
+    int m_cell = -1;
 
     friend class TablesObject;
     friend class DocumentObject;
@@ -231,8 +236,9 @@ private:
 
 class CellObject : public WordObject {
 public:
-    CellObject(State state, std::shared_ptr<DocxDocument> doc, std::shared_ptr<DocxDocument::Table> table, int cell)
-        : WordObject(std::move(state), "Cell"), m_doc(std::move(doc)), m_table(std::move(table)), m_cell(cell)
+    // A cell of a table, kept alive by the table object that made it.
+    CellObject(State state, OleObject owner, DocxDocument *doc, DocxDocument::Table *table, int cell)
+        : WordObject(std::move(state), "Cell"), m_owner(std::move(owner)), m_doc(doc), m_table(table), m_cell(cell)
     {
     }
 
@@ -240,13 +246,14 @@ protected:
     OleVariant dispatch(const QString &name, Kind kind, const OleArgs &, const OleNamedArgs &) override
     {
         if (isMember(name, "range") && kind != Kind::Put)
-            return object<RangeObject>(m_state, m_doc, 0, 0, m_table, m_cell);
+            return object<RangeObject>(m_state, OleObject::of(this), m_doc, m_table, m_cell);
         unknown();
     }
 
 private:
-    std::shared_ptr<DocxDocument> m_doc;
-    std::shared_ptr<DocxDocument::Table> m_table;
+    OleObject m_owner;
+    DocxDocument *m_doc;
+    DocxDocument::Table *m_table;
     int m_cell; // its index in the table
 };
 
@@ -288,7 +295,7 @@ protected:
                 throw DolmiraError(QStringLiteral("The requested member of the collection does not exist: cell (%1, %2) of a "
                                                   "table of %3 rows and %4 columns.")
                                        .arg(row).arg(column).arg(m_table->rows).arg(m_table->columns));
-            return object<CellObject>(m_state, m_doc, m_table, cell);
+            return object<CellObject>(m_state, OleObject::of(this), m_doc.get(), m_table.get(), cell);
         }
         if (isMember(name, "rows"))
             return object<CountObject>(m_state, m_table->rows);
@@ -314,7 +321,7 @@ protected:
         if (isMember(name, "add")) {
             const OleObject range = required(args, named, 0, "Range").toObject();
             const auto *place = dynamic_cast<RangeObject *>(range.get());
-            if (!place || place->m_table || place->m_doc != m_doc)
+            if (!place || place->m_table || place->m_doc != m_doc.get())
                 throw DolmiraError(QStringLiteral("%1: the Range must be a range of this document.").arg(what()));
             const int rows = required(args, named, 1, "NumRows").toInt();
             const int columns = required(args, named, 2, "NumColumns").toInt();
