@@ -750,6 +750,7 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
     for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling())
         for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
             table->cells.push_back(tc);
+    table->fresh = tbl.parent() == m_body;
     m_tables.push_back(table);
     return table;
 }
@@ -811,6 +812,7 @@ void DocxDocument::setCellText(Table &table, int index, const QString &text)
         if (m_length >= 0)
             m_length -= int(text.size());
         kept = QString();
+        table.fresh = false;
     }
     const pugi::xml_node first = cell.child("w:p");
     pugi::xml_node p;
@@ -843,6 +845,8 @@ void DocxDocument::setCellText(Table &table, int index, const QString &text)
 
 bool DocxDocument::isNewBodyCell(const Table &table, pugi::xml_node cell) const
 {
+    if (table.fresh)
+        return true;
     if (table.node.parent() != m_body)
         return false;
     const pugi::xml_node first = cell.child("w:p");
@@ -856,6 +860,7 @@ void DocxDocument::applyCellTexts() const
             if (!table->texts[i].isNull())
                 emitContent(table->cells[i].child("w:p").append_child("w:r"), pugi::xml_node(), table->texts[i]);
         table->texts.clear();
+        table->fresh = false;
     }
 }
 

@@ -41,6 +41,9 @@ public:
         // changed and written straight into the stored markup (a null text: none). Filling a
         // large table then makes no run and text nodes at all.
         std::vector<QString> texts;
+        // Every cell still new: a table of the body just made, the tree not read or changed
+        // since (then the kept texts go into it).
+        bool fresh = false;
         int index(int row, int column) const; // counted from 1; -1 when outside
     };
     // A table of that size at the position, with a paragraph after it.

@@ -73,7 +73,9 @@ bool isMember(const QString &name, const char *lower);
 // The base of the engine's objects: member lookup without regard to letter case.
 class WordObject : public AutoObject {
 public:
-    WordObject(State state, const char *typeName) : m_state(std::move(state)), m_type(typeName) {}
+    WordObject(State state, const char *typeName) : m_keep(std::move(state)), m_state(m_keep.get()), m_type(typeName) {}
+    // An object kept alive by the object that made it, which holds the state.
+    WordObject(WordState *state, const char *typeName) : m_state(state), m_type(typeName) {}
 
     OleVariant invoke(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &named) final
     {
@@ -121,7 +123,8 @@ protected:
         return field;
     }
 
-    State m_state;
+    State m_keep; // null when an owner keeps the state alive
+    WordState *m_state;
 
 private:
     const char *m_type;
@@ -153,12 +156,12 @@ class RangeObject : public WordObject {
 public:
     // A range of the document's text.
     RangeObject(State state, std::shared_ptr<DocxDocument> doc, int start, int end)
-        : WordObject(std::move(state), "Range"), m_doc(doc.get()), m_keep(std::move(doc)), m_start(start), m_end(end)
+        : WordObject(std::move(state), "Range"), m_doc(doc.get()), m_document(std::move(doc)), m_start(start), m_end(end)
     {
     }
     // The whole text of one table cell, kept alive by the cell object that made it.
-    RangeObject(State state, OleObject cell, DocxDocument *doc, DocxDocument::Table *table, int index)
-        : WordObject(std::move(state), "Range"), m_doc(doc), m_owner(std::move(cell)), m_table(table), m_cell(index)
+    RangeObject(WordState *state, OleObject cell, DocxDocument *doc, DocxDocument::Table *table, int index)
+        : WordObject(state, "Range"), m_doc(doc), m_owner(std::move(cell)), m_table(table), m_cell(index)
     {
     }
 
@@ -191,7 +194,7 @@ protected:
 
 private:
     DocxDocument *m_doc;
-    std::shared_ptr<DocxDocument> m_keep; // a document range's document
+    std::shared_ptr<DocxDocument> m_document; // a document range's document
     OleObject m_owner;                    // a cell range's cell
     int m_start = 0, m_end = 0;
     DocxDocument::Table *m_table = nullptr; // with a cell: its table
@@ -237,8 +240,8 @@ private:
 class CellObject : public WordObject {
 public:
     // A cell of a table, kept alive by the table object that made it.
-    CellObject(State state, OleObject owner, DocxDocument *doc, DocxDocument::Table *table, int cell)
-        : WordObject(std::move(state), "Cell"), m_owner(std::move(owner)), m_doc(doc), m_table(table), m_cell(cell)
+    CellObject(WordState *state, OleObject owner, DocxDocument *doc, DocxDocument::Table *table, int cell)
+        : WordObject(state, "Cell"), m_owner(std::move(owner)), m_doc(doc), m_table(table), m_cell(cell)
     {
     }
 
@@ -286,7 +289,7 @@ protected:
         if (kind == Kind::Put)
             unknown();
         if (isMember(name, "borders"))
-            return object<BordersObject>(m_state, m_table);
+            return object<BordersObject>(m_keep, m_table);
         if (isMember(name, "cell")) {
             const int row = required(args, named, 0, "Row").toInt();
             const int column = required(args, named, 1, "Column").toInt();
@@ -298,9 +301,9 @@ protected:
             return object<CellObject>(m_state, OleObject::of(this), m_doc.get(), m_table.get(), cell);
         }
         if (isMember(name, "rows"))
-            return object<CountObject>(m_state, m_table->rows);
+            return object<CountObject>(m_keep, m_table->rows);
         if (isMember(name, "columns"))
-            return object<CountObject>(m_state, m_table->columns);
+            return object<CountObject>(m_keep, m_table->columns);
         unknown();
     }
 
@@ -325,7 +328,7 @@ protected:
                 throw DolmiraError(QStringLiteral("%1: the Range must be a range of this document.").arg(what()));
             const int rows = required(args, named, 1, "NumRows").toInt();
             const int columns = required(args, named, 2, "NumColumns").toInt();
-            return object<TableObject>(m_state, m_doc, m_doc->addTable(place->m_start, rows, columns));
+            return object<TableObject>(m_keep, m_doc, m_doc->addTable(place->m_start, rows, columns));
         }
         if (isMember(name, "count"))
             return m_doc->tableCount();
@@ -334,7 +337,7 @@ protected:
             auto table = m_doc->table(index);
             if (!table)
                 throw DolmiraError(QStringLiteral("The requested member of the collection does not exist."));
-            return object<TableObject>(m_state, m_doc, table);
+            return object<TableObject>(m_keep, m_doc, table);
         }
         unknown();
     }
@@ -400,7 +403,7 @@ protected:
         if (isMember(name, "clearformatting"))
             return {};
         if (isMember(name, "replacement"))
-            return object<ReplacementObject>(m_state);
+            return object<ReplacementObject>(m_keep);
         if (isMember(name, "execute"))
             return execute(args, named);
         unknown();
@@ -483,7 +486,7 @@ protected:
             return {};
         }
         if (isMember(name, "find"))
-            return object<FindObject>(m_state);
+            return object<FindObject>(m_keep);
         if (isMember(name, "text"))
             return s.document().text(s.selectionStart, std::max(s.selectionEnd, s.selectionStart + 1));
         unknown();
@@ -507,12 +510,12 @@ protected:
             const OleVariant *end = FindArgument(args, named, 1, QLatin1String("End"));
             const int from = start ? std::clamp(start->toInt(), 0, length) : 0;
             const int to = end ? std::clamp(end->toInt(), from, length) : length;
-            return object<RangeObject>(m_state, m_doc, from, to);
+            return object<RangeObject>(m_keep, m_doc, from, to);
         }
         if (isMember(name, "content"))
-            return object<RangeObject>(m_state, m_doc, 0, m_doc->length());
+            return object<RangeObject>(m_keep, m_doc, 0, m_doc->length());
         if (isMember(name, "tables"))
-            return object<TablesObject>(m_state, m_doc);
+            return object<TablesObject>(m_keep, m_doc);
         if (isMember(name, "saveas") || isMember(name, "saveas2")) {
             m_doc->save(required(args, named, 0, "FileName").toString());
             return {};
@@ -546,14 +549,14 @@ protected:
             std::shared_ptr<DocxDocument> doc = templatePath ? DocxDocument::load(templatePath->toString())
                                                              : DocxDocument::createEmpty();
             s.activate(doc);
-            return object<DocumentObject>(m_state, doc);
+            return object<DocumentObject>(m_keep, doc);
         }
         if (isMember(name, "open")) {
             std::shared_ptr<DocxDocument> doc = DocxDocument::load(required(args, named, 0, "FileName").toString());
             if (const OleVariant *readOnly = FindArgument(args, named, 2, QLatin1String("ReadOnly")))
                 (void)readOnly->toBool(); // a shown document is a new file: the original is never written
             s.activate(doc);
-            return object<DocumentObject>(m_state, doc);
+            return object<DocumentObject>(m_keep, doc);
         }
         if (isMember(name, "count"))
             return int(s.documents.size());
@@ -561,7 +564,7 @@ protected:
             const int index = required(args, named, 0, "Index").toInt();
             if (index < 1 || index > int(s.documents.size()))
                 throw DolmiraError(QStringLiteral("The requested member of the collection does not exist."));
-            return object<DocumentObject>(m_state, s.documents[size_t(index - 1)]);
+            return object<DocumentObject>(m_keep, s.documents[size_t(index - 1)]);
         }
         unknown();
     }
@@ -598,13 +601,13 @@ protected:
         if (kind == Kind::Put)
             unknown();
         if (isMember(name, "documents"))
-            return object<DocumentsObject>(m_state);
+            return object<DocumentsObject>(m_keep);
         if (isMember(name, "activedocument")) {
             s.document();
-            return object<DocumentObject>(m_state, s.active);
+            return object<DocumentObject>(m_keep, s.active);
         }
         if (isMember(name, "selection"))
-            return object<SelectionObject>(m_state);
+            return object<SelectionObject>(m_keep);
         if (isMember(name, "quit")) {
             s.documents.clear();
             s.active = nullptr;
