@@ -23,6 +23,7 @@ namespace {
 constexpr auto MainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr auto MarkerName = "dolmira:marker";   // a split point while the tree is changed
 constexpr auto ParagraphMarkName = "dolmira:p"; // a paragraph mark still to be made
+constexpr auto NewCellMarkup = "<w:tc><w:p/></w:tc>"; // a cell of a new table
 
 // ---- Text of the tree
 
@@ -737,7 +738,7 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
     // cells their widths.
     std::string row = "<w:tr>";
     for (int c = 0; c < columns; ++c)
-        row += "<w:tc><w:p/></w:tc>";
+        row += NewCellMarkup;
     row += "</w:tr>";
     std::string markup;
     markup.reserve(row.size() * size_t(rows));
@@ -1079,8 +1080,28 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
 {
     const DocxDocument::Table &table = *unit.table;
     std::string &out = writer.out;
-    appendStartTag(out, unit.node);
     size_t at = size_t(unit.row) * size_t(table.columns);
+    const auto appendRun = [&out, &utf8](const QString &text) {
+        out += needsPreserve(text) ? "<w:r><w:t xml:space=\"preserve\">" : "<w:r><w:t>";
+        appendCharacters(out, text, utf8);
+        out += "</w:t></w:r>";
+    };
+    if (table.fresh) {
+        // The row as the table was made, its cells' texts added: nothing else to read.
+        out += "<w:tr>";
+        for (int c = 0; c < table.columns; ++c, ++at) {
+            if (table.texts[at].isNull()) {
+                out += NewCellMarkup;
+                continue;
+            }
+            out += "<w:tc><w:p>";
+            appendRun(table.texts[at]);
+            out += "</w:p></w:tc>";
+        }
+        out += "</w:tr>";
+        return;
+    }
+    appendStartTag(out, unit.node);
     for (pugi::xml_node cell = unit.node.first_child(); cell; cell = cell.next_sibling()) {
         const QString *text = nullptr;
         if (at < table.cells.size() && table.cells[at] == cell) {
@@ -1100,9 +1121,8 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
                 continue;
             }
             appendStartTag(out, p);
-            out += needsPreserve(*text) ? "<w:r><w:t xml:space=\"preserve\">" : "<w:r><w:t>";
-            appendCharacters(out, *text, utf8);
-            out += "</w:t></w:r></w:p>";
+            appendRun(*text);
+            out += "</w:p>";
         }
         out += "</w:tc>";
     }

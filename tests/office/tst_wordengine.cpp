@@ -222,16 +222,24 @@ private slots:
         const QString file = show(word);
         QCOMPARE(readWithPythonDocx(file), (QStringList{"R|one\\ntwo|after", "R|Дача|", "P|end", "P|"}));
 
-        TWord filled;
-        filled.Create();
-        filled.NewDoc();
-        const OleObject kept = filled.AddTable(1, 2);
-        kept.call("Cell", {1, 1}).toObject().object("Range").set("Text", " lead & <b> ");
-        kept.call("Cell", {1, 2}).toObject().object("Range").set("Text", "Ёлка");
-        const pugi::xml_document parsed = parse(documentXmlOf(show(filled)));
-        QCOMPARE(QString::fromUtf8(parsed.select_node("//w:tc[1]/w:p/w:r/w:t[@xml:space='preserve']").node().text().get()),
-                 QString(" lead & <b> "));
-        QCOMPARE(QString::fromUtf8(parsed.select_node("//w:tc[2]/w:p/w:r/w:t").node().text().get()), QString("Ёлка"));
+        // Stored as set: in a table only filled, and in one where a tab made a cell's text a
+        // tree of its own.
+        for (const bool withTab : {false, true}) {
+            TWord filled;
+            filled.Create();
+            filled.NewDoc();
+            const OleObject kept = filled.AddTable(2, 2);
+            kept.call("Cell", {1, 1}).toObject().object("Range").set("Text", " lead & <b> ");
+            kept.call("Cell", {2, 2}).toObject().object("Range").set("Text", "Ёлка");
+            if (withTab)
+                kept.call("Cell", {1, 2}).toObject().object("Range").set("Text", "a\tb");
+            const pugi::xml_document parsed = parse(documentXmlOf(show(filled)));
+            QCOMPARE(QString::fromUtf8(parsed.select_node("//w:tr[1]/w:tc[1]/w:p/w:r/w:t[@xml:space='preserve']").node().text().get()),
+                     QString(" lead & <b> "));
+            QCOMPARE(QString::fromUtf8(parsed.select_node("//w:tr[2]/w:tc[2]/w:p/w:r/w:t").node().text().get()), QString("Ёлка"));
+            QCOMPARE(count(parsed, "//w:tr[1]/w:tc[2]/w:p/w:r/w:tab"), withTab ? 1 : 0);
+            QCOMPARE(count(parsed, "//w:tr[2]/w:tc[1]/w:p/*"), 0);
+        }
     }
 
     // LibreOffice opens what the engine writes and reads the same text.
