@@ -121,8 +121,10 @@ int main(int argc, char *argv[])
     getrusage(RUSAGE_CHILDREN, &children);
 
     const double o = median(oursMs), f = median(floorMs);
-    std::printf("document: 3 tables x %d rows x 2 columns; document.xml %.1f MB; ours.docx %.1f MB\n", rows,
-                double(xmlSize) / 1e6, double(QFileInfo(ours).size()) / 1e6);
+    std::printf("document: 3 tables x %d rows x 2 columns; document.xml %.1f MB; ours.docx %.1f KB, "
+                "floor.zip %.1f KB\n",
+                rows, double(xmlSize) / 1e6, double(QFileInfo(ours).size()) / 1e3,
+                double(QFileInfo(dir.filePath(QStringLiteral("floor.zip"))).size()) / 1e3);
     std::printf("ours (TWord call by call, then .docx written): %8.1f ms, memory added %.1f MB\n", o, double(memory) / 1024);
     std::printf("floor (zip -6 of the same document.xml):       %8.1f ms\n", f);
     if (haveDocx)
