@@ -242,6 +242,37 @@ private slots:
         }
     }
 
+    // A document large enough to be written and deflated on several threads reads back whole
+    // (the reader checks the checksum): a table only filled, then one written through the tree.
+    void largeDocumentReadsBack()
+    {
+        constexpr int Rows = 5000;
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        for (const bool throughTree : {false, true}) {
+            word.AddParagraph(throughTree ? "second" : "first");
+            const OleObject table = word.AddTable(Rows, 2);
+            if (throughTree)
+                table.call("Cell", {Rows, 2}).toObject().object("Range").set("Text", "a\tb");
+            for (int r = 1; r <= Rows; ++r)
+                table.call("Cell", {r, 1}).toObject().object("Range").set("Text", QString("Строка %1 & <%2>").arg(r).arg(throughTree));
+        }
+        word.AddParagraph("end");
+        const QByteArray xml = documentXmlOf(show(word));
+        QVERIFY(xml.size() > 1'000'000);
+        const pugi::xml_document parsed = parse(xml);
+        QCOMPARE(count(parsed, "//w:tbl/w:tr"), 2 * Rows);
+        for (const int table : {1, 2})
+            for (const int row : {1, Rows / 2, Rows}) {
+                const QString xpath = QString("//w:tbl[%1]/w:tr[%2]/w:tc[1]//w:t").arg(table).arg(row);
+                QCOMPARE(QString::fromUtf8(parsed.select_node(qPrintable(xpath)).node().text().get()),
+                         QString("Строка %1 & <%2>").arg(row).arg(table == 2));
+            }
+        QCOMPARE(count(parsed, "//w:tbl[2]/w:tr[last()]/w:tc[2]//w:tab"), 1);
+        QCOMPARE(QString::fromUtf8(parsed.select_node("/w:document/w:body/w:p[last() - 1]//w:t").node().text().get()), QString("end"));
+    }
+
     // LibreOffice opens what the engine writes and reads the same text.
     void libreOfficeReadsTheDocument()
     {
