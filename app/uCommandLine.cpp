@@ -202,11 +202,20 @@ int Run(const QStringList &arguments)
     TLocalizer localizer;
     int status = 0;
     try {
-        ApplyLanguageSetting(localizer);
-        if (!document)
+        if (!document) {
+            ApplyLanguageSetting(localizer);
             status = PrintInterfaceTexts(out);
-        else
+        } else {
+            // A document does not need the interface language: without its file the document
+            // is made with the built-in texts, as the window keeps its language, and the user
+            // is told.
+            try {
+                ApplyLanguageSetting(localizer);
+            } catch (const DolmiraError &e) {
+                err << "dolmira: " << e.message() << '\n';
+            }
             MakeDocument(request, SuiteFor(request), localizer.activeIndex() >= 0);
+        }
     } catch (const UsageError &e) {
         err << "dolmira: " << e.message() << '\n';
         status = 2;

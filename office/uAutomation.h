@@ -37,8 +37,8 @@ public:
 private:
     friend class AutoHandle;
     // The handles to this object. Automation objects belong to the thread that drives them,
-    // as apartment-threaded objects do, so the count is a plain integer: a document export
-    // makes hundreds of thousands of them, where atomic counting costs a third of the time.
+    // as apartment-threaded objects do, so the count is a plain integer: filling a large
+    // table makes hundreds of thousands of handles, each counted up and down several times.
     int m_handles = 0;
 };
 

@@ -251,9 +251,9 @@ private slots:
         for (int i = 0; i < 200; ++i)
             values << QStringLiteral("('id%1', 'Предмет %1', %2, NULL, %3, NULL, NULL)").arg(i).arg(i % 2 ? "1" : "2").arg(i * 10);
         testlib::execSql(file, {"INSERT INTO property VALUES " + values.join(", ")});
-        const auto run = [](const QStringList &arguments, int expected) {
+        const auto run = [](const QStringList &arguments, int expected, const QString &folder = DOLMIRA_SOURCE_DIR "/resources") {
             QProcess dolmira;
-            dolmira.setWorkingDirectory(DOLMIRA_SOURCE_DIR "/resources");
+            dolmira.setWorkingDirectory(folder);
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.remove("DISPLAY");
             environment.remove("QT_QPA_PLATFORM");
@@ -281,6 +281,19 @@ private slots:
         const QStringList claim = testlib::readWithPythonDocx(path("cli claim.docx"));
         QVERIFY(claim.contains("P|Истец: Иванова Мария Петровна"));
         QCOMPARE(linesWith(claim, "Предмет 199 стоимостью 1990 RUB").size(), 1);
+
+        // Run where no language files are: the division is made with the built-in texts and
+        // a warning; the claim fails naming the template it cannot find.
+        const QString bare = path("bare");
+        QVERIFY(QDir().mkpath(bare));
+        Settings.Language = "Русский";
+        SaveIniSettings();
+        const QString warned = run({"--export-division", file, "-o", path("bare.docx"), "--suite", "word"}, 0, bare);
+        Settings.Language.clear();
+        SaveIniSettings();
+        QVERIFY2(warned.startsWith("dolmira: The language file") && warned.count('\n') == 1, qPrintable(warned));
+        QCOMPARE(testlib::readWithPythonDocx(path("bare.docx")).filter(QRegularExpression("^R\\|Предмет")).size(), 400);
+        QVERIFY(run({"--claim", file, "-o", path("bare claim.docx"), "--suite", "word"}, 1, bare).contains("isk.dot"));
     }
 };
 
