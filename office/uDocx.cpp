@@ -805,14 +805,15 @@ void DocxDocument::setCellText(Table &table, int index, const QString &text)
             table.texts.resize(table.cells.size());
         QString &kept = table.texts[size_t(index)];
         if (m_length >= 0)
-            m_length += int(text.size()) - int(kept.size());
+            m_length -= int(kept.size());
+        kept = QString();
         if (isPlain(text)) {
-            kept = text.isEmpty() ? QString() : text;
+            if (!text.isEmpty())
+                kept = text;
+            if (m_length >= 0)
+                m_length += int(text.size());
             return;
         }
-        if (m_length >= 0)
-            m_length -= int(text.size());
-        kept = QString();
         table.fresh = false;
     }
     const pugi::xml_node first = cell.child("w:p");
