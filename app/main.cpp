@@ -21,6 +21,8 @@ int main(int argc, char *argv[])
     WordEngine::Register();
     UnoServer::Register();
     if (CommandLine::Handles(arguments)) {
+        // A run makes its document and ends: an office it had to start goes with it.
+        UnoServer::EndStartedOfficeOnExit();
         QCoreApplication app(argc, argv);
         TApplication::setApplicationName(QStringLiteral("Dolmira"));
         const int status = CommandLine::Run(arguments);

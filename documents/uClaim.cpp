@@ -57,10 +57,13 @@ void RequireTemplate(const QString &path)
 // How one office replaces text: every occurrence of `find` by `replacement`.
 using Replace = std::function<void(const QString &find, const QString &replacement)>;
 
-// Fills the placeholders in their order. They are first renamed to marks that occur in no
-// value, so that a value holding the text of a placeholder (a description with
-// "{property-list}" in it) is never replaced in a later step. `literal` makes a value
-// literal for the office; `separator` parts two property lines.
+// Fills the placeholders in their order. They are first renamed to braced marks that occur in
+// no value, so that a value holding the text of a placeholder (a description with
+// "{property-list}" in it) is never replaced in a later step; braced like the placeholders,
+// they match as whole words wherever the placeholders did. `literal` makes a value literal
+// for the office; `separator` parts two property lines. The whole list goes in as one
+// replacement, so the time grows with the list, not with its square. When a step fails, the
+// marks not yet filled become placeholders again before the error goes on.
 void FillClaim(const Replace &replace, const std::function<QString(const QString &)> &literal, const QString &separator,
                const ClaimParties &parties, const QStringList &lines)
 {
@@ -71,25 +74,40 @@ void FillClaim(const Replace &replace, const std::function<QString(const QString
         return std::any_of(values.begin(), values.end(), [&mark](const QString &v) { return v.contains(mark, Qt::CaseInsensitive); });
     };
     do
-        stamp = QStringLiteral("DolmiraField%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        stamp = QStringLiteral("{dolmira-%1-").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     while (occurs(stamp));
     const QStringList &placeholders = ClaimPlaceholders();
     QStringList marks;
-    for (qsizetype i = 0; i < placeholders.size(); ++i) {
-        marks << stamp + QChar(char16_t(u'A' + i));
-        replace(placeholders[i], marks.last());
+    for (qsizetype i = 0; i < placeholders.size(); ++i)
+        marks << stamp + QChar(char16_t(u'a' + i)) + u'}';
+    qsizetype renamed = 0, filled = 0;
+    try {
+        for (; renamed < placeholders.size(); ++renamed)
+            replace(placeholders[renamed], marks[renamed]);
+        QStringList list;
+        list.reserve(lines.size());
+        for (const QString &line : lines)
+            list << literal(line);
+        const QStringList texts{literal(parties.claimant),
+                                literal(parties.defendant),
+                                literal(DeclineFullName(parties.claimant, 5)),
+                                literal(DeclineFullName(parties.defendant, 5)),
+                                literal(parties.claimantAddress),
+                                literal(parties.defendantAddress),
+                                // nothing to list: the placeholder stays
+                                lines.isEmpty() ? placeholders[6] : list.join(separator)};
+        for (; filled < marks.size(); ++filled)
+            replace(marks[filled], texts[filled]);
+    } catch (...) {
+        for (qsizetype i = filled; i < renamed; ++i) {
+            try {
+                replace(marks[i], placeholders[i]);
+            } catch (...) {
+                break; // the office is gone: nothing more can be put back
+            }
+        }
+        throw;
     }
-    replace(marks[0], literal(parties.claimant));
-    replace(marks[1], literal(parties.defendant));
-    replace(marks[2], literal(DeclineFullName(parties.claimant, 5)));
-    replace(marks[3], literal(DeclineFullName(parties.defendant, 5)));
-    replace(marks[4], literal(parties.claimantAddress));
-    replace(marks[5], literal(parties.defendantAddress));
-    // One line a replacement, the mark carried on behind every line but the last.
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        replace(marks[6], literal(lines[i]) + (i + 1 < lines.size() ? separator + marks[6] : QString()));
-    if (lines.isEmpty())
-        replace(marks[6], placeholders[6]); // nothing to list: the placeholder stays
 }
 
 } // namespace
@@ -102,7 +120,7 @@ void CreateClaimInWord(const ClaimParties &parties, const QStringList &lines, co
     word.Create();
     word.NewDoc(path);
     // In Word's replacement text "^" starts a code; "^^" is a caret.
-    const auto literal = [](const QString &text) { return QString(text).replace(u'^', QLatin1String("^^")); };
+    const auto literal = [](const QString &text) { return DocumentText(text).replace(u'^', QLatin1String("^^")); };
     FillClaim([&word](const QString &find, const QString &replacement) { word.FindAndReplace(find, replacement); },
               literal, QStringLiteral("^l"), parties, lines);
     FinishInWord(word, target);
@@ -117,7 +135,12 @@ void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, 
     // A new, untitled document made from the template: saving it never overwrites the
     // template. A document that goes to a file is never shown.
     writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
-    FillClaim([&writer](const QString &find, const QString &replacement) { writer.ReplaceAll(find, replacement, {orpWholeWords}); },
-              [](const QString &text) { return text; }, QStringLiteral("\n"), parties, lines);
-    FinishInWriter(writer, target);
+    try {
+        FillClaim([&writer](const QString &find, const QString &replacement) { writer.ReplaceAll(find, replacement, {orpWholeWords}); },
+                  DocumentText, QStringLiteral("\n"), parties, lines);
+        FinishInWriter(writer, target);
+    } catch (...) {
+        AbandonInWriter(writer, target);
+        throw;
+    }
 }

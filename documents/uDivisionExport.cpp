@@ -3,6 +3,8 @@
 #include "../office/uOpenOffice.h"
 #include "../office/uWord.h"
 
+#include <algorithm>
+
 namespace {
 
 // Counts the cells written, for the progress shown during long exports.
@@ -25,33 +27,70 @@ private:
 
 int CellsOf(const DocumentTable &table) { return int(table.captions.size() * (table.rows.size() + 1)); }
 
-// Word's cells count from 1, row first.
-void FillWordTable(const OleObject &table, const DocumentTable &content, CellCounter &counter)
-{
-    const auto cell = [&table](int row, int column, const QString &text) {
-        table.call(QStringLiteral("Cell"), {row, column}).toObject().object(QStringLiteral("Range")).set(QStringLiteral("Text"), text);
-    };
-    for (int j = 0; j < content.captions.size(); ++j)
-        cell(1, j + 1, content.captions[j]);
-    counter.row(int(content.captions.size()));
-    for (int r = 0; r < content.rows.size(); ++r) {
-        for (int j = 0; j < content.captions.size(); ++j)
-            cell(r + 2, j + 1, content.rows[r].value(j));
-        counter.row(int(content.captions.size()));
-    }
-}
-
-OleObject AddWordTable(TWord &word, const DocumentTable &content)
-{
-    return word.AddTable(int(content.rows.size()) + 1, int(content.captions.size()));
-}
-
 int CellsOf(const QList<DivisionSection> &sections)
 {
     int total = 0;
     for (const DivisionSection &section : sections)
         total += CellsOf(section.table);
     return total;
+}
+
+// Rows a Word table holds at most, its caption row included.
+constexpr int MaxWordTableRows = 32767;
+
+// The table as ruled Word tables: one, or, past the rows a Word table holds, several in a
+// row, each beginning with the captions and parted by an empty paragraph (tables that touch
+// would join into one). Word's cells count from 1, row first.
+void AddWordTables(TWord &word, const DocumentTable &content, CellCounter &counter)
+{
+    const int columns = int(content.captions.size());
+    const int perTable = MaxWordTableRows - 1;
+    qsizetype first = 0;
+    do {
+        const int rows = int(std::min<qsizetype>(perTable, content.rows.size() - first));
+        if (first > 0)
+            word.AddParagraph(QString());
+        const OleObject table = word.AddTable(rows + 1, columns);
+        const auto cell = [&table](int row, int column, const QString &text) {
+            table.call(QStringLiteral("Cell"), {row, column})
+                .toObject()
+                .object(QStringLiteral("Range"))
+                .set(QStringLiteral("Text"), DocumentText(text));
+        };
+        for (int j = 0; j < columns; ++j)
+            cell(1, j + 1, content.captions[j]);
+        counter.row(columns);
+        for (int r = 0; r < rows; ++r) {
+            const QStringList &texts = content.rows[first + r];
+            for (int j = 0; j < columns; ++j)
+                cell(r + 2, j + 1, texts.value(j));
+            counter.row(columns);
+        }
+        first += rows;
+    } while (first < content.rows.size());
+}
+
+void FillWriter(TOOWriter &writer, const QList<DivisionSection> &sections, CellCounter &counter)
+{
+    for (int k = 0; k < sections.size(); ++k) {
+        const DocumentTable &content = sections[k].table;
+        const int columns = int(content.captions.size());
+        // The titles of all but the last section end their paragraph; the last table follows
+        // its title directly.
+        writer.ViewCursor().SetText(DocumentText(sections[k].title) + (k + 1 < sections.size() ? QStringLiteral("\r") : QString()));
+        writer.ViewCursor().GotoEnd(false);
+        writer.ViewCursor().CollapseToEnd();
+        writer.Tables().Insert(columns, int(content.rows.size()) + 1, {}, writer.ViewCursor());
+        for (int j = 0; j < columns; ++j)
+            writer.Tables().GetTable(k).GetCell(j, 0).SetAsText(DocumentText(content.captions[j]));
+        counter.row(columns);
+        for (int r = 0; r < content.rows.size(); ++r) {
+            for (int j = 0; j < columns; ++j)
+                writer.Tables().GetTable(k).GetCell(j, r + 1).SetAsText(DocumentText(content.rows[r].value(j)));
+            counter.row(columns);
+        }
+        writer.ViewCursor().GotoEnd(false);
+    }
 }
 
 } // namespace
@@ -63,8 +102,8 @@ void ExportDivisionToWord(const QList<DivisionSection> &sections, const Document
     word.Create();
     word.NewDoc();
     for (const DivisionSection &section : sections) {
-        word.AddParagraph(section.title);
-        FillWordTable(AddWordTable(word, section.table), section.table, counter);
+        word.AddParagraph(DocumentText(section.title));
+        AddWordTables(word, section.table, counter);
     }
     FinishInWord(word, target);
 }
@@ -75,26 +114,13 @@ void ExportDivisionToWriter(const QList<DivisionSection> &sections, const Docume
     TOOWriter writer;
     ConnectWriter(writer);
     writer.OpenDocument({}, target.shown() ? TOpenOM{} : TOpenOM{oomHidden}, ommNever);
-    for (int k = 0; k < sections.size(); ++k) {
-        const DocumentTable &content = sections[k].table;
-        const int columns = int(content.captions.size());
-        // The titles of all but the last section end their paragraph; the last table follows
-        // its title directly.
-        writer.ViewCursor().SetText(sections[k].title + (k + 1 < sections.size() ? QStringLiteral("\r") : QString()));
-        writer.ViewCursor().GotoEnd(false);
-        writer.ViewCursor().CollapseToEnd();
-        writer.Tables().Insert(columns, int(content.rows.size()) + 1, {}, writer.ViewCursor());
-        for (int j = 0; j < columns; ++j)
-            writer.Tables().GetTable(k).GetCell(j, 0).SetAsText(content.captions[j]);
-        counter.row(columns);
-        for (int r = 0; r < content.rows.size(); ++r) {
-            for (int j = 0; j < columns; ++j)
-                writer.Tables().GetTable(k).GetCell(j, r + 1).SetAsText(content.rows[r].value(j));
-            counter.row(columns);
-        }
-        writer.ViewCursor().GotoEnd(false);
+    try {
+        FillWriter(writer, sections, counter);
+        FinishInWriter(writer, target);
+    } catch (...) {
+        AbandonInWriter(writer, target);
+        throw;
     }
-    FinishInWriter(writer, target);
 }
 
 void ExportTableToWord(const DocumentTable &table, const DocumentTarget &target, const DocumentProgress &progress)
@@ -103,6 +129,6 @@ void ExportTableToWord(const DocumentTable &table, const DocumentTarget &target,
     TWord word;
     word.Create();
     word.NewDoc();
-    FillWordTable(AddWordTable(word, table), table, counter);
+    AddWordTables(word, table, counter);
     FinishInWord(word, target);
 }

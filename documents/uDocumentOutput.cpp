@@ -54,3 +54,23 @@ void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
         writer.SaveDocument(target.path, suffix == QLatin1String("doc") ? QStringLiteral("Word97") : QStringLiteral("Writer"));
     writer.CloseDocument();
 }
+
+void AbandonInWriter(TOOWriter &writer, const DocumentTarget &target) noexcept
+{
+    if (target.shown())
+        return;
+    try {
+        writer.CloseDocument();
+    } catch (...) {
+        // The office may be gone already; there is nothing left to close then.
+    }
+}
+
+QString DocumentText(QString text)
+{
+    const auto control = [](QChar c) {
+        return (c.unicode() >= 0x202A && c.unicode() <= 0x202E) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+    };
+    text.removeIf(control);
+    return text;
+}

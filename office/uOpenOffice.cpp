@@ -176,14 +176,19 @@ void TOpenOffice::SetDocLocale(const TOpenLocale &Value)
 
 void TOpenOffice::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM Macro)
 {
-    if (!FileName.isEmpty() && ConnectTo(FileName))
+    // A template is never bound: the new document made from it must not be the template itself,
+    // which a later store would overwrite.
+    const bool asTemplate = OpenMode.contains(oomAsTemplate);
+    if (!FileName.isEmpty() && !asTemplate && ConnectTo(FileName))
         return;
     const OleObject manager = ServiceManager();
     const QString url = FileName.isEmpty() ? FNewName : PathToFileURL(FileName);
+    // ReadOnly false makes the office open the file for writing, which fails ("type detection
+    // failed") for a template the user may only read; a template is only ever read.
     std::vector<OleVariant> arguments{
         NewPropertyValue(manager, S("Hidden"), OpenMode.contains(oomHidden)),
-        NewPropertyValue(manager, S("AsTemplate"), OpenMode.contains(oomAsTemplate)),
-        NewPropertyValue(manager, S("ReadOnly"), OpenMode.contains(oomReadOnly)),
+        NewPropertyValue(manager, S("AsTemplate"), asTemplate),
+        NewPropertyValue(manager, S("ReadOnly"), asTemplate || OpenMode.contains(oomReadOnly)),
         NewPropertyValue(manager, S("MacroExecutionMode"), int(Macro)),
     };
     FDocument = FDesktop.call(S("LoadComponentFromURL"), {url, S("_blank"), 0, OleVariant(std::move(arguments))}).toObject();

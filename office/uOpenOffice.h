@@ -256,7 +256,8 @@ public:
 
     virtual void ReleaseObjects();
     // Binds the open document of that file, or loads it (a new document when FileName is
-    // empty) in a new frame.
+    // empty) in a new frame. A template (oomAsTemplate) is always loaded, read-only, as a new
+    // untitled document.
     virtual void OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM Macro);
     virtual void SaveDocument(const QString &FileName, const QString &FileType) = 0;
     // Stores a PDF copy; ".pdf" is appended unless the name ends in it.

@@ -20,18 +20,31 @@
 #include <com/sun/star/script/CannotConvertException.hpp>
 #include <com/sun/star/script/XInvocation2.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/exc_hlp.hxx>
 #include <osl/file.hxx>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace css = com::sun::star;
 using css::uno::Any;
@@ -51,11 +64,15 @@ QString toQ(const OUString &text) { return QString(reinterpret_cast<const QChar 
 
 QString messageOf(const css::uno::Exception &e) { return toQ(e.Message); }
 
-// The suite's own words when Invocation wrapped its exception.
-QString messageOf(const css::reflection::InvocationTargetException &e)
+// The office's error as the user should read it. A bridge that was disposed means the office
+// ended (it was closed, or it crashed); its internal text is kept as a detail line.
+DolmiraError officeError(const css::uno::Any &exception)
 {
-    css::uno::Exception inner;
-    return (e.TargetException >>= inner) ? toQ(inner.Message) : toQ(e.Message);
+    css::uno::Exception e;
+    exception >>= e;
+    if (exception.getValueType() == cppu::UnoType<css::lang::DisposedException>::get())
+        return DolmiraError(QStringLiteral("LibreOffice stopped while the document was being made.\n(%1)").arg(toQ(e.Message)));
+    return DolmiraError(toQ(e.Message));
 }
 
 // The connection to one office: its context, service manager and the services the bridge uses.
@@ -115,9 +132,9 @@ public:
             Sequence<Any> out;
             return fromAny(m_office, m_invocation->invoke(exact, in, outIndices, out));
         } catch (const css::reflection::InvocationTargetException &e) {
-            throw DolmiraError(messageOf(e));
-        } catch (const css::uno::Exception &e) {
-            throw DolmiraError(messageOf(e));
+            throw officeError(e.TargetException.hasValue() ? e.TargetException : css::uno::Any(e));
+        } catch (const css::uno::Exception &) {
+            throw officeError(cppu::getCaughtException());
         }
     }
 
@@ -238,6 +255,108 @@ Any toAny(const OleVariant &value)
     throw DolmiraError(QStringLiteral("Structures are made with Bridge_GetStruct"));
 }
 
+// ---- The office process this program started
+
+// The office started by this process: soffice, the leader of a process group of its own.
+// When the user's office is already running, the started one hands the request over to it
+// and ends by itself within moments of its answering.
+struct StartedOffice {
+    pid_t pid = 0;
+    QDeadlineTimer reached; // from the first answer, the time a hand-over may still take
+    bool endOnExit = false;
+};
+constexpr int HandOverMs = 2000;
+
+StartedOffice &startedOffice()
+{
+    static StartedOffice office;
+    return office;
+}
+
+// The process group a signal handler ends: 0 while there is none to end.
+volatile sig_atomic_t officeGroupToEnd = 0;
+
+// Whether the started office still runs; reaps it when it has ended.
+bool startedOfficeRuns()
+{
+    StartedOffice &office = startedOffice();
+    if (office.pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t result = waitpid(office.pid, &status, WNOHANG);
+    if (result == 0)
+        return true;
+    if (result == office.pid || (result < 0 && errno == ECHILD)) {
+        office.pid = 0;
+        officeGroupToEnd = 0;
+    }
+    return office.pid > 0;
+}
+
+// Ends the started office's whole process group with a signal and waits for it.
+void killStartedOffice(int signal)
+{
+    StartedOffice &office = startedOffice();
+    if (office.pid <= 0)
+        return;
+    kill(-office.pid, signal);
+    QDeadlineTimer deadline(10000);
+    while (startedOfficeRuns() && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (startedOfficeRuns()) {
+        kill(-office.pid, SIGKILL);
+        waitpid(office.pid, nullptr, 0);
+    }
+    office.pid = 0;
+    officeGroupToEnd = 0;
+}
+
+void endOfficeOnSignal(int signal)
+{
+    if (const pid_t group = officeGroupToEnd; group > 0)
+        kill(-group, SIGTERM);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Starts soffice in a process group of its own, its standard streams on /dev/null and the
+// signals this program handles back at their defaults. The process id, or 0.
+pid_t spawnOffice(const QString &program, const QStringList &arguments)
+{
+    std::vector<QByteArray> texts{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaddset(&defaults, signal);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return 0;
+    if (startedOffice().endOnExit)
+        officeGroupToEnd = pid;
+    return pid;
+}
+
 // The bridge's context of one connection string, or an empty reference while nothing
 // listens there. Any other failure throws.
 Reference<css::uno::XComponentContext> resolve(const Reference<css::uno::XComponentContext> &local, const QString &connection)
@@ -278,14 +397,21 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
     // Without a display (a server, the command line over ssh) the office runs headless.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         arguments << QStringLiteral("--headless");
-    if (!QProcess::startDetached(program, arguments))
+    const pid_t pid = spawnOffice(program, arguments);
+    if (pid <= 0)
         throw DolmiraError(QStringLiteral("LibreOffice cannot be started (%1)").arg(program));
+    startedOffice().pid = pid;
     QDeadlineTimer deadline(StartTimeoutMs);
     for (;;) {
-        if (const Reference<css::uno::XComponentContext> context = resolve(local, pipe); context.is())
+        if (const Reference<css::uno::XComponentContext> context = resolve(local, pipe); context.is()) {
+            startedOffice().reached = QDeadlineTimer(HandOverMs);
             return context;
-        if (deadline.hasExpired())
+        }
+        if (deadline.hasExpired()) {
+            // Whatever was started and never answered must not outlive the attempt.
+            killStartedOffice(SIGKILL);
             throw DolmiraError(QStringLiteral("LibreOffice did not answer within %1 seconds").arg(StartTimeoutMs / 1000));
+        }
         QThread::msleep(100);
     }
 }
@@ -370,8 +496,35 @@ QString fileUrl(const QString &path)
 
 } // namespace
 
+// Ends an office this process started (not the user's, which took the request over): asked
+// to end through the bridge, then by signal when it does not.
+void endStartedOffice()
+{
+    StartedOffice &office = startedOffice();
+    while (startedOfficeRuns() && !office.reached.hasExpired())
+        QThread::msleep(20); // a hand-over still ending
+    if (!startedOfficeRuns())
+        return;
+    if (const std::shared_ptr<Office> &cached = cachedOffice()) {
+        try {
+            const Reference<css::frame::XDesktop> desktop(
+                cached->manager->createInstanceWithContext(OUString("com.sun.star.frame.Desktop"), cached->context), UNO_QUERY);
+            if (desktop.is())
+                desktop->terminate();
+        } catch (const css::uno::Exception &) {
+            // The bridge is gone already; the signal below ends the office.
+        }
+    }
+    QDeadlineTimer deadline(10000);
+    while (startedOfficeRuns() && !deadline.hasExpired())
+        QThread::msleep(20);
+    killStartedOffice(SIGTERM);
+}
+
 void Shutdown()
 {
+    if (startedOffice().endOnExit)
+        endStartedOffice();
     if (!madeContext())
         return;
     try {
@@ -385,6 +538,16 @@ void Shutdown()
     } catch (const css::uno::Exception &) {
         // The process is ending; a bridge that cannot be ended goes with it.
     }
+}
+
+void EndStartedOfficeOnExit()
+{
+    startedOffice().endOnExit = true;
+    struct sigaction action {};
+    action.sa_handler = endOfficeOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 void Register()

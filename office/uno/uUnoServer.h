@@ -7,7 +7,9 @@
 //
 // It asks soffice (in UNO_PATH, by default LibreOffice's program folder) to listen on a pipe
 // of its own, which starts the user's LibreOffice or hands over to the one running, and
-// waits for it at most StartTimeoutMs. When DOLMIRA_UNO_CONNECTION names a UNO connection
+// waits for it at most StartTimeoutMs; an office it started and did not reach by then is
+// ended. A started office runs in a process group of its own, with its standard streams on
+// /dev/null, so that it never holds the caller's output. When DOLMIRA_UNO_CONNECTION names a UNO connection
 // (such as "socket,host=127.0.0.1,port=2002;urp"), it connects there instead, once.
 namespace UnoServer {
 
@@ -15,8 +17,15 @@ namespace UnoServer {
 void Register();
 
 // Ends the connections to the office before the process exits, so that no bridge thread
-// is still reading while the program's libraries are torn down. The office stays running.
+// is still reading while the program's libraries are torn down. The office stays running,
+// unless EndStartedOfficeOnExit() was called.
 void Shutdown();
+
+// For a run that ends when its document is made (the command line): an office that this
+// process started itself, rather than the user's running one, is ended by Shutdown(), and
+// also when SIGINT, SIGTERM or SIGHUP ends the program. Call it once, before any office is
+// reached.
+void EndStartedOfficeOnExit();
 
 // The environment variable naming a UNO connection to use instead of starting an office.
 inline constexpr auto ConnectionVariable = "DOLMIRA_UNO_CONNECTION";

@@ -8,6 +8,7 @@
 #include "office/uno/uUnoServer.h"
 #include "testlib/calculation.h"
 #include "testlib/headlessoffice.h"
+#include "testlib/processes.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
@@ -15,7 +16,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
 
 // The documents through a real LibreOffice that the test starts itself, read back through UNO
 // from what was stored.
@@ -160,6 +165,132 @@ private slots:
         Opened stored(path("cli.doc"));
         QVERIFY(stored.text().contains("Дом стоимостью 1500,5 USD\nМашина стоимостью 800 USD"));
         QVERIFY(!run({"--claim", file, "-o", path("cli.docx"), "--suite", "writer"}).isEmpty());
+    }
+
+    // A run that starts its own office ends it again however the run ends: done, a signal to
+    // the program mid-export, or the office stopping under it. Every process started for the
+    // run names the run's pipe, and none is left after it.
+    void officeEndsWithTheRun_data()
+    {
+        QTest::addColumn<int>("signal");      // sent to the program once the export runs, or 0
+        QTest::addColumn<bool>("killOffice"); // the office is killed instead
+        QTest::addColumn<int>("exitCode");    // -1: ended by the signal
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false << -1 << QString();
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false << -1 << QString();
+        QTest::newRow("the office killed") << 0 << true << 1 << "dolmira: LibreOffice stopped while the document was being made.";
+    }
+
+    void officeEndsWithTheRun()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, killOffice);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString file = path("long.dop");
+        if (!QFile::exists(file)) {
+            testlib::makeCalculation(file, {}, "Иванов Иван Иванович", "Иванова Мария Петровна");
+            QStringList rows;
+            for (int i = 0; i < 6000; ++i)
+                rows << QStringLiteral("INSERT INTO property VALUES ('id%1', 'Предмет %1', %2, NULL, %1, NULL, NULL)").arg(i).arg(1 + i % 2);
+            testlib::execSql(file, rows);
+        }
+        QTemporaryDir home;
+        QProcess dolmira;
+        dolmira.setWorkingDirectory(DOLMIRA_SOURCE_DIR "/resources");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove(UnoServer::ConnectionVariable); // the run starts an office itself
+        environment.insert("HOME", home.path());
+        dolmira.setProcessEnvironment(environment);
+        dolmira.start(QCoreApplication::applicationDirPath() + "/dolmira",
+                      {"--export-division", file, "-o", path("long.odt"), "--suite", "writer"});
+        QVERIFY(dolmira.waitForStarted());
+        const QString pipe = QStringLiteral("name=dolmira%1_").arg(dolmira.processId());
+        const auto guard = qScopeGuard([&] {
+            for (qint64 pid : testlib::processesNaming(pipe))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        // The office listens on the run's pipe once it is up; the run connects within moments.
+        const QStringList socket{QStringLiteral("OSL_PIPE_*_dolmira%1_*").arg(dolmira.processId())};
+        QDeadlineTimer up(90000);
+        while (QDir::temp().entryList(socket, QDir::System).isEmpty() && dolmira.state() == QProcess::Running && !up.hasExpired())
+            QTest::qWait(100);
+        QVERIFY2(!testlib::processesNaming(pipe).isEmpty(), "the run starts an office");
+        QVERIFY2(!QDir::temp().entryList(socket, QDir::System).isEmpty(), "the office listens");
+        QTest::qWait(3000); // connected, and filling the tables
+        QCOMPARE(dolmira.state(), QProcess::Running);
+        if (killOffice)
+            for (qint64 pid : testlib::processesNaming(pipe))
+                ::kill(pid_t(pid), SIGKILL);
+        else
+            ::kill(pid_t(dolmira.processId()), signal);
+        QVERIFY(dolmira.waitForFinished(60000));
+        if (exitCode < 0) {
+            QCOMPARE(dolmira.exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(dolmira.exitCode(), exitCode);
+            QCOMPARE(QString::fromUtf8(dolmira.readAllStandardError()).section(u'\n', 0, 0), message);
+        }
+        QDeadlineTimer gone(5000); // a signalled office may take a moment to end
+        while (!testlib::processesNaming(pipe).isEmpty() && !gone.hasExpired())
+            QTest::qWait(100);
+        QCOMPARE(testlib::processesNaming(pipe), QList<qint64>());
+        QVERIFY(!QFile::exists(path("long.odt")));
+    }
+
+    // The claim through Writer for a user who is not root, in an office that user starts with a
+    // fresh profile: the template is only read, so write access to it is never asked for.
+    void claimAsOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the suite runs as an ordinary user already: the claim tests above are that case");
+        if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("setpriv is not installed: cannot switch to an ordinary user here");
+        // A copy of the program with its data, where that user can reach it wherever the build
+        // tree is.
+        QTemporaryDir root;
+        const QString prefix = root.path();
+        QVERIFY(QDir().mkpath(prefix + "/bin") && QDir().mkpath(prefix + "/share/dolmira/tpl") && QDir().mkpath(prefix + "/work"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/dolmira", prefix + "/bin/dolmira"));
+        QVERIFY(testlib::copyTree(QCoreApplication::applicationDirPath() + "/../lib", prefix + "/lib"));
+        QVERIFY(testlib::copyTree(DOLMIRA_SOURCE_DIR "/resources/lang", prefix + "/share/dolmira/lang"));
+        QVERIFY(QFile::copy(DOLMIRA_SOURCE_DIR "/resources/tpl/isk.dot", prefix + "/share/dolmira/tpl/isk.dot"));
+        const QString file = prefix + "/work/case.dop";
+        testlib::makeCalculation(file, {{"Дом", 1, 2, 1500.5, 1400.0, {}}}, "Иванов Иван Иванович", "Иванова Мария Петровна");
+        const uid_t nobody = 65534;
+        QVERIFY(QProcess::execute("chmod", {"-R", "a+rX", prefix}) == 0);
+        QVERIFY(QProcess::execute("chown", {"-R", QString::number(nobody), prefix + "/work"}) == 0);
+        QVERIFY(QProcess::execute("chmod", {"0444", file}) == 0);
+
+        QProcess dolmira;
+        dolmira.setWorkingDirectory(prefix + "/work");
+        QProcessEnvironment environment;
+        environment.insert("HOME", prefix + "/work");
+        environment.insert("PATH", "/usr/bin:/bin");
+        environment.insert("LC_ALL", "C.UTF-8");
+        dolmira.setProcessEnvironment(environment);
+        dolmira.start("setpriv", {"--reuid", QString::number(nobody), "--regid", QString::number(nobody), "--clear-groups",
+                                  prefix + "/bin/dolmira", "--claim", file, "-o", prefix + "/work/claim.odt", "--suite", "writer"});
+        QVERIFY(dolmira.waitForStarted());
+        // setpriv becomes the program: the office it starts names the same process id.
+        const QString pipe = QStringLiteral("name=dolmira%1_").arg(dolmira.processId());
+        const auto guard = qScopeGuard([&] {
+            dolmira.kill();
+            dolmira.waitForFinished(5000);
+            for (qint64 pid : testlib::processesNaming(pipe))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        if (!dolmira.waitForFinished(180000))
+            QFAIL("the claim did not finish within three minutes");
+        const QString errors = QString::fromUtf8(dolmira.readAllStandardError());
+        if (errors.contains("setpriv:"))
+            QSKIP(qPrintable("cannot switch to an ordinary user here: " + errors));
+        QVERIFY2(dolmira.exitCode() == 0, qPrintable(errors));
+        QCOMPARE(testlib::processesNaming(pipe), QList<qint64>()); // the office it started is gone
+        Opened stored(prefix + "/work/claim.odt");
+        QVERIFY(stored.text().contains("Дом стоимостью 1500.5 USD"));
+        QVERIFY(stored.text().contains("Иванов Иван Иванович"));
     }
 
     // An office that cannot be reached is a clear message, soon.

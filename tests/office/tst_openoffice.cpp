@@ -83,6 +83,19 @@ private slots:
                            "Desktop.LoadComponentFromURL(\"file:///tmp/%D0%94%D0%B5%D0%BB%D0%B0/%D0%B8%D1%81%D0%BA%20%231.odt\", "
                            "\"_blank\", 0, [PV, PV, PV, PV])"}
                    + cursors;
+        // A template is never looked for among the open documents (a later store would
+        // overwrite it), and is read only: asking for write access fails for a user who may
+        // only read it.
+        QTest::newRow("template")
+            << "/t/isk.dot" << int((TOpenOM{oomAsTemplate, oomHidden}).bits()) << int(ommNever)
+            << QStringList{"App.Bridge_GetStruct(\"com.sun.star.beans.PropertyValue\")", "PV.Name := \"Hidden\"",
+                           "PV.Value := true", "App.Bridge_GetStruct(\"com.sun.star.beans.PropertyValue\")",
+                           "PV.Name := \"AsTemplate\"", "PV.Value := true",
+                           "App.Bridge_GetStruct(\"com.sun.star.beans.PropertyValue\")", "PV.Name := \"ReadOnly\"",
+                           "PV.Value := true", "App.Bridge_GetStruct(\"com.sun.star.beans.PropertyValue\")",
+                           "PV.Name := \"MacroExecutionMode\"", "PV.Value := 0",
+                           "Desktop.LoadComponentFromURL(\"file:///t/isk.dot\", \"_blank\", 0, [PV, PV, PV, PV])"}
+                   + cursors;
     }
 
     void openDocumentLoadsWithFourPropertyValues()
