@@ -8,6 +8,7 @@
 #include "dialogs/frmPropertyList.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "documents/uPadeg.h"
 #include "office/uWordEngine.h"
 #include "testlib/calculation.h"
 #include "testlib/fakeserver.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 // The documents through our Word engine: the claim, the division export, the property list
@@ -149,6 +152,76 @@ private slots:
 
         CreateClaimInWord(parties, {}, {out});
         QCOMPARE(linesWith(testlib::readWithPythonDocx(out), "{property-list}"), QStringList{"P|{property-list}"});
+    }
+
+    // A claim that fails midway (here the declension library is missing, after the placeholders
+    // became the claim's own marks) leaves none of those marks behind: what was not filled is
+    // the template's placeholder again.
+    // The replacements the fake recorded are replayed on the placeholders' text.
+    void claimFailingMidwayPutsPlaceholdersBack()
+    {
+        FakeServer fake;
+        fake.registerAs("Word.Application");
+        fake.answers.insert("Execute", true);
+        const QString library = PadegLibraryPath();
+        SetPadegLibraryPath(path("missing/libpadeg.so"));
+        const auto restore = qScopeGuard([&] {
+            SetPadegLibraryPath(library);
+            WordEngine::Register();
+        });
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, CreateClaimInWord({"Смит Джон", "Смит Анна", "адрес 1", "адрес 2"},
+                                                                {"Дом стоимостью 1 RUB"}, {path("x.docx")}));
+        QString document = ClaimPlaceholders().join(u' ');
+        QString find;
+        for (const QString &call : fake.calls) {
+            const auto value = [&call] { return call.section(QStringLiteral(" := \""), 1).chopped(1); };
+            if (call.startsWith("App.Selection.Find.Text := "))
+                find = value();
+            else if (call.startsWith("App.Selection.Find.Replacement.Text := "))
+                document.replace(find, value());
+        }
+        QCOMPARE(document, ClaimPlaceholders().join(u' '));
+    }
+
+    // A user's text cannot reorder the document around it: bidirectional embeddings,
+    // overrides and isolates are dropped, in the claim and in the exported tables.
+    void bidirectionalControlsAreDropped()
+    {
+        const QString rlo = QString(QChar(0x202E)), isolate = QString(QChar(0x2067));
+        const QString out = path("bidi.docx");
+        CreateClaimInWord({"Смит" + rlo + " Джон", "Смит Анна", "адрес", "адрес"}, {"Дом" + rlo + " стоимостью 100 RUB"}, {out});
+        const QStringList claim = testlib::readWithPythonDocx(out);
+        QCOMPARE(linesWith(claim, "стоимостью 100"), QStringList{"P|Дом стоимостью 100 RUB"});
+        QVERIFY(claim.contains("P|Истец: Смит Джон"));
+        ExportTableToWord({{"Наименование" + isolate}, {{"Дом" + rlo + " 100 RUB"}}}, {out});
+        QCOMPARE(testlib::readWithPythonDocx(out), (QStringList{"R|Наименование", "R|Дом 100 RUB", "P|"}));
+    }
+
+    // Past the rows a Word table holds (32,767 with the captions) the table goes on in a second
+    // one with the captions again, every row kept in order.
+    void longTableContinues()
+    {
+        DocumentTable table{{"Наименование", "Стоимость"}, {}};
+        for (int i = 0; i < 32770; ++i)
+            table.rows << QStringList{QString::number(i), QString()};
+        const QString out = path("long.docx");
+        ExportTableToWord(table, {out});
+        // Read from the markup: python-docx takes minutes over tables this long.
+        const QString xml = QString::fromUtf8(testlib::documentXmlOf(out));
+        const QStringList tables = xml.split("<w:tbl>").mid(1);
+        QCOMPARE(tables.size(), 2);
+        QCOMPARE(tables[0].count("<w:tr>") + tables[0].count("<w:tr "), 32767);
+        QCOMPARE(tables[1].count("<w:tr>") + tables[1].count("<w:tr "), 5);
+        const auto cells = [](const QString &part) {
+            QStringList texts;
+            static const QRegularExpression text("<w:t(?: [^>]*)?>([^<]*)</w:t>");
+            for (const QRegularExpressionMatch &m : text.globalMatch(part))
+                texts << m.captured(1);
+            return texts;
+        };
+        QCOMPARE(cells(tables[0]).mid(0, 2), (QStringList{"Наименование", "Стоимость"}));
+        QCOMPARE(cells(tables[0]).last(), QString("32765"));
+        QCOMPARE(cells(tables[1]), (QStringList{"Наименование", "Стоимость", "32766", "32767", "32768", "32769"}));
     }
 
     // A missing template is reported with its path before any office is asked for anything.
