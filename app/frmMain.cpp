@@ -380,10 +380,14 @@ void TMainFrm::FormShow()
     if (!m_startupError.isEmpty())
         prompts().error(this, std::exchange(m_startupError, QString()));
     const QString path = m_arguments.value(0);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
         OpenCalculation(QFileInfo(path).absoluteFilePath());
-    else
-        EnableCalculationCommands(conDm && conDm->connected());
+        return;
+    }
+    EnableCalculationCommands(conDm && conDm->connected());
+    // A file opened from the file manager that has been moved or deleted since.
+    if (!path.isEmpty())
+        prompts().error(this, QString::fromUtf8(FileNotFoundMessage).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 void TMainFrm::resizeEvent(QResizeEvent *event)

@@ -9,27 +9,13 @@
 #include "../office/uno/uUnoServer.h"
 
 #include <QDesktopServices>
+#include <QTextStream>
 #include <QUrl>
 
-int main(int argc, char *argv[])
-{
-    RegisterInterfaceTexts();
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    // The office servers: our Word engine, and LibreOffice through UNO.
-    WordEngine::Register();
-    UnoServer::Register();
-    if (CommandLine::Handles(arguments)) {
-        // A run makes its document and ends: an office it had to start goes with it.
-        UnoServer::EndStartedOfficeOnExit();
-        QCoreApplication app(argc, argv);
-        TApplication::setApplicationName(QStringLiteral("Dolmira"));
-        const int status = CommandLine::Run(arguments);
-        UnoServer::Shutdown();
-        return status;
-    }
+namespace {
 
+int RunWindow(int &argc, char **argv)
+{
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Dolmira"));
     TApplication::setApplicationVersion(BuildVersion());
@@ -43,8 +29,34 @@ int main(int argc, char *argv[])
     TconDm conDm;
     window.setDataModule(&conDm);
     window.show();
-    const int result = app.exec();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    RegisterInterfaceTexts();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The office servers: our Word engine, and LibreOffice through UNO.
+    WordEngine::Register();
+    UnoServer::Register();
+    int status = 0;
+    if (CommandLine::Handles(arguments)) {
+        // A run makes its document and ends: an office it had to start goes with it.
+        UnoServer::EndStartedOfficeOnExit();
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Dolmira"));
+        status = CommandLine::Run(arguments);
+    } else {
+        QTextStream err(stderr);
+        status = CommandLine::Reported(err, [&] { return RunWindow(argc, argv); });
+    }
+    // Whatever happened, the bridges to the office are ended (and, for a command-line run, an
+    // office it started).
     UnoServer::Shutdown();
     InterfaceTextRegistry::instance().UnregisterInterfaceTexts();
-    return result;
+    return status;
 }

@@ -10,8 +10,13 @@
 #include "../documents/uClaim.h"
 #include "../documents/uDivisionExport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 namespace CommandLine {
 
@@ -23,11 +28,13 @@ constexpr auto TextsOption = "--print-interface-texts";
 constexpr auto ClaimOption = "--claim";
 constexpr auto ExportOption = "--export-division";
 
-const char *const HelpText =
+const char *const UsageText =
     "Usage: dolmira [FILE.dop]\n"
     "       dolmira --claim CASE.dop -o OUT [--variant V] [--price P] [--suite S]\n"
     "       dolmira --export-division CASE.dop -o OUT [--variant V] [--price P] [--suite S]\n"
-    "       dolmira --print-interface-texts\n"
+    "       dolmira --print-interface-texts\n";
+
+const char *const HelpText =
     "\n"
     "Dolmira prepares the division of spouses' joint property. Started with a calculation\n"
     "file, it opens that file.\n"
@@ -39,19 +46,58 @@ const char *const HelpText =
     "                          the division as three tables: the husband's, the wife's and\n"
     "                          the unallocated property\n"
     "  -o, --output OUT        the file to write: .docx through Word; .odt, .doc or .pdf\n"
-    "                          through Writer\n"
+    "                          through Writer. It must not be the calculation, a symbolic\n"
+    "                          link or a folder; a file there is replaced, keeping its mode\n"
     "  --variant husband|wife  whose wish the division follows (default husband)\n"
     "  --price husband|wife|agreed\n"
     "                          which valuation prices the items (default husband)\n"
-    "  --suite word|writer     the office suite (default: the OfficeSuite setting)\n"
+    "  --suite word|writer     the office suite (default: by the extension of OUT; for\n"
+    "                          another extension, the OfficeSuite setting)\n"
     "\n"
     "  --print-interface-texts  print every interface text (name=text) in the language the\n"
     "                           settings choose, as the window would show it, and exit\n"
     "  --version                print the version and exit\n"
     "  --help                   print this help and exit\n"
     "\n"
+    "The window also takes Qt's own options, such as -platform NAME and -style NAME.\n"
+    "\n"
     "Exit status: 0 when the document was written; 1 when it could not be made (a bad or\n"
-    "missing calculation, an office that cannot be reached); 2 for bad arguments.\n";
+    "missing calculation, an office that cannot be reached, a file that cannot be written);\n"
+    "2 for bad arguments.\n";
+
+// Qt's own options that the window takes (QGuiApplication's, QApplication's and the X11
+// platform's), which Qt removes from the arguments before the window sees them: those
+// followed by a value, those that take it after "=" too, and those without one.
+const QStringList QtValueOptions{"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                 "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style",
+                                 "stylesheet"};
+const QStringList QtEqualsOptions{"style", "stylesheet", "qmljsdebugger"};
+const QStringList QtFlagOptions{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// Whether the arguments are the window's: Qt's options and at most one calculation file.
+bool WindowArguments(const QStringList &arguments)
+{
+    int files = 0;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(u'-')) {
+            if (++files > 1)
+                return false;
+            continue;
+        }
+        // Qt takes "--name" for "-name".
+        const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        if (equals > 0 ? QtEqualsOptions.contains(name.left(equals)) : QtFlagOptions.contains(name))
+            continue;
+        if (equals < 0 && QtValueOptions.contains(name) && i + 1 < arguments.size()) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
 
 // A request for a document, as parsed from the arguments.
 struct DocumentRequest {
@@ -71,7 +117,8 @@ public:
 DocumentRequest Parse(const QStringList &arguments)
 {
     DocumentRequest request;
-    bool modeSeen = false;
+    bool modeSeen = false, optionSeen = false;
+    QStringList files;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &option = arguments[i];
         const auto value = [&]() -> QString {
@@ -94,40 +141,60 @@ DocumentRequest Parse(const QStringList &arguments)
             request.calculation = value();
         } else if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
             request.output = value();
+            optionSeen = true;
         } else if (option == QLatin1String("--variant")) {
             request.variant = choice({QStringLiteral("husband"), QStringLiteral("wife")});
+            optionSeen = true;
         } else if (option == QLatin1String("--price")) {
             request.price = choice({QStringLiteral("husband"), QStringLiteral("wife"), QStringLiteral("agreed")});
+            optionSeen = true;
         } else if (option == QLatin1String("--suite")) {
             request.suite = choice({QStringLiteral("word"), QStringLiteral("writer")});
+            optionSeen = true;
+        } else if (option.startsWith(u'-')) {
+            throw UsageError(QStringLiteral("Unknown option \"%1\".").arg(option));
         } else {
-            throw UsageError(QStringLiteral("Unknown argument \"%1\". See dolmira --help.").arg(option));
+            files << option;
         }
     }
+    if (!modeSeen && optionSeen)
+        throw UsageError(QStringLiteral("-o, --variant, --price and --suite go with --claim or --export-division."));
+    if (!modeSeen)
+        throw UsageError(QStringLiteral("Give one calculation file to open."));
+    if (!files.isEmpty())
+        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(files.first()));
     if (request.output.isEmpty())
         throw UsageError(QStringLiteral("Name the file to write with -o OUT."));
     return request;
 }
 
-// The suite to use and a check that the output's extension is one it writes.
-int SuiteFor(const DocumentRequest &request)
+// Refuses an output that would destroy what the user has: the calculation itself under any
+// name (the same path, a hard or a symbolic link to it), and anything but a regular file.
+void RefuseOutput(const DocumentRequest &request)
 {
-    const int suite = request.suite >= 0 ? request.suite : Settings.OfficeSuite;
-    if (suite != SuiteWord && suite != SuiteWriter)
-        throw UsageError(QStringLiteral("The OfficeSuite setting (%1) names no office suite; choose one with --suite.").arg(suite));
-    const QString suffix = QFileInfo(request.output).suffix().toLower();
-    if (suite == SuiteWord && suffix != QLatin1String("docx"))
-        throw UsageError(QStringLiteral("Word documents are written as .docx: \"%1\".").arg(request.output));
-    if (suite == SuiteWriter && suffix != QLatin1String("odt") && suffix != QLatin1String("doc") && suffix != QLatin1String("pdf"))
-        throw UsageError(QStringLiteral("Writer stores .odt, .doc or .pdf: \"%1\".").arg(request.output));
-    return suite;
+    const QByteArray input = QFile::encodeName(request.calculation), output = QFile::encodeName(request.output);
+    const QString inputName = QDir::toNativeSeparators(request.calculation),
+                  outputName = QDir::toNativeSeparators(request.output);
+    struct stat in {}, out {};
+    if (::stat(input.constData(), &in) == 0 && ::stat(output.constData(), &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino)
+        throw UsageError(QStringLiteral("«%1» is the calculation «%2»: the document would replace it. Name another file.")
+                             .arg(outputName, inputName));
+    if (::lstat(output.constData(), &out) != 0 || S_ISREG(out.st_mode))
+        return;
+    if (S_ISLNK(out.st_mode))
+        throw UsageError(QStringLiteral("«%1» is a symbolic link: name the file itself.").arg(outputName));
+    if (S_ISDIR(out.st_mode))
+        throw UsageError(QStringLiteral("«%1» is a folder: name a file in it.").arg(outputName));
+    throw UsageError(QStringLiteral("«%1» is not a regular file.").arg(outputName));
 }
 
 void OpenCalculationFile(TconDm &dm, const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        throw DolmiraError(QStringLiteral("Файл «%1» не найден.").arg(path));
-    dm.OpenDB(QFileInfo(path).absoluteFilePath());
+        throw DolmiraError(QString::fromUtf8(FileNotFoundMessage).arg(path));
+    // A document only reads the calculation: the file stays exactly as it is.
+    dm.OpenDBReadOnly(QFileInfo(path).absoluteFilePath());
     if (!IsVersionCompatible(dm.settingsVersion(), QLatin1String(RequiredFileVersion)))
         throw DolmiraError(QStringLiteral("Несовместимый файл: «%1».").arg(path));
 }
@@ -165,69 +232,102 @@ int PrintInterfaceTexts(QTextStream &out)
     return 0;
 }
 
-} // namespace
-
-bool Handles(const QStringList &arguments)
+int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    for (const QString &a : arguments)
-        if (a == QLatin1String(HelpOption) || a == QLatin1String(VersionOption) || a == QLatin1String(TextsOption) ||
-            a == QLatin1String(ClaimOption) || a == QLatin1String(ExportOption))
-            return true;
-    return false;
-}
-
-int Run(const QStringList &arguments)
-{
-    QTextStream out(stdout), err(stderr);
     if (arguments.contains(QLatin1String(HelpOption))) {
-        out << HelpText;
+        out << UsageText << HelpText;
         return 0;
     }
     if (arguments.contains(QLatin1String(VersionOption))) {
         out << "Dolmira " << BuildVersion() << '\n';
         return 0;
     }
-    const bool document = arguments.contains(QLatin1String(ClaimOption)) || arguments.contains(QLatin1String(ExportOption));
+    const bool document = !arguments.contains(QLatin1String(TextsOption)) || arguments.contains(QLatin1String(ClaimOption)) ||
+                          arguments.contains(QLatin1String(ExportOption));
+    const auto usage = [&err](const UsageError &e) {
+        err << "dolmira: " << e.message() << '\n' << UsageText;
+        return 2;
+    };
     DocumentRequest request;
     if (document) {
         try {
             request = Parse(arguments);
         } catch (const UsageError &e) {
-            err << "dolmira: " << e.message() << '\n';
-            return 2;
+            return usage(e);
         }
     }
     InitConfig();
     LoadIniSettings();
     TLocalizer localizer;
-    int status = 0;
+    const auto deactivate = qScopeGuard([&localizer] { localizer.SetActive(false); });
     try {
         if (!document) {
             ApplyLanguageSetting(localizer);
-            status = PrintInterfaceTexts(out);
-        } else {
-            // A document does not need the interface language: without its file the document
-            // is made with the built-in texts, as the window keeps its language, and the user
-            // is told.
-            try {
-                ApplyLanguageSetting(localizer);
-            } catch (const DolmiraError &e) {
-                err << "dolmira: " << e.message() << '\n';
-            }
-            MakeDocument(request, SuiteFor(request), localizer.activeIndex() >= 0);
+            return PrintInterfaceTexts(out);
         }
+        const int suite = SuiteFor(request.output, request.suite);
+        RefuseOutput(request);
+        // A document does not need the interface language: without its file the document
+        // is made with the built-in texts, as the window keeps its language, and the user
+        // is told.
+        try {
+            ApplyLanguageSetting(localizer);
+        } catch (const DolmiraError &e) {
+            err << "dolmira: " << e.message() << '\n';
+        }
+        MakeDocument(request, suite, localizer.activeIndex() >= 0);
+        return 0;
     } catch (const UsageError &e) {
-        err << "dolmira: " << e.message() << '\n';
-        status = 2;
-    } catch (const DolmiraError &e) {
-        err << "dolmira: " << e.message() << '\n';
-        status = 1;
+        return usage(e);
     } catch (const SilentAbort &) {
         err << "dolmira: the declension library cannot be loaded.\n";
-        status = 1;
+        return 1;
     }
-    localizer.SetActive(false);
-    return status;
+}
+
+} // namespace
+
+bool Handles(const QStringList &arguments) { return !WindowArguments(arguments); }
+
+int SuiteFor(const QString &output, int suite)
+{
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    if (suite < 0) {
+        if (suffix == QLatin1String("docx"))
+            suite = SuiteWord;
+        else if (suffix == QLatin1String("odt") || suffix == QLatin1String("doc") || suffix == QLatin1String("pdf"))
+            suite = SuiteWriter;
+        else
+            suite = Settings.OfficeSuite;
+    }
+    if (suite != SuiteWord && suite != SuiteWriter)
+        throw UsageError(QStringLiteral("The OfficeSuite setting (%1) names no office suite; choose one with --suite.").arg(suite));
+    if (suite == SuiteWord && suffix != QLatin1String("docx"))
+        throw UsageError(QStringLiteral("Word documents are written as .docx: \"%1\".").arg(output));
+    if (suite == SuiteWriter && suffix != QLatin1String("odt") && suffix != QLatin1String("doc") && suffix != QLatin1String("pdf"))
+        throw UsageError(QStringLiteral("Writer stores .odt, .doc or .pdf: \"%1\".").arg(output));
+    return suite;
+}
+
+int Reported(QTextStream &err, const std::function<int()> &work)
+{
+    try {
+        return work();
+    } catch (const DolmiraError &e) {
+        err << "dolmira: " << e.message() << '\n';
+    } catch (const std::exception &e) {
+        err << "dolmira: unexpected error: " << QString::fromLocal8Bit(e.what()) << '\n';
+    } catch (...) {
+        err << "dolmira: unexpected error.\n";
+    }
+    err.flush();
+    return 1;
+}
+
+int Run(const QStringList &arguments)
+{
+    QTextStream out(stdout), err(stderr);
+    return Reported(err, [&] { return run(arguments, out, err); });
 }
 
 } // namespace CommandLine

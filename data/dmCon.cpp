@@ -340,6 +340,18 @@ void TconDm::OpenDB(const QString &DBpath)
     if (journalMode("PRAGMA journal_mode", sql::Work::Read) == QLatin1String("wal") &&
         journalMode("PRAGMA journal_mode=DELETE", sql::Work::Write) != QLatin1String("delete"))
         m_db.fail(SQLITE_BUSY, sql::Work::Write);
+    readOpenedFile();
+}
+
+void TconDm::OpenDBReadOnly(const QString &path)
+{
+    close();
+    m_db.openReadOnly(path);
+    readOpenedFile();
+}
+
+void TconDm::readOpenedFile()
+{
     m_divisionQ->open();
     sql::Statement st(m_db, SqlSelectSettings, sql::Work::Read);
     const int version = st.column("Version");

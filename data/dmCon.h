@@ -135,6 +135,10 @@ public:
     // Closes any open file; opens the file at DBpath when it exists, and puts a file that
     // another tool left in WAL mode back into the rollback-journal mode. Throws on errors.
     void OpenDB(const QString &DBpath);
+    // Closes any open file and opens the file at `path` for reading alone, for work that
+    // only reads the calculation (documents): the file is left exactly as it is, whatever its
+    // journal mode, also where it or its folder is read-only. Throws on errors.
+    void OpenDBReadOnly(const QString &path);
     // Makes a new calculation file at `path` (which must not exist). The file is built under
     // a temporary name beside it and appears under its own name only when complete. The open
     // calculation, if any, is not touched; the new file is left closed.
@@ -172,6 +176,8 @@ public:
 
 private:
     void expectOneChange() const;
+    // Reads the division row and the file's version from the connection just opened.
+    void readOpenedFile();
 
     sql::Database m_db;
     QString m_settingsVersion;
@@ -184,3 +190,5 @@ private:
 
 // The message of a write that found no row to change.
 inline constexpr auto ItemGoneMessage = "The item is no longer in the calculation.";
+// The message for a calculation file that is not there; %1 is its path.
+inline constexpr auto FileNotFoundMessage = "Файл «%1» не найден.";

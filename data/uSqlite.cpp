@@ -8,6 +8,12 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sql {
 
 namespace {
@@ -44,6 +50,69 @@ QString lead(int rc, Work work)
     return {};
 }
 
+// The start of every SQLite database file, and the offsets of the header's two format bytes
+// (for writing and for reading), which are 2 for a file in WAL mode and 1 otherwise.
+constexpr char Magic[] = "SQLite format 3";
+constexpr qsizetype WriteFormatAt = 18, ReadFormatAt = 19;
+
+// Whether the file is in WAL mode with no "-wal" file beside it: then the file alone holds the
+// whole database, and no program has it open (the first read of such a file makes "-wal").
+bool walModeWithoutLog(const QByteArray &name)
+{
+    char header[ReadFormatAt + 1] = {};
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+    ::close(fd);
+    struct stat log {};
+    return read && std::memcmp(header, Magic, sizeof Magic) == 0 &&
+           (header[WriteFormatAt] == 2 || header[ReadFormatAt] == 2) &&
+           ::lstat((name + "-wal").constData(), &log) != 0 && errno == ENOENT;
+}
+
+bool sameState(const struct stat &a, const struct stat &b)
+{
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The whole file in memory allocated by SQLite, or null when it cannot be read or changed
+// while it was read (a program opened it meanwhile). The format bytes are set to the
+// rollback-journal mode in the copy, which SQLite reads from memory without a "-wal" file.
+unsigned char *walSnapshot(const QByteArray &name, sqlite3_int64 &size)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat before {}, after {};
+    unsigned char *data = nullptr;
+    if (::fstat(fd, &before) == 0 && before.st_size > ReadFormatAt &&
+        (data = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(before.st_size))))) {
+        sqlite3_int64 done = 0;
+        while (done < before.st_size) {
+            const ssize_t n = ::pread(fd, data + done, size_t(before.st_size - done), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        if (done != before.st_size || ::fstat(fd, &after) != 0 || !sameState(before, after) ||
+            !walModeWithoutLog(name)) {
+            sqlite3_free(data);
+            data = nullptr;
+        }
+    }
+    ::close(fd);
+    if (data) {
+        data[WriteFormatAt] = data[ReadFormatAt] = 1;
+        size = before.st_size;
+    }
+    return data;
+}
+
 } // namespace
 
 std::chrono::milliseconds &Database::defaultLimit()
@@ -78,6 +147,46 @@ void Database::open(const QString &path, bool create)
         m_db = nullptr;
         throw DolmiraError(describe(m_path, rc, create ? Work::Create : Work::Read, engine, m_limit));
     }
+    configure();
+}
+
+void Database::openReadOnly(const QString &path)
+{
+    close();
+    m_path = QFileInfo(path).absoluteFilePath();
+    const QByteArray name = QFile::encodeName(m_path);
+    // SQLite reads a file in WAL mode through "-wal" and "-shm" files beside it, and makes them
+    // when they are absent (or fails in a read-only folder). Where they are absent, no program
+    // has the file open and the file alone holds the database: it is read from a copy.
+    if (walModeWithoutLog(name)) {
+        sqlite3_int64 size = 0;
+        unsigned char *image = walSnapshot(name, size);
+        if (!image)
+            fail(SQLITE_BUSY, Work::Read);
+        int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_deserialize(m_db, "main", image, size, size,
+                                     SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        else
+            sqlite3_free(image);
+        if (rc != SQLITE_OK) {
+            const QString engine = QString::fromUtf8(sqlite3_errstr(rc));
+            close();
+            throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
+        }
+    } else {
+        const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            close();
+            throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
+        }
+    }
+    configure();
+}
+
+void Database::configure()
+{
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     sqlite3_progress_handler(m_db, ProgressSteps, &Database::onProgress, this);

@@ -26,6 +26,10 @@ public:
 
     // Opens an existing file for reading and writing, or makes a new one when `create`.
     void open(const QString &path, bool create = false);
+    // Opens an existing file for reading alone, for work that only reads a calculation: the
+    // file is never written, its journal mode stays as it is, and no file is made beside it
+    // (a file in WAL mode that no program has open is read from a copy in memory).
+    void openReadOnly(const QString &path);
     void close() noexcept;
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }
@@ -50,6 +54,7 @@ public:
 
 private:
     friend class Statement;
+    void configure();
     void startClock();
     static int onProgress(void *self);
 

@@ -2,9 +2,11 @@
 
 #include "../config/uErrors.h"
 #include "../office/uOpenOffice.h"
+#include "../office/uOutputFile.h"
 #include "../office/uWord.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QFileInfo>
 
 DocumentTable ModelTable(const QAbstractItemModel &model, const QList<int> &columns)
@@ -47,12 +49,29 @@ void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
 {
     if (target.shown())
         return;
+    // The office stores a copy in a hidden file beside the target, which takes the target's
+    // name once the office is done and the file is on disk. Storing to the target itself, the
+    // office would write through a symbolic link, make a missing folder and leave half a file
+    // on a full disk; as a copy, the hidden file never becomes the document's own and gets
+    // no lock file beside it.
+    TOutputFile output(target.path);
+    output.release();
     const QString suffix = QFileInfo(target.path).suffix().toLower();
-    if (suffix == QLatin1String("pdf"))
-        writer.ExportToPDF(target.path);
-    else
-        writer.SaveDocument(target.path, suffix == QLatin1String("doc") ? QStringLiteral("Word97") : QStringLiteral("Writer"));
+    try {
+        if (suffix == QLatin1String("pdf"))
+            writer.ExportToPDF(output.temporaryPath());
+        else
+            writer.StoreCopy(output.temporaryPath(),
+                             suffix == QLatin1String("doc") ? QStringLiteral("Word97") : QStringLiteral("Writer"));
+    } catch (const DolmiraError &e) {
+        // The office leaves the lock file of a store that failed; it names our hidden file,
+        // so it is no other program's.
+        const QFileInfo hidden(output.temporaryPath());
+        QFile::remove(hidden.absolutePath() + QStringLiteral("/.~lock.") + hidden.fileName() + u'#');
+        throw output.failure(e.message());
+    }
     writer.CloseDocument();
+    output.commit();
 }
 
 void AbandonInWriter(TOOWriter &writer, const DocumentTarget &target) noexcept

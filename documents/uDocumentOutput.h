@@ -38,7 +38,9 @@ class TOOWriter;
 void ConnectWriter(TOOWriter &writer);
 // Shows Word's document, or saves it to the target and quits Word.
 void FinishInWord(TWord &word, const DocumentTarget &target);
-// Leaves Writer's document open, or stores it in the target's format and closes it.
+// Leaves Writer's document open, or stores it in the target's format and closes it. A stored
+// document takes the target's name only when complete, as TOutputFile publishes it; when the
+// office cannot store it, the document is left open.
 void FinishInWriter(TOOWriter &writer, const DocumentTarget &target);
 // After a failure: closes Writer's hidden document (one that goes to a file), so that it is
 // not left open in the office. Never throws.

@@ -308,7 +308,9 @@ void TOOWriter::InsertDocument(const QString &FileName, TOpenIP InsertPosition)
     cursor.FCursorObj.call(S("InsertDocumentFromURL"), {url, OleVariant(std::vector<OleVariant>{})});
 }
 
-void TOOWriter::SaveDocument(const QString &FileName, const QString &FileType)
+// The document stored as a Writer file (.odt) or, for FileType "Word97" or a .doc name, a
+// Word 97 file, through `method` ("StoreAsURL" or "StoreToURL").
+void TOOWriter::store(const char *method, const QString &FileName, const QString &FileType)
 {
     QString filter = QStringLiteral("writer8");
     QString extension = QStringLiteral(".odt");
@@ -327,8 +329,12 @@ void TOOWriter::SaveDocument(const QString &FileName, const QString &FileType)
     const OleObject manager = ServiceManager();
     std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
                                       NewPropertyValue(manager, S("Overwrite"), true)};
-    FDocument.call(S("StoreAsURL"), {PathToFileURL(name), OleVariant(std::move(arguments))});
+    FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))});
 }
+
+void TOOWriter::SaveDocument(const QString &FileName, const QString &FileType) { store("StoreAsURL", FileName, FileType); }
+
+void TOOWriter::StoreCopy(const QString &FileName, const QString &FileType) { store("StoreToURL", FileName, FileType); }
 
 bool TOOWriter::found()
 {

@@ -307,6 +307,9 @@ public:
     void OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM Macro) override;
     // Stores as a Writer file (.odt) or, for FileType "Word97" or a .doc name, a Word 97 file.
     void SaveDocument(const QString &FileName, const QString &FileType) override;
+    // Stores a copy in the same formats, as ExportToPDF does: the file does not become the
+    // document's own, so the office neither locks it nor writes to it afterwards.
+    void StoreCopy(const QString &FileName, const QString &FileType);
     void InsertDocument(const QString &FileName, TOpenIP InsertPosition);
     // A new search from the start; the match is selected in the model cursor.
     bool FindFirst(const QString &SearchString, TOpenSP Param);
@@ -327,6 +330,7 @@ public:
 private:
     // Selects the last match in the model cursor; a failure there is no failure of the search.
     bool found();
+    void store(const char *method, const QString &FileName, const QString &FileType);
 
     OleObject FSD;
     OleObject FSF;

@@ -1,10 +1,11 @@
 #include "uZip.h"
 
+#include "uOutputFile.h"
+
 #include "../config/uErrors.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -156,7 +157,7 @@ void WriteZip(const QString &path, const std::vector<ZipEntry> &entries)
     for (const auto &[name, content] : entries) {
         const Compressed packed = compress(content);
         if (packed.size > 0xFFFFFFFFu || packed.data.size() > 0xFFFFFFFFu)
-            throw DolmiraError(QStringLiteral("Cannot write \"%1\": a part is too large").arg(QDir::toNativeSeparators(path)));
+            throw DolmiraError(QStringLiteral("Cannot write «%1»: a part is too large").arg(QDir::toNativeSeparators(path)));
         const unsigned long offset = archive.size();
         put32(archive, 0x04034b50);
         putEntryFields(archive, Utf8Names, dosTime, dosDate, packed.crc, packed.data.size(), packed.size, name.size());
@@ -186,8 +187,7 @@ void WriteZip(const QString &path, const std::vector<ZipEntry> &entries)
     put32(archive, directoryOffset);
     put16(archive, 0);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive.data(), qint64(archive.size())) != qint64(archive.size()) ||
-        !file.commit())
-        throw DolmiraError(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    TOutputFile file(path);
+    file.write(archive);
+    file.commit();
 }

@@ -15,5 +15,6 @@ struct ZipEntry {
 
 // Writes a ZIP package: each entry deflated (a large one in parallel pieces, as pigz does,
 // which still makes one ordinary deflate stream), names in UTF-8. The file appears under its
-// name only when complete. Throws DolmiraError naming the file when it cannot be written.
+// name only when complete and on disk, through TOutputFile. Throws DolmiraError naming the
+// file when it cannot be written.
 void WriteZip(const QString &path, const std::vector<ZipEntry> &entries);

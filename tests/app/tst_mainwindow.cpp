@@ -129,9 +129,12 @@ private slots:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("compatible") << "cmd.dop" << true << QStringList();
-        QTest::newRow("missing") << "nothing-here.dop" << false << QStringList();
-        QTest::newRow("incompatible") << "old.dop" << false << QStringList{"Несовместимый файл"};
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("compatible") << "cmd.dop" << true << QStringList() << QStringList();
+        // A file opened from the file manager that was moved since: the user is told.
+        QTest::newRow("missing") << "nothing-here.dop" << false << QStringList()
+                                 << QStringList{"Файл «%1» не найден."};
+        QTest::newRow("incompatible") << "old.dop" << false << QStringList{"Несовместимый файл"} << QStringList();
     }
 
     void commandLineArgument()
@@ -145,6 +148,10 @@ private slots:
         m.show();
         QTEST(m.calculationShown(), "opened");
         QTEST(stub.messages, "messages");
+        QFETCH(QStringList, errors);
+        for (QString &error : errors)
+            error = error.arg(QDir::toNativeSeparators(path(argument)));
+        QCOMPARE(stub.errors, errors);
         if (m.calculationShown())
             verifyOpen(m, path(argument));
         else

@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "app/uCommandLine.h"
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "data/dmCon.h"
@@ -12,6 +13,8 @@
 #include "office/uWordEngine.h"
 #include "testlib/calculation.h"
 #include "testlib/fakeserver.h"
+#include "testlib/files.h"
+#include "testlib/fullfilesystem.h"
 #include "testlib/office.h"
 #include "testlib/testmain.h"
 
@@ -21,6 +24,73 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// What the program did: its exit code (-1 when it crashed or hung), its standard error and
+// its standard output.
+struct Outcome {
+    int code = -1;
+    QString err, out;
+};
+
+// Runs the program as a user does from a terminal where there is no display. `platform` is
+// the QT_QPA_PLATFORM it finds (none when empty).
+Outcome runDolmira(const QStringList &arguments, const QString &folder = DOLMIRA_SOURCE_DIR "/resources",
+                   const QString &platform = {})
+{
+    QProcess dolmira;
+    dolmira.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        environment.insert("QT_QPA_PLATFORM", platform);
+    dolmira.setProcessEnvironment(environment);
+    dolmira.start(QCoreApplication::applicationDirPath() + "/dolmira", arguments);
+    if (!dolmira.waitForFinished(120000)) {
+        dolmira.kill();
+        dolmira.waitForFinished();
+        return {-1, "<timeout>", {}};
+    }
+    return {dolmira.exitStatus() == QProcess::NormalExit ? dolmira.exitCode() : -1,
+            QString::fromUtf8(dolmira.readAllStandardError()), QString::fromUtf8(dolmira.readAllStandardOutput())};
+}
+
+// Another program's connection to a calculation, held open while the document is made.
+using Holder = std::shared_ptr<sqlite3>;
+Holder holdOpen(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    Holder holder(db, sqlite3_close);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    return holder;
+}
+
+// Prepares a calculation file in its own folder; returns a connection to hold open, if any.
+using CalculationSetup = std::function<Holder(const QString &file)>;
+// Prepares the output of a row in `folder`: returns its path, and may name another
+// calculation (a copy of the one given) as the input. An empty path skips the row.
+using OutputSetup = std::function<QString(const QString &folder, QString &calculation, QString &skip)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(CalculationSetup)
+Q_DECLARE_METATYPE(OutputSetup)
+Q_DECLARE_METATYPE(std::function<void()>)
 
 // The documents through our Word engine: the claim, the division export, the property list
 // export and the command line, read back with python-docx.
@@ -30,6 +100,7 @@ class TestDocuments : public QObject {
 private:
     QTemporaryDir m_dir;
     QString m_oldCurrent;
+    std::unique_ptr<testlib::FullFileSystem> m_full;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -325,19 +396,10 @@ private slots:
             values << QStringLiteral("('id%1', 'Предмет %1', %2, NULL, %3, NULL, NULL)").arg(i).arg(i % 2 ? "1" : "2").arg(i * 10);
         testlib::execSql(file, {"INSERT INTO property VALUES " + values.join(", ")});
         const auto run = [](const QStringList &arguments, int expected, const QString &folder = DOLMIRA_SOURCE_DIR "/resources") {
-            QProcess dolmira;
-            dolmira.setWorkingDirectory(folder);
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.remove("DISPLAY");
-            environment.remove("QT_QPA_PLATFORM");
-            dolmira.setProcessEnvironment(environment);
-            dolmira.start(QCoreApplication::applicationDirPath() + "/dolmira", arguments);
-            if (!dolmira.waitForFinished(120000))
-                return QString("<timeout>");
-            const QString err = QString::fromUtf8(dolmira.readAllStandardError());
-            if (dolmira.exitCode() != expected)
-                return QStringLiteral("<exit %1> %2").arg(dolmira.exitCode()).arg(err);
-            return err + QString::fromUtf8(dolmira.readAllStandardOutput());
+            const Outcome outcome = runDolmira(arguments, folder);
+            if (outcome.code != expected)
+                return QStringLiteral("<exit %1> %2").arg(outcome.code).arg(outcome.err);
+            return outcome.err + outcome.out;
         };
         QVERIFY(run({"--help"}, 0).contains("--export-division CASE.dop"));
         QVERIFY(run({"--claim", file}, 2).contains("-o OUT"));
@@ -367,6 +429,293 @@ private slots:
         QVERIFY2(warned.startsWith("dolmira: The language file") && warned.count('\n') == 1, qPrintable(warned));
         QCOMPARE(testlib::readWithPythonDocx(path("bare.docx")).filter(QRegularExpression("^R\\|Предмет")).size(), 400);
         QVERIFY(run({"--claim", file, "-o", path("bare claim.docx"), "--suite", "word"}, 1, bare).contains("isk.dot"));
+    }
+    // Where the document goes never costs the user a file. The calculation itself (under any
+    // name), a link and a folder are refused before anything is made; a file that cannot be
+    // written leaves nothing behind, no hidden file either; a file that is there is replaced
+    // and keeps its mode.
+    void outputPath_data()
+    {
+        QTest::addColumn<OutputSetup>("setup");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("mode"); // of the document written, or -1: none is
+        const auto named = [](const QString &name) {
+            return OutputSetup([name](const QString &folder, QString &, QString &) { return folder + '/' + name; });
+        };
+        const auto linked = [](const QString &target) {
+            return OutputSetup([target](const QString &folder, QString &calculation, QString &) {
+                const QString link = folder + "/link.docx";
+                QFile::link(target.isEmpty() ? calculation : target, link);
+                return link;
+            });
+        };
+        QTest::newRow("the calculation itself")
+            << OutputSetup([](const QString &folder, QString &calculation, QString &) {
+                   const QString copy = folder + "/calc.docx";
+                   QFile::copy(calculation, copy);
+                   calculation = copy;
+                   return copy;
+               })
+            << 2 << "is the calculation «" << -1;
+        QTest::newRow("a hard link to the calculation")
+            << OutputSetup([](const QString &folder, QString &calculation, QString &) {
+                   const QString link = folder + "/hard.docx";
+                   ::link(QFile::encodeName(calculation).constData(), QFile::encodeName(link).constData());
+                   return link;
+               })
+            << 2 << "is the calculation «" << -1;
+        QTest::newRow("a symbolic link to the calculation") << linked({}) << 2 << "is the calculation «" << -1;
+        // A FIFO of the test's own stands for a device: a program that wrote through the link
+        // would replace it, and a test must not risk the machine's devices.
+        QTest::newRow("a symbolic link to a special file")
+            << OutputSetup([](const QString &folder, QString &, QString &) {
+                   const QString fifo = folder + "/fifo", link = folder + "/link.docx";
+                   ::mkfifo(QFile::encodeName(fifo).constData(), 0644);
+                   QFile::link(fifo, link);
+                   return link;
+               })
+            << 2 << "is a symbolic link" << -1;
+        QTest::newRow("a symbolic link to nothing") << linked("/nonexistent/x.docx") << 2 << "is a symbolic link" << -1;
+        QTest::newRow("a folder")
+            << OutputSetup([](const QString &folder, QString &, QString &) {
+                   QDir(folder).mkdir("folder.docx");
+                   return folder + "/folder.docx";
+               })
+            << 2 << "is a folder" << -1;
+        QTest::newRow("a missing folder") << named("missing/out.docx") << 1
+                                          << "out.docx»: the folder does not exist" << -1;
+        QTest::newRow("a read-only file")
+            << OutputSetup([](const QString &folder, QString &, QString &) {
+                   const QString file = folder + "/old.docx";
+                   QFile old(file);
+                   old.open(QIODevice::WriteOnly);
+                   old.write("an older document");
+                   old.close();
+                   QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+                   return file;
+               })
+            << 0 << "" << 0444;
+        QTest::newRow("a full file system")
+            << OutputSetup([this](const QString &folder, QString &, QString &skip) {
+                   m_full = std::make_unique<testlib::FullFileSystem>(folder + "/full");
+                   if (!m_full->mounted())
+                       skip = m_full->error;
+                   return folder + "/full/out.docx";
+               })
+            << 1 << "out.docx»: no space left on device" << -1;
+    }
+
+    void outputPath()
+    {
+        QFETCH(OutputSetup, setup);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(int, mode);
+        const QString folder = path("output/") + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(folder));
+        QString file = folder + "/case.dop";
+        QVERIFY(QFile::copy(calculation("output.dop", {{"Дом", 1, 2, 1500.0}}), file));
+        QString skip;
+        const QString output = setup(folder, file, skip);
+        const auto unmount = qScopeGuard([this] { m_full.reset(); });
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        const QByteArray hash = testlib::fileHash(file);
+        const QStringList before = testlib::listing(folder);
+        const QString target = QFileInfo(output).symLinkTarget();
+
+        const Outcome outcome = runDolmira({"--export-division", file, "-o", output}, folder);
+        QVERIFY2(outcome.code == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(outcome.code).arg(outcome.err)));
+        QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        QCOMPARE(testlib::fileHash(file), hash);
+        QCOMPARE(QFileInfo(output).symLinkTarget(), target);
+        struct stat fifo {};
+        QVERIFY(::lstat(QFile::encodeName(folder + "/fifo").constData(), &fifo) != 0 || S_ISFIFO(fifo.st_mode));
+        // Nothing new beside the input or the output, no hidden file; a document only where
+        // one was asked for, made whole.
+        QCOMPARE(testlib::listing(folder), before);
+        if (mode >= 0) {
+            struct stat written {};
+            QVERIFY(::lstat(QFile::encodeName(output).constData(), &written) == 0);
+            QCOMPARE(int(written.st_mode & 07777), mode);
+            QCOMPARE(testlib::readWithPythonDocx(output).filter(QRegularExpression("^R\\|Дом")).size(), 1);
+        }
+    }
+
+    // A document only reads the calculation: whatever its journal mode, whoever else has it
+    // open, and where it or its folder is read-only, the file stays byte for byte as it was
+    // and no file appears beside it. What another program committed is in the document.
+    void calculationIsOnlyRead_data()
+    {
+        QTest::addColumn<CalculationSetup>("setup");
+        QTest::addColumn<QString>("item");
+        const auto wal = [](const QString &file) { testlib::execSql(file, {"PRAGMA journal_mode = WAL"}); };
+        QTest::newRow("WAL mode, closed") << CalculationSetup([wal](const QString &file) {
+            wal(file);
+            return Holder();
+        }) << "Дом";
+        QTest::newRow("WAL mode, changes in the log, open elsewhere") << CalculationSetup([](const QString &file) {
+            return holdOpen(file, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                                  "INSERT INTO property (ID, Description) VALUES ('W', 'Из журнала')");
+        }) << "Из журнала";
+        QTest::newRow("WAL mode, written elsewhere") << CalculationSetup([](const QString &file) {
+            return holdOpen(file, "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE;"
+                                  "INSERT INTO property (ID, Description) VALUES ('U', 'Не записано')");
+        }) << "Дом";
+        QTest::newRow("rollback mode, written elsewhere") << CalculationSetup([](const QString &file) {
+            return holdOpen(file, "BEGIN IMMEDIATE; INSERT INTO property (ID, Description) VALUES ('U', 'Не записано')");
+        }) << "Дом";
+        QTest::newRow("WAL mode, read-only file") << CalculationSetup([wal](const QString &file) {
+            wal(file);
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            return Holder();
+        }) << "Дом";
+        QTest::newRow("WAL mode, read-only folder") << CalculationSetup([wal](const QString &file) {
+            wal(file);
+            QFile::setPermissions(QFileInfo(file).absolutePath(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            return Holder();
+        }) << "Дом";
+    }
+
+    void calculationIsOnlyRead()
+    {
+        QFETCH(CalculationSetup, setup);
+        QFETCH(QString, item);
+        const QString folder = path("read/") + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/case.dop";
+        QVERIFY(QFile::copy(calculation("read.dop", {{"Дом", 1, 2, 1500.0}}), file));
+        const Holder other = setup(file);
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const QByteArray hash = testlib::fileHash(file), logHash = testlib::fileHash(file + "-wal");
+        const QStringList before = testlib::listing(folder);
+
+        const QString output = path("read.docx");
+        const Outcome outcome = runDolmira({"--export-division", file, "-o", output});
+        QVERIFY2(outcome.code == 0, qPrintable(outcome.err));
+        QCOMPARE(testlib::fileHash(file), hash);
+        QCOMPARE(testlib::fileHash(file + "-wal"), logHash);
+        QCOMPARE(testlib::listing(folder), before);
+        QVERIFY(testlib::readWithPythonDocx(output).join('\n').contains("R|" + item + '|'));
+    }
+
+    // Only Qt's own options and one file go to the window; anything else is a usage error,
+    // told before any platform plugin is loaded.
+    void windowOrCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("nothing") << QStringList() << true;
+        QTest::newRow("a file") << QStringList{"case.dop"} << true;
+        QTest::newRow("Qt's options and a file") << QStringList{"-platform", "xcb", "--style", "fusion", "-reverse", "case.dop"} << true;
+        QTest::newRow("an option of Qt's with =") << QStringList{"-style=fusion", "case.dop"} << true;
+        QTest::newRow("an unknown option") << QStringList{"--frobnicate"} << false;
+        QTest::newRow("a Qt option without its value") << QStringList{"case.dop", "-platform"} << false;
+        QTest::newRow("-o without a command") << QStringList{"case.dop", "-o", "x.docx"} << false;
+        QTest::newRow("two files") << QStringList{"a.dop", "b.dop"} << false;
+        QTest::newRow("a document") << QStringList{"--claim", "case.dop", "-o", "x.docx"} << false;
+    }
+
+    void windowOrCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QTEST(!CommandLine::Handles(arguments), "window");
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an unknown option") << QStringList{"--frobnicate"} << "" << 2 << "dolmira: Unknown option \"--frobnicate\".\nUsage: dolmira";
+        QTest::newRow("an unknown option, X11 chosen") << QStringList{"--frobnicate"} << "xcb" << 2 << "Unknown option";
+        QTest::newRow("-o without a command") << QStringList{"case.dop", "-o", "x.docx"} << "xcb" << 2
+                                              << "-o, --variant, --price and --suite go with --claim or --export-division.\nUsage: dolmira";
+        QTest::newRow("--suite without a command") << QStringList{"--suite", "word"} << "" << 2 << "go with --claim";
+        QTest::newRow("two files") << QStringList{"a.dop", "b.dop"} << "xcb" << 2 << "Give one calculation file";
+        QTest::newRow("a missing calculation") << QStringList{"--claim", "none.dop", "-o", "x.docx"} << "xcb" << 1
+                                               << "dolmira: Файл «none.dop» не найден.\n";
+    }
+
+    void usage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Outcome outcome = runDolmira(arguments, path(""), platform);
+        QVERIFY2(outcome.code == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(outcome.code).arg(outcome.err)));
+        QVERIFY2(outcome.err.startsWith(message) || outcome.err.contains(message), qPrintable(outcome.err));
+        QVERIFY2(!outcome.err.contains("display"), qPrintable(outcome.err));
+    }
+
+    // Without --suite, the extension of the output chooses the office; the setting decides
+    // only for another extension, where it names what its suite writes.
+    void suiteFromExtension_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("suite"); // -1: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow(".docx, Writer set") << "a.docx" << -1 << int(SuiteWriter) << int(SuiteWord) << "";
+        QTest::newRow(".odt, Word set") << "a.odt" << -1 << int(SuiteWord) << int(SuiteWriter) << "";
+        QTest::newRow(".doc, Word set") << "a.doc" << -1 << int(SuiteWord) << int(SuiteWriter) << "";
+        QTest::newRow(".PDF, Word set") << "a.PDF" << -1 << int(SuiteWord) << int(SuiteWriter) << "";
+        QTest::newRow(".odt, Word chosen") << "a.odt" << int(SuiteWord) << int(SuiteWriter) << -1 << ".docx";
+        QTest::newRow(".txt, Writer set") << "a.txt" << -1 << int(SuiteWriter) << -1 << "Writer stores";
+        QTest::newRow("no extension, Word set") << "a" << -1 << int(SuiteWord) << -1 << ".docx";
+    }
+
+    void suiteFromExtension()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, chosen);
+        QFETCH(int, setting);
+        QFETCH(QString, message);
+        const int saved = Settings.OfficeSuite;
+        const auto restore = qScopeGuard([saved] { Settings.OfficeSuite = saved; });
+        Settings.OfficeSuite = setting;
+        int suite = -1;
+        QString error;
+        try {
+            suite = CommandLine::SuiteFor(output, chosen);
+        } catch (const DolmiraError &e) {
+            error = e.message();
+        }
+        QTEST(suite, "suite");
+        QVERIFY2(message.isEmpty() ? error.isEmpty() : error.contains(message), qPrintable(error));
+    }
+
+    // Whatever escapes the work is told and ends it with exit code 1, so that the program
+    // ends in order.
+    void everyErrorIsReported_data()
+    {
+        QTest::addColumn<std::function<void()>>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the program's error") << std::function<void()>([] { throw DolmiraError("Файл занят."); })
+                                             << "dolmira: Файл занят.\n";
+        QTest::newRow("a standard exception") << std::function<void()>([] { throw std::runtime_error("type mismatch"); })
+                                              << "dolmira: unexpected error: type mismatch\n";
+        QTest::newRow("out of memory") << std::function<void()>([] { throw std::bad_alloc(); })
+                                       << "dolmira: unexpected error: std::bad_alloc\n";
+        QTest::newRow("anything else") << std::function<void()>([] { throw 42; }) << "dolmira: unexpected error.\n";
+    }
+
+    void everyErrorIsReported()
+    {
+        QFETCH(std::function<void()>, fault);
+        QString text;
+        QTextStream err(&text);
+        const int status = CommandLine::Reported(err, [&fault] {
+            fault();
+            return 0;
+        });
+        QCOMPARE(status, 1);
+        QTEST(text, "message");
     }
 };
 

@@ -7,6 +7,8 @@
 #include "office/uOpenOffice.h"
 #include "office/uno/uUnoServer.h"
 #include "testlib/calculation.h"
+#include "testlib/files.h"
+#include "testlib/fullfilesystem.h"
 #include "testlib/headlessoffice.h"
 #include "testlib/processes.h"
 #include "testlib/testmain.h"
@@ -20,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <memory>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The documents through a real LibreOffice that the test starts itself, read back through UNO
@@ -165,6 +170,70 @@ private slots:
         Opened stored(path("cli.doc"));
         QVERIFY(stored.text().contains("Дом стоимостью 1500,5 USD\nМашина стоимостью 800 USD"));
         QVERIFY(!run({"--claim", file, "-o", path("cli.docx"), "--suite", "writer"}).isEmpty());
+    }
+
+    // What the office stores goes through the same safe publishing as our Word documents:
+    // the calculation is never the output, a missing folder is not made, and a full disk
+    // leaves no file (nor the office's hidden one) and says so in plain words.
+    void outputPath_data()
+    {
+        QTest::addColumn<QString>("output"); // in the row's folder; "=" is the calculation itself
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the calculation itself") << "=" << false << 2 << "is the calculation «";
+        QTest::newRow("a missing folder") << "missing/claim.odt" << false << 1 << "claim.odt»: the folder does not exist";
+        QTest::newRow("a full file system") << "full/claim.odt" << true << 1 << "claim.odt»: no space left on device\n";
+        // Replaced by the document, with the mode it had; nothing else is left beside it.
+        QTest::newRow("a read-only file") << "old.odt" << false << 0 << "";
+    }
+
+    void outputPath()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, fullDisk);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString folder = path("output/") + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + (output == "=" ? "/calc.odt" : "/case.dop");
+        testlib::makeCalculation(file, {{"Дом", 1, 2, 1500.5, 1400.0, {}}}, "Иванов Иван Иванович", "Иванова Мария Петровна");
+        output = output == "=" ? file : folder + '/' + output;
+        std::unique_ptr<testlib::FullFileSystem> full;
+        if (fullDisk) {
+            full = std::make_unique<testlib::FullFileSystem>(folder + "/full");
+            if (!full->mounted())
+                QSKIP(qPrintable(full->error));
+        }
+        if (exitCode == 0) {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older document");
+            old.close();
+            QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const QByteArray hash = testlib::fileHash(file);
+        const QStringList before = testlib::listing(folder);
+
+        QProcess dolmira;
+        dolmira.setWorkingDirectory(DOLMIRA_SOURCE_DIR "/resources");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        dolmira.setProcessEnvironment(environment);
+        dolmira.start(QCoreApplication::applicationDirPath() + "/dolmira", {"--claim", file, "-o", output, "--suite", "writer"});
+        QVERIFY(dolmira.waitForFinished(120000));
+        const QString err = QString::fromUtf8(dolmira.readAllStandardError());
+        QVERIFY2(dolmira.exitStatus() == QProcess::NormalExit && dolmira.exitCode() == exitCode, qPrintable(err));
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QCOMPARE(testlib::fileHash(file), hash);
+        QCOMPARE(testlib::listing(folder), before);
+        if (exitCode == 0) {
+            struct stat written {};
+            QVERIFY(::stat(QFile::encodeName(output).constData(), &written) == 0);
+            QCOMPARE(written.st_mode & 07777, 0444u);
+            Opened stored(output);
+            QVERIFY(stored.text().contains("Истец: Иванов Иван Иванович"));
+        }
     }
 
     // A run that starts its own office ends it again however the run ends: done, a signal to

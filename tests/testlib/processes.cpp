@@ -1,7 +1,6 @@
 #include "processes.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 namespace testlib {
@@ -20,20 +19,6 @@ QList<qint64> processesNaming(const QString &text)
             found << pid;
     }
     return found;
-}
-
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target))
-            return false;
-    }
-    return true;
 }
 
 } // namespace testlib

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+class DolmiraError;
+
+// A file that appears under its name only when complete and safely on disk. The content goes
+// to a hidden file beside the target, made for this file alone; commit() checks that every
+// byte reached the disk, gives it the mode (and, where allowed, the owner) of the file it
+// replaces, and renames it over the target. A target that is a symbolic link, a folder or a
+// device is refused: nothing is ever written through a link or renamed over anything but a
+// regular file in the named folder. Left without commit(), the hidden file is removed.
+//
+// Every failure throws DolmiraError "Cannot write «path»: <reason in plain words>".
+class TOutputFile {
+public:
+    // Refuses a target that is not absent or a regular file, and makes the hidden file
+    // (in a missing or read-only folder this fails, as writing the target itself would).
+    explicit TOutputFile(const QString &path);
+    ~TOutputFile();
+    TOutputFile(const TOutputFile &) = delete;
+    TOutputFile &operator=(const TOutputFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    // The hidden file. It ends with the target's extension, for a program that chooses the
+    // format by the name it is given.
+    const QString &temporaryPath() const { return m_temporary; }
+
+    void write(std::string_view data);
+    // Hands the hidden file over to another program (an office that stores its document
+    // there): our own handle is closed, and commit() reopens the file by its name.
+    void release();
+    // Makes the content durable, then publishes it under the target's name.
+    void commit();
+
+    // The error for a failure of the program that wrote the hidden file: the reason the
+    // file system gives for it as far as it can be told, `detail` (that program's own text)
+    // on a second line.
+    DolmiraError failure(const QString &detail) const;
+
+private:
+    [[noreturn]] void fail(int error) const;
+    void closeHandle();
+
+    QString m_path, m_temporary;
+    int m_fd = -1;
+    unsigned m_createdMode = 0;
+    bool m_committed = false;
+};
