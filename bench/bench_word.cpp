@@ -3,6 +3,9 @@
 // run the npm "docx" package builds the same document, and "zip -6" of our document.xml is
 // the floor. Goal: at least 3x faster than docx, within 2x of the floor.
 // Usage: bench_word [rows] [runs] [ours]
+//        bench_word claim [runs]: the claim at 1,000 and 10,000 items, its time per item
+#include "claim_bench.h"
+
 #include "../office/uWord.h"
 #include "../office/uWordEngine.h"
 
@@ -63,6 +66,10 @@ void buildWithTWord(int rows, const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "claim") {
+        WordEngine::Register();
+        return bench::claimCase("Word", CreateClaimInWord, QStringLiteral("docx"), argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
+    }
     const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
     // "ours" as a third argument times only the engine (for profiling).

@@ -3,6 +3,9 @@
 // office, and in the same run the same calls made by python3-uno (bench/writer_bench.py) on
 // the same office. Goal: no slower than python3-uno.
 // Usage: bench_writer [rows] [runs]
+//        bench_writer claim [runs]: the claim at 1,000 and 10,000 items, its time per item
+#include "claim_bench.h"
+
 #include "../config/uErrors.h"
 #include "../office/uOpenOffice.h"
 #include "../tests/testlib/headlessoffice.h"
@@ -80,6 +83,8 @@ int main(int argc, char *argv[])
     anchor.SetConnect(true);
     anchor.OpenDocument({}, {oomHidden}, ommNever);
     try {
+        if (argc > 1 && QByteArray(argv[1]) == "claim")
+            return bench::claimCase("Writer", CreateClaimInWriter, QStringLiteral("odt"), argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
         std::vector<double> a, b;
         for (int i = 0; i < runs; ++i) {
             a.push_back(ours(rows));
