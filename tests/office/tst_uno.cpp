@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 // The UNO server against a real LibreOffice that the test starts itself: headless, with a
 // throw-away profile, and always ended by its process id.
@@ -73,6 +75,53 @@ private slots:
         }
         QVERIFY(timer.elapsed() < 10000);
         qputenv(UnoServer::ConnectionVariable, saved);
+    }
+
+    // A started office that never answers is ended after the bounded wait, with whatever it
+    // started itself, and it never shared our standard streams. The stand-in soffice records
+    // where its output went and starts a child of its own that would outlive it.
+    void officeThatNeverAnswersIsEnded()
+    {
+        QTemporaryDir dir;
+        const QString soffice = dir.filePath("soffice");
+        QFile script(soffice);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "echo \"$(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" > \"$(dirname \"$0\")/stdout\"\n"
+                     "sleep 300 &\n"
+                     "echo $! > \"$(dirname \"$0\")/child\"\n"
+                     "exec sleep 300\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray saved = qgetenv(UnoServer::ConnectionVariable), path = qgetenv("UNO_PATH");
+        const auto restore = qScopeGuard([&] {
+            qputenv(UnoServer::ConnectionVariable, saved);
+            path.isNull() ? qunsetenv("UNO_PATH") : qputenv("UNO_PATH", path);
+        });
+        qunsetenv(UnoServer::ConnectionVariable);
+        qputenv("UNO_PATH", QFile::encodeName(dir.path()));
+        QString message;
+        try {
+            CreateOleObject("com.sun.star.ServiceManager");
+        } catch (const DolmiraError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains("LibreOffice did not answer within 30 seconds"), qPrintable(message));
+        QFile child(dir.filePath("child")), output(dir.filePath("stdout"));
+        QVERIFY(child.open(QIODevice::ReadOnly) && output.open(QIODevice::ReadOnly));
+        const QByteArray pid = child.readAll().trimmed();
+        QVERIFY(!pid.isEmpty());
+        // Killed with its group; its parent gone, the system reaps it a moment later.
+        const auto alive = [&pid] {
+            QFile stat("/proc/" + pid + "/stat");
+            const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll().split(')').value(1).trimmed() : QByteArray();
+            return !state.isEmpty() && !state.startsWith('Z');
+        };
+        QDeadlineTimer gone(5000);
+        while (alive() && !gone.hasExpired())
+            QTest::qWait(50);
+        QVERIFY2(!alive(), "the started office's own child is ended too");
+        QCOMPARE(output.readAll().trimmed(), QByteArray("/dev/null /dev/null"));
     }
 };
 
