@@ -4,6 +4,7 @@
 #include "data/uBoard.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
 #include "office/uno/uUnoServer.h"
 #include "testlib/calculation.h"
@@ -65,6 +66,18 @@ private:
             return cursor.Text();
         }
     };
+
+    // How many documents the office has open.
+    static int openDocuments()
+    {
+        const OleObject desktop =
+            CreateOleObject("com.sun.star.ServiceManager").call("CreateInstance", {"com.sun.star.frame.Desktop"}).toObject();
+        const OleObject components = desktop.call("GetComponents").toObject().call("CreateEnumeration").toObject();
+        int count = 0;
+        for (; components.call("HasMoreElements").toBool(); ++count)
+            components.call("NextElement");
+        return count;
+    }
 
 private slots:
     void initTestCase()
@@ -227,6 +240,7 @@ private slots:
         QVERIFY2(err.contains(message), qPrintable(err));
         QCOMPARE(testlib::fileHash(file), hash);
         QCOMPARE(testlib::listing(folder), before);
+        QCOMPARE(openDocuments(), 1); // the anchor alone: a document that failed is closed
         if (exitCode == 0) {
             struct stat written {};
             QVERIFY(::stat(QFile::encodeName(output).constData(), &written) == 0);
