@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 
@@ -1201,8 +1202,9 @@ void DocxDocument::save(const QString &path) const
 
     // The content types first, then the parts in the package's order, then any others.
     std::vector<ZipEntry> entries{{typesName, {types}}};
+    std::unordered_set<std::string_view> added{typesName};
     const auto add = [&](const std::string &name) {
-        if (std::any_of(entries.begin(), entries.end(), [&](const ZipEntry &e) { return e.name == name; }))
+        if (!added.insert(name).second)
             return;
         if (name == m_mainName)
             entries.push_back({name, {main.begin(), main.end()}});
