@@ -458,6 +458,15 @@ struct ZipCloser {
     void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 
+// Bounds on a template, which is outside input: a small package can declare or unpack to far
+// more than it holds. Real templates have a few dozen parts and unpack to a few MB; their
+// parts deflate up to about 35 times (styles.xml). A part smaller than RatioCheckedFrom is let
+// through at any ratio: all of them together stay under MaxUnpacked.
+constexpr zip_int64_t MaxParts = 10'000;
+constexpr zip_uint64_t MaxUnpacked = 100 << 20;
+constexpr zip_uint64_t MaxRatio = 100;
+constexpr zip_uint64_t RatioCheckedFrom = 4 << 20;
+
 [[noreturn]] void templateError(const QString &path, const QString &reason)
 {
     throw DolmiraError(QStringLiteral("The document \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -551,26 +560,46 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!archive)
         templateError(path, QStringLiteral("the file is damaged (not a readable ZIP package)"));
-    std::unique_ptr<DocxDocument> doc(new DocxDocument);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count > MaxParts)
+        templateError(path, QStringLiteral("the file has too many parts (more than %1)").arg(MaxParts));
+
+    // Every entry is judged by what it declares before anything is unpacked.
+    std::vector<zip_stat_t> parts;
+    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+            !(stat.valid & ZIP_STAT_COMP_SIZE))
             templateError(path, QStringLiteral("the file is damaged"));
-        std::string name = stat.name;
+        const std::string_view name = stat.name;
         if (!name.empty() && name.back() == '/')
             continue; // a folder entry
-        if (stat.size > 512u * 1024 * 1024)
-            templateError(path, QStringLiteral("the file is damaged (a part is too large)"));
+        if (stat.size > RatioCheckedFrom && stat.size / MaxRatio > stat.comp_size)
+            templateError(path, QStringLiteral("the file is unsafe (part %1 unpacks to more than %2 times its packed size)")
+                                    .arg(QString::fromUtf8(name))
+                                    .arg(MaxRatio));
+        if (stat.size > MaxUnpacked - total)
+            templateError(path, QStringLiteral("the file is too large (its parts unpack to more than %1 MB)").arg(MaxUnpacked >> 20));
+        total += stat.size;
+        parts.push_back(stat);
+    }
+
+    std::unique_ptr<DocxDocument> doc(new DocxDocument);
+    for (const zip_stat_t &stat : parts) {
         std::string content(size_t(stat.size), '\0');
-        zip_file_t *entry = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
-        const zip_int64_t read = entry ? zip_fread(entry, content.data(), stat.size) : -1;
-        if (entry)
+        // Read to the declared size and one byte more: a part that inflates beyond what it
+        // declares is damaged, and is never read further.
+        bool whole = false;
+        if (zip_file_t *entry = zip_fopen_index(archive.get(), stat.index, 0)) {
+            char beyond;
+            whole = zip_fread(entry, content.data(), stat.size) == zip_int64_t(stat.size) && zip_fread(entry, &beyond, 1) == 0;
             zip_fclose(entry);
-        if (read != zip_int64_t(stat.size))
-            templateError(path, QStringLiteral("the file is damaged (part %1 cannot be read)").arg(QString::fromStdString(name)));
-        doc->m_order.push_back(name);
-        doc->m_parts[name] = std::move(content);
+        }
+        if (!whole)
+            templateError(path, QStringLiteral("the file is damaged (part %1 cannot be read)").arg(QString::fromUtf8(stat.name)));
+        doc->m_order.push_back(stat.name);
+        doc->m_parts[stat.name] = std::move(content);
     }
 
     // The main part is the target of the package's officeDocument relationship.
