@@ -11,6 +11,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -467,6 +469,27 @@ constexpr zip_uint64_t MaxUnpacked = 100 << 20;
 constexpr zip_uint64_t MaxRatio = 100;
 constexpr zip_uint64_t RatioCheckedFrom = 4 << 20;
 
+// Whether a part name is a relative path of plain segments, so that whoever unpacks the
+// document writes nothing outside its folder: no leading slash, drive, backslash, "." or ".."
+// segment, empty segment or control character. A folder's name ends in a slash.
+bool isSafePartName(std::string_view name)
+{
+    if (!name.empty() && name.back() == '/')
+        name.remove_suffix(1);
+    if (name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+            return c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+        }))
+        return false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 [[noreturn]] void templateError(const QString &path, const QString &reason)
 {
     throw DolmiraError(QStringLiteral("The document \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -566,6 +589,7 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
 
     // Every entry is judged by what it declares before anything is unpacked.
     std::vector<zip_stat_t> parts;
+    std::unordered_set<std::string_view> names;
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -573,7 +597,19 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
             !(stat.valid & ZIP_STAT_COMP_SIZE))
             templateError(path, QStringLiteral("the file is damaged"));
         const std::string_view name = stat.name;
-        if (!name.empty() && name.back() == '/')
+        if (!isSafePartName(name))
+            templateError(path, QStringLiteral("the file is unsafe (part name \"%1\" is not a path inside the package)")
+                                    .arg(QString::fromUtf8(name)));
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes);
+        const zip_uint32_t type = attributes >> 16 & S_IFMT;
+        if (system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG && type != S_IFDIR)
+            templateError(path, QStringLiteral("the file is unsafe (part %1 is a symbolic link or a device, not a file)")
+                                    .arg(QString::fromUtf8(name)));
+        if (!names.insert(name).second)
+            templateError(path, QStringLiteral("the file is damaged (part %1 appears twice)").arg(QString::fromUtf8(name)));
+        if (name.back() == '/')
             continue; // a folder entry
         if (stat.size > RatioCheckedFrom && stat.size / MaxRatio > stat.comp_size)
             templateError(path, QStringLiteral("the file is unsafe (part %1 unpacks to more than %2 times its packed size)")

@@ -418,10 +418,23 @@ private slots:
                "    data[at:at + 4] = (1000).to_bytes(4, 'little')\n"
                "open(sys.argv[1], 'wb').write(data)"
             << "the file is damaged (part word/media/image1.png cannot be read)";
+        QTest::newRow("parent folder") << "minimal()\npart('../../x', 'x')"
+                                       << "the file is unsafe (part name \"../../x\" is not a path inside the package)";
+        QTest::newRow("absolute") << "minimal()\npart('/etc/x', 'x')"
+                                  << "the file is unsafe (part name \"/etc/x\" is not a path inside the package)";
+        QTest::newRow("backslash") << "minimal()\npart('word\\\\..\\\\..\\\\x', 'x')"
+                                   << "the file is unsafe (part name \"word\\..\\..\\x\" is not a path inside the package)";
+        QTest::newRow("drive") << "minimal()\npart('C:/x', 'x')"
+                               << "the file is unsafe (part name \"C:/x\" is not a path inside the package)";
+        QTest::newRow("symbolic link") << "minimal()\npart('word/media/image1.png', '/etc/passwd', 0o120777)"
+                                       << "the file is unsafe (part word/media/image1.png is a symbolic link or a device, not a file)";
+        QTest::newRow("twice") << "minimal()\npart('word/document.xml', DOCUMENT)"
+                               << "the file is damaged (part word/document.xml appears twice)";
     }
 
-    // A template that would unpack to too much, or that lies about its sizes, is refused with
-    // its name and the reason before anything large is unpacked.
+    // A template that would unpack to too much, lies about its sizes, or holds parts that would
+    // land outside the folder it is unpacked in, is refused with its name and the reason before
+    // anything large is unpacked.
     void hostileTemplates()
     {
         QFETCH(QString, code);
