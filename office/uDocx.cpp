@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr auto ContentTypesName = "[Content_Types].xml";
 constexpr auto MainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr auto MarkerName = "dolmira:marker";   // a split point while the tree is changed
 constexpr auto ParagraphMarkName = "dolmira:p"; // a paragraph mark still to be made
@@ -490,6 +491,69 @@ bool isSafePartName(std::string_view name)
     return true;
 }
 
+bool isXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Whether bytes are text an XML reader takes: UTF-8, or UTF-16 after its byte-order mark (the
+// two encodings of a package's XML), holding only characters XML allows. pugixml checks
+// neither, and a part that fails here makes Word and LibreOffice refuse the whole document.
+bool isXmlText(std::string_view bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const size_t n = bytes.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        const bool little = b[0] == 0xFF;
+        const auto unit = [b, little](size_t i) { return char32_t(little ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]); };
+        if (n % 2)
+            return false;
+        for (size_t i = 2; i < n; i += 2) {
+            char32_t c = unit(i);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 2 < n && (unit(i + 2) & 0xFC00) == 0xDC00) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+                i += 2;
+            }
+            if (!isXmlCharacter(c)) // a lone surrogate too
+                return false;
+        }
+        return true;
+    }
+    size_t i = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+    while (i < n) {
+        const unsigned char lead = b[i];
+        if (lead < 0x80) {
+            if (lead < 0x20 && !isXmlCharacter(lead))
+                return false;
+            ++i;
+            continue;
+        }
+        // The shortest form only: overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        const size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (extra == 0 || lead > 0xF4 || n - i <= extra)
+            return false;
+        char32_t c = lead & (0x3F >> extra);
+        for (size_t k = 1; k <= extra; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (b[i + k] & 0x3F);
+        }
+        constexpr char32_t Shortest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < Shortest[extra] || !isXmlCharacter(c))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool isXmlPartName(std::string_view name)
+{
+    const QLatin1StringView latin(name.data(), qsizetype(name.size()));
+    return latin.endsWith(QLatin1StringView(".xml"), Qt::CaseInsensitive) ||
+           latin.endsWith(QLatin1StringView(".rels"), Qt::CaseInsensitive);
+}
+
 [[noreturn]] void templateError(const QString &path, const QString &reason)
 {
     throw DolmiraError(QStringLiteral("The document \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -506,7 +570,7 @@ std::string emptyDocumentXml()
 }
 
 const char *const EmptyParts[][2] = {
-    {"[Content_Types].xml",
+    {ContentTypesName,
      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -638,6 +702,9 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
         doc->m_parts[stat.name] = std::move(content);
     }
 
+    if (!doc->m_parts.count(ContentTypesName))
+        templateError(path, QStringLiteral("it is not a Word document (the package has no content types)"));
+
     // The main part is the target of the package's officeDocument relationship.
     pugi::xml_document rels;
     if (!doc->m_parts.count("_rels/.rels") || !rels.load_string(doc->m_parts["_rels/.rels"].c_str()))
@@ -651,6 +718,17 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
             doc->m_mainName = target;
         }
     }
+    // The XML parts copied through must read as XML; the main part is read next.
+    for (const auto &[name, content] : doc->m_parts) {
+        if (name == doc->m_mainName || !isXmlPartName(name))
+            continue;
+        if (!isXmlText(content))
+            templateError(path, QStringLiteral("the file is damaged (part %1 is not valid XML text)").arg(QString::fromUtf8(name)));
+        pugi::xml_document xml;
+        if (!xml.load_buffer(content.data(), content.size(), pugi::parse_minimal) ||
+            (name == ContentTypesName && !xml.child("Types")))
+            templateError(path, QStringLiteral("the file is damaged (part %1 is not well-formed XML)").arg(QString::fromUtf8(name)));
+    }
     doc->parseMain(path);
     return doc;
 }
@@ -660,6 +738,8 @@ void DocxDocument::parseMain(const QString &path)
     const auto found = m_parts.find(m_mainName);
     if (found == m_parts.end())
         templateError(path, QStringLiteral("it is not a Word document (it has no main document part)"));
+    if (!isXmlText(found->second))
+        templateError(path, QStringLiteral("the file is damaged (part %1 is not valid XML text)").arg(QString::fromStdString(m_mainName)));
     const pugi::xml_parse_result result = m_xml.load_buffer(
         found->second.data(), found->second.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
     if (!result)
@@ -1252,7 +1332,7 @@ void DocxDocument::save(const QString &path) const
 {
     const std::vector<std::string> main = mainPart();
     // A template's main part becomes a document's.
-    const std::string typesName = "[Content_Types].xml";
+    const std::string typesName = ContentTypesName;
     const auto stored = m_parts.find(typesName);
     std::string types = stored != m_parts.end() ? stored->second : std::string();
     pugi::xml_document typesXml;

@@ -378,27 +378,6 @@ private slots:
         }
     }
 
-    void damagedMainPart()
-    {
-        // A package whose document.xml does not parse.
-        const QString file = path("damaged.docx");
-        QVERIFY(!QProcess::execute("/usr/bin/python3", {"-c", "import sys, zipfile\n"
-                                                     "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                                                     "z.writestr('_rels/.rels', '<Relationships xmlns=\"x\"><Relationship "
-                                                     "Type=\"http://x/officeDocument\" Target=\"word/document.xml\"/></Relationships>')\n"
-                                                     "z.writestr('word/document.xml', '<w:document><w:body><w:p>')\n"
-                                                     "z.close()",
-                                               file}));
-        TWord word;
-        word.Create();
-        try {
-            word.NewDoc(file);
-            QFAIL("used a damaged template");
-        } catch (const DolmiraError &e) {
-            QVERIFY2(e.message().contains("the file is damaged"), qPrintable(e.message()));
-        }
-    }
-
     void hostileTemplates_data()
     {
         QTest::addColumn<QString>("code");
@@ -430,11 +409,19 @@ private slots:
                                        << "the file is unsafe (part word/media/image1.png is a symbolic link or a device, not a file)";
         QTest::newRow("twice") << "minimal()\npart('word/document.xml', DOCUMENT)"
                                << "the file is damaged (part word/document.xml appears twice)";
+        QTest::newRow("no content types") << "minimal('[Content_Types].xml')"
+                                          << "it is not a Word document (the package has no content types)";
+        QTest::newRow("not UTF-8") << "minimal(document=DOCUMENT.replace(b'Text', b'\\xc3\\x28'))"
+                                   << "the file is damaged (part word/document.xml is not valid XML text)";
+        QTest::newRow("main part not XML") << "minimal(document=b'<w:document><w:body><w:p>')"
+                                           << "the file is damaged (Start-end tags mismatch at byte 24 of the document)";
+        QTest::newRow("styles not XML") << "minimal()\npart('word/styles.xml', '<w:styles><w:style>')"
+                                        << "the file is damaged (part word/styles.xml is not well-formed XML)";
     }
 
-    // A template that would unpack to too much, lies about its sizes, or holds parts that would
-    // land outside the folder it is unpacked in, is refused with its name and the reason before
-    // anything large is unpacked.
+    // A template that would unpack to too much, lies about its sizes, holds parts that would
+    // land outside the folder it is unpacked in, or XML that readers refuse, is refused with its
+    // name and the reason before anything large is unpacked.
     void hostileTemplates()
     {
         QFETCH(QString, code);
