@@ -469,6 +469,13 @@ constexpr zip_int64_t MaxParts = 10'000;
 constexpr zip_uint64_t MaxUnpacked = 100 << 20;
 constexpr zip_uint64_t MaxRatio = 100;
 constexpr zip_uint64_t RatioCheckedFrom = 4 << 20;
+// Word's documents nest elements a few dozen levels deep; the text is read by recursion.
+constexpr int MaxDepth = 1000;
+
+struct DepthLimit : pugi::xml_tree_walker {
+    bool exceeded = false;
+    bool for_each(pugi::xml_node &) override { return !(exceeded = depth() >= MaxDepth); }
+};
 
 // Whether a part name is a relative path of plain segments, so that whoever unpacks the
 // document writes nothing outside its folder: no leading slash, drive, backslash, "." or ".."
@@ -755,6 +762,10 @@ void DocxDocument::parseMain(const QString &path)
     m_body = m_xml.child("w:document").child("w:body");
     if (!m_body)
         templateError(path, QStringLiteral("it is not a Word document (the main part has no body)"));
+    DepthLimit limit;
+    m_xml.traverse(limit);
+    if (limit.exceeded)
+        templateError(path, QStringLiteral("the file is damaged (the document nests more than %1 levels deep)").arg(MaxDepth));
     m_parts.erase(found);
     // A body must end in a paragraph (before its section properties).
     pugi::xml_node last = m_body.last_child();

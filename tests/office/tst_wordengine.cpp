@@ -415,6 +415,9 @@ private slots:
                                    << "the file is damaged (part word/document.xml is not valid XML text)";
         QTest::newRow("main part not XML") << "minimal(document=b'<w:document><w:body><w:p>')"
                                            << "the file is damaged (Start-end tags mismatch at byte 24 of the document)";
+        QTest::newRow("nested too deep")
+            << "minimal(document=DOCUMENT.replace(b'<w:r>', b'<w:hyperlink>' * 100000 + b'<w:r>').replace(b'</w:r>', b'</w:r>' + b'</w:hyperlink>' * 100000))"
+            << "the file is damaged (the document nests more than 1000 levels deep)";
         QTest::newRow("styles not XML") << "minimal()\npart('word/styles.xml', '<w:styles><w:style>')"
                                         << "the file is damaged (part word/styles.xml is not well-formed XML)";
     }
