@@ -11,15 +11,19 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 
+constexpr auto ContentTypesName = "[Content_Types].xml";
 constexpr auto MainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr auto MarkerName = "dolmira:marker";   // a split point while the tree is changed
 constexpr auto ParagraphMarkName = "dolmira:p"; // a paragraph mark still to be made
@@ -457,6 +461,106 @@ struct ZipCloser {
     void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 
+// Bounds on a template, which is outside input: a small package can declare or unpack to far
+// more than it holds. Real templates have a few dozen parts and unpack to a few MB; their
+// parts deflate up to about 35 times (styles.xml). A part smaller than RatioCheckedFrom is let
+// through at any ratio: all of them together stay under MaxUnpacked.
+constexpr zip_int64_t MaxParts = 10'000;
+constexpr zip_uint64_t MaxUnpacked = 100 << 20;
+constexpr zip_uint64_t MaxRatio = 100;
+constexpr zip_uint64_t RatioCheckedFrom = 4 << 20;
+// Word's documents nest elements a few dozen levels deep; the text is read by recursion.
+constexpr int MaxDepth = 1000;
+
+struct DepthLimit : pugi::xml_tree_walker {
+    bool exceeded = false;
+    bool for_each(pugi::xml_node &) override { return !(exceeded = depth() >= MaxDepth); }
+};
+
+// Whether a part name is a relative path of plain segments, so that whoever unpacks the
+// document writes nothing outside its folder: no leading slash, drive, backslash, "." or ".."
+// segment, empty segment or control character. A folder's name ends in a slash.
+bool isSafePartName(std::string_view name)
+{
+    if (!name.empty() && name.back() == '/')
+        name.remove_suffix(1);
+    if (name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+            return c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+        }))
+        return false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool isXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Whether bytes are text an XML reader takes: UTF-8, or UTF-16 after its byte-order mark (the
+// two encodings of a package's XML), holding only characters XML allows. pugixml checks
+// neither, and a part that fails here makes Word and LibreOffice refuse the whole document.
+bool isXmlText(std::string_view bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const size_t n = bytes.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        const bool little = b[0] == 0xFF;
+        const auto unit = [b, little](size_t i) { return char32_t(little ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]); };
+        if (n % 2)
+            return false;
+        for (size_t i = 2; i < n; i += 2) {
+            char32_t c = unit(i);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 2 < n && (unit(i + 2) & 0xFC00) == 0xDC00) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+                i += 2;
+            }
+            if (!isXmlCharacter(c)) // a lone surrogate too
+                return false;
+        }
+        return true;
+    }
+    size_t i = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+    while (i < n) {
+        const unsigned char lead = b[i];
+        if (lead < 0x80) {
+            if (lead < 0x20 && !isXmlCharacter(lead))
+                return false;
+            ++i;
+            continue;
+        }
+        // The shortest form only: overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        const size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (extra == 0 || lead > 0xF4 || n - i <= extra)
+            return false;
+        char32_t c = lead & (0x3F >> extra);
+        for (size_t k = 1; k <= extra; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (b[i + k] & 0x3F);
+        }
+        constexpr char32_t Shortest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < Shortest[extra] || !isXmlCharacter(c))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool isXmlPartName(std::string_view name)
+{
+    const QLatin1StringView latin(name.data(), qsizetype(name.size()));
+    return latin.endsWith(QLatin1StringView(".xml"), Qt::CaseInsensitive) ||
+           latin.endsWith(QLatin1StringView(".rels"), Qt::CaseInsensitive);
+}
+
 [[noreturn]] void templateError(const QString &path, const QString &reason)
 {
     throw DolmiraError(QStringLiteral("The document \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -473,7 +577,7 @@ std::string emptyDocumentXml()
 }
 
 const char *const EmptyParts[][2] = {
-    {"[Content_Types].xml",
+    {ContentTypesName,
      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -550,27 +654,63 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!archive)
         templateError(path, QStringLiteral("the file is damaged (not a readable ZIP package)"));
-    std::unique_ptr<DocxDocument> doc(new DocxDocument);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count > MaxParts)
+        templateError(path, QStringLiteral("the file has too many parts (more than %1)").arg(MaxParts));
+
+    // Every entry is judged by what it declares before anything is unpacked.
+    std::vector<zip_stat_t> parts;
+    std::unordered_set<std::string_view> names;
+    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+            !(stat.valid & ZIP_STAT_COMP_SIZE))
             templateError(path, QStringLiteral("the file is damaged"));
-        std::string name = stat.name;
-        if (!name.empty() && name.back() == '/')
+        const std::string_view name = stat.name;
+        if (!isSafePartName(name))
+            templateError(path, QStringLiteral("the file is unsafe (part name \"%1\" is not a path inside the package)")
+                                    .arg(QString::fromUtf8(name)));
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes);
+        const zip_uint32_t type = attributes >> 16 & S_IFMT;
+        if (system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG && type != S_IFDIR)
+            templateError(path, QStringLiteral("the file is unsafe (part %1 is a symbolic link or a device, not a file)")
+                                    .arg(QString::fromUtf8(name)));
+        if (!names.insert(name).second)
+            templateError(path, QStringLiteral("the file is damaged (part %1 appears twice)").arg(QString::fromUtf8(name)));
+        if (name.back() == '/')
             continue; // a folder entry
-        if (stat.size > 512u * 1024 * 1024)
-            templateError(path, QStringLiteral("the file is damaged (a part is too large)"));
-        std::string content(size_t(stat.size), '\0');
-        zip_file_t *entry = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
-        const zip_int64_t read = entry ? zip_fread(entry, content.data(), stat.size) : -1;
-        if (entry)
-            zip_fclose(entry);
-        if (read != zip_int64_t(stat.size))
-            templateError(path, QStringLiteral("the file is damaged (part %1 cannot be read)").arg(QString::fromStdString(name)));
-        doc->m_order.push_back(name);
-        doc->m_parts[name] = std::move(content);
+        if (stat.size > RatioCheckedFrom && stat.size / MaxRatio > stat.comp_size)
+            templateError(path, QStringLiteral("the file is unsafe (part %1 unpacks to more than %2 times its packed size)")
+                                    .arg(QString::fromUtf8(name))
+                                    .arg(MaxRatio));
+        if (stat.size > MaxUnpacked - total)
+            templateError(path, QStringLiteral("the file is too large (its parts unpack to more than %1 MB)").arg(MaxUnpacked >> 20));
+        total += stat.size;
+        parts.push_back(stat);
     }
+
+    std::unique_ptr<DocxDocument> doc(new DocxDocument);
+    for (const zip_stat_t &stat : parts) {
+        std::string content(size_t(stat.size), '\0');
+        // Read to the declared size and one byte more: a part that inflates beyond what it
+        // declares is damaged, and is never read further.
+        bool whole = false;
+        if (zip_file_t *entry = zip_fopen_index(archive.get(), stat.index, 0)) {
+            char beyond;
+            whole = zip_fread(entry, content.data(), stat.size) == zip_int64_t(stat.size) && zip_fread(entry, &beyond, 1) == 0;
+            zip_fclose(entry);
+        }
+        if (!whole)
+            templateError(path, QStringLiteral("the file is damaged (part %1 cannot be read)").arg(QString::fromUtf8(stat.name)));
+        doc->m_order.push_back(stat.name);
+        doc->m_parts[stat.name] = std::move(content);
+    }
+
+    if (!doc->m_parts.count(ContentTypesName))
+        templateError(path, QStringLiteral("it is not a Word document (the package has no content types)"));
 
     // The main part is the target of the package's officeDocument relationship.
     pugi::xml_document rels;
@@ -585,6 +725,17 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
             doc->m_mainName = target;
         }
     }
+    // The XML parts copied through must read as XML; the main part is read next.
+    for (const auto &[name, content] : doc->m_parts) {
+        if (name == doc->m_mainName || !isXmlPartName(name))
+            continue;
+        if (!isXmlText(content))
+            templateError(path, QStringLiteral("the file is damaged (part %1 is not valid XML text)").arg(QString::fromUtf8(name)));
+        pugi::xml_document xml;
+        if (!xml.load_buffer(content.data(), content.size(), pugi::parse_minimal) ||
+            (name == ContentTypesName && !xml.child("Types")))
+            templateError(path, QStringLiteral("the file is damaged (part %1 is not well-formed XML)").arg(QString::fromUtf8(name)));
+    }
     doc->parseMain(path);
     return doc;
 }
@@ -594,6 +745,8 @@ void DocxDocument::parseMain(const QString &path)
     const auto found = m_parts.find(m_mainName);
     if (found == m_parts.end())
         templateError(path, QStringLiteral("it is not a Word document (it has no main document part)"));
+    if (!isXmlText(found->second))
+        templateError(path, QStringLiteral("the file is damaged (part %1 is not valid XML text)").arg(QString::fromStdString(m_mainName)));
     const pugi::xml_parse_result result = m_xml.load_buffer(
         found->second.data(), found->second.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
     if (!result)
@@ -609,6 +762,10 @@ void DocxDocument::parseMain(const QString &path)
     m_body = m_xml.child("w:document").child("w:body");
     if (!m_body)
         templateError(path, QStringLiteral("it is not a Word document (the main part has no body)"));
+    DepthLimit limit;
+    m_xml.traverse(limit);
+    if (limit.exceeded)
+        templateError(path, QStringLiteral("the file is damaged (the document nests more than %1 levels deep)").arg(MaxDepth));
     m_parts.erase(found);
     // A body must end in a paragraph (before its section properties).
     pugi::xml_node last = m_body.last_child();
@@ -1186,7 +1343,7 @@ void DocxDocument::save(const QString &path) const
 {
     const std::vector<std::string> main = mainPart();
     // A template's main part becomes a document's.
-    const std::string typesName = "[Content_Types].xml";
+    const std::string typesName = ContentTypesName;
     const auto stored = m_parts.find(typesName);
     std::string types = stored != m_parts.end() ? stored->second : std::string();
     pugi::xml_document typesXml;
@@ -1201,8 +1358,9 @@ void DocxDocument::save(const QString &path) const
 
     // The content types first, then the parts in the package's order, then any others.
     std::vector<ZipEntry> entries{{typesName, {types}}};
+    std::unordered_set<std::string_view> added{typesName};
     const auto add = [&](const std::string &name) {
-        if (std::any_of(entries.begin(), entries.end(), [&](const ZipEntry &e) { return e.name == name; }))
+        if (!added.insert(name).second)
             return;
         if (name == m_mainName)
             entries.push_back({name, {main.begin(), main.end()}});
