@@ -54,23 +54,29 @@ QByteArray documentXmlOf(const QString &path)
 
 QString convertWithLibreOffice(const QStringList &files, const QString &format, const QString &outDir)
 {
+    // An office's first start on a fresh profile now and then ends without converting (it asks
+    // to be restarted once the profile is made); a second start on the same profile converts.
     QTemporaryDir profile;
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(QStringLiteral("soffice"),
-                 QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                             format, QStringLiteral("--outdir"), outDir} +
-                     files);
-    const bool finished = office.waitForFinished(180000);
-    if (!finished) {
-        // Ended by its process id, whatever state it is in.
-        ::kill(pid_t(office.processId()), SIGKILL);
-        office.waitForFinished(5000);
-        return {};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QProcess office;
+        office.setProcessChannelMode(QProcess::MergedChannels);
+        office.start(QStringLiteral("soffice"),
+                     QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                                 QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                                 format, QStringLiteral("--outdir"), outDir} +
+                         files);
+        if (!office.waitForFinished(180000)) {
+            // Ended by its process id, whatever state it is in.
+            ::kill(pid_t(office.processId()), SIGKILL);
+            office.waitForFinished(5000);
+            return {};
+        }
+        const QString output = QString::fromUtf8(office.readAll());
+        if (office.exitStatus() == QProcess::NormalExit && office.exitCode() == 0)
+            return output;
+        qWarning("soffice --convert-to ended with %d: %s", office.exitCode(), qPrintable(output));
     }
-    const QString output = QString::fromUtf8(office.readAll());
-    return office.exitCode() == 0 ? output : QString();
+    return {};
 }
 
 } // namespace testlib
