@@ -543,7 +543,10 @@ void TMainFrm::RecalculateTotals()
     const auto total = [](const TPropertyQuery *query) {
         GridTotal t;
         for (const PropertyItem &item : query->rows()) {
-            t.sum += item.Price.value_or(0.0);
+            if (item.invalid & fieldPrice)
+                ++t.invalid;
+            else
+                t.sum += item.Price.value_or(0.0);
             ++t.count;
         }
         return t;

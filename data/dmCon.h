@@ -161,7 +161,8 @@ public:
     std::optional<PropertyItem> readProperty(ItemKey item);
     // Inserts a new item; an empty ID is replaced by GenerateID(). Returns the stored ID.
     QString insertProperty(PropertyItem item);
-    // Writes the chosen columns of the item whose rowid is item.rowid.
+    // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
+    // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
     void deleteProperty(ItemKey item);
     // Sets one wish column ("ToByFirstPart" or "ToBySecondPart") of an item.

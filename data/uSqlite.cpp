@@ -202,6 +202,17 @@ bool Statement::isNull(int column) const
     return column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
+Storage Statement::storage(int column) const
+{
+    switch (column < 0 ? SQLITE_NULL : sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER: return Storage::Integer;
+    case SQLITE_FLOAT: return Storage::Real;
+    case SQLITE_TEXT: return Storage::Text;
+    case SQLITE_BLOB: return Storage::Blob;
+    default: return Storage::Null;
+    }
+}
+
 QString Statement::text(int column) const
 {
     if (column < 0)

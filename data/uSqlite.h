@@ -17,6 +17,9 @@ namespace sql {
 // What the program was doing with the file; it chooses the words of an error message.
 enum class Work { Read, Write, Create, Copy };
 
+// The storage class of a value as the file holds it.
+enum class Storage { Null, Integer, Real, Text, Blob };
+
 class Database {
 public:
     Database() = default;
@@ -82,6 +85,8 @@ public:
     // The result column of that name (letter case ignored), or -1.
     int column(const char *name) const;
     bool isNull(int column) const;
+    // A missing column (-1) reads as Null.
+    Storage storage(int column) const;
     // Column values; a missing column (-1) or NULL reads as null / empty.
     QString text(int column) const;
     std::optional<int> integer(int column) const;

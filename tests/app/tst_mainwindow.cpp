@@ -3,7 +3,9 @@
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "data/uMime.h"
+#include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
+#include "documents/uClaim.h"
 #include "dialogs/uRadioGroup.h"
 #include "dialogs/uAccelerators.h"
 #include "testlib/calculation.h"
@@ -376,6 +378,42 @@ private slots:
         QCOMPARE(m.window.rgDesire->itemIndex(), int(SecondPartWish));
         QCOMPARE(m.window.rgPrice->itemIndex(), int(ByExpert));
         Settings.Currency = "USD";
+    }
+
+    // A stored valuation that is no amount is marked in the grid and in what the documents
+    // take, coloured like a missing one, and left out of the sums, which say so.
+    void invalidValuationsAreMarkedAndLeftOut()
+    {
+        StubPrompts stub;
+        Settings.Currency = "USD";
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("invalid.dop", {{"House", 1, 1, 300, 300, 300},
+                                                              {"Boat", 1, 1, 50, 50, 50},
+                                                              {"Car", 2, 2, 100, 100, 100}});
+        execSql(file, {"UPDATE property SET PriceByFirstPart = '1 000,50' WHERE Description = 'Boat'"});
+        m.window.OpenCalculation(file);
+        const QString mark = QString::fromUtf8(InvalidValueText);
+        const QModelIndex boat = m.window.tvFirstProperty->model()->index(1, TPropertyQuery::colPrice);
+        QCOMPARE(boat.data().toString(), mark);
+        QCOMPARE(boat.data(TPropertyQuery::ShadeRole).toInt(), int(RowShade::Missing));
+        const QString note = " (не учтено недопустимых значений: 1)";
+        QCOMPARE(m.window.lblPriceFirstPart->text(), "Стоимость имущества (USD): 300" + note);
+        QVERIFY2(m.window.lblSurchargeFirstPart->text().endsWith("(USD): 100" + note),
+                 qPrintable(m.window.lblSurchargeFirstPart->text()));
+        QCOMPARE(m.window.lblPriceSecondPart->text(), QString("Стоимость имущества (USD): 100"));
+
+        // The division export takes the grid's texts; the claim's lines mark it too.
+        QCOMPARE(GridTable(*m.window.tvFirstProperty).rows, (QList<QStringList>{{"House", "300.00"}, {"Boat", mark}}));
+        QCOMPARE(PropertyLines(m.dm, ByFirstPart, "USD"),
+                 (QStringList{"House стоимостью 300 USD", "Boat стоимостью " + mark + " USD", "Car стоимостью 100 USD"}));
+
+        // Under the wife's valuations every price is an amount again.
+        m.window.rgPrice->setItemIndex(BySecondPart);
+        m.window.filterClick();
+        QCOMPARE(m.window.lblPriceFirstPart->text(), QString("Стоимость имущества (USD): 350"));
+        QVERIFY(stub.errors.isEmpty());
+        m.window.rgPrice->setItemIndex(ByFirstPart);
     }
 
     void drops_data()

@@ -2,6 +2,7 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "data/dmCon.h"
+#include "data/uBoard.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
@@ -137,6 +138,43 @@ private slots:
         }
         QCOMPARE(storedRow(file), QString("'Car'|NULL|2|NULL|200.5|NULL"));
         QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, key + 100));
+    }
+
+    // What the file holds as no amount is not shown as a number: the edit is empty and says
+    // so, and the value stays in the file until the user types another.
+    void editorKeepsAValuationThatIsNoAmount()
+    {
+        const QString file = freshFile({{"Car", 1, 1, 1, 2, 3}});
+        execSql(file, {"UPDATE property SET PriceBySecondPart = '1 000,50', PriceByExpert = 1e308"});
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyFrm editor(dm, key);
+            for (QLineEdit *edit : {editor.DBEdit3, editor.DBEdit4}) {
+                QCOMPARE(edit->text(), QString());
+                QCOMPARE(edit->placeholderText(), QString::fromUtf8(InvalidValueText));
+            }
+            QCOMPARE(editor.DBEdit2->placeholderText(), QString());
+            editor.DBEdit1->setText("Car, red");
+            QVERIFY(editor.btnOkClick());
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|'1 000,50'|1.0e+308"));
+        {
+            TpropertyFrm editor(dm, key);
+            editor.DBEdit3->setText("1000.5");
+            QVERIFY(editor.btnOkClick());
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|1000.5|1.0e+308"));
+        {
+            TpropertyFrm editor(dm, key);
+            QCOMPARE(editor.DBEdit3->text(), QString("1000.5"));
+            editor.DBEdit4->setText("1e15"); // as far as the program adds, and no further
+            QVERIFY(!editor.btnOkClick());
+            QCOMPARE(stub.errors, QStringList{"'1e15' is too large: a value must be less than 10^15"});
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|1000.5|1.0e+308"));
     }
 
     // A wish code made elsewhere is shown as it is and kept unless the user changes that wish.
