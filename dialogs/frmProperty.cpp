@@ -245,6 +245,10 @@ bool TpropertyFrm::btnOkClick()
             prompts().error(this, problem);
             return refuse(edit);
         }
+        // A price below zero is most often a slip of the key, but a debt can be one.
+        if ((item.*value).value_or(0) < 0 &&
+            !prompts().confirm(this, QStringLiteral("Стоимость «%1» отрицательная. Сохранить ее?").arg(edit->text().trimmed())))
+            return refuse(edit);
         item.invalid &= ~field;
         fields |= field;
     }

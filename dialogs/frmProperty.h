@@ -22,7 +22,7 @@ public:
 
     void ApplyInterfaceTexts();
     // Validates the edits and stores the item; on a bad valuation shows why, focuses that
-    // edit and returns false.
+    // edit and returns false. A negative valuation is stored only when the user confirms it.
     bool btnOkClick();
     const PropertyItem &item() const { return m_item; }
 

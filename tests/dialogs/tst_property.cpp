@@ -140,6 +140,43 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, key + 100));
     }
 
+    // A negative valuation is stored only when the user confirms it; what they decline stays
+    // in its edit, to be corrected.
+    void editorAsksBeforeANegativeValuation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("confirmed") << " -5.5 " << true << true << QStringList{"-5.5"};
+        QTest::newRow("declined") << "-0.5" << false << true << QStringList();
+        QTest::newRow("zero") << "0" << false << false << QStringList{"0.0"};
+        QTest::newRow("positive") << "5" << false << false << QStringList{"5.0"};
+    }
+
+    void editorAsksBeforeANegativeValuation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        stub.confirmAnswers << answer;
+        TpropertyFrm editor(dm);
+        editor.show();
+        editor.DBEdit2->setText("10");
+        editor.DBEdit4->setText(typed);
+        QCOMPARE(editor.btnOkClick(), !asked || answer);
+        QCOMPARE(stub.questions, asked ? QStringList{"Стоимость «" + typed.trimmed() + "» отрицательная. Сохранить ее?"}
+                                       : QStringList());
+        QTEST(queryColumn(file, "SELECT quote(PriceByExpert) FROM property"), "stored");
+        if (asked && !answer)
+            QCOMPARE(editor.focusWidget(), editor.DBEdit4);
+        QVERIFY(stub.errors.isEmpty());
+    }
+
     // What the file holds as no amount is not shown as a number: the edit is empty and says
     // so, and the value stays in the file until the user types another.
     void editorKeepsAValuationThatIsNoAmount()
