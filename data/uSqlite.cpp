@@ -19,6 +19,11 @@ constexpr int ProgressSteps = 1000;
 
 QString lead(int rc, Work work)
 {
+    // The file was deleted or renamed while open: the connection still reads the data it
+    // had, and a copy of it can be saved, but nothing can be written under the old name.
+    if (rc == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("Файл «%1» больше не существует: он удален или перемещен. Изменение не сохранено. "
+                              "Расчет еще открыт: «Сохранить как» сохранит его в новый файл.");
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("Файл «%1» занят другой программой.");
