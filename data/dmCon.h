@@ -129,6 +129,8 @@ public:
     // The connection `uc` to the open calculation file.
     sql::Database &uc() { return m_db; }
     bool connected() const { return m_db.isOpen(); }
+    // The open file cannot be written (its mode, or its folder's): nothing may try to change it.
+    bool readOnly() const { return m_db.readOnly(); }
     QString databasePath() const { return m_db.isOpen() ? m_db.path() : QString(); }
 
     void close();

@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace sql {
 
 namespace {
@@ -73,9 +76,16 @@ void Database::open(const QString &path, bool create)
     close();
     // An absolute path is never taken for a "file:" URI.
     m_path = QFileInfo(path).absoluteFilePath();
+    // A change is written through a journal made beside the file: where that folder cannot
+    // be written, the file is read only, though its own mode may allow writing. (A file whose
+    // own mode forbids writing the engine opens for reading by itself.) The effective access
+    // is asked, as the writes would meet it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    const bool writable = create || ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
     // One thread uses a connection: the per-call mutex of the serialized mode buys nothing
     // and costs a lock for every value read.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX |
+                      (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -92,6 +102,8 @@ void Database::open(const QString &path, bool create)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
+
+bool Database::readOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 
 void Database::close() noexcept
 {

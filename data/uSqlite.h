@@ -27,10 +27,14 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file for reading and writing, or makes a new one when `create`.
+    // Opens an existing file for reading and writing, or makes a new one when `create`. An
+    // existing file that cannot be written (its mode, or a folder where no journal can be
+    // made beside it) is opened for reading only: see readOnly().
     void open(const QString &path, bool create = false);
     void close() noexcept;
     bool isOpen() const { return m_db != nullptr; }
+    // Whether the open file was opened for reading only.
+    bool readOnly() const;
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
 

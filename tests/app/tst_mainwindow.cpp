@@ -3,6 +3,7 @@
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "data/uMime.h"
+#include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
 #include "documents/uClaim.h"
@@ -11,6 +12,7 @@
 #include "testlib/calculation.h"
 #include "dialogs/uPrompts.h"
 #include "testlib/modal.h"
+#include "testlib/permissions.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -27,7 +29,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace testlib;
@@ -414,6 +419,87 @@ private slots:
         QCOMPARE(m.window.lblPriceFirstPart->text(), QString("Стоимость имущества (USD): 350"));
         QVERIFY(stub.errors.isEmpty());
         m.window.rgPrice->setItemIndex(ByFirstPart);
+    }
+
+    // A calculation that cannot be written opens for reading on purpose: the title and the
+    // status bar say so and nothing offers a change, while documents and "Save as" stay; the
+    // copy saved can be changed again.
+    void readOnlyCalculation_data()
+    {
+        QTest::addColumn<bool>("folder"); // the folder cannot be written, else the file
+        QTest::newRow("file mode 0444") << false;
+        QTest::newRow("folder mode 0555") << true;
+    }
+
+    void readOnlyCalculation()
+    {
+        QFETCH(bool, folder);
+        const QString dir = path(QStringLiteral("read-only-%1").arg(folder));
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + "/Иванов.dop";
+        QFile::remove(file);
+        makeCalculation(file, {{"Car", OptInt(), OptInt(), 1, 2, 3}}, "Иванов", "Иванова");
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        const QByteArray before = digest(file);
+        const QString locked = folder ? dir : file;
+        const QFile::Permissions mode = QFile::permissions(locked);
+        const QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions search = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(locked, folder ? read | search : read));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(locked, mode); });
+
+        StubPrompts stub;
+        HonourFileModes modes;
+        MainWindow m;
+        m.show();
+        m.window.OpenCalculation(file);
+        verifyOpen(m, file);
+        QVERIFY(m.dm.readOnly());
+        QCOMPARE(m.window.windowHandle()->title(), QString("Иванов.dop [только чтение]"));
+        QVERIFY(m.window.sbReadOnly->isVisible());
+        QVERIFY(m.window.sbReadOnly->text().startsWith("Только чтение: "));
+        for (QAction *a : {m.window.aMoveToFirstPart, m.window.aMoveToSecondPart, m.window.aMoveToUnallocated})
+            QVERIFY(!a->isEnabled());
+        for (TGridView *grid : {m.window.tvFirstProperty, m.window.tvProperty, m.window.tvSecondProperty})
+            QVERIFY(!grid->dragEnabled() && !grid->acceptDrops());
+        for (QAction *a : {m.window.aSaveAs, m.window.aCreateClaim, m.window.aExportDivision, m.window.aOpenPropertyList})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        m.window.dropItem(Grid::First, Grid::Centre, key); // what a drop would do: nothing
+        m.window.tvProperty->setCurrentIndex(m.window.tvProperty->model()->index(0, TPropertyQuery::colDescription));
+        bool editorOpened = false;
+        whenModal<TpropertyFrm>([&editorOpened](TpropertyFrm *editor) {
+            editorOpened = true;
+            editor->reject();
+        });
+        QTest::keyClick(m.window.tvProperty, Qt::Key_Return);
+        QVERIFY(!editorOpened);
+        {
+            TpropertyListFrm list(m.dm);
+            for (QAction *a : {list.tbPropertyAdd, list.tbPropertyEdit, list.tbPropertyDelete, list.miPropertyAdd,
+                               list.miPropertyEdit, list.miPropertyDelete})
+                QVERIFY(!a->isEnabled());
+            for (QLineEdit *edit : {list.DBFirstPart, list.DBFirstAddress, list.DBSecondPart, list.DBSecondAddress})
+                QVERIFY(edit->isReadOnly());
+            QVERIFY(list.tbExportToWord->isEnabled());
+            list.btnOk->click();
+            QCOMPARE(list.result(), int(QDialog::Accepted));
+        }
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(digest(file), before);
+        QVERIFY(!QFile::exists(file + "-journal"));
+
+        const QString copy = path(QStringLiteral("read-only-copy-%1.dop").arg(folder));
+        QFile::remove(copy);
+        stub.fileAnswers << copy;
+        m.window.aSaveAs->trigger();
+        verifyOpen(m, copy);
+        QVERIFY(!m.dm.readOnly());
+        QCOMPARE(m.window.windowHandle()->title(), QFileInfo(copy).fileName());
+        QVERIFY(!m.window.sbReadOnly->isVisible());
+        QVERIFY(m.window.aMoveToFirstPart->isEnabled() && m.window.tvProperty->dragEnabled());
+        m.window.dropItem(Grid::First, Grid::Centre, queryColumn(copy, "SELECT rowid FROM property").value(0).toLongLong());
+        QCOMPARE(queryColumn(copy, "SELECT ToByFirstPart FROM property"), QStringList{"1"});
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
     }
 
     void drops_data()
