@@ -536,9 +536,7 @@ void TMainFrm::aOpenCurCalculationDirExecute()
 {
     if (m_curFilePath.isEmpty())
         return;
-    const QString dir = QFileInfo(m_curFilePath).absolutePath();
-    if (QFileInfo(dir).isDir())
-        prompts().openUrl(QUrl::fromLocalFile(dir));
+    OpenFolder(this, QFileInfo(m_curFilePath).absolutePath());
 }
 
 void TMainFrm::aExitExecute() { close(); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -88,4 +89,14 @@ bool Prompts::confirm(QWidget *parent, const QString &text)
     return showBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void Prompts::openUrl(const QUrl &url) { QDesktopServices::openUrl(url); }
+bool Prompts::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+void OpenFolder(QWidget *parent, const QString &folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QFileInfo(folder).isDir())
+        prompts().error(parent, QStringLiteral("Папка «%1» не найдена.").arg(shown));
+    else if (!prompts().openUrl(QUrl::fromLocalFile(folder)))
+        prompts().error(parent, QStringLiteral("Не удалось открыть папку «%1»: не найдена программа, которая ее "
+                                               "показывает.").arg(shown));
+}

@@ -242,6 +242,37 @@ private slots:
         QCOMPARE(stub.openedUrls.size(), 1);
     }
 
+    // The folder of the calculation cannot be shown: the user is told, not left waiting.
+    void openingTheFolderFailsAloud_data()
+    {
+        QTest::addColumn<bool>("folderGone");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("desktop cannot open it")
+            << false << "Не удалось открыть папку «%1»: не найдена программа, которая ее показывает.";
+        QTest::newRow("folder gone") << true << "Папка «%1» не найдена.";
+    }
+
+    void openingTheFolderFailsAloud()
+    {
+        QFETCH(bool, folderGone);
+        QFETCH(QString, error);
+        const QString folder = path(QStringLiteral("unopened-%1").arg(folderGone));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/case.dop";
+        QFile::remove(file);
+        makeCalculation(file);
+        StubPrompts stub;
+        stub.desktopOpens = false;
+        MainWindow m;
+        m.show();
+        m.window.OpenCalculation(file);
+        if (folderGone)
+            QVERIFY(QDir(folder).removeRecursively());
+        m.window.aOpenCurCalculationDir->trigger();
+        QCOMPARE(stub.errors, QStringList{error.arg(folder)});
+        QCOMPARE(stub.openedUrls.size(), folderGone ? 0 : 1);
+    }
+
     void badFiles_data()
     {
         QTest::addColumn<int>("kind");

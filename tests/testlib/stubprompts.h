@@ -32,10 +32,15 @@ public:
         questions << text;
         return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
-    void openUrl(const QUrl &url) override { openedUrls << url; }
+    bool openUrl(const QUrl &url) override
+    {
+        openedUrls << url;
+        return desktopOpens;
+    }
 
     QQueue<QString> fileAnswers;
     QQueue<bool> confirmAnswers;
+    bool desktopOpens = true;
     QStringList dialogs, folders, messages, errors, questions;
     QList<QUrl> openedUrls;
 };
