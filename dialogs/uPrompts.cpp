@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -87,6 +88,16 @@ void Prompts::error(QWidget *parent, const QString &text)
 bool Prompts::confirm(QWidget *parent, const QString &text)
 {
     return showBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool Prompts::offer(QWidget *parent, const QString &text, const QString &action)
+{
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    const QAbstractButton *chosen = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == chosen;
 }
 
 bool Prompts::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }

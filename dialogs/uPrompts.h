@@ -21,6 +21,8 @@ public:
     virtual void error(QWidget *parent, const QString &text);
     // Yes/No question; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &text);
+    // Information with OK and one more button, `action`; true when that button was chosen.
+    virtual bool offer(QWidget *parent, const QString &text, const QString &action);
     // Opens a folder or a web address with the desktop's default application; false when
     // the desktop could not.
     virtual bool openUrl(const QUrl &url);

@@ -7,6 +7,7 @@
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
 #include "documents/uClaim.h"
+#include "office/uWordEngine.h"
 #include "dialogs/uRadioGroup.h"
 #include "dialogs/uAccelerators.h"
 #include "testlib/calculation.h"
@@ -271,6 +272,39 @@ private slots:
         m.window.aOpenCurCalculationDir->trigger();
         QCOMPARE(stub.errors, QStringList{error.arg(folder)});
         QCOMPARE(stub.openedUrls.size(), folderGone ? 0 : 1);
+    }
+
+    // A document written but not shown (no application opens it) is information, not an
+    // error: the box offers the folder it is in.
+    void documentNotShownOffersItsFolder_data()
+    {
+        QTest::addColumn<bool>("openFolder");
+        QTest::newRow("OK") << false;
+        QTest::newRow("open folder") << true;
+    }
+
+    void documentNotShownOffersItsFolder()
+    {
+        QFETCH(bool, openFolder);
+        WordEngine::Register();
+        const QString folder = path("not-shown");
+        WordEngine::setOutputFolder(folder);
+        WordEngine::setOpener([](const QString &) { return false; });
+        const auto restore = qScopeGuard([] { WordEngine::setOpener([](const QString &) { return true; }); });
+        Settings.OfficeSuite = SuiteWord;
+        StubPrompts stub;
+        stub.offerAnswers << openFolder;
+        MainWindow m;
+        m.show();
+        m.window.OpenCalculation(freshCalculation("not-shown.dop", {{"Car", 1, 2, 1, 2, 3}}));
+        m.window.aExportDivision->trigger();
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        const QStringList written = QDir(folder).entryList({"*.docx"}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(stub.offers, QStringList{"The document was saved as \"" + folder + "/" + written[0] +
+                                          "\", but no application was found to open it. Open it by hand.|Открыть папку"});
+        QCOMPARE(stub.openedUrls, openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>());
+        QDir(folder).removeRecursively();
     }
 
     void badFiles_data()

@@ -32,6 +32,11 @@ public:
         questions << text;
         return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
+    bool offer(QWidget *, const QString &text, const QString &action) override
+    {
+        offers << text + u'|' + action;
+        return offerAnswers.isEmpty() ? false : offerAnswers.dequeue();
+    }
     bool openUrl(const QUrl &url) override
     {
         openedUrls << url;
@@ -39,8 +44,8 @@ public:
     }
 
     QQueue<QString> fileAnswers;
-    QQueue<bool> confirmAnswers;
+    QQueue<bool> confirmAnswers, offerAnswers;
     bool desktopOpens = true;
-    QStringList dialogs, folders, messages, errors, questions;
+    QStringList dialogs, folders, messages, errors, questions, offers;
     QList<QUrl> openedUrls;
 };
