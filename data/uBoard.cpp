@@ -41,7 +41,7 @@ std::optional<int> AllocationFor(Grid target)
     return std::nullopt;
 }
 
-bool IsAmount(double value) { return std::isfinite(value) && std::fabs(value) < AmountLimit; }
+bool IsAmount(double value) { return std::isfinite(value) && std::fabs(value) <= AmountLimit; }
 
 std::optional<double> AmountFromText(std::string_view text)
 {

@@ -29,10 +29,10 @@ bool AcceptsDrop(Grid target, Grid source);
 // The allocation code a drop on `target` stores: 1, 2, or NULL for the centre grid.
 std::optional<int> AllocationFor(Grid target);
 
-// A stored valuation is an amount, which the program adds, when it is a finite number
-// smaller than AmountLimit in magnitude. From 1e15 on a double's step is 0.125 or more, so
-// sums could no longer be right to the kopeck, and the totals would turn to E notation; no
-// item of a family's property is worth that much, so such a value is taken for a mistake.
+// A stored valuation is an amount, which the program adds, when it is a finite number no
+// larger than AmountLimit in magnitude. Beyond 1e15 a double's step is 0.125 or more, so
+// sums could no longer be right to the kopeck; no item of a family's property is worth that
+// much, so such a value is taken for a mistake, and is never printed digit by digit.
 inline constexpr double AmountLimit = 1e15;
 bool IsAmount(double value);
 // A valuation stored as text by another tool: an amount when the whole text is a number in
@@ -43,7 +43,7 @@ std::optional<double> AmountFromText(std::string_view text);
 // Shown in place of a stored valuation that is no amount: in the grids, the exports and the
 // claim; the hint explains it where there is room (a cell's tooltip).
 inline constexpr auto InvalidValueText = "недопустимое значение";
-inline constexpr auto InvalidValueHint = "В файле записано не число или число не меньше 10^15. "
+inline constexpr auto InvalidValueHint = "В файле записано не число или число больше 10^15. "
                                          "Значение не учитывается в суммах; введите стоимость заново.";
 
 // Row colouring: Missing when any valuation is NULL or no amount, Equal when the husband's and the

@@ -51,7 +51,7 @@ std::optional<double> parseValuation(const QString &typed, QString *problem)
     if (!ok || !std::isfinite(value))
         *problem = QStringLiteral("'%1' is not a valid number").arg(text);
     else if (!IsAmount(value))
-        *problem = QStringLiteral("'%1' is too large: a value must be less than 10^15").arg(text);
+        *problem = QStringLiteral("'%1' is too large: a value must not exceed 10^15").arg(text);
     return value;
 }
 

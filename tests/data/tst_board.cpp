@@ -167,9 +167,8 @@ private slots:
         QTest::newRow("real") << "1234.5" << true << "real" << "1,234.50" << "1234.5";
         QTest::newRow("integer") << "-7" << false << "integer" << "-7.00" << "-7";
         QTest::newRow("null") << "NULL" << true << "null" << "" << "";
-        QTest::newRow("largest amount") << "999999999999999" << true << "real" << "999,999,999,999,999.00"
-                                        << "999999999999999";
-        QTest::newRow("1e15") << "1e15" << true << "real" << "!" << "!";
+        QTest::newRow("largest amount") << "1e15" << true << "real" << "1,000,000,000,000,000.00" << "1E+15";
+        QTest::newRow("next number above it") << "1000000000000000.125" << true << "real" << "!" << "!";
         QTest::newRow("1e308") << "1e308" << true << "real" << "!" << "!";
         QTest::newRow("huge integer") << "9223372036854775807" << false << "integer" << "!" << "!";
         QTest::newRow("+inf") << "1e999" << true << "real" << "!" << "!";

@@ -207,9 +207,9 @@ private slots:
         {
             TpropertyFrm editor(dm, key);
             QCOMPARE(editor.DBEdit3->text(), QString("1000.5"));
-            editor.DBEdit4->setText("1e15"); // as far as the program adds, and no further
+            editor.DBEdit4->setText("2e15"); // beyond what the program adds to the kopeck
             QVERIFY(!editor.btnOkClick());
-            QCOMPARE(stub.errors, QStringList{"'1e15' is too large: a value must be less than 10^15"});
+            QCOMPARE(stub.errors, QStringList{"'2e15' is too large: a value must not exceed 10^15"});
         }
         QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|1000.5|1.0e+308"));
     }
