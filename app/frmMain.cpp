@@ -40,6 +40,10 @@ namespace {
 constexpr auto CalculationFilter = "Расчет раздела имущества|*.dop";
 constexpr auto OpenFilter = "DOP files (*.dop)|*.dop";
 constexpr auto CalculationSuffix = "dop";
+constexpr auto ReadOnlyMark = " [только чтение]";
+constexpr auto ReadOnlyNotice = "Только чтение: файл или его папка недоступны для записи";
+constexpr auto ReadOnlyHint = "Изменения выключены: файл расчета или его папка недоступны для записи. "
+                              "«Сохранить как» создаст копию, которую можно изменять.";
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -75,6 +79,11 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     sbPanel->setTextFormat(Qt::PlainText); // a file name is never markup
     sbPanel->setToolTip(QStringLiteral("Двойной щелчок открывает папку с текущим расчетом"));
     statusBar()->addWidget(sbPanel, 1);
+    sbReadOnly = new QLabel(QString::fromUtf8(ReadOnlyNotice), this);
+    sbReadOnly->setTextFormat(Qt::PlainText);
+    sbReadOnly->setToolTip(QString::fromUtf8(ReadOnlyHint));
+    sbReadOnly->setVisible(false);
+    statusBar()->addPermanentWidget(sbReadOnly);
     statusBar()->installEventFilter(this);
     sbPanel->installEventFilter(this);
 
@@ -309,10 +318,17 @@ void TMainFrm::updateCaption()
 {
     // With a file path and no title of its own, the window shows "case.dop — Dolmira".
     const bool open = conDm && conDm->connected() && !m_curFilePath.isEmpty();
-    setWindowTitle(open ? QString() : GetInterfaceText(QStringLiteral("sAppName")));
+    if (!open)
+        setWindowTitle(GetInterfaceText(QStringLiteral("sAppName")));
+    else if (conDm->readOnly())
+        setWindowTitle(QFileInfo(m_curFilePath).fileName() + QString::fromUtf8(ReadOnlyMark));
+    else
+        setWindowTitle(QString());
     setWindowFilePath(QString()); // so that setting the path below always renames the window
     setWindowFilePath(open ? m_curFilePath : QString());
 }
+
+bool TMainFrm::editable() const { return conDm && conDm->connected() && !conDm->readOnly(); }
 
 TGridView *TMainFrm::gridOf(Grid grid) const
 {
@@ -335,16 +351,16 @@ void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
     for (Grid g : {Grid::First, Grid::Centre, Grid::Second})
         if (gridOf(g) == grid)
             source = g;
-    aMoveToFirstPart->setEnabled(AcceptsDrop(Grid::First, source));
-    aMoveToSecondPart->setEnabled(AcceptsDrop(Grid::Second, source));
-    aMoveToUnallocated->setEnabled(AcceptsDrop(Grid::Centre, source));
+    aMoveToFirstPart->setEnabled(editable() && AcceptsDrop(Grid::First, source));
+    aMoveToSecondPart->setEnabled(editable() && AcceptsDrop(Grid::Second, source));
+    aMoveToUnallocated->setEnabled(editable() && AcceptsDrop(Grid::Centre, source));
     QMenu menu(this);
     menu.addActions({aMoveToFirstPart, aMoveToUnallocated, aMoveToSecondPart});
     m_menuGrid = grid;
     menu.exec(grid->viewport()->mapToGlobal(at));
     m_menuGrid = nullptr;
     for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated})
-        a->setEnabled(true);
+        a->setEnabled(editable());
 }
 
 void TMainFrm::moveCurrentItem(Grid target)
@@ -420,6 +436,16 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     pnlMain->setVisible(enabled);
     for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aClose, aOpenCurCalculationDir})
         a->setEnabled(enabled);
+    // A read-only calculation is shown and its documents made, but nothing offers a change
+    // that could only fail; the status bar says why.
+    const bool changes = enabled && editable();
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated})
+        a->setEnabled(changes);
+    for (TGridView *grid : {tvFirstProperty, tvProperty, tvSecondProperty}) {
+        grid->setDragEnabled(changes);
+        grid->setAcceptDrops(changes);
+    }
+    sbReadOnly->setVisible(enabled && conDm && conDm->readOnly());
 }
 
 // ---- File commands
@@ -514,9 +540,7 @@ void TMainFrm::aOpenCurCalculationDirExecute()
 {
     if (m_curFilePath.isEmpty())
         return;
-    const QString dir = QFileInfo(m_curFilePath).absolutePath();
-    if (QFileInfo(dir).isDir())
-        prompts().openUrl(QUrl::fromLocalFile(dir));
+    OpenFolder(this, QFileInfo(m_curFilePath).absolutePath());
 }
 
 void TMainFrm::aExitExecute() { close(); }
@@ -547,7 +571,10 @@ void TMainFrm::RecalculateTotals()
     const auto total = [](const TPropertyQuery *query) {
         GridTotal t;
         for (const PropertyItem &item : query->rows()) {
-            t.sum += item.Price.value_or(0.0);
+            if (item.invalid & fieldPrice)
+                ++t.invalid;
+            else
+                t.sum += item.Price.value_or(0.0);
             ++t.count;
         }
         return t;
@@ -570,7 +597,7 @@ void TMainFrm::RecalculateTotals()
 
 void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)
 {
-    if (!conDm || !conDm->connected() || !AcceptsDrop(target, source) || item < 0)
+    if (!editable() || !AcceptsDrop(target, source) || item < 0)
         return;
     conDm->setAllocation(item, AllocationColumn(rgDesire->itemIndex()), AllocationFor(target));
     conDm->Refresh();
@@ -579,7 +606,7 @@ void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)
 
 void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
 {
-    if (!grid || !grid->model() || !conDm)
+    if (!grid || !grid->model() || !editable())
         return;
     const ItemKey item = grid->currentItemKey();
     if (item < 0)

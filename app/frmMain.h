@@ -86,6 +86,7 @@ public:
     QLabel *lblCountAll, *lblPriceAll;
     QLabel *lblCountSecondPart, *lblPriceSecondPart, *lblSurchargeSecondPart;
     QLabel *sbPanel;
+    QLabel *sbReadOnly; // why nothing can be changed, while the open calculation is read-only
     TLocalizer Localizer;
 
 protected:
@@ -101,8 +102,11 @@ private:
     void FormShow();
     void FormResize();
     void updatePartNames();
-    // "case.dop — Dolmira" while a calculation is open, "Dolmira" otherwise.
+    // "case.dop — Dolmira" while a calculation is open ("case.dop [только чтение] — Dolmira"
+    // when it cannot be written), "Dolmira" otherwise.
     void updateCaption();
+    // Whether the open calculation may be changed: open, and not read-only.
+    bool editable() const;
     void showRowMenu(TGridView *grid, const QPoint &at);
     TGridView *gridOf(Grid grid) const;
     // The folder file dialogs start in: the last calculation's, or the home folder.

@@ -16,6 +16,17 @@ private:
     QByteArray m_utf8;
 };
 
+// A document was written to `path`, but no application could show it. The command did its
+// work, so the top-level handler tells this as information and offers the file's folder.
+class DocumentNotShown : public DolmiraError {
+public:
+    DocumentNotShown(QString message, QString path) : DolmiraError(std::move(message)), m_path(std::move(path)) {}
+    const QString &path() const noexcept { return m_path; }
+
+private:
+    QString m_path;
+};
+
 // Ends the current command without any message; the top-level handler swallows it.
 class SilentAbort : public std::exception {
 public:

@@ -32,6 +32,34 @@ QByteArray withRowId(const QString &text)
     return (QStringLiteral("SELECT rowid AS _rowid, ") + trimmed.mid(7)).toUtf8();
 }
 
+// A valuation column: NULL reads as empty; a number or a number's text (as another tool may
+// store it) as its amount; anything else (other text, a blob, infinity, a number too large to
+// add to the kopeck) as empty with its bit set in item.invalid.
+void readValuation(const sql::Statement &st, int column, PropertyFields field, std::optional<double> &value,
+                   PropertyItem &item)
+{
+    value.reset();
+    switch (st.storage(column)) {
+    case sql::Storage::Null: return;
+    case sql::Storage::Integer:
+    case sql::Storage::Real:
+        if (const double number = *st.real(column); IsAmount(number)) {
+            value = number;
+            return;
+        }
+        break;
+    case sql::Storage::Text: {
+        const QByteArray text = st.text(column).toUtf8();
+        value = AmountFromText(std::string_view(text.constData(), size_t(text.size())));
+        if (value)
+            return;
+        break;
+    }
+    case sql::Storage::Blob: break;
+    }
+    item.invalid |= field;
+}
+
 // All rows of the statement, read by column name.
 std::vector<PropertyItem> readProperties(sql::Statement &st)
 {
@@ -47,10 +75,10 @@ std::vector<PropertyItem> readProperties(sql::Statement &st)
         item.Description = st.text(description);
         item.ToByFirstPart = st.integer(toFirst);
         item.ToBySecondPart = st.integer(toSecond);
-        item.PriceByFirstPart = st.real(priceFirst);
-        item.PriceBySecondPart = st.real(priceSecond);
-        item.PriceByExpert = st.real(priceExpert);
-        item.Price = st.real(price);
+        readValuation(st, priceFirst, fieldPriceByFirstPart, item.PriceByFirstPart, item);
+        readValuation(st, priceSecond, fieldPriceBySecondPart, item.PriceBySecondPart, item);
+        readValuation(st, priceExpert, fieldPriceByExpert, item.PriceByExpert, item);
+        readValuation(st, price, fieldPrice, item.Price, item);
     }
     return rows;
 }
@@ -73,6 +101,18 @@ QString partName(const QString &target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+}
+
+// The bit of a valuation column in PropertyItem::invalid; 0 for the other columns.
+PropertyFields valuationField(int column)
+{
+    switch (column) {
+    case TPropertyQuery::colPriceByFirstPart: return fieldPriceByFirstPart;
+    case TPropertyQuery::colPriceBySecondPart: return fieldPriceBySecondPart;
+    case TPropertyQuery::colPriceByExpert: return fieldPriceByExpert;
+    case TPropertyQuery::colPrice: return fieldPrice;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -129,6 +169,16 @@ QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
         return item->rowid;
     if (role == ShadeRole)
         return int(ShadeOf(*item));
+
+    if (const PropertyFields field = valuationField(index.column()); item->invalid & field) {
+        switch (role) {
+        case Qt::DisplayRole: return QString::fromUtf8(InvalidValueText);
+        case Qt::ToolTipRole: return QString::fromUtf8(InvalidValueHint);
+        case Qt::TextAlignmentRole: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        case ValueRole: return QVariant(QMetaType(QMetaType::Double));
+        default: return {};
+        }
+    }
 
     QVariant value;
     switch (index.column()) {
@@ -497,6 +547,8 @@ void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
         {fieldPriceBySecondPart, "PriceBySecondPart"},
         {fieldPriceByExpert, "PriceByExpert"},
     };
+    // A valuation the item read as no amount is not written: the file keeps what it holds.
+    fields &= ~item.invalid;
     QByteArray text = "UPDATE property SET ";
     bool first = true;
     for (const auto &[field, name] : columns) {

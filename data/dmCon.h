@@ -129,6 +129,8 @@ public:
     // The connection `uc` to the open calculation file.
     sql::Database &uc() { return m_db; }
     bool connected() const { return m_db.isOpen(); }
+    // The open file cannot be written (its mode, or its folder's): nothing may try to change it.
+    bool readOnly() const { return m_db.readOnly(); }
     QString databasePath() const { return m_db.isOpen() ? m_db.path() : QString(); }
 
     void close();
@@ -165,7 +167,8 @@ public:
     std::optional<PropertyItem> readProperty(ItemKey item);
     // Inserts a new item; an empty ID is replaced by GenerateID(). Returns the stored ID.
     QString insertProperty(PropertyItem item);
-    // Writes the chosen columns of the item whose rowid is item.rowid.
+    // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
+    // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
     void deleteProperty(ItemKey item);
     // Sets one wish column ("ToByFirstPart" or "ToBySecondPart") of an item.

@@ -41,8 +41,21 @@ std::optional<int> AllocationFor(Grid target)
     return std::nullopt;
 }
 
+bool IsAmount(double value) { return std::isfinite(value) && std::fabs(value) <= AmountLimit; }
+
+std::optional<double> AmountFromText(std::string_view text)
+{
+    double value = 0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || ptr != end || !IsAmount(value))
+        return std::nullopt;
+    return value;
+}
+
 RowShade ShadeOf(const PropertyItem &item)
 {
+    // A valuation that is no amount reads as empty: its row is coloured like a missing one.
     if (!item.PriceByFirstPart || !item.PriceBySecondPart || !item.PriceByExpert)
         return RowShade::Missing;
     if (*item.PriceByFirstPart == *item.PriceBySecondPart)
@@ -116,7 +129,12 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
 {
     const QString money = QStringLiteral(" (") + currency + QStringLiteral("): ");
     const auto count = [&](const GridTotal &t) { return captions.propertyCount + u' ' + QString::number(t.count); };
-    const auto price = [&](const GridTotal &t) { return captions.propertyPrice + money + NumberText(t.sum, locale); };
+    const auto leftOut = [](int invalid) {
+        return invalid > 0 ? QStringLiteral(" (не учтено недопустимых значений: %1)").arg(invalid) : QString();
+    };
+    const auto price = [&](const GridTotal &t) {
+        return captions.propertyPrice + money + NumberText(t.sum, locale) + leftOut(t.invalid);
+    };
 
     TotalsTexts texts{count(first), price(first), count(centre), price(centre), count(second), price(second), {}, {}};
     const double mean = (first.sum + second.sum) / 2;
@@ -127,5 +145,7 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
         texts.surchargeFirst = captions.surchargeFirst + money + QStringLiteral("0");
         texts.surchargeSecond = captions.surchargeSecond + money + NumberText(mean - first.sum, locale);
     }
+    texts.surchargeFirst += leftOut(first.invalid + second.invalid);
+    texts.surchargeSecond += leftOut(first.invalid + second.invalid);
     return texts;
 }

@@ -9,6 +9,8 @@
 // The rowid of a property row: what writes address the row by.
 using ItemKey = qint64;
 
+using PropertyFields = int;
+
 // One row of the `property` table. Optional fields are NULL in the file; so is a null text.
 struct PropertyItem {
     ItemKey rowid = -1;
@@ -20,6 +22,9 @@ struct PropertyItem {
     std::optional<double> PriceBySecondPart;
     std::optional<double> PriceByExpert;
     std::optional<double> Price; // alias of one valuation, produced by the board's queries
+    // Valuations the file holds as something that is no amount (see ReadAmount): each reads
+    // as empty, like a missing one, and has its bit (PropertyField, fieldPrice) set here.
+    PropertyFields invalid = 0;
 };
 
 // Columns of `property` that an update writes.
@@ -31,8 +36,9 @@ enum PropertyField {
     fieldPriceBySecondPart = 0x10,
     fieldPriceByExpert = 0x20,
 };
-using PropertyFields = int;
 inline constexpr PropertyFields AllPropertyFields = 0x3f;
+// The board's Price alias, in PropertyItem::invalid only: no update writes it.
+inline constexpr PropertyFields fieldPrice = 0x40;
 
 // The first row of the `division` table: the parties. ID may be NULL in files made elsewhere.
 struct DivisionRow {

@@ -25,6 +25,11 @@ constexpr int ProgressSteps = 1000;
 
 QString lead(int rc, Work work)
 {
+    // The file was deleted or renamed while open: the connection still reads the data it
+    // had, and a copy of it can be saved, but nothing can be written under the old name.
+    if (rc == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("Файл «%1» больше не существует: он удален или перемещен. Изменение не сохранено. "
+                              "Расчет еще открыт: «Сохранить как» сохранит его в новый файл.");
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("Файл «%1» занят другой программой.");
@@ -137,9 +142,16 @@ void Database::open(const QString &path, bool create)
     close();
     // An absolute path is never taken for a "file:" URI.
     m_path = QFileInfo(path).absoluteFilePath();
+    // A change is written through a journal made beside the file: where that folder cannot
+    // be written, the file is read only, though its own mode may allow writing. (A file whose
+    // own mode forbids writing the engine opens for reading by itself.) The effective access
+    // is asked, as the writes would meet it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    const bool writable = create || ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
     // One thread uses a connection: the per-call mutex of the serialized mode buys nothing
     // and costs a lock for every value read.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX |
+                      (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -196,6 +208,8 @@ void Database::configure()
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
+
+bool Database::readOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 
 void Database::close() noexcept
 {
@@ -309,6 +323,17 @@ int Statement::column(const char *name) const
 bool Statement::isNull(int column) const
 {
     return column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+Storage Statement::storage(int column) const
+{
+    switch (column < 0 ? SQLITE_NULL : sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER: return Storage::Integer;
+    case SQLITE_FLOAT: return Storage::Real;
+    case SQLITE_TEXT: return Storage::Text;
+    case SQLITE_BLOB: return Storage::Blob;
+    default: return Storage::Null;
+    }
 }
 
 QString Statement::text(int column) const

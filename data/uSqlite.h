@@ -17,6 +17,9 @@ namespace sql {
 // What the program was doing with the file; it chooses the words of an error message.
 enum class Work { Read, Write, Create, Copy };
 
+// The storage class of a value as the file holds it.
+enum class Storage { Null, Integer, Real, Text, Blob };
+
 class Database {
 public:
     Database() = default;
@@ -24,7 +27,9 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file for reading and writing, or makes a new one when `create`.
+    // Opens an existing file for reading and writing, or makes a new one when `create`. An
+    // existing file that cannot be written (its mode, or a folder where no journal can be
+    // made beside it) is opened for reading only: see readOnly().
     void open(const QString &path, bool create = false);
     // Opens an existing file for reading alone, for work that only reads a calculation: the
     // file is never written, its journal mode stays as it is, and no file is made beside it
@@ -32,6 +37,8 @@ public:
     void openReadOnly(const QString &path);
     void close() noexcept;
     bool isOpen() const { return m_db != nullptr; }
+    // Whether the open file was opened for reading only.
+    bool readOnly() const;
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
 
@@ -87,6 +94,8 @@ public:
     // The result column of that name (letter case ignored), or -1.
     int column(const char *name) const;
     bool isNull(int column) const;
+    // A missing column (-1) reads as Null.
+    Storage storage(int column) const;
     // Column values; a missing column (-1) or NULL reads as null / empty.
     QString text(int column) const;
     std::optional<int> integer(int column) const;

@@ -36,18 +36,22 @@ QString valuationText(const std::optional<double> &value)
 }
 
 // A valuation as typed: empty is NULL; otherwise a number in the user's format, or in the
-// C format as a fallback for a point typed where the locale expects a comma.
-std::optional<double> parseValuation(const QString &typed, bool *ok)
+// C format as a fallback for a point typed where the locale expects a comma. `problem` says
+// why a text is refused.
+std::optional<double> parseValuation(const QString &typed, QString *problem)
 {
     const QString text = typed.trimmed();
-    *ok = true;
+    problem->clear();
     if (text.isEmpty())
         return std::nullopt;
-    double value = QLocale().toDouble(text, ok);
-    if (!*ok)
-        value = QLocale::c().toDouble(text, ok);
-    if (*ok && !std::isfinite(value))
-        *ok = false;
+    bool ok = false;
+    double value = QLocale().toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        *problem = QStringLiteral("'%1' is not a valid number").arg(text);
+    else if (!IsAmount(value))
+        *problem = QStringLiteral("'%1' is too large: a value must not exceed 10^15").arg(text);
     return value;
 }
 
@@ -192,9 +196,19 @@ void TpropertyFrm::ApplyInterfaceTexts()
 void TpropertyFrm::showItem()
 {
     DBEdit1->setText(m_item.Description);
+    const std::pair<QLineEdit *, PropertyFields> valuations[] = {
+        {DBEdit2, fieldPriceByFirstPart}, {DBEdit3, fieldPriceBySecondPart}, {DBEdit4, fieldPriceByExpert}};
     DBEdit2->setText(valuationText(m_item.PriceByFirstPart));
     DBEdit3->setText(valuationText(m_item.PriceBySecondPart));
     DBEdit4->setText(valuationText(m_item.PriceByExpert));
+    for (int i = 0; i < 3; ++i) {
+        const auto [edit, field] = valuations[i];
+        // What the file holds is no amount: the edit stays empty and says so until typed in.
+        const bool invalid = m_item.invalid & field;
+        edit->setPlaceholderText(invalid ? QString::fromUtf8(InvalidValueText) : QString());
+        edit->setToolTip(invalid ? QString::fromUtf8(InvalidValueHint) : QString());
+        m_valuationShown[i] = edit->text();
+    }
     SelectWish(cxDBImageComboBox1, m_item.ToByFirstPart);
     SelectWish(cxDBImageComboBox2, m_item.ToBySecondPart);
     m_wishShown[0] = cxDBImageComboBox1->currentIndex();
@@ -206,27 +220,43 @@ bool TpropertyFrm::btnOkClick()
     PropertyItem item = m_item;
     // Nothing typed is stored as NULL.
     item.Description = DBEdit1->text().isEmpty() ? QString() : DBEdit1->text();
-    const std::pair<QLineEdit *, std::optional<double> PropertyItem::*> valuations[] = {
-        {DBEdit2, &PropertyItem::PriceByFirstPart},
-        {DBEdit3, &PropertyItem::PriceBySecondPart},
-        {DBEdit4, &PropertyItem::PriceByExpert},
+    const struct {
+        QLineEdit *edit;
+        std::optional<double> PropertyItem::*value;
+        PropertyFields field;
+    } valuations[] = {
+        {DBEdit2, &PropertyItem::PriceByFirstPart, fieldPriceByFirstPart},
+        {DBEdit3, &PropertyItem::PriceBySecondPart, fieldPriceBySecondPart},
+        {DBEdit4, &PropertyItem::PriceByExpert, fieldPriceByExpert},
     };
-    for (const auto &[edit, field] : valuations) {
-        bool ok = false;
-        item.*field = parseValuation(edit->text(), &ok);
-        if (!ok) {
-            prompts().error(this, QStringLiteral("'%1' is not a valid number").arg(edit->text().trimmed()));
-            edit->setFocus();
-            edit->selectAll();
-            return false;
+    const auto refuse = [this](QLineEdit *edit) {
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    };
+    PropertyFields fields = fieldDescription;
+    for (int i = 0; i < 3; ++i) {
+        const auto &[edit, value, field] = valuations[i];
+        if (edit->text() == m_valuationShown[i])
+            continue;
+        QString problem;
+        item.*value = parseValuation(edit->text(), &problem);
+        if (!problem.isEmpty()) {
+            prompts().error(this, problem);
+            return refuse(edit);
         }
+        // A price below zero is most often a slip of the key, but a debt can be one.
+        if ((item.*value).value_or(0) < 0 &&
+            !prompts().confirm(this, QStringLiteral("Стоимость «%1» отрицательная. Сохранить ее?").arg(edit->text().trimmed())))
+            return refuse(edit);
+        item.invalid &= ~field;
+        fields |= field;
     }
     item.ToByFirstPart = SelectedWish(cxDBImageComboBox1);
     item.ToBySecondPart = SelectedWish(cxDBImageComboBox2);
     if (m_isNew) {
         m_dm.insertProperty(item);
     } else {
-        PropertyFields fields = fieldDescription | fieldPriceByFirstPart | fieldPriceBySecondPart | fieldPriceByExpert;
         if (cxDBImageComboBox1->currentIndex() != m_wishShown[0])
             fields |= fieldToByFirstPart;
         if (cxDBImageComboBox2->currentIndex() != m_wishShown[1])

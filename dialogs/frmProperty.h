@@ -22,7 +22,7 @@ public:
 
     void ApplyInterfaceTexts();
     // Validates the edits and stores the item; on a bad valuation shows why, focuses that
-    // edit and returns false.
+    // edit and returns false. A negative valuation is stored only when the user confirms it.
     bool btnOkClick();
     const PropertyItem &item() const { return m_item; }
 
@@ -41,6 +41,9 @@ private:
     // The wish choices shown at first: a wish is written only when the user changed it, so a
     // code made elsewhere (not NULL, 1 or 2) stays as it is.
     int m_wishShown[2] = {0, 0};
+    // The valuation texts shown at first: likewise, a valuation is written only when its text
+    // changed, so a value that is no amount stays in the file until the user types another.
+    QString m_valuationShown[3];
     bool m_isNew;
 };
 

@@ -178,6 +178,14 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
 
     ApplyInterfaceTexts();
 
+    // A read-only calculation is shown and exported; nothing offers a change.
+    if (m_dm.readOnly()) {
+        for (QAction *a : {tbPropertyAdd, tbPropertyEdit, tbPropertyDelete, miPropertyAdd, miPropertyEdit, miPropertyDelete})
+            a->setEnabled(false);
+        for (QLineEdit *edit : {DBFirstPart, DBFirstAddress, DBSecondPart, DBSecondAddress})
+            edit->setReadOnly(true);
+    }
+
     if (m_dm.connected()) {
         qProperty->open();
         qDivision->open();
@@ -230,7 +238,7 @@ void TpropertyListFrm::ApplyInterfaceTexts()
 
 void TpropertyListFrm::editItem(ItemKey item)
 {
-    if (item < 0)
+    if (item < 0 || m_dm.readOnly())
         return;
     TpropertyFrm editor(m_dm, item, this);
     if (editor.exec() == QDialog::Accepted)
@@ -263,7 +271,7 @@ void TpropertyListFrm::miPropertyDeleteClick()
 
 void TpropertyListFrm::btnOkClick()
 {
-    if (!m_dm.connected() || !qDivision->isOpen())
+    if (!m_dm.connected() || m_dm.readOnly() || !qDivision->isOpen())
         return;
     DivisionRow row;
     if (qDivision->row())

@@ -5,6 +5,7 @@
 #include "../config/uErrors.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QString>
 
@@ -13,6 +14,9 @@ void ReportException(QWidget *parent, std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort &) {
+    } catch (const DocumentNotShown &e) {
+        if (prompts().offer(parent, e.message(), QStringLiteral("Открыть папку")))
+            OpenFolder(parent, QFileInfo(e.path()).absolutePath());
     } catch (const DolmiraError &e) {
         prompts().error(parent, e.message());
     } catch (const std::exception &e) {

@@ -40,7 +40,8 @@ private:
 };
 
 // The one place that reports an error raised by a command: DolmiraError and other standard
-// exceptions are shown in an error box with their text; SilentAbort is swallowed.
+// exceptions are shown in an error box with their text; DocumentNotShown as information that
+// offers to open the document's folder; SilentAbort is swallowed.
 void ReportException(QWidget *parent, std::exception_ptr error);
 
 // Wraps a command handler so that what it throws is reported and the program goes on.

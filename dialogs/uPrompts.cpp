@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -88,4 +90,24 @@ bool Prompts::confirm(QWidget *parent, const QString &text)
     return showBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void Prompts::openUrl(const QUrl &url) { QDesktopServices::openUrl(url); }
+bool Prompts::offer(QWidget *parent, const QString &text, const QString &action)
+{
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    const QAbstractButton *chosen = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == chosen;
+}
+
+bool Prompts::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+void OpenFolder(QWidget *parent, const QString &folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QFileInfo(folder).isDir())
+        prompts().error(parent, QStringLiteral("Папка «%1» не найдена.").arg(shown));
+    else if (!prompts().openUrl(QUrl::fromLocalFile(folder)))
+        prompts().error(parent, QStringLiteral("Не удалось открыть папку «%1»: не найдена программа, которая ее "
+                                               "показывает.").arg(shown));
+}

@@ -21,13 +21,20 @@ public:
     virtual void error(QWidget *parent, const QString &text);
     // Yes/No question; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &text);
-    // Opens a folder or a web address with the desktop's default application.
-    virtual void openUrl(const QUrl &url);
+    // Information with OK and one more button, `action`; true when that button was chosen.
+    virtual bool offer(QWidget *parent, const QString &text, const QString &action);
+    // Opens a folder or a web address with the desktop's default application; false when
+    // the desktop could not.
+    virtual bool openUrl(const QUrl &url);
 };
 
 Prompts &prompts();
 // Replaces the prompts (nullptr restores the real ones); the caller keeps ownership.
 void setPrompts(Prompts *replacement);
+
+// Opens `folder` in the desktop's file manager; says so in an error box when it is missing
+// or the desktop cannot open it.
+void OpenFolder(QWidget *parent, const QString &folder);
 
 // A text cut to `limit` characters with an ellipsis, for labels: a name of megabytes made
 // elsewhere must not stall the window while it is laid out.

@@ -39,7 +39,10 @@ QStringList PropertyLines(TconDm &dm, int priceBasis, const QString &currency, c
     QStringList lines;
     for (const PropertyItem &item : query.rows())
         lines << item.Description + QStringLiteral(" стоимостью ") +
-                     (item.Price ? PlainNumberText(*item.Price, locale) : QString()) + u' ' + currency;
+                     (item.invalid & fieldPrice ? QString::fromUtf8(InvalidValueText)
+                      : item.Price              ? PlainNumberText(*item.Price, locale)
+                                                : QString()) +
+                     u' ' + currency;
     query.close();
     return lines;
 }

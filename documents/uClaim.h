@@ -24,7 +24,8 @@ ClaimParties PartiesOf(const std::optional<DivisionRow> &division, int variant);
 
 // One line per property item, all of them, in the order the file returns them:
 // "<description> стоимостью <price> <currency>", the price of the price basis in general
-// format with the locale's decimal separator (empty when it is NULL). Read through the data
+// format with the locale's decimal separator (empty when it is NULL, InvalidValueText when
+// the file holds no amount there). Read through the data
 // module's export dataset, which is left closed.
 QStringList PropertyLines(TconDm &dm, int priceBasis, const QString &currency, const QLocale &locale = QLocale());
 

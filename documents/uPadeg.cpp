@@ -81,10 +81,16 @@ QString DeclineFullName(const QString &fullName, int padeg)
     if (!decline)
         throw DolmiraError(QStringLiteral("Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"));
 
+    // The library reads and writes Windows-1251 only. A name with a letter outside it (Ә, Ү,
+    // ü, ç) would reach it with "?" in that place and come back so: it is given back as typed,
+    // undeclined, which a reader can put right where a "?" would be a wrong name.
+    const QByteArray name = QStringEncoder(LibraryCodePage).encode(fullName);
+    if (QString(QStringDecoder(LibraryCodePage).decode(name)) != fullName)
+        return fullName;
+
     const qint32 capacity = qint32(fullName.size()) + 10;
     std::vector<char> buffer(size_t(capacity) + 1, '\0'); // released on every path
     qint32 length = capacity;
-    const QByteArray name = QStringEncoder(LibraryCodePage).encode(fullName);
     const qint32 code = decline(name.constData(), padeg, buffer.data(), &length);
     if (code != 0)
         throw DolmiraError(messageForCode(code));

@@ -5,7 +5,8 @@
 // Declines a full name (surname, first name, patronymic) into a grammatical case through the
 // declension library: 1 nominative ... 5 instrumental, 6 prepositional. Loads the library on
 // first use; when it cannot be loaded the current command ends silently (SilentAbort), and
-// the next call tries again. A non-zero result code of the library throws DolmiraError.
+// the next call tries again. A non-zero result code of the library throws DolmiraError. A
+// name the library cannot read (a letter outside Windows-1251) is returned as it is.
 QString DeclineFullName(const QString &fullName, int padeg);
 
 // The library file: libpadeg.so in the application's own library folder (lib/dolmira beside

@@ -628,9 +628,10 @@ private:
         const QString path = uniqueName(folder);
         doc.save(path);
         if (!openerSetting()(path))
-            throw DolmiraError(QStringLiteral("The document was saved as \"%1\", but no application was found to open it. "
-                                              "Open it by hand.")
-                                   .arg(QDir::toNativeSeparators(path)));
+            throw DocumentNotShown(QStringLiteral("The document was saved as \"%1\", but no application was found to "
+                                                  "open it. Open it by hand.")
+                                       .arg(QDir::toNativeSeparators(path)),
+                                   path);
     }
 };
 

@@ -3,12 +3,17 @@
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "data/uMime.h"
+#include "dialogs/frmProperty.h"
+#include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
+#include "documents/uClaim.h"
+#include "office/uWordEngine.h"
 #include "dialogs/uRadioGroup.h"
 #include "dialogs/uAccelerators.h"
 #include "testlib/calculation.h"
 #include "dialogs/uPrompts.h"
 #include "testlib/modal.h"
+#include "testlib/permissions.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -25,7 +30,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace testlib;
@@ -242,6 +250,70 @@ private slots:
         QCOMPARE(stub.openedUrls.size(), 1);
     }
 
+    // The folder of the calculation cannot be shown: the user is told, not left waiting.
+    void openingTheFolderFailsAloud_data()
+    {
+        QTest::addColumn<bool>("folderGone");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("desktop cannot open it")
+            << false << "Не удалось открыть папку «%1»: не найдена программа, которая ее показывает.";
+        QTest::newRow("folder gone") << true << "Папка «%1» не найдена.";
+    }
+
+    void openingTheFolderFailsAloud()
+    {
+        QFETCH(bool, folderGone);
+        QFETCH(QString, error);
+        const QString folder = path(QStringLiteral("unopened-%1").arg(folderGone));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/case.dop";
+        QFile::remove(file);
+        makeCalculation(file);
+        StubPrompts stub;
+        stub.desktopOpens = false;
+        MainWindow m;
+        m.show();
+        m.window.OpenCalculation(file);
+        if (folderGone)
+            QVERIFY(QDir(folder).removeRecursively());
+        m.window.aOpenCurCalculationDir->trigger();
+        QCOMPARE(stub.errors, QStringList{error.arg(folder)});
+        QCOMPARE(stub.openedUrls.size(), folderGone ? 0 : 1);
+    }
+
+    // A document written but not shown (no application opens it) is information, not an
+    // error: the box offers the folder it is in.
+    void documentNotShownOffersItsFolder_data()
+    {
+        QTest::addColumn<bool>("openFolder");
+        QTest::newRow("OK") << false;
+        QTest::newRow("open folder") << true;
+    }
+
+    void documentNotShownOffersItsFolder()
+    {
+        QFETCH(bool, openFolder);
+        WordEngine::Register();
+        const QString folder = path("not-shown");
+        WordEngine::setOutputFolder(folder);
+        WordEngine::setOpener([](const QString &) { return false; });
+        const auto restore = qScopeGuard([] { WordEngine::setOpener([](const QString &) { return true; }); });
+        Settings.OfficeSuite = SuiteWord;
+        StubPrompts stub;
+        stub.offerAnswers << openFolder;
+        MainWindow m;
+        m.show();
+        m.window.OpenCalculation(freshCalculation("not-shown.dop", {{"Car", 1, 2, 1, 2, 3}}));
+        m.window.aExportDivision->trigger();
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        const QStringList written = QDir(folder).entryList({"*.docx"}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(stub.offers, QStringList{"The document was saved as \"" + folder + "/" + written[0] +
+                                          "\", but no application was found to open it. Open it by hand.|Открыть папку"});
+        QCOMPARE(stub.openedUrls, openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>());
+        QDir(folder).removeRecursively();
+    }
+
     void badFiles_data()
     {
         QTest::addColumn<int>("kind");
@@ -383,6 +455,123 @@ private slots:
         QCOMPARE(m.window.rgDesire->itemIndex(), int(SecondPartWish));
         QCOMPARE(m.window.rgPrice->itemIndex(), int(ByExpert));
         Settings.Currency = "USD";
+    }
+
+    // A stored valuation that is no amount is marked in the grid and in what the documents
+    // take, coloured like a missing one, and left out of the sums, which say so.
+    void invalidValuationsAreMarkedAndLeftOut()
+    {
+        StubPrompts stub;
+        Settings.Currency = "USD";
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("invalid.dop", {{"House", 1, 1, 300, 300, 300},
+                                                              {"Boat", 1, 1, 50, 50, 50},
+                                                              {"Car", 2, 2, 100, 100, 100}});
+        execSql(file, {"UPDATE property SET PriceByFirstPart = '1 000,50' WHERE Description = 'Boat'"});
+        m.window.OpenCalculation(file);
+        const QString mark = QString::fromUtf8(InvalidValueText);
+        const QModelIndex boat = m.window.tvFirstProperty->model()->index(1, TPropertyQuery::colPrice);
+        QCOMPARE(boat.data().toString(), mark);
+        QCOMPARE(boat.data(TPropertyQuery::ShadeRole).toInt(), int(RowShade::Missing));
+        const QString note = " (не учтено недопустимых значений: 1)";
+        QCOMPARE(m.window.lblPriceFirstPart->text(), "Стоимость имущества (USD): 300" + note);
+        QVERIFY2(m.window.lblSurchargeFirstPart->text().endsWith("(USD): 100" + note),
+                 qPrintable(m.window.lblSurchargeFirstPart->text()));
+        QCOMPARE(m.window.lblPriceSecondPart->text(), QString("Стоимость имущества (USD): 100"));
+
+        // The division export takes the grid's texts; the claim's lines mark it too.
+        QCOMPARE(GridTable(*m.window.tvFirstProperty).rows, (QList<QStringList>{{"House", "300.00"}, {"Boat", mark}}));
+        QCOMPARE(PropertyLines(m.dm, ByFirstPart, "USD"),
+                 (QStringList{"House стоимостью 300 USD", "Boat стоимостью " + mark + " USD", "Car стоимостью 100 USD"}));
+
+        // Under the wife's valuations every price is an amount again.
+        m.window.rgPrice->setItemIndex(BySecondPart);
+        m.window.filterClick();
+        QCOMPARE(m.window.lblPriceFirstPart->text(), QString("Стоимость имущества (USD): 350"));
+        QVERIFY(stub.errors.isEmpty());
+        m.window.rgPrice->setItemIndex(ByFirstPart);
+    }
+
+    // A calculation that cannot be written opens for reading on purpose: the title and the
+    // status bar say so and nothing offers a change, while documents and "Save as" stay; the
+    // copy saved can be changed again.
+    void readOnlyCalculation_data()
+    {
+        QTest::addColumn<bool>("folder"); // the folder cannot be written, else the file
+        QTest::newRow("file mode 0444") << false;
+        QTest::newRow("folder mode 0555") << true;
+    }
+
+    void readOnlyCalculation()
+    {
+        QFETCH(bool, folder);
+        const QString dir = path(QStringLiteral("read-only-%1").arg(folder));
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + "/Иванов.dop";
+        QFile::remove(file);
+        makeCalculation(file, {{"Car", OptInt(), OptInt(), 1, 2, 3}}, "Иванов", "Иванова");
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        const QByteArray before = digest(file);
+        const QString locked = folder ? dir : file;
+        const QFile::Permissions mode = QFile::permissions(locked);
+        const QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions search = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(locked, folder ? read | search : read));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(locked, mode); });
+
+        StubPrompts stub;
+        HonourFileModes modes;
+        MainWindow m;
+        m.show();
+        m.window.OpenCalculation(file);
+        verifyOpen(m, file);
+        QVERIFY(m.dm.readOnly());
+        QCOMPARE(m.window.windowHandle()->title(), QString("Иванов.dop [только чтение]"));
+        QVERIFY(m.window.sbReadOnly->isVisible());
+        QVERIFY(m.window.sbReadOnly->text().startsWith("Только чтение: "));
+        for (QAction *a : {m.window.aMoveToFirstPart, m.window.aMoveToSecondPart, m.window.aMoveToUnallocated})
+            QVERIFY(!a->isEnabled());
+        for (TGridView *grid : {m.window.tvFirstProperty, m.window.tvProperty, m.window.tvSecondProperty})
+            QVERIFY(!grid->dragEnabled() && !grid->acceptDrops());
+        for (QAction *a : {m.window.aSaveAs, m.window.aCreateClaim, m.window.aExportDivision, m.window.aOpenPropertyList})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        m.window.dropItem(Grid::First, Grid::Centre, key); // what a drop would do: nothing
+        m.window.tvProperty->setCurrentIndex(m.window.tvProperty->model()->index(0, TPropertyQuery::colDescription));
+        bool editorOpened = false;
+        whenModal<TpropertyFrm>([&editorOpened](TpropertyFrm *editor) {
+            editorOpened = true;
+            editor->reject();
+        });
+        QTest::keyClick(m.window.tvProperty, Qt::Key_Return);
+        QVERIFY(!editorOpened);
+        {
+            TpropertyListFrm list(m.dm);
+            for (QAction *a : {list.tbPropertyAdd, list.tbPropertyEdit, list.tbPropertyDelete, list.miPropertyAdd,
+                               list.miPropertyEdit, list.miPropertyDelete})
+                QVERIFY(!a->isEnabled());
+            for (QLineEdit *edit : {list.DBFirstPart, list.DBFirstAddress, list.DBSecondPart, list.DBSecondAddress})
+                QVERIFY(edit->isReadOnly());
+            QVERIFY(list.tbExportToWord->isEnabled());
+            list.btnOk->click();
+            QCOMPARE(list.result(), int(QDialog::Accepted));
+        }
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(digest(file), before);
+        QVERIFY(!QFile::exists(file + "-journal"));
+
+        const QString copy = path(QStringLiteral("read-only-copy-%1.dop").arg(folder));
+        QFile::remove(copy);
+        stub.fileAnswers << copy;
+        m.window.aSaveAs->trigger();
+        verifyOpen(m, copy);
+        QVERIFY(!m.dm.readOnly());
+        QCOMPARE(m.window.windowHandle()->title(), QFileInfo(copy).fileName());
+        QVERIFY(!m.window.sbReadOnly->isVisible());
+        QVERIFY(m.window.aMoveToFirstPart->isEnabled() && m.window.tvProperty->dragEnabled());
+        m.window.dropItem(Grid::First, Grid::Centre, queryColumn(copy, "SELECT rowid FROM property").value(0).toLongLong());
+        QCOMPARE(queryColumn(copy, "SELECT ToByFirstPart FROM property"), QStringList{"1"});
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
     }
 
     void drops_data()

@@ -124,28 +124,107 @@ private slots:
     {
         QTest::addColumn<double>("s1");
         QTest::addColumn<double>("s2");
+        QTest::addColumn<int>("leftOut"); // prices of the wife's grid that are no amount
         QTest::addColumn<QString>("husbandPays");
         QTest::addColumn<QString>("wifePays");
-        QTest::newRow("husband gets more") << 300.0 << 100.0 << "100" << "0";
-        QTest::newRow("wife gets more") << 0.0 << 250.5 << "0" << "125,25";
-        QTest::newRow("equal") << 80.0 << 80.0 << "0" << "0";
-        QTest::newRow("empty") << 0.0 << 0.0 << "0" << "0";
+        QTest::newRow("husband gets more") << 300.0 << 100.0 << 0 << "100" << "0";
+        QTest::newRow("wife gets more") << 0.0 << 250.5 << 0 << "0" << "125,25";
+        QTest::newRow("equal") << 80.0 << 80.0 << 0 << "0" << "0";
+        QTest::newRow("empty") << 0.0 << 0.0 << 0 << "0" << "0";
+        const QString note = " (не учтено недопустимых значений: 2)";
+        QTest::newRow("wife's sum leaves two out") << 300.0 << 100.0 << 2 << "100" + note << "0" + note;
     }
 
     void totals()
     {
         QFETCH(double, s1);
         QFETCH(double, s2);
+        QFETCH(int, leftOut);
         const TotalsCaptions captions{"Count:", "Value", "Husband pays", "Wife pays"};
-        const TotalsTexts t = BuildTotalsTexts({2, s1}, {5, 7.5}, {1, s2}, captions, "RUB",
+        const TotalsTexts t = BuildTotalsTexts({2, s1}, {5, 7.5}, {3, s2, leftOut}, captions, "RUB",
                                                QLocale(QLocale::Russian, QLocale::Russia));
         QCOMPARE(t.countFirst, QString("Count: 2"));
         QCOMPARE(t.countCentre, QString("Count: 5"));
-        QCOMPARE(t.countSecond, QString("Count: 1"));
+        QCOMPARE(t.countSecond, QString("Count: 3"));
         QCOMPARE(t.priceCentre, QString("Value (RUB): 7,5"));
         QCOMPARE(t.priceFirst, "Value (RUB): " + NumberText(s1, QLocale(QLocale::Russian)));
+        QCOMPARE(t.priceSecond, "Value (RUB): " + NumberText(s2, QLocale(QLocale::Russian)) +
+                                    (leftOut ? QString(" (не учтено недопустимых значений: %1)").arg(leftOut) : QString()));
         QTEST(t.surchargeFirst.mid(QString("Husband pays (RUB): ").size()), "husbandPays");
         QTEST(t.surchargeSecond.mid(QString("Wife pays (RUB): ").size()), "wifePays");
+    }
+
+    // What another tool may have stored as a valuation, read through a board dataset: an
+    // amount is shown and summed; anything else is marked, coloured like a missing value and
+    // left out. `typed` puts it in the program's REAL column, else in an untyped column.
+    void storedValuations_data()
+    {
+        QTest::addColumn<QString>("stored"); // an SQL literal
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("storage"); // what SQLite holds: typeof()
+        QTest::addColumn<QString>("cell");    // the board grid's text; "!" for the invalid mark
+        QTest::addColumn<QString>("plain");   // the property list's text of the valuation
+        QTest::newRow("real") << "1234.5" << true << "real" << "1,234.50" << "1234.5";
+        QTest::newRow("integer") << "-7" << false << "integer" << "-7.00" << "-7";
+        QTest::newRow("null") << "NULL" << true << "null" << "" << "";
+        QTest::newRow("largest amount") << "1e15" << true << "real" << "1,000,000,000,000,000.00" << "1E+15";
+        QTest::newRow("next number above it") << "1000000000000000.125" << true << "real" << "!" << "!";
+        QTest::newRow("1e308") << "1e308" << true << "real" << "!" << "!";
+        QTest::newRow("huge integer") << "9223372036854775807" << false << "integer" << "!" << "!";
+        QTest::newRow("+inf") << "1e999" << true << "real" << "!" << "!";
+        QTest::newRow("-inf") << "-1e999" << true << "real" << "!" << "!";
+        QTest::newRow("text with grouping and comma") << "'1 000,50'" << true << "text" << "!" << "!";
+        QTest::newRow("NaN text") << "'NaN'" << true << "text" << "!" << "!";
+        QTest::newRow("inf text") << "'inf'" << false << "text" << "!" << "!";
+        QTest::newRow("empty text") << "''" << true << "text" << "!" << "!";
+        QTest::newRow("blob") << "x'31303030'" << true << "blob" << "!" << "!";
+        // A REAL column turns a number's text into the number; elsewhere it stays text and
+        // is read as the same number.
+        QTest::newRow("number's text, REAL column") << "'1000'" << true << "real" << "1,000.00" << "1000";
+        QTest::newRow("number's text, untyped column") << "'1000'" << false << "text" << "1,000.00" << "1000";
+        QTest::newRow("number's text with a blank") << "' 1000'" << false << "text" << "!" << "!";
+    }
+
+    void storedValuations()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, typed);
+        QFETCH(QString, cell);
+        QFETCH(QString, plain);
+        const QString file = m_dir.filePath(QStringLiteral("stored-%1.dop").arg(QTest::currentDataTag()));
+        if (typed) {
+            makeCalculation(file, {{"Item", 1, 1, 0, 0, 0}, {"Other", 1, 1, 5, 5, 5}});
+        } else {
+            execSql(file, {TconDm::CreateStatements().at(0), TconDm::CreateStatements().at(2),
+                           TconDm::CreateStatements().at(3),
+                           "CREATE TABLE property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
+                           "PriceBySecondPart, PriceByExpert)",
+                           "INSERT INTO property VALUES ('A', 'Item', 1, 1, 0, 0, 0), ('B', 'Other', 1, 1, 5, 5, 5)"});
+        }
+        execSql(file, {"UPDATE property SET PriceByFirstPart = " + stored + " WHERE Description = 'Item'"});
+        QTEST(queryColumn(file, "SELECT typeof(PriceByFirstPart) FROM property WHERE Description = 'Item'").value(0),
+              "storage");
+
+        TconDm dm;
+        dm.OpenDB(file);
+        TPropertyQuery &grid = *dm.firstPropertyQ();
+        grid.setSQL(BuildBoardQueries(FirstPartWish, ByFirstPart).first);
+        grid.open();
+        QCOMPARE(grid.rowCount(), 2);
+        const bool invalid = cell == "!";
+        const QString mark = QString::fromUtf8(InvalidValueText);
+        const QModelIndex price = grid.index(0, TPropertyQuery::colPrice);
+        QCOMPARE(price.data().toString(), invalid ? mark : cell);
+        QCOMPARE(grid.index(0, TPropertyQuery::colPriceByFirstPart).data().toString(), invalid ? mark : plain);
+        QCOMPARE(price.data(Qt::ToolTipRole).toString(), invalid ? QString::fromUtf8(InvalidValueHint) : QString());
+        QCOMPARE(bool(grid.rows()[0].invalid & fieldPrice), invalid);
+        QCOMPARE(bool(grid.rows()[0].invalid & fieldPriceByFirstPart), invalid);
+        QCOMPARE(grid.rows()[0].invalid & ~(fieldPrice | fieldPriceByFirstPart), 0);
+        const bool missing = invalid || stored == "NULL";
+        QCOMPARE(price.data(TPropertyQuery::ShadeRole).toInt(), int(missing ? RowShade::Missing : RowShade::Plain));
+        // The other row is untouched by its neighbour.
+        QCOMPARE(grid.index(1, TPropertyQuery::colPrice).data().toString(), QString("5.00"));
+        QCOMPARE(grid.rows()[1].invalid, 0);
     }
 
     void shading_data()

@@ -413,6 +413,39 @@ private slots:
         }
     }
 
+    // The file was deleted or renamed while open: a write says so rather than calling the
+    // file read-only, and a copy saved then still holds the whole calculation.
+    void aFileGoneWhileOpenIsReportedAndCanBeCopied_data()
+    {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("renamed") << true;
+    }
+
+    void aFileGoneWhileOpenIsReportedAndCanBeCopied()
+    {
+        QFETCH(bool, renamed);
+        const QString file = m_dir.filePath(QStringLiteral("gone-%1.dop").arg(QTest::currentDataTag()));
+        const QString moved = file + ".moved", copy = file + ".copy";
+        makeCalculation(file, {{"Car", 1, 2, 100, 200, 150}});
+        TconDm dm;
+        dm.OpenDB(file);
+        QVERIFY(renamed ? QFile::rename(file, moved) : QFile::remove(file));
+        try {
+            dm.insertProperty(PropertyItem{});
+            QFAIL("wrote into a file that is gone");
+        } catch (const DolmiraError &e) {
+            QCOMPARE(e.message(), "Файл «" + file + "» больше не существует: он удален или перемещен. Изменение не "
+                                  "сохранено. Расчет еще открыт: «Сохранить как» сохранит его в новый файл.\n"
+                                  "SQLite: attempt to write a readonly database");
+        }
+        dm.CopyTo(copy);
+        QCOMPARE(queryColumn(copy, "SELECT Description || '|' || PriceByExpert FROM property"), QStringList{"Car|150.0"});
+        QVERIFY(!QFile::exists(file));
+        if (renamed)
+            QCOMPARE(queryColumn(moved, "SELECT count(*) FROM property"), QStringList{"1"});
+    }
+
     // Another tool left the file in WAL mode with committed changes still in the "-wal" file.
     void walFileIsTakenBackToRollbackModeAndCopiedWhole()
     {

@@ -2,6 +2,7 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "data/dmCon.h"
+#include "data/uBoard.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
@@ -137,6 +138,80 @@ private slots:
         }
         QCOMPARE(storedRow(file), QString("'Car'|NULL|2|NULL|200.5|NULL"));
         QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, key + 100));
+    }
+
+    // A negative valuation is stored only when the user confirms it; what they decline stays
+    // in its edit, to be corrected.
+    void editorAsksBeforeANegativeValuation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("confirmed") << " -5.5 " << true << true << QStringList{"-5.5"};
+        QTest::newRow("declined") << "-0.5" << false << true << QStringList();
+        QTest::newRow("zero") << "0" << false << false << QStringList{"0.0"};
+        QTest::newRow("positive") << "5" << false << false << QStringList{"5.0"};
+    }
+
+    void editorAsksBeforeANegativeValuation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        stub.confirmAnswers << answer;
+        TpropertyFrm editor(dm);
+        editor.show();
+        editor.DBEdit2->setText("10");
+        editor.DBEdit4->setText(typed);
+        QCOMPARE(editor.btnOkClick(), !asked || answer);
+        QCOMPARE(stub.questions, asked ? QStringList{"Стоимость «" + typed.trimmed() + "» отрицательная. Сохранить ее?"}
+                                       : QStringList());
+        QTEST(queryColumn(file, "SELECT quote(PriceByExpert) FROM property"), "stored");
+        if (asked && !answer)
+            QCOMPARE(editor.focusWidget(), editor.DBEdit4);
+        QVERIFY(stub.errors.isEmpty());
+    }
+
+    // What the file holds as no amount is not shown as a number: the edit is empty and says
+    // so, and the value stays in the file until the user types another.
+    void editorKeepsAValuationThatIsNoAmount()
+    {
+        const QString file = freshFile({{"Car", 1, 1, 1, 2, 3}});
+        execSql(file, {"UPDATE property SET PriceBySecondPart = '1 000,50', PriceByExpert = 1e308"});
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyFrm editor(dm, key);
+            for (QLineEdit *edit : {editor.DBEdit3, editor.DBEdit4}) {
+                QCOMPARE(edit->text(), QString());
+                QCOMPARE(edit->placeholderText(), QString::fromUtf8(InvalidValueText));
+            }
+            QCOMPARE(editor.DBEdit2->placeholderText(), QString());
+            editor.DBEdit1->setText("Car, red");
+            QVERIFY(editor.btnOkClick());
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|'1 000,50'|1.0e+308"));
+        {
+            TpropertyFrm editor(dm, key);
+            editor.DBEdit3->setText("1000.5");
+            QVERIFY(editor.btnOkClick());
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|1000.5|1.0e+308"));
+        {
+            TpropertyFrm editor(dm, key);
+            QCOMPARE(editor.DBEdit3->text(), QString("1000.5"));
+            editor.DBEdit4->setText("2e15"); // beyond what the program adds to the kopeck
+            QVERIFY(!editor.btnOkClick());
+            QCOMPARE(stub.errors, QStringList{"'2e15' is too large: a value must not exceed 10^15"});
+        }
+        QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|1000.5|1.0e+308"));
     }
 
     // A wish code made elsewhere is shown as it is and kept unless the user changes that wish.

@@ -100,6 +100,32 @@ private slots:
         QCOMPARE(stub.last().padeg, 42); // passed on unchanged
     }
 
+    // The library reads Windows-1251: a name with a letter outside it is not handed over
+    // (it would arrive with "?" in it) but returned as typed.
+    void nameOutsideTheLibrarysLettersIsReturnedAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("declined");
+        QTest::newRow("Kazakh Ә") << "Әлиева Айгүль Серікқызы" << false;
+        QTest::newRow("Tatar Ү") << "Гайнуллин Үзәк" << false;
+        QTest::newRow("German ü") << "Müller Hans" << false;
+        QTest::newRow("Turkish ç") << "Çelik Ayşe" << false;
+        QTest::newRow("Russian, with Ё and a question mark") << "Ёлкин Пётр?" << true;
+        QTest::newRow("Latin letters of Windows-1251") << "Smith John" << true;
+    }
+
+    void nameOutsideTheLibrarysLettersIsReturnedAsTyped()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, declined);
+        SetPadegLibraryPath(STUB_PADEG);
+        Stub stub;
+        stub.answer(0, "Склонено");
+        const int before = stub.last().count;
+        QCOMPARE(DeclineFullName(name, 5), declined ? QString("Склонено") : name);
+        QCOMPARE(stub.last().count, before + (declined ? 1 : 0));
+    }
+
     void missingExportIsAnError()
     {
         SetPadegLibraryPath(STUB_NOEXPORT);

@@ -32,10 +32,20 @@ public:
         questions << text;
         return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
-    void openUrl(const QUrl &url) override { openedUrls << url; }
+    bool offer(QWidget *, const QString &text, const QString &action) override
+    {
+        offers << text + u'|' + action;
+        return offerAnswers.isEmpty() ? false : offerAnswers.dequeue();
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        openedUrls << url;
+        return desktopOpens;
+    }
 
     QQueue<QString> fileAnswers;
-    QQueue<bool> confirmAnswers;
-    QStringList dialogs, folders, messages, errors, questions;
+    QQueue<bool> confirmAnswers, offerAnswers;
+    bool desktopOpens = true;
+    QStringList dialogs, folders, messages, errors, questions, offers;
     QList<QUrl> openedUrls;
 };
