@@ -51,6 +51,11 @@ inline int claimCase(const char *suite, const MakeClaim &make, const QString &ex
         perItem.push_back(seconds / items);
         std::printf("claim through %s, %5d items: %8.3f s, %7.1f us per item\n", suite, items, seconds, perItem.back() * 1e6);
     }
+    // One long description, as pasted from a deed: its time should be that of a short list.
+    QElapsedTimer timer;
+    timer.start();
+    make({}, {QStringLiteral("Жилой дом, ").repeated(27000) + QStringLiteral(" стоимостью 1 RUB")}, {output});
+    std::printf("claim through %s, one description of 300 KB: %8.3f s\n", suite, double(timer.nsecsElapsed()) / 1e9);
     const double ratio = perItem[1] / perItem[0];
     std::printf("claim time per item from 1,000 to 10,000 items: x%.2f, %s\n", ratio,
                 ratio <= 1.5 ? "within 1.5x (flat)" : "NOT within 1.5x");
