@@ -380,6 +380,13 @@ void TconDm::OpenDB(const QString &DBpath)
     if (!QFileInfo(DBpath).isFile())
         return;
     m_db.open(DBpath);
+    if (m_db.readOnly()) {
+        // Nothing can be changed: read it without making a journal, "-wal" or "-shm" beside it,
+        // and leave a WAL file's mode as it is.
+        m_db.openReadOnly(DBpath);
+        readOpenedFile();
+        return;
+    }
     // Another tool may have left the file in WAL mode, where committed changes can sit in a
     // "-wal" file beside it. Back in the rollback-journal mode, the .dop file alone holds the
     // whole calculation again.

@@ -194,6 +194,7 @@ void Database::openReadOnly(const QString &path)
             throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
         }
     }
+    m_readOnly = true;
     configure();
 }
 
@@ -209,7 +210,7 @@ void Database::configure()
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
-bool Database::readOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+bool Database::readOnly() const { return m_db && (m_readOnly || sqlite3_db_readonly(m_db, "main") == 1); }
 
 void Database::close() noexcept
 {
@@ -218,6 +219,7 @@ void Database::close() noexcept
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_readOnly = false;
 }
 
 void Database::exec(std::string_view sql, Work work)

@@ -68,6 +68,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     std::chrono::milliseconds m_limit = defaultLimit();
+    bool m_readOnly = false; // opened by openReadOnly (an image in memory reports itself writable)
     std::chrono::steady_clock::time_point m_deadline{};
     static std::chrono::milliseconds &defaultLimit();
 };

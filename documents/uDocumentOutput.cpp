@@ -54,9 +54,13 @@ void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
     // office would write through a symbolic link, make a missing folder and leave half a file
     // on a full disk; as a copy, the hidden file never becomes the document's own and gets
     // no lock file beside it.
+    const QString suffix = QFileInfo(target.path).suffix().toLower();
+    // The office names what it stores by the extension: any other would store beside the
+    // hidden file and leave that empty.
+    if (suffix != QLatin1String("odt") && suffix != QLatin1String("doc") && suffix != QLatin1String("pdf"))
+        throw DolmiraError(QStringLiteral("Writer stores .odt, .doc or .pdf: \"%1\".").arg(target.path));
     TOutputFile output(target.path);
     output.release();
-    const QString suffix = QFileInfo(target.path).suffix().toLower();
     try {
         if (suffix == QLatin1String("pdf"))
             writer.ExportToPDF(output.temporaryPath());

@@ -80,8 +80,10 @@ TOutputFile::TOutputFile(const QString &path) : m_path(QFileInfo(path).absoluteF
     struct stat target {};
     const bool exists = regularOrAbsent(m_path, target);
     const QFileInfo info(m_path);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + u'.';
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    // A short name of its own, so that a target whose name is as long as a name may be still
+    // has room for it; it keeps the suffix, by which the office chooses what to store.
+    const QString stem = info.absolutePath() + QStringLiteral("/.dolmira-");
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix().left(16);
     // Private while it is written when it replaces a file (which may be private too); a new
     // file gets the mode the user's umask gives.
     const mode_t mode = exists ? 0600 : 0666;

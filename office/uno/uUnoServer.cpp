@@ -29,17 +29,22 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <memory>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,14 +263,14 @@ Any toAny(const OleVariant &value)
 // ---- The office process this program started
 
 // The office started by this process: soffice, the leader of a process group of its own.
-// When the user's office is already running, the started one hands the request over to it
-// and ends by itself within moments of its answering.
+// For a run that ends it (endOnExit), it runs on a profile of its own, made for the run: it
+// can then neither hand the request over to the user's running office nor take the user's
+// documents in, so the office ended is always the one the run started.
 struct StartedOffice {
     pid_t pid = 0;
-    QDeadlineTimer reached; // from the first answer, the time a hand-over may still take
     bool endOnExit = false;
+    std::unique_ptr<QTemporaryDir> profile;
 };
-constexpr int HandOverMs = 2000;
 
 StartedOffice &startedOffice()
 {
@@ -311,12 +316,26 @@ void killStartedOffice(int signal)
     officeGroupToEnd = 0;
 }
 
+// The office runs on the run's own profile, which holds nothing to keep: it is ended at once.
 void endOfficeOnSignal(int signal)
 {
     if (const pid_t group = officeGroupToEnd; group > 0)
-        kill(-group, SIGTERM);
+        kill(-group, SIGKILL);
     ::signal(signal, SIG_DFL);
     raise(signal);
+}
+
+// Removes the office profiles of earlier runs that a signal ended before they could: each is
+// named by its run's process id, and is removed once that process is gone.
+void removeAbandonedProfiles()
+{
+    const QDir temp = QDir::temp();
+    for (const QFileInfo &folder : temp.entryInfoList({QStringLiteral("dolmira-office-*-*")}, QDir::Dirs | QDir::NoSymLinks)) {
+        bool number = false;
+        const pid_t run = pid_t(folder.fileName().section(u'-', 2, 2).toInt(&number));
+        if (number && run > 0 && folder.ownerId() == ::geteuid() && ::kill(run, 0) != 0 && errno == ESRCH)
+            QDir(folder.filePath()).removeRecursively();
+    }
 }
 
 // Starts soffice in a process group of its own, its standard streams on /dev/null and the
@@ -346,15 +365,20 @@ pid_t spawnOffice(const QString &program, const QStringList &arguments)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // The signals that end the office with the run wait until the handler knows its group.
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    if (error == 0 && startedOffice().endOnExit)
+        officeGroupToEnd = pid;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (error != 0)
-        return 0;
-    if (startedOffice().endOnExit)
-        officeGroupToEnd = pid;
-    return pid;
+    return error == 0 ? pid : 0;
 }
 
 // The bridge's context of one connection string, or an empty reference while nothing
@@ -397,16 +421,26 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
     // Without a display (a server, the command line over ssh) the office runs headless.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         arguments << QStringLiteral("--headless");
+    StartedOffice &started = startedOffice();
+    if (started.endOnExit) {
+        killStartedOffice(SIGKILL); // an office this run started before and lost
+        removeAbandonedProfiles();
+        started.profile = std::make_unique<QTemporaryDir>(
+            QDir::tempPath() + QStringLiteral("/dolmira-office-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
+        if (!started.profile->isValid())
+            throw DolmiraError(QStringLiteral("LibreOffice cannot be started: no folder for its profile (%1)").arg(started.profile->errorString()));
+        arguments << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(started.profile->path()).toString(QUrl::FullyEncoded);
+    } else {
+        startedOfficeRuns(); // reaps an office started before that has ended since
+    }
     const pid_t pid = spawnOffice(program, arguments);
     if (pid <= 0)
         throw DolmiraError(QStringLiteral("LibreOffice cannot be started (%1)").arg(program));
-    startedOffice().pid = pid;
+    started.pid = pid;
     QDeadlineTimer deadline(StartTimeoutMs);
     for (;;) {
-        if (const Reference<css::uno::XComponentContext> context = resolve(local, pipe); context.is()) {
-            startedOffice().reached = QDeadlineTimer(HandOverMs);
+        if (const Reference<css::uno::XComponentContext> context = resolve(local, pipe); context.is())
             return context;
-        }
         if (deadline.hasExpired()) {
             // Whatever was started and never answered must not outlive the attempt.
             killStartedOffice(SIGKILL);
@@ -496,13 +530,12 @@ QString fileUrl(const QString &path)
 
 } // namespace
 
-// Ends an office this process started (not the user's, which took the request over): asked
-// to end through the bridge, then by signal when it does not.
+// Ends the office this run started on its own profile: asked to end through the bridge, then
+// by signal when it does not; then its profile goes.
 void endStartedOffice()
 {
     StartedOffice &office = startedOffice();
-    while (startedOfficeRuns() && !office.reached.hasExpired())
-        QThread::msleep(20); // a hand-over still ending
+    const auto removeProfile = qScopeGuard([&office] { office.profile.reset(); });
     if (!startedOfficeRuns())
         return;
     if (const std::shared_ptr<Office> &cached = cachedOffice()) {
@@ -546,8 +579,13 @@ void EndStartedOfficeOnExit()
     struct sigaction action {};
     action.sa_handler = endOfficeOnSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 void Register()

@@ -499,20 +499,26 @@ private slots:
     void readOnlyCalculation_data()
     {
         QTest::addColumn<bool>("folder"); // the folder cannot be written, else the file
-        QTest::newRow("file mode 0444") << false;
-        QTest::newRow("folder mode 0555") << true;
+        QTest::addColumn<bool>("wal");    // another tool left the file in WAL mode
+        QTest::newRow("file mode 0444") << false << false;
+        QTest::newRow("folder mode 0555") << true << false;
+        QTest::newRow("file mode 0444, WAL mode") << false << true;
     }
 
     void readOnlyCalculation()
     {
         QFETCH(bool, folder);
-        const QString dir = path(QStringLiteral("read-only-%1").arg(folder));
+        QFETCH(bool, wal);
+        const QString dir = path(QStringLiteral("read-only-%1-%2").arg(folder).arg(wal));
         QVERIFY(QDir().mkpath(dir));
         const QString file = dir + "/Иванов.dop";
         QFile::remove(file);
         makeCalculation(file, {{"Car", OptInt(), OptInt(), 1, 2, 3}}, "Иванов", "Иванова");
+        if (wal)
+            execSql(file, {"PRAGMA journal_mode=WAL"});
         const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
         const QByteArray before = digest(file);
+        const QStringList beside = QDir(dir).entryList(QDir::Files | QDir::Hidden);
         const QString locked = folder ? dir : file;
         const QFile::Permissions mode = QFile::permissions(locked);
         const QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
@@ -558,9 +564,9 @@ private slots:
         }
         QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
         QCOMPARE(digest(file), before);
-        QVERIFY(!QFile::exists(file + "-journal"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), beside); // no journal, -wal or -shm made
 
-        const QString copy = path(QStringLiteral("read-only-copy-%1.dop").arg(folder));
+        const QString copy = path(QStringLiteral("read-only-copy-%1-%2.dop").arg(folder).arg(wal));
         QFile::remove(copy);
         stub.fileAnswers << copy;
         m.window.aSaveAs->trigger();

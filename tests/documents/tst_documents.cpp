@@ -483,6 +483,15 @@ private slots:
                    return folder + "/folder.docx";
                })
             << 2 << "is a folder" << -1;
+        // As long as a file name may be (255 bytes): the hidden file beside it still has room.
+        QTest::newRow("the longest name")
+            << OutputSetup([](const QString &folder, QString &, QString &) {
+                   QFile file(folder + '/' + QString(125, QChar(u'я')) + ".docx");
+                   file.open(QIODevice::WriteOnly);
+                   file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                   return file.fileName();
+               })
+            << 0 << "" << 0644;
         QTest::newRow("a missing folder") << named("missing/out.docx") << 1
                                           << "out.docx»: the folder does not exist" << -1;
         QTest::newRow("a read-only file")

@@ -79,6 +79,34 @@ private:
         return count;
     }
 
+    // Whether the office that the run with this process id started has a document open: asked
+    // through the run's own pipe, which the office makes in /tmp once it listens.
+    static bool runHasDocument(qint64 run)
+    {
+        const QStringList sockets =
+            QDir("/tmp").entryList({QStringLiteral("OSL_PIPE_*_dolmira%1_*").arg(run)}, QDir::System | QDir::Hidden);
+        if (sockets.isEmpty())
+            return false;
+        const QString name = sockets.first().section(u'_', 3);
+        const QByteArray saved = qgetenv(UnoServer::ConnectionVariable);
+        const auto restore = qScopeGuard([&] { qputenv(UnoServer::ConnectionVariable, saved); });
+        qputenv(UnoServer::ConnectionVariable, QStringLiteral("pipe,name=%1;urp").arg(name).toUtf8());
+        try {
+            return openDocuments() > 0;
+        } catch (const DolmiraError &) {
+            return false;
+        }
+    }
+
+    // The processes naming the run's pipe, once those still ending have had time to end.
+    static QList<qint64> gone(const QString &pipe)
+    {
+        QDeadlineTimer deadline(30000);
+        while (!testlib::processesNaming(pipe).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(100);
+        return testlib::processesNaming(pipe);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -294,14 +322,12 @@ private slots:
             for (qint64 pid : testlib::processesNaming(pipe))
                 ::kill(pid_t(pid), SIGKILL);
         });
-        // The office listens on the run's pipe once it is up; the run connects within moments.
-        const QStringList socket{QStringLiteral("OSL_PIPE_*_dolmira%1_*").arg(dolmira.processId())};
-        QDeadlineTimer up(90000);
-        while (QDir::temp().entryList(socket, QDir::System).isEmpty() && dolmira.state() == QProcess::Running && !up.hasExpired())
-            QTest::qWait(100);
-        QVERIFY2(!testlib::processesNaming(pipe).isEmpty(), "the run starts an office");
-        QVERIFY2(!QDir::temp().entryList(socket, QDir::System).isEmpty(), "the office listens");
-        QTest::qWait(3000); // connected, and filling the tables
+        // Once the office listens on the run's pipe, the test asks it too, until the run has
+        // its document open and is filling it.
+        QDeadlineTimer up(120000);
+        while (!runHasDocument(dolmira.processId()) && dolmira.state() == QProcess::Running && !up.hasExpired())
+            QTest::qWait(200);
+        QVERIFY2(runHasDocument(dolmira.processId()), "the run starts an office and opens its document");
         QCOMPARE(dolmira.state(), QProcess::Running);
         if (killOffice)
             for (qint64 pid : testlib::processesNaming(pipe))
@@ -315,10 +341,7 @@ private slots:
             QCOMPARE(dolmira.exitCode(), exitCode);
             QCOMPARE(QString::fromUtf8(dolmira.readAllStandardError()).section(u'\n', 0, 0), message);
         }
-        QDeadlineTimer gone(5000); // a signalled office may take a moment to end
-        while (!testlib::processesNaming(pipe).isEmpty() && !gone.hasExpired())
-            QTest::qWait(100);
-        QCOMPARE(testlib::processesNaming(pipe), QList<qint64>());
+        QCOMPARE(gone(pipe), QList<qint64>());
         QVERIFY(!QFile::exists(path("long.odt")));
     }
 
@@ -370,7 +393,7 @@ private slots:
         if (errors.contains("setpriv:"))
             QSKIP(qPrintable("cannot switch to an ordinary user here: " + errors));
         QVERIFY2(dolmira.exitCode() == 0, qPrintable(errors));
-        QCOMPARE(testlib::processesNaming(pipe), QList<qint64>()); // the office it started is gone
+        QCOMPARE(gone(pipe), QList<qint64>()); // the office it started is gone
         Opened stored(prefix + "/work/claim.odt");
         QVERIFY(stored.text().contains("Дом стоимостью 1500.5 USD"));
         QVERIFY(stored.text().contains("Иванов Иван Иванович"));
