@@ -46,8 +46,10 @@ struct Outcome {
 
 // Runs the program as a user does from a terminal where there is no display. `platform` is
 // the QT_QPA_PLATFORM it finds (none when empty).
+// With `honourFileModes`, a run as root is made without the capabilities that pass over file
+// modes (through setpriv, so that they are not given back on exec), as a user would run it.
 Outcome runDolmira(const QStringList &arguments, const QString &folder = DOLMIRA_SOURCE_DIR "/resources",
-                   const QString &platform = {})
+                   const QString &platform = {}, bool honourFileModes = false)
 {
     QProcess dolmira;
     dolmira.setWorkingDirectory(folder);
@@ -58,7 +60,12 @@ Outcome runDolmira(const QStringList &arguments, const QString &folder = DOLMIRA
     if (!platform.isEmpty())
         environment.insert("QT_QPA_PLATFORM", platform);
     dolmira.setProcessEnvironment(environment);
-    dolmira.start(QCoreApplication::applicationDirPath() + "/dolmira", arguments);
+    const QString program = QCoreApplication::applicationDirPath() + "/dolmira";
+    if (honourFileModes && ::geteuid() == 0)
+        dolmira.start("setpriv", QStringList{"--bounding-set=-dac_override,-dac_read_search,-fowner", "--inh-caps=-all", program} +
+                                     arguments);
+    else
+        dolmira.start(program, arguments);
     if (!dolmira.waitForFinished(120000)) {
         dolmira.kill();
         dolmira.waitForFinished();
@@ -602,7 +609,7 @@ private slots:
         const QStringList before = testlib::listing(folder);
 
         const QString output = path("read.docx");
-        const Outcome outcome = runDolmira({"--export-division", file, "-o", output});
+        const Outcome outcome = runDolmira({"--export-division", file, "-o", output}, DOLMIRA_SOURCE_DIR "/resources", {}, true);
         QVERIFY2(outcome.code == 0, qPrintable(outcome.err));
         QCOMPARE(testlib::fileHash(file), hash);
         QCOMPARE(testlib::fileHash(file + "-wal"), logHash);
