@@ -21,10 +21,10 @@ void Register();
 // unless EndStartedOfficeOnExit() was called.
 void Shutdown();
 
-// For a run that ends when its document is made (the command line): an office that this
-// process started itself, rather than the user's running one, is ended by Shutdown(), and
-// also when SIGINT, SIGTERM or SIGHUP ends the program. Call it once, before any office is
-// reached.
+// For a run that ends when its document is made (the command line): the office is started
+// on a throw-away profile of the run's own (so it is never the user's running office) and is
+// ended by Shutdown(), and also when SIGINT, SIGTERM or SIGHUP ends the program. Call it once,
+// before any office is reached.
 void EndStartedOfficeOnExit();
 
 // The environment variable naming a UNO connection to use instead of starting an office.
