@@ -1,6 +1,7 @@
 // The Writer layer's page styles, bookmarks, frames, printer, locale data and number
-// formats. The property groups are declared as tables in uOpenOffice.h.
+// formats. The property groups are declared as tables in uOpenOfficeFormat.h.
 #include "uOpenOffice.h"
+#include "uOpenOfficeShared.h"
 
 #include "../config/uErrors.h"
 
@@ -11,13 +12,12 @@
 namespace {
 
 using S = QString;
-
-[[noreturn]] void Fail(const char *message) { throw DolmiraError(QString::fromLatin1(message)); }
+using oo::Fail;
 
 void RequireWriterCursor(const TOOBaseCursor &cursor)
 {
     if (cursor.CursorType() == octOther)
-        Fail("Cursor must be a Writer property.");
+        Fail(oo::NotWriterCursor);
 }
 
 // Removes a text content from the document's body text.

@@ -1,0 +1,414 @@
+// The Writer layer's tables, rows, columns, cells and borders.
+#include "uOpenOffice.h"
+#include "uOpenOfficeShared.h"
+
+#include "../config/uErrors.h"
+
+namespace {
+
+using S = QString;
+using namespace oo;
+
+} // namespace
+
+// ---- Tables ----
+
+QString CellNameFromPosition(int Col, int Row)
+{
+    // Writer names columns A..Z, then a..z, then with two letters AA..Az, BA.., and so on:
+    // digits of base 52, the leading ones counted from 1.
+    QString name;
+    int column = Col;
+    for (;;) {
+        const int digit = column % 52;
+        name.prepend(QChar(digit < 26 ? u'A' + digit : u'a' + digit - 26));
+        column /= 52;
+        if (column == 0)
+            break;
+        --column;
+    }
+    return name + QString::number(Row + 1);
+}
+
+TOOTables::TOOTables() : FTable(std::make_unique<TOOTable>()) {}
+
+TOOTables::~TOOTables() = default;
+
+void TOOTables::ReleaseObjects()
+{
+    FDocument = OleObject();
+    FTable->ReleaseObjects();
+}
+
+OleObject TOOTables::tables() const { return FDocument.call(S("GetTextTables")).toObject(); }
+
+TOOTable &TOOTables::point(const OleObject &table)
+{
+    FTable->FTableObj = table;
+    return *FTable;
+}
+
+qint32 TOOTables::Count() const { return tables().get(S("Count")).toInt(); }
+
+TOOTable &TOOTables::GetTable(int Index) { return point(tables().call(S("GetByIndex"), {Index}).toObject()); }
+
+TOOTable &TOOTables::GetTableByName(const QString &TableName)
+{
+    return point(tables().call(S("GetByName"), {TableName}).toObject());
+}
+
+void TOOTables::Insert(int Cols, int Rows, const QString &TableName, const TOOBaseCursor &Cursor)
+{
+    if (Cursor.CursorType() == octOther)
+        Fail(NotWriterCursor);
+    const OleObject table = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextTable")}).toObject();
+    table.call(S("Initialize"), {Rows, Cols});
+    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Cursor.FCursorObj, table, false});
+    if (!TableName.isEmpty())
+        table.call(S("SetName"), {TableName});
+}
+
+bool TOOTables::IsExist(const QString &TableName) const { return tables().call(S("HasByName"), {TableName}).toBool(); }
+
+void TOOTables::DeleteByIndex(int Index)
+{
+    try {
+        const OleObject table = tables().call(S("GetByIndex"), {Index}).toObject();
+        FDocument.get(S("Text")).toObject().call(S("RemoveTextContent"), {table});
+    } catch (const std::exception &) {
+        Fail("Table index out of bounds.");
+    }
+}
+
+void TOOTables::DeleteByName(const QString &TableName)
+{
+    try {
+        const OleObject table = tables().call(S("GetByName"), {TableName}).toObject();
+        FDocument.get(S("Text")).toObject().call(S("RemoveTextContent"), {table});
+    } catch (const std::exception &) {
+        Fail("Table with specified name not exist.");
+    }
+}
+
+TOOWriterTableRows::TOOWriterTableRows() : FRow(std::make_unique<TOOWriterTableRow>()) {}
+
+TOOWriterTableRows::~TOOWriterTableRows() = default;
+
+void TOOWriterTableRows::ReleaseObjects()
+{
+    FParentTableObj = OleObject();
+    FRow->ReleaseObjects();
+}
+
+namespace {
+
+// Rows and columns of a table are collections of the same kind ("GetRows", "GetColumns").
+qint32 CountOf(const OleObject &table, const QString &collection)
+{
+    return table.call(collection).toObject().get(S("Count")).toInt();
+}
+
+void AppendTo(const OleObject &table, const QString &collection, int Count)
+{
+    const OleObject items = table.call(collection).toObject();
+    items.call(S("InsertByIndex"), {items.get(S("Count")), Count});
+}
+
+void InsertInto(const OleObject &table, const QString &collection, int Index, int Count)
+{
+    if (Count > 0)
+        table.call(collection).toObject().call(S("InsertByIndex"), {Index, Count});
+}
+
+void RemoveFrom(const OleObject &table, const QString &collection, int Index, int Count)
+{
+    if (Count > 0)
+        table.call(collection).toObject().call(S("RemoveByIndex"), {Index, Count});
+}
+
+} // namespace
+
+qint32 TOOWriterTableRows::Count() const { return CountOf(FParentTableObj, S("GetRows")); }
+
+TOOWriterTableRow &TOOWriterTableRows::GetRow(int Index)
+{
+    FRow->FRowObj = FParentTableObj.call(S("GetRows")).toObject().call(S("GetByIndex"), {Index}).toObject();
+    return *FRow;
+}
+
+void TOOWriterTableRows::Append(int Count) { AppendTo(FParentTableObj, S("GetRows"), Count); }
+void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParentTableObj, S("GetRows"), Index, Count); }
+void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetRows"), Index, Count); }
+
+void TOOWriterTableColumns::ReleaseObjects() { FParentTableObj = OleObject(); }
+qint32 TOOWriterTableColumns::Count() const { return CountOf(FParentTableObj, S("GetColumns")); }
+void TOOWriterTableColumns::Append(int Count) { AppendTo(FParentTableObj, S("GetColumns"), Count); }
+void TOOWriterTableColumns::Insert(int Index, int Count) { InsertInto(FParentTableObj, S("GetColumns"), Index, Count); }
+void TOOWriterTableColumns::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetColumns"), Index, Count); }
+
+void TOOWriterTableRow::ReleaseObjects() { FRowObj = OleObject(); }
+qint32 TOOWriterTableRow::GetSeparator(int Num) const { return SeparatorOf(FRowObj, Num); }
+void TOOWriterTableRow::SetSeparator(int Num, qint32 Value) { SetSeparatorOf(FRowObj, Num, Value); }
+
+void TOOBaseCell::ReleaseObjects()
+{
+    FCellObj = OleObject();
+    FFont.ReleaseObjects();
+    FPara.ReleaseObjects();
+    FBorder.ReleaseObjects();
+}
+
+TOOCharProperties &TOOBaseCell::Font()
+{
+    FFont.PointAt(FCellObj);
+    return FFont;
+}
+
+TOOParaProperties &TOOBaseCell::Para()
+{
+    FPara.PointAt(FCellObj);
+    return FPara;
+}
+
+TOOBorder &TOOBaseCell::Border()
+{
+    FBorder.PointAt(FCellObj);
+    return FBorder;
+}
+
+TOOCharProperties &TOOWriterBaseCell::Font()
+{
+    FFont.PointAt(FTTCursor);
+    return FFont;
+}
+
+TOOParaProperties &TOOWriterBaseCell::Para()
+{
+    FPara.PointAt(FTTCursor);
+    return FPara;
+}
+
+void TOOWriterBaseCell::ReleaseObjects()
+{
+    TOOBaseCell::ReleaseObjects();
+    FTTCursor = OleObject();
+}
+
+QString TOOWriterBaseCell::RangeName() const { return FTTCursor.call(S("GetRangeName")).toString(); }
+bool TOOWriterBaseCell::Merge() { return FTTCursor.call(S("MergeRange")).toBool(); }
+bool TOOWriterBaseCell::Split(int Count, bool Horizontal) { return FTTCursor.call(S("SplitRange"), {Count, Horizontal}).toBool(); }
+
+TOpenDT TOOWriterCell::DataType() const { return TOpenDT(FCellObj.get(S("Type")).toInt()); }
+QString TOOWriterCell::AsText() const { return FCellObj.call(S("GetString")).toString(); }
+void TOOWriterCell::SetAsText(const QString &Value) { FCellObj.call(S("SetString"), {Value}); }
+double TOOWriterCell::AsNumber() const { return FCellObj.call(S("GetValue")).toDouble(); }
+void TOOWriterCell::SetAsNumber(double Value) { FCellObj.call(S("SetValue"), {Value}); }
+QString TOOWriterCell::AsFormula() const { return FCellObj.call(S("GetFormula")).toString(); }
+void TOOWriterCell::SetAsFormula(const QString &Value) { FCellObj.call(S("SetFormula"), {Value}); }
+
+namespace {
+
+const QDateTime &SerialEpoch()
+{
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return epoch;
+}
+
+} // namespace
+
+QDateTime TOOWriterCell::AsDate() const
+{
+    const double serial = AsNumber();
+    const qint64 msecs = qint64(std::llround(serial * 86400000.0));
+    const QDateTime utc = SerialEpoch().addMSecs(msecs);
+    return QDateTime(utc.date(), utc.time());
+}
+
+void TOOWriterCell::SetAsDate(const QDateTime &Value)
+{
+    const QDateTime wall(Value.date(), Value.time(), Qt::UTC);
+    SetAsNumber(double(SerialEpoch().msecsTo(wall)) / 86400000.0);
+}
+
+OleVariant TOOWriterCellRange::AsArray() const { return FCellObj.call(S("GetDataArray")); }
+
+void TOOWriterCellRange::SetAsArray(const OleVariant &Value) { FCellObj.call(S("SetDataArray"), {Value}); }
+
+void TOOTableBorder::ReleaseObjects() { FTableBorderObj = OleObject(); }
+
+TOpenBorderLine TOOTableBorder::line(const QString &name) const
+{
+    // The structure is read afresh for each field.
+    return oo::Value<TOpenBorderLine>::fromFields(
+        [&](const QString &field) { return FTableBorderObj.object(S("TableBorder")).object(name).get(field); });
+}
+
+namespace {
+
+const QString &LineName(int i)
+{
+    static const QString names[] = {S("LeftLine"), S("RightLine"), S("TopLine"), S("BottomLine"), S("HorizontalLine"), S("VerticalLine")};
+    return names[i];
+}
+
+const QString &ValidName(int i)
+{
+    static const QString names[] = {S("IsLeftLineValid"),   S("IsRightLineValid"),      S("IsTopLineValid"),
+                                    S("IsBottomLineValid"), S("IsHorizontalLineValid"), S("IsVerticalLineValid")};
+    return names[i];
+}
+
+} // namespace
+
+void TOOTableBorder::setLine(const QString &name, const TOpenBorderLine &Value)
+{
+    const OleObject manager = ServiceManager();
+    const OleObject border = NewStruct(manager, S("com.sun.star.table.TableBorder"));
+    border.set(name, NewBorderLine(manager, Value));
+    for (int i = 0; i < 6; ++i)
+        border.set(ValidName(i), LineName(i) == name);
+    border.set(S("IsDistanceValid"), false);
+    FTableBorderObj.set(S("TableBorder"), border);
+}
+
+TOpenBorderLine TOOTableBorder::Left() const { return line(S("LeftLine")); }
+void TOOTableBorder::SetLeft(const TOpenBorderLine &Value) { setLine(S("LeftLine"), Value); }
+TOpenBorderLine TOOTableBorder::Right() const { return line(S("RightLine")); }
+void TOOTableBorder::SetRight(const TOpenBorderLine &Value) { setLine(S("RightLine"), Value); }
+TOpenBorderLine TOOTableBorder::Top() const { return line(S("TopLine")); }
+void TOOTableBorder::SetTop(const TOpenBorderLine &Value) { setLine(S("TopLine"), Value); }
+TOpenBorderLine TOOTableBorder::Bottom() const { return line(S("BottomLine")); }
+void TOOTableBorder::SetBottom(const TOpenBorderLine &Value) { setLine(S("BottomLine"), Value); }
+TOpenBorderLine TOOTableBorder::Horizontal() const { return line(S("HorizontalLine")); }
+void TOOTableBorder::SetHorizontal(const TOpenBorderLine &Value) { setLine(S("HorizontalLine"), Value); }
+TOpenBorderLine TOOTableBorder::Vertical() const { return line(S("VerticalLine")); }
+void TOOTableBorder::SetVertical(const TOpenBorderLine &Value) { setLine(S("VerticalLine"), Value); }
+
+void TOOTableBorder::SetAll(const TOpenBorderLine &Value, TOpenTB Lines)
+{
+    const OleObject manager = ServiceManager();
+    const OleObject border = NewStruct(manager, S("com.sun.star.table.TableBorder"));
+    const OleObject filled = NewBorderLine(manager, Value);
+    const OleObject empty = NewBorderLine(manager, TOpenBorderLine{});
+    const bool outer = Lines != otbNone;
+    const bool horizontal = Lines == otbOuterHori || Lines == otbOuterHoriVert;
+    const bool vertical = Lines == otbOuterVert || Lines == otbOuterHoriVert;
+    for (int i = 0; i < 4; ++i)
+        border.set(LineName(i), outer ? filled : empty);
+    border.set(LineName(4), horizontal ? filled : empty);
+    border.set(LineName(5), vertical ? filled : empty);
+    for (int i = 0; i < 6; ++i)
+        border.set(ValidName(i), true);
+    border.set(S("IsDistanceValid"), false);
+    FTableBorderObj.set(S("TableBorder"), border);
+}
+
+TOOTable::TOOTable()
+    : FRows(std::make_unique<TOOWriterTableRows>()), FColumns(std::make_unique<TOOWriterTableColumns>()),
+      FCell(std::make_unique<TOOWriterCell>()), FCellRange(std::make_unique<TOOWriterCellRange>()),
+      FTableBorder(std::make_unique<TOOTableBorder>()), FTextTableCursor(std::make_unique<TOOTextTableCursor>()),
+      FMargin(std::make_unique<TOOMargin>())
+{
+}
+
+TOOTable::~TOOTable() = default;
+
+void TOOTable::ReleaseObjects()
+{
+    FOldName.clear();
+    FTableObj = OleObject();
+    FRows->ReleaseObjects();
+    FColumns->ReleaseObjects();
+    FCell->ReleaseObjects();
+    FCellRange->ReleaseObjects();
+    FTableBorder->ReleaseObjects();
+    FTextTableCursor->ReleaseObjects();
+    FMargin->ReleaseObjects();
+}
+
+TOOWriterCell &TOOTable::GetCell(int Col, int Row)
+{
+    const OleObject cell = FTableObj.call(S("GetCellByPosition"), {Col, Row}).toObject();
+    const OleObject cursor = FTableObj.call(S("CreateCursorByCellName"), {CellNameFromPosition(Col, Row)}).toObject();
+    FCell->FCellObj = cell;
+    FCell->FTTCursor = cursor;
+    return *FCell;
+}
+
+TOOWriterCell &TOOTable::GetCellByName(const QString &CellName)
+{
+    const OleObject cell = FTableObj.call(S("GetCellByName"), {CellName}).toObject();
+    const OleObject cursor = FTableObj.call(S("CreateCursorByCellName"), {CellName}).toObject();
+    FCell->FCellObj = cell;
+    FCell->FTTCursor = cursor;
+    return *FCell;
+}
+
+TOOWriterCellRange &TOOTable::pointRange(const OleObject &range, const QString &cursorName, const QString &endName)
+{
+    const OleObject cursor = FTableObj.call(S("CreateCursorByCellName"), {cursorName}).toObject();
+    cursor.call(S("GotoCellByName"), {endName, true});
+    FCellRange->FCellObj = range;
+    FCellRange->FTTCursor = cursor;
+    return *FCellRange;
+}
+
+TOOWriterCellRange &TOOTable::GetCellRange(int StartCol, int StartRow, int EndCol, int EndRow)
+{
+    const OleObject range = FTableObj.call(S("GetCellRangeByPosition"), {StartCol, StartRow, EndCol, EndRow}).toObject();
+    const QString end = CellNameFromPosition(EndCol, EndRow);
+    return pointRange(range, CellNameFromPosition(StartCol, StartRow) + u':' + end, end);
+}
+
+TOOWriterCellRange &TOOTable::GetCellRangeByName(const QString &CellRange)
+{
+    const OleObject range = FTableObj.call(S("GetCellRangeByName"), {CellRange}).toObject();
+    const qsizetype colon = CellRange.indexOf(u':');
+    return pointRange(range, CellRange, colon < 0 ? CellRange : CellRange.mid(colon + 1));
+}
+
+qint32 TOOTable::GetSeparator(int Num) const { return SeparatorOf(FTableObj, Num); }
+
+void TOOTable::SetSeparator(int Num, qint32 Value) { SetSeparatorOf(FTableObj, Num, Value); }
+
+QString TOOTable::Name() const { return FTableObj.call(S("GetName")).toString(); }
+
+void TOOTable::SetName(const QString &Value)
+{
+    FOldName.clear();
+    FTableObj.call(S("SetName"), {Value});
+}
+
+TOOTextTableCursor &TOOTable::TextTableCursor()
+{
+    const QString name = Name();
+    if (FOldName != name) {
+        FTextTableCursor->FCursorObj = FTableObj.call(S("CreateCursorByCellName"), {S("A1")}).toObject();
+        FOldName = name;
+    }
+    return *FTextTableCursor;
+}
+
+TOOWriterTableRows &TOOTable::Rows()
+{
+    FRows->FParentTableObj = FTableObj;
+    return *FRows;
+}
+
+TOOWriterTableColumns &TOOTable::Columns()
+{
+    FColumns->FParentTableObj = FTableObj;
+    return *FColumns;
+}
+
+TOOMargin &TOOTable::Margin()
+{
+    FMargin->PointAt(FTableObj);
+    return *FMargin;
+}
+
+TOOTableBorder &TOOTable::TableBorder()
+{
+    FTableBorder->FTableBorderObj = FTableObj;
+    return *FTableBorder;
+}
