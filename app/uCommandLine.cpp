@@ -9,6 +9,7 @@
 #include "../data/uBoard.h"
 #include "../documents/uClaim.h"
 #include "../documents/uDivisionExport.h"
+#include "../office/uOutputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,13 +181,8 @@ void RefuseOutput(const DocumentRequest &request)
         in.st_ino == out.st_ino)
         throw UsageError(QStringLiteral("«%1» is the calculation «%2»: the document would replace it. Name another file.")
                              .arg(outputName, inputName));
-    if (::lstat(output.constData(), &out) != 0 || S_ISREG(out.st_mode))
-        return;
-    if (S_ISLNK(out.st_mode))
-        throw UsageError(QStringLiteral("«%1» is a symbolic link: name the file itself.").arg(outputName));
-    if (S_ISDIR(out.st_mode))
-        throw UsageError(QStringLiteral("«%1» is a folder: name a file in it.").arg(outputName));
-    throw UsageError(QStringLiteral("«%1» is not a regular file.").arg(outputName));
+    if (const QString refusal = TOutputFile::refusal(request.output); !refusal.isEmpty())
+        throw UsageError(refusal);
 }
 
 void OpenCalculationFile(TconDm &dm, const QString &path)
@@ -295,7 +291,7 @@ int SuiteFor(const QString &output, int suite)
     if (suite < 0) {
         if (suffix == QLatin1String("docx"))
             suite = SuiteWord;
-        else if (suffix == QLatin1String("odt") || suffix == QLatin1String("doc") || suffix == QLatin1String("pdf"))
+        else if (WriterStores(output))
             suite = SuiteWriter;
         else
             suite = Settings.OfficeSuite;
@@ -304,7 +300,7 @@ int SuiteFor(const QString &output, int suite)
         throw UsageError(QStringLiteral("The OfficeSuite setting (%1) names no office suite; choose one with --suite.").arg(suite));
     if (suite == SuiteWord && suffix != QLatin1String("docx"))
         throw UsageError(QStringLiteral("Word documents are written as .docx: \"%1\".").arg(output));
-    if (suite == SuiteWriter && suffix != QLatin1String("odt") && suffix != QLatin1String("doc") && suffix != QLatin1String("pdf"))
+    if (suite == SuiteWriter && !WriterStores(output))
         throw UsageError(QStringLiteral("Writer stores .odt, .doc or .pdf: \"%1\".").arg(output));
     return suite;
 }

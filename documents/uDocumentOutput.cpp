@@ -45,6 +45,12 @@ void FinishInWord(TWord &word, const DocumentTarget &target)
     word.Close();
 }
 
+bool WriterStores(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("odt") || suffix == QLatin1String("doc") || suffix == QLatin1String("pdf");
+}
+
 void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
 {
     if (target.shown())
@@ -57,7 +63,7 @@ void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
     const QString suffix = QFileInfo(target.path).suffix().toLower();
     // The office names what it stores by the extension: any other would store beside the
     // hidden file and leave that empty.
-    if (suffix != QLatin1String("odt") && suffix != QLatin1String("doc") && suffix != QLatin1String("pdf"))
+    if (!WriterStores(target.path))
         throw DolmiraError(QStringLiteral("Writer stores .odt, .doc or .pdf: \"%1\".").arg(target.path));
     TOutputFile output(target.path);
     output.release();

@@ -38,6 +38,9 @@ class TOOWriter;
 void ConnectWriter(TOOWriter &writer);
 // Shows Word's document, or saves it to the target and quits Word.
 void FinishInWord(TWord &word, const DocumentTarget &target);
+// Whether Writer stores a document under this file name: .odt, .doc or .pdf.
+bool WriterStores(const QString &path);
+
 // Leaves Writer's document open, or stores it in the target's format and closes it. A stored
 // document takes the target's name only when complete, as TOutputFile publishes it; when the
 // office cannot store it, the document is left open.

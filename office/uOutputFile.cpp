@@ -45,6 +45,14 @@ DolmiraError cannotWrite(const QString &path, const QString &why)
     return DolmiraError(QStringLiteral("Cannot write «%1»: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
+// What a target that is not a regular file is, in the words the user reads.
+QString kindOf(const struct stat &status)
+{
+    return S_ISLNK(status.st_mode)   ? QStringLiteral("it is a symbolic link")
+           : S_ISDIR(status.st_mode) ? QStringLiteral("it is a folder")
+                                     : QStringLiteral("it is not a regular file");
+}
+
 // Refuses anything but an absent target or a regular file; returns whether the target exists
 // and, through `status`, what it is.
 bool regularOrAbsent(const QString &path, struct stat &status)
@@ -56,10 +64,7 @@ bool regularOrAbsent(const QString &path, struct stat &status)
     }
     if (S_ISREG(status.st_mode))
         return true;
-    const QString what = S_ISLNK(status.st_mode)   ? QStringLiteral("it is a symbolic link")
-                         : S_ISDIR(status.st_mode) ? QStringLiteral("it is a folder")
-                                                   : QStringLiteral("it is not a regular file");
-    throw cannotWrite(path, what);
+    throw cannotWrite(path, kindOf(status));
 }
 
 // Makes the rename durable. The file is in place by then: a folder that cannot be synced
@@ -74,6 +79,14 @@ void syncFolder(const QString &folder)
 }
 
 } // namespace
+
+QString TOutputFile::refusal(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(encoded(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    return cannotWrite(path, kindOf(status)).message();
+}
 
 TOutputFile::TOutputFile(const QString &path) : m_path(QFileInfo(path).absoluteFilePath())
 {

@@ -23,6 +23,10 @@ public:
     TOutputFile(const TOutputFile &) = delete;
     TOutputFile &operator=(const TOutputFile &) = delete;
 
+    // Why a target cannot be written to at all (a symbolic link, a folder, another special
+    // file), or an empty text when it is absent or a regular file (or cannot be looked at).
+    static QString refusal(const QString &path);
+
     const QString &path() const { return m_path; }
     // The hidden file. It ends with the target's extension, for a program that chooses the
     // format by the name it is given.

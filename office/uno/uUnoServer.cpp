@@ -298,6 +298,15 @@ bool startedOfficeRuns()
     return office.pid > 0;
 }
 
+// Waits up to `ms` for the started office to end; whether it has.
+bool startedOfficeEnds(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (startedOfficeRuns() && !deadline.hasExpired())
+        QThread::msleep(20);
+    return !startedOfficeRuns();
+}
+
 // Ends the started office's whole process group with a signal and waits for it.
 void killStartedOffice(int signal)
 {
@@ -305,10 +314,7 @@ void killStartedOffice(int signal)
     if (office.pid <= 0)
         return;
     kill(-office.pid, signal);
-    QDeadlineTimer deadline(10000);
-    while (startedOfficeRuns() && !deadline.hasExpired())
-        QThread::msleep(20);
-    if (startedOfficeRuns()) {
+    if (!startedOfficeEnds(10000)) {
         kill(-office.pid, SIGKILL);
         waitpid(office.pid, nullptr, 0);
     }
@@ -548,10 +554,8 @@ void endStartedOffice()
             // The bridge is gone already; the signal below ends the office.
         }
     }
-    QDeadlineTimer deadline(10000);
-    while (startedOfficeRuns() && !deadline.hasExpired())
-        QThread::msleep(20);
-    killStartedOffice(SIGTERM);
+    if (!startedOfficeEnds(10000))
+        killStartedOffice(SIGTERM);
 }
 
 void Shutdown()
