@@ -69,17 +69,6 @@ QString toQ(const OUString &text) { return QString(reinterpret_cast<const QChar 
 
 QString messageOf(const css::uno::Exception &e) { return toQ(e.Message); }
 
-// The office's error as the user should read it. A bridge that was disposed means the office
-// ended (it was closed, or it crashed); its internal text is kept as a detail line.
-DolmiraError officeError(const css::uno::Any &exception)
-{
-    css::uno::Exception e;
-    exception >>= e;
-    if (exception.getValueType() == cppu::UnoType<css::lang::DisposedException>::get())
-        return DolmiraError(QStringLiteral("LibreOffice stopped while the document was being made.\n(%1)").arg(toQ(e.Message)));
-    return DolmiraError(toQ(e.Message));
-}
-
 // The connection to one office: its context, service manager and the services the bridge uses.
 struct Office {
     Reference<css::uno::XComponentContext> context;
@@ -88,6 +77,29 @@ struct Office {
     Reference<css::reflection::XIdlReflection> reflection;
 };
 using OfficeRef = std::shared_ptr<Office>;
+
+// Whether the office still answers over the bridge: one round trip.
+bool answers(const Office &office)
+{
+    try {
+        office.context->getServiceManager();
+        return true;
+    } catch (const css::uno::RuntimeException &) {
+        return false;
+    }
+}
+
+// The office's error as the user should read it. An office that no longer answers ended (it
+// was closed, or it crashed) whatever the failed call reported: a disposed bridge, or a local
+// failure on the objects it left behind. The internal text is kept as a detail line.
+DolmiraError officeError(const css::uno::Any &exception, const Office &office)
+{
+    css::uno::Exception e;
+    exception >>= e;
+    if (exception.getValueType() == cppu::UnoType<css::lang::DisposedException>::get() || !answers(office))
+        return DolmiraError(QStringLiteral("LibreOffice stopped while the document was being made.\n(%1)").arg(toQ(e.Message)));
+    return DolmiraError(toQ(e.Message));
+}
 
 OleVariant fromAny(const OfficeRef &office, const Any &value);
 Any toAny(const OleVariant &value);
@@ -137,9 +149,9 @@ public:
             Sequence<Any> out;
             return fromAny(m_office, m_invocation->invoke(exact, in, outIndices, out));
         } catch (const css::reflection::InvocationTargetException &e) {
-            throw officeError(e.TargetException.hasValue() ? e.TargetException : css::uno::Any(e));
+            throw officeError(e.TargetException.hasValue() ? e.TargetException : css::uno::Any(e), *m_office);
         } catch (const css::uno::Exception &) {
-            throw officeError(cppu::getCaughtException());
+            throw officeError(cppu::getCaughtException(), *m_office);
         }
     }
 
@@ -480,8 +492,13 @@ Reference<css::uno::XComponentContext> *&madeContext()
 Reference<css::uno::XComponentContext> localContext()
 {
     // Kept for the life of the process: the URE is not torn down at exit.
-    if (!madeContext())
+    if (!madeContext()) {
+        // The bridge writes to the office's pipe or socket, which closes when the office ends
+        // (closed by the user, crashed, or ended by this run): such a write must fail, not end
+        // this program with SIGPIPE. The write's error reaches the bridge, which ends.
+        ::signal(SIGPIPE, SIG_IGN);
         madeContext() = new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
+    }
     return *madeContext();
 }
 
@@ -503,12 +520,9 @@ OleObject createServiceManager()
     const QByteArray connection = qgetenv(ConnectionVariable);
     try {
         if (cached && cachedFor == connection) {
-            try {
-                cached->context->getServiceManager(); // one round trip: is the bridge alive?
+            if (answers(*cached))
                 return OleObject::make<UnoObject>(cached, Any(cached->manager));
-            } catch (const css::uno::RuntimeException &) {
-                cached.reset();
-            }
+            cached.reset();
         }
         auto office = std::make_shared<Office>();
         const Reference<css::uno::XComponentContext> local = localContext();

@@ -392,7 +392,7 @@ private slots:
         const QString errors = QString::fromUtf8(dolmira.readAllStandardError());
         if (errors.contains("setpriv:"))
             QSKIP(qPrintable("cannot switch to an ordinary user here: " + errors));
-        QVERIFY2(dolmira.exitCode() == 0, qPrintable(errors));
+        QVERIFY2(dolmira.exitStatus() == QProcess::NormalExit && dolmira.exitCode() == 0, qPrintable(QStringLiteral("status %1, code %2: %3").arg(int(dolmira.exitStatus())).arg(dolmira.exitCode()).arg(errors)));
         QCOMPARE(gone(pipe), QList<qint64>()); // the office it started is gone
         Opened stored(prefix + "/work/claim.odt");
         QVERIFY(stored.text().contains("Дом стоимостью 1500.5 USD"));

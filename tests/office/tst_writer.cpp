@@ -11,6 +11,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 // The Writer layer against a real LibreOffice that the test starts itself.
 class TestWriter : public QObject {
     Q_OBJECT
@@ -307,6 +311,32 @@ private slots:
         m_anchor.CloseDocument();
         QVERIFY(!m_anchor.Connect());
         QVERIFY(m_office.waitForExit(30000));
+    }
+
+    // An office that ends in the middle of a call is reported as such, and this program goes
+    // on: the office is stopped while a long text is written to it, so that the write waits
+    // on the full connection, and is then killed under it.
+    void officeKilledInTheMiddleOfACall()
+    {
+        if (!m_office.running())
+            QVERIFY2(m_office.start(), qPrintable(m_office.error));
+        TOOWriter writer;
+        writer.SetConnect(true);
+        QVERIFY(writer.Connect());
+        writer.OpenDocument({}, {oomHidden}, ommNever);
+        m_office.signal(SIGSTOP);
+        std::thread killer([this] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            m_office.signal(SIGKILL);
+        });
+        const auto join = qScopeGuard([&killer] { killer.join(); });
+        QString message;
+        try {
+            writer.ModelCursor().SetText(QString(16 * 1024 * 1024, u'ж'));
+        } catch (const DolmiraError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message.section(u'\n', 0, 0), QString("LibreOffice stopped while the document was being made."));
     }
 };
 

@@ -49,6 +49,12 @@ bool HeadlessOffice::start()
     }
 }
 
+void HeadlessOffice::signal(int signal) const
+{
+    if (running())
+        ::kill(-pid_t(m_process.processId()), signal);
+}
+
 void HeadlessOffice::stop()
 {
     if (running()) {

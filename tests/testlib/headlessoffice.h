@@ -21,6 +21,8 @@ public:
     void stop();
     // Whether the office process is still running.
     bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Sends `signal` to the office and every process it started.
+    void signal(int signal) const;
     // Waits up to `ms` for the office to end by itself.
     bool waitForExit(int ms) { return m_process.waitForFinished(ms); }
 
