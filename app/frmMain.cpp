@@ -3,7 +3,10 @@
 #include "../config/uConfig.h"
 #include "../config/uErrors.h"
 #include "../data/dmCon.h"
+#include "../data/uAmount.h"
 #include "../data/uBoard.h"
+#include "../data/uDivisionQuery.h"
+#include "../data/uPropertyQuery.h"
 #include "../documents/uClaim.h"
 #include "../documents/uDivisionExport.h"
 #include "../dialogs/frmAbout.h"
@@ -214,13 +217,13 @@ QWidget *TMainFrm::buildBoard()
     rgDesire->setTitle(QStringLiteral("Варианты раздела имущества"));
     rgDesire->setItems({QStringLiteral("вариант раздела, который хочет супруг"),
                         QStringLiteral("вариант раздела, который хочет супруга")});
-    rgDesire->setItemIndex(FirstPartWish);
+    rgDesire->setItemIndex(int(DivisionVariant::FirstPartWish));
     rgPrice = new TRadioGroup(topPnl);
     rgPrice->setTitle(QStringLiteral("Показать стоимость имущества"));
     rgPrice->setColumns(2);
     rgPrice->setItems({QStringLiteral("которую предлагает супруг"), QStringLiteral("которую предлагает супруга"),
                        QStringLiteral("по согласованной цене")});
-    rgPrice->setItemIndex(ByFirstPart);
+    rgPrice->setItemIndex(int(PriceBasis::ByFirstPart));
     top->addWidget(rgDesire, 1);
     top->addWidget(rgPrice, 1);
     connect(rgDesire, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
@@ -273,6 +276,9 @@ QWidget *TMainFrm::buildBoard()
 void TMainFrm::setDataModule(TconDm *dm)
 {
     conDm = dm;
+    delete m_board;
+    m_board = new TBoard(*dm, this);
+    connect(m_board, &TBoard::changed, this, Guarded(this, [this] { RecalculateTotals(); }));
     const auto bind = [this](TGridView *grid, TPropertyQuery *query, Grid target) {
         grid->setModel(query);
         // The description takes the width the price does not need.
@@ -285,9 +291,8 @@ void TMainFrm::setDataModule(TconDm *dm)
         connect(query, &TPropertyQuery::itemDropped, this,
                 Guarded(this, [this, target](Grid source, ItemKey item) { dropItem(target, source, item); }));
     };
-    bind(tvFirstProperty, dm->firstPropertyQ(), Grid::First);
-    bind(tvProperty, dm->propertyQ(), Grid::Centre);
-    bind(tvSecondProperty, dm->secondPropertyQ(), Grid::Second);
+    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+        bind(gridOf(grid), &m_board->Section(grid), grid);
     connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
     // Captions of the grid columns: the design captions until a translation is applied.
     setColumnCaptions(false);
@@ -304,7 +309,7 @@ void TMainFrm::setColumnCaptions(bool translated)
 
 void TMainFrm::updatePartNames()
 {
-    const auto &row = conDm ? conDm->divisionQ()->row() : std::nullopt;
+    const auto &row = m_board ? m_board->Parties() : std::nullopt;
     txtFirstPart->setText(row ? ShortText(row->FirstPart) : QString());
     txtSecondPart->setText(row ? ShortText(row->SecondPart) : QString());
     // The moves name where the item goes: the party, or the fixed wish text without a name.
@@ -459,29 +464,29 @@ void TMainFrm::CreateCalculation(const QString &path)
 void TMainFrm::OpenCalculation(const QString &path)
 {
     BusyCursor busy;
+    bool compatible = false;
     try {
-        conDm->OpenDB(path);
-        if (IsVersionCompatible(conDm->settingsVersion(), QLatin1String(RequiredFileVersion))) {
-            // The path is taken only once the board has read the file: a file that fails on
-            // the way leaves the last accepted path, as a rejected one does.
-            filterClick();
-            m_curFilePath = path;
-            sbPanel->setText(QDir::toNativeSeparators(path));
-            RememberCalculationFolder(QFileInfo(path).absolutePath());
-        } else {
-            conDm->close();
-            sbPanel->clear();
-            EnableCalculationCommands(conDm->connected());
-            prompts().message(this, QStringLiteral("Несовместимый файл"));
-            return;
-        }
+        // The board opens the file for the variant and price basis the selectors show.
+        m_board->Close();
+        m_board->Show(chosenVariant(), chosenBasis());
+        compatible = m_board->Open(path, TBoard::Access::Edit);
     } catch (...) {
         // A file that cannot be read leaves no calculation open.
-        conDm->close();
         sbPanel->clear();
         EnableCalculationCommands(false);
         throw;
     }
+    if (!compatible) {
+        sbPanel->clear();
+        EnableCalculationCommands(conDm->connected());
+        prompts().message(this, QStringLiteral("Несовместимый файл"));
+        return;
+    }
+    // The path is taken only once the board has read the file: a file that fails on the way
+    // leaves the last accepted path, as a rejected one does.
+    m_curFilePath = path;
+    sbPanel->setText(QDir::toNativeSeparators(path));
+    RememberCalculationFolder(QFileInfo(path).absolutePath());
     EnableCalculationCommands(conDm->connected());
 }
 
@@ -524,13 +529,13 @@ void TMainFrm::aSaveAsExecute()
         prompts().message(this, QStringLiteral("При сохранении файла произошла ошибка"));
         return;
     }
-    conDm->close();
+    m_board->Close();
     OpenCalculation(target.absoluteFilePath());
 }
 
 void TMainFrm::aCloseExecute()
 {
-    conDm->close();
+    m_board->Close();
     m_curFilePath.clear();
     sbPanel->clear();
     EnableCalculationCommands(false);
@@ -547,44 +552,39 @@ void TMainFrm::aExitExecute() { close(); }
 
 // ---- The board
 
+DivisionVariant TMainFrm::chosenVariant() const
+{
+    return rgDesire->itemIndex() == int(DivisionVariant::SecondPartWish) ? DivisionVariant::SecondPartWish
+                                                                          : DivisionVariant::FirstPartWish;
+}
+
+PriceBasis TMainFrm::chosenBasis() const
+{
+    switch (rgPrice->itemIndex()) {
+    case int(PriceBasis::BySecondPart): return PriceBasis::BySecondPart;
+    case int(PriceBasis::ByExpert): return PriceBasis::ByExpert;
+    default: return PriceBasis::ByFirstPart;
+    }
+}
+
 void TMainFrm::filterClick()
 {
-    if (!conDm || !conDm->connected())
+    if (!m_board)
         return;
     BusyCursor busy;
-    conDm->firstPropertyQ()->close();
-    conDm->secondPropertyQ()->close();
-    const BoardQueries queries = BuildBoardQueries(rgDesire->itemIndex(), rgPrice->itemIndex());
-    conDm->firstPropertyQ()->setSQL(queries.first);
-    conDm->secondPropertyQ()->setSQL(queries.second);
-    conDm->propertyQ()->setSQL(queries.centre);
-    conDm->firstPropertyQ()->open();
-    conDm->secondPropertyQ()->open();
-    conDm->propertyQ()->open();
-    RecalculateTotals();
+    m_board->Show(chosenVariant(), chosenBasis());
 }
 
 void TMainFrm::RecalculateTotals()
 {
-    if (!conDm || !conDm->connected())
+    if (!m_board || !m_board->isOpen())
         return;
-    const auto total = [](const TPropertyQuery *query) {
-        GridTotal t;
-        for (const PropertyItem &item : query->rows()) {
-            if (item.invalid & fieldPrice)
-                ++t.invalid;
-            else
-                t.sum += item.Price.value_or(0.0);
-            ++t.count;
-        }
-        return t;
-    };
     const TotalsCaptions captions{GetInterfaceText(QStringLiteral("sPropertyCount")),
                                   GetInterfaceText(QStringLiteral("sPropertyPrice")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart"))};
-    const TotalsTexts texts = BuildTotalsTexts(total(conDm->firstPropertyQ()), total(conDm->propertyQ()),
-                                               total(conDm->secondPropertyQ()), captions, Settings.Currency);
+    const TotalsTexts texts = BuildTotalsTexts(m_board->Total(Grid::First), m_board->Total(Grid::Centre),
+                                               m_board->Total(Grid::Second), captions, Settings.Currency);
     lblCountFirstPart->setText(texts.countFirst);
     lblPriceFirstPart->setText(texts.priceFirst);
     lblCountSecondPart->setText(texts.countSecond);
@@ -599,9 +599,7 @@ void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)
 {
     if (!editable() || !AcceptsDrop(target, source) || item < 0)
         return;
-    conDm->setAllocation(item, AllocationColumn(rgDesire->itemIndex()), AllocationFor(target));
-    conDm->Refresh();
-    RecalculateTotals();
+    m_board->Move(item, target);
 }
 
 void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
@@ -612,10 +610,8 @@ void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
     if (item < 0)
         return;
     TpropertyFrm editor(*conDm, item, this);
-    if (editor.exec() == QDialog::Accepted) {
-        conDm->Refresh();
-        RecalculateTotals();
-    }
+    if (editor.exec() == QDialog::Accepted)
+        m_board->Refresh();
 }
 
 void TMainFrm::aOpenPropertyListExecute()
@@ -627,8 +623,7 @@ void TMainFrm::aOpenPropertyListExecute()
         dialog.exec();
     }
     // Items may have changed whichever button closed the dialog.
-    conDm->Refresh();
-    RecalculateTotals();
+    m_board->Refresh();
 }
 
 // ---- Documents
@@ -660,29 +655,19 @@ void TMainFrm::CreateClaimInWriter() { createClaim(::CreateClaimInWriter); }
 void TMainFrm::createClaim(ClaimMaker make)
 {
     BusyCursor busy;
-    make(PartiesOf(conDm->divisionQ()->row(), rgDesire->itemIndex()),
-         PropertyLines(*conDm, rgPrice->itemIndex(), Settings.Currency), {});
-}
-
-QList<DivisionSection> TMainFrm::divisionSections() const
-{
-    const std::optional<DivisionRow> &division = conDm->divisionQ()->row();
-    QList<DivisionSection> sections;
-    for (Grid grid : {Grid::First, Grid::Second, Grid::Centre})
-        sections.append({DivisionSectionTitle(grid, division), GridTable(*gridOf(grid))});
-    return sections;
+    make(PartiesOf(*m_board), PropertyLines(*m_board, Settings.Currency), {});
 }
 
 void TMainFrm::ExportDivisionToWord()
 {
     BusyWork busy(this, aExportDivision->iconText());
-    ::ExportDivisionToWord(divisionSections(), {}, busy.report());
+    ::ExportDivisionToWord(DivisionSectionsOf(*m_board), {}, busy.report());
 }
 
 void TMainFrm::ExportDivisionToWriter()
 {
     BusyWork busy(this, aExportDivision->iconText());
-    ::ExportDivisionToWriter(divisionSections(), {}, busy.report());
+    ::ExportDivisionToWriter(DivisionSectionsOf(*m_board), {}, busy.report());
 }
 
 // ---- Settings and language

@@ -12,6 +12,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class TBoard;
 class TconDm;
 class TGridView;
 class TPropertyQuery;
@@ -30,6 +31,8 @@ public:
     // Binds the board to the data module, which is created after the window.
     void setDataModule(TconDm *dm);
     TconDm *dataModule() const { return conDm; }
+    // The board the window shows; null until the data module is bound.
+    TBoard *board() const { return m_board; }
 
     const QString &curFilePath() const { return m_curFilePath; }
     QString statusText() const;
@@ -55,7 +58,7 @@ public:
     void ExportDivisionToWord();
     void ExportDivisionToWriter();
 
-    // Re-queries the three grids for the selected variant and price basis, then the totals.
+    // Shows the board for the selected variant and price basis; the totals follow.
     void filterClick();
     void RecalculateTotals();
 
@@ -112,13 +115,15 @@ private:
     // The folder file dialogs start in: the last calculation's, or the home folder.
     QString dialogFolder() const;
     void setColumnCaptions(bool translated);
-    // Makes the claim with what the window shows: parties by the variant, items by the price basis.
+    // Makes the claim with what the board shows: parties by the variant, items by the price basis.
     using ClaimMaker = void (*)(const ClaimParties &, const QStringList &, const DocumentTarget &);
     void createClaim(ClaimMaker make);
-    // The three sections of the division export, as the board shows them now.
-    QList<DivisionSection> divisionSections() const;
+    // The variant and price basis the selectors choose.
+    DivisionVariant chosenVariant() const;
+    PriceBasis chosenBasis() const;
 
     TconDm *conDm = nullptr;
+    TBoard *m_board = nullptr;
     QString m_curFilePath;
     QStringList m_arguments;
     bool m_shown = false;

@@ -1,7 +1,7 @@
 #include "uBoardTexts.h"
 
 #include "../config/uLocalization.h"
-#include "../data/dmCon.h"
+#include "../data/uPropertyQuery.h"
 
 #include <QAbstractItemModel>
 
@@ -25,15 +25,4 @@ void ApplyBoardCaptions(QAbstractItemModel &model, Grid grid, bool translated)
     }
     model.setHeaderData(TPropertyQuery::colDescription, Qt::Horizontal, description);
     model.setHeaderData(TPropertyQuery::colPrice, Qt::Horizontal, price);
-}
-
-QString DivisionSectionTitle(Grid grid, const std::optional<DivisionRow> &division)
-{
-    switch (grid) {
-    case Grid::First: return GetInterfaceText(QStringLiteral("sLblFirstPart")) + u' ' + (division ? division->FirstPart : QString());
-    case Grid::Second:
-        return GetInterfaceText(QStringLiteral("sLblSecondPart")) + u' ' + (division ? division->SecondPart : QString());
-    case Grid::Centre: break;
-    }
-    return GetInterfaceText(QStringLiteral("sLblUnallocated"));
 }

@@ -7,6 +7,7 @@
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
 #include "../data/uBoard.h"
+#include "../data/uPropertyQuery.h"
 #include "../documents/uClaim.h"
 #include "../documents/uDivisionExport.h"
 #include "../office/uOutputFile.h"
@@ -105,8 +106,8 @@ struct DocumentRequest {
     bool claim = false;
     QString calculation;
     QString output;
-    int variant = FirstPartWish;
-    int price = ByFirstPart;
+    DivisionVariant variant = DivisionVariant::FirstPartWish;
+    PriceBasis price = PriceBasis::ByFirstPart;
     int suite = -1; // SuiteWord, SuiteWriter, or -1: the setting
 };
 
@@ -144,10 +145,10 @@ DocumentRequest Parse(const QStringList &arguments)
             request.output = value();
             optionSeen = true;
         } else if (option == QLatin1String("--variant")) {
-            request.variant = choice({QStringLiteral("husband"), QStringLiteral("wife")});
+            request.variant = DivisionVariant(choice({QStringLiteral("husband"), QStringLiteral("wife")}));
             optionSeen = true;
         } else if (option == QLatin1String("--price")) {
-            request.price = choice({QStringLiteral("husband"), QStringLiteral("wife"), QStringLiteral("agreed")});
+            request.price = PriceBasis(choice({QStringLiteral("husband"), QStringLiteral("wife"), QStringLiteral("agreed")}));
             optionSeen = true;
         } else if (option == QLatin1String("--suite")) {
             request.suite = choice({QStringLiteral("word"), QStringLiteral("writer")});
@@ -185,38 +186,24 @@ void RefuseOutput(const DocumentRequest &request)
         throw UsageError(refusal);
 }
 
-void OpenCalculationFile(TconDm &dm, const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        throw DolmiraError(QString::fromUtf8(FileNotFoundMessage).arg(path));
-    // A document only reads the calculation: the file stays exactly as it is.
-    dm.OpenDBReadOnly(QFileInfo(path).absoluteFilePath());
-    if (!IsVersionCompatible(dm.settingsVersion(), QLatin1String(RequiredFileVersion)))
-        throw DolmiraError(QStringLiteral("Несовместимый файл: «%1».").arg(path));
-}
-
 void MakeDocument(const DocumentRequest &request, int suite, bool translated)
 {
     TconDm dm;
-    OpenCalculationFile(dm, request.calculation);
+    TBoard board(dm);
+    board.Show(request.variant, request.price);
+    // A document only reads the calculation: the file stays exactly as it is.
+    if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
+        throw DolmiraError(QStringLiteral("Несовместимый файл: «%1».").arg(request.calculation));
     const DocumentTarget target{QFileInfo(request.output).absoluteFilePath()};
     if (request.claim) {
-        const ClaimParties parties = PartiesOf(dm.divisionQ()->row(), request.variant);
-        const QStringList lines = PropertyLines(dm, request.price, Settings.Currency);
+        const ClaimParties parties = PartiesOf(board);
+        const QStringList lines = PropertyLines(board, Settings.Currency);
         suite == SuiteWord ? CreateClaimInWord(parties, lines, target) : CreateClaimInWriter(parties, lines, target);
         return;
     }
-    // The board's three grids, read as the window shows them.
-    const BoardQueries queries = BuildBoardQueries(request.variant, request.price);
-    QList<DivisionSection> sections;
-    for (const auto &[grid, query, sql] : {std::tuple{Grid::First, dm.firstPropertyQ(), queries.first},
-                                          std::tuple{Grid::Second, dm.secondPropertyQ(), queries.second},
-                                          std::tuple{Grid::Centre, dm.propertyQ(), queries.centre}}) {
-        query->setSQL(sql);
-        query->open();
-        ApplyBoardCaptions(*query, grid, translated);
-        sections.append({DivisionSectionTitle(grid, dm.divisionQ()->row()), ModelTable(*query, TPropertyQuery::BoardColumns())});
-    }
+    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+        ApplyBoardCaptions(board.Section(grid), grid, translated);
+    const QList<DivisionSection> sections = DivisionSectionsOf(board);
     suite == SuiteWord ? ExportDivisionToWord(sections, target) : ExportDivisionToWriter(sections, target);
 }
 

@@ -9,6 +9,7 @@
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
 #include "../data/uBoard.h"
+#include "../data/uPropertyQuery.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,11 +76,12 @@ void makeCalculation(const QString &path, int items, std::vector<std::string> &i
 // of every row.
 double referenceQueries(sqlite3 *db)
 {
-    const BoardQueries q = BuildBoardQueries(FirstPartWish, ByFirstPart);
     double total = 0;
-    for (const QString *sql : {&q.first, &q.second, &q.centre}) {
+    for (Grid grid : {Grid::First, Grid::Second, Grid::Centre}) {
+        const QByteArray sql =
+            PropertySelection::Section(grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart).sql().toUtf8();
         sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db, sql->toUtf8().constData(), -1, &st, nullptr), db, "prepare");
+        check(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), db, "prepare");
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c : {0, 1})
                 total += sqlite3_column_bytes(st, c) * 0.0 + (sqlite3_column_text(st, c) ? 0 : 0);

@@ -7,6 +7,8 @@
 #include "../config/uConfig.h"
 #include "../config/uErrors.h"
 #include "../data/dmCon.h"
+#include "../data/uDivisionQuery.h"
+#include "../data/uPropertyQuery.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +88,7 @@ void say(int fd, const QString &line)
                 const qint64 key = keys[size_t(pick(int(keys.size())))];
                 const int code = pick(3);
                 say(fd, QStringLiteral("begin M %1 %2").arg(key).arg(code));
-                dm.setAllocation(key, QStringLiteral("ToByFirstPart"), code ? std::optional<int>(code) : std::nullopt);
+                dm.setAllocation(key, DivisionVariant::FirstPartWish, WishOf(code ? std::optional<int>(code) : std::nullopt));
                 say(fd, QStringLiteral("ack M %1 %2").arg(key).arg(code));
             } else if (op < 70) {
                 PropertyItem item = *dm.readProperty(keys[size_t(pick(int(keys.size())))]);

@@ -1,128 +1,120 @@
 #include "uBoard.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
+#include "dmCon.h"
+#include "uAmount.h"
+#include "uDivisionQuery.h"
+#include "uPropertyQuery.h"
 
-BoardQueries BuildBoardQueries(int variant, int priceBasis)
+#include "../config/uConfig.h"
+#include "../config/uErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second)
 {
-    QString text = QStringLiteral(
-        "SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, PriceBySecondPart, PriceByExpert");
-    switch (priceBasis) {
-    case ByFirstPart: text += QStringLiteral(", PriceByFirstPart AS Price"); break;
-    case BySecondPart: text += QStringLiteral(", PriceBySecondPart AS Price"); break;
-    case ByExpert: text += QStringLiteral(", PriceByExpert AS Price"); break;
+    const double mean = (first.sum + second.sum) / 2;
+    if (first.sum > second.sum)
+        return {Grid::First, mean - second.sum};
+    return {Grid::Second, mean - first.sum};
+}
+
+// ---- TBoard
+
+TBoard::TBoard(TconDm &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
+
+bool TBoard::Open(const QString &path, Access access)
+{
+    m_dm.close();
+    if (!QFileInfo(path).isFile())
+        throw DolmiraError(QString::fromUtf8(FileNotFoundMessage).arg(QDir::toNativeSeparators(path)));
+    try {
+        if (access == Access::ReadOnly)
+            m_dm.OpenDBReadOnly(QFileInfo(path).absoluteFilePath());
+        else
+            m_dm.OpenDB(path);
+        if (!IsVersionCompatible(m_dm.settingsVersion(), QLatin1String(RequiredFileVersion))) {
+            m_dm.close();
+            return false;
+        }
+        Show(m_variant, m_basis);
+    } catch (...) {
+        m_dm.close();
+        throw;
     }
-    text += QStringLiteral(" FROM property ");
-
-    if (variant == SecondPartWish)
-        return {text + QStringLiteral(" WHERE ToBySecondPart=1 "),
-                text + QStringLiteral(" WHERE (ToBySecondPart IS NULL OR ToByFirstPart IS NULL) "),
-                text + QStringLiteral(" WHERE ToBySecondPart=2 ")};
-    return {text + QStringLiteral(" WHERE ToByFirstPart=1 "),
-            text + QStringLiteral(" WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "),
-            text + QStringLiteral(" WHERE ToByFirstPart=2 ")};
+    return true;
 }
 
-QString AllocationColumn(int variant)
+void TBoard::Close() { m_dm.close(); }
+
+bool TBoard::isOpen() const { return m_dm.connected(); }
+
+void TBoard::Show(DivisionVariant variant, PriceBasis basis)
 {
-    return variant == SecondPartWish ? QStringLiteral("ToBySecondPart") : QStringLiteral("ToByFirstPart");
+    m_variant = variant;
+    m_basis = basis;
+    if (!isOpen())
+        return;
+    for (Grid grid : {Grid::First, Grid::Second, Grid::Centre}) {
+        TPropertyQuery &section = Section(grid);
+        section.close();
+        section.select(PropertySelection::Section(grid, variant, basis));
+        section.open();
+    }
+    emit changed();
 }
 
-bool AcceptsDrop(Grid target, Grid source) { return target != source; }
-
-std::optional<int> AllocationFor(Grid target)
+TPropertyQuery &TBoard::Section(Grid grid) const
 {
-    switch (target) {
-    case Grid::First: return ToFirstPart;
-    case Grid::Second: return ToSecondPart;
+    switch (grid) {
+    case Grid::First: return *m_dm.firstPropertyQ();
+    case Grid::Second: return *m_dm.secondPropertyQ();
     case Grid::Centre: break;
     }
-    return std::nullopt;
+    return *m_dm.propertyQ();
 }
 
-bool IsAmount(double value) { return std::isfinite(value) && std::fabs(value) <= AmountLimit; }
+const std::optional<DivisionRow> &TBoard::Parties() const { return m_dm.divisionQ()->row(); }
 
-std::optional<double> AmountFromText(std::string_view text)
+GridTotal TBoard::Total(Grid grid) const
 {
-    double value = 0;
-    const char *end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error != std::errc() || ptr != end || !IsAmount(value))
-        return std::nullopt;
-    return value;
-}
-
-RowShade ShadeOf(const PropertyItem &item)
-{
-    // A valuation that is no amount reads as empty: its row is coloured like a missing one.
-    if (!item.PriceByFirstPart || !item.PriceBySecondPart || !item.PriceByExpert)
-        return RowShade::Missing;
-    if (*item.PriceByFirstPart == *item.PriceBySecondPart)
-        return RowShade::Equal;
-    return RowShade::Plain;
-}
-
-namespace {
-
-// Drops trailing zeros of a fraction, and then a bare decimal point.
-void trimFraction(std::string &digits)
-{
-    if (digits.find('.') == std::string::npos)
-        return;
-    while (digits.back() == '0')
-        digits.pop_back();
-    if (digits.back() == '.')
-        digits.pop_back();
-}
-
-} // namespace
-
-QString NumberText(double value, const QLocale &locale)
-{
-    if (value == 0 || std::isnan(value))
-        return QStringLiteral("0");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-
-    // Round to 15 significant digits first; the notation is chosen on the rounded value.
-    // std::to_chars never looks at the C library's locale, which the desktop sets.
-    char buffer[64];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
-    const std::string scientific(buffer, end);
-    double rounded = value;
-    std::from_chars(buffer, end, rounded);
-    const double magnitude = std::fabs(rounded);
-
-    std::string text;
-    if (magnitude >= 1e-5 && magnitude < 1e15) {
-        const int decimals = std::max(0, 14 - int(std::floor(std::log10(magnitude))));
-        end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals).ptr;
-        text.assign(buffer, end);
-        trimFraction(text);
-    } else {
-        // Mantissa without trailing zeros, "E", exponent without "+" or leading zeros.
-        const size_t e = scientific.find('e');
-        text = scientific.substr(0, e);
-        trimFraction(text);
-        int exponent = 0;
-        const char *digits = scientific.c_str() + e + 1;
-        if (*digits == '+')
-            ++digits;
-        std::from_chars(digits, scientific.c_str() + scientific.size(), exponent);
-        text += 'E' + std::to_string(exponent);
+    GridTotal total;
+    for (const PropertyItem &item : Section(grid).rows()) {
+        if (item.invalid & fieldPrice)
+            ++total.invalid;
+        else
+            total.sum += item.Price.value_or(0.0);
+        ++total.count;
     }
-    return QString::fromLatin1(text.data(), qsizetype(text.size())).replace(u'.', locale.decimalPoint());
+    return total;
 }
 
-QString PlainNumberText(double value, const QLocale &locale)
+EqualisingPayment TBoard::Payment() const { return PaymentBetween(Total(Grid::First), Total(Grid::Second)); }
+
+void TBoard::Move(ItemKey item, Grid target)
 {
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    return plain.toString(value, 'g', 15);
+    m_dm.setAllocation(item, m_variant, AllocationFor(target));
+    Refresh();
 }
 
-QString GridNumberText(double value, const QLocale &locale) { return locale.toString(value, 'f', 2); }
+void TBoard::Refresh()
+{
+    m_dm.Refresh();
+    emit changed();
+}
+
+std::vector<PropertyItem> TBoard::Items()
+{
+    TPropertyQuery &query = *m_dm.qExport();
+    query.close();
+    query.select(PropertySelection::Priced(m_basis));
+    query.open();
+    std::vector<PropertyItem> items = query.rows();
+    query.close();
+    return items;
+}
+
+// ---- The totals' texts
 
 TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, const GridTotal &second,
                              const TotalsCaptions &captions, const QString &currency, const QLocale &locale)
@@ -137,14 +129,10 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
     };
 
     TotalsTexts texts{count(first), price(first), count(centre), price(centre), count(second), price(second), {}, {}};
-    const double mean = (first.sum + second.sum) / 2;
-    if (first.sum > second.sum) {
-        texts.surchargeFirst = captions.surchargeFirst + money + NumberText(mean - second.sum, locale);
-        texts.surchargeSecond = captions.surchargeSecond + money + QStringLiteral("0");
-    } else {
-        texts.surchargeFirst = captions.surchargeFirst + money + QStringLiteral("0");
-        texts.surchargeSecond = captions.surchargeSecond + money + NumberText(mean - first.sum, locale);
-    }
+    const EqualisingPayment payment = PaymentBetween(first, second);
+    const QString paid = NumberText(payment.amount, locale), none = QStringLiteral("0");
+    texts.surchargeFirst = captions.surchargeFirst + money + (payment.payer == Grid::First ? paid : none);
+    texts.surchargeSecond = captions.surchargeSecond + money + (payment.payer == Grid::Second ? paid : none);
     texts.surchargeFirst += leftOut(first.invalid + second.invalid);
     texts.surchargeSecond += leftOut(first.invalid + second.invalid);
     return texts;

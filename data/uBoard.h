@@ -3,67 +3,83 @@
 #include "uProperty.h"
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
 #include <optional>
-#include <string_view>
+#include <vector>
 
-// Division variant: whose wishes decide the division shown.
-enum DivisionVariant { FirstPartWish = 0, SecondPartWish = 1 };
-// Price basis: which valuation the board shows as Price.
-enum PriceBasis { ByFirstPart = 0, BySecondPart = 1, ByExpert = 2 };
+class TconDm;
+class TPropertyQuery;
 
-struct BoardQueries {
-    QString first;  // first grid: the husband's part
-    QString centre; // items for which either wish is unset
-    QString second; // second grid: the wife's part
-};
-
-BoardQueries BuildBoardQueries(int variant, int priceBasis);
-
-// The wish column that the variant decides by.
-QString AllocationColumn(int variant);
-
-// Whether a grid takes a row dragged from `source`: only from one of the other two grids.
-bool AcceptsDrop(Grid target, Grid source);
-// The allocation code a drop on `target` stores: 1, 2, or NULL for the centre grid.
-std::optional<int> AllocationFor(Grid target);
-
-// A stored valuation is an amount, which the program adds, when it is a finite number no
-// larger than AmountLimit in magnitude. Beyond 1e15 a double's step is 0.125 or more, so
-// sums could no longer be right to the kopeck; no item of a family's property is worth that
-// much, so such a value is taken for a mistake, and is never printed digit by digit.
-inline constexpr double AmountLimit = 1e15;
-bool IsAmount(double value);
-// A valuation stored as text by another tool: an amount when the whole text is a number in
-// the C format ("1000", "-2.5", "1e3"), which SQLite itself turns into a number in a REAL
-// column; anything else ("1 000,50", "NaN", "") is not.
-std::optional<double> AmountFromText(std::string_view text);
-
-// Shown in place of a stored valuation that is no amount: in the grids, the exports and the
-// claim; the hint explains it where there is room (a cell's tooltip).
-inline constexpr auto InvalidValueText = "недопустимое значение";
-inline constexpr auto InvalidValueHint = "В файле записано не число или число больше 10^15. "
-                                         "Значение не учитывается в суммах; введите стоимость заново.";
-
-// Row colouring: Missing when any valuation is NULL or no amount, Equal when the husband's and the
-// wife's valuations are exactly equal, otherwise Plain. The agreed valuation only counts
-// for Missing.
-enum class RowShade { Plain, Missing, Equal };
-RowShade ShadeOf(const PropertyItem &item);
-
-// Sums and payments as shown in the totals: rounded to 15 significant digits, no grouping,
-// the locale's decimal separator, E notation outside [1e-5, 1e15).
-QString NumberText(double value, const QLocale &locale = QLocale());
-// A valuation as the user reads and types it: up to 15 significant digits, no grouping.
-QString PlainNumberText(double value, const QLocale &locale = QLocale());
-// Grid cells: thousands grouped, two decimals.
-QString GridNumberText(double value, const QLocale &locale = QLocale());
-
+// What one section of the board adds up to.
 struct GridTotal {
     int count = 0;
     double sum = 0;  // NULL prices count as 0
     int invalid = 0; // prices that are no amount: counted as items, left out of the sum
+};
+
+// The equalising payment: the spouse whose section sums more pays the other half the
+// difference. With equal sums the wife is named, paying nothing.
+struct EqualisingPayment {
+    Grid payer = Grid::Second; // Grid::First: the husband pays the wife; Grid::Second: the wife pays
+    double amount = 0;
+};
+EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second);
+
+// The board of the open calculation, without any window: the three sections of a division
+// variant with the valuations of a price basis, their totals, the equalising payment, moving
+// an item, and every item priced on the basis. The window shows it, the command line and the
+// documents read it, and tests drive it directly.
+class TBoard : public QObject {
+    Q_OBJECT
+public:
+    // How a calculation is opened: for changes (a file that cannot be written opens read-only
+    // all the same), or for work that only reads it, which leaves the file exactly as it is.
+    enum class Access { Edit, ReadOnly };
+
+    explicit TBoard(TconDm &dm, QObject *parent = nullptr);
+
+    TconDm &dataModule() const { return m_dm; }
+
+    // Opens the calculation at `path` and reads its sections for the variant and price basis
+    // chosen last. False, with nothing open, for a file of a version this program does not
+    // read. A file that is not there or cannot be read throws DolmiraError and leaves nothing
+    // open.
+    bool Open(const QString &path, Access access);
+    void Close();
+    bool isOpen() const;
+
+    // Shows the division of `variant` with the valuations of `basis`: the sections are read
+    // anew. Without an open calculation the choice is kept for the next one.
+    void Show(DivisionVariant variant, PriceBasis basis);
+    DivisionVariant variant() const { return m_variant; }
+    PriceBasis priceBasis() const { return m_basis; }
+
+    // The rows of a section, as the file returns them.
+    TPropertyQuery &Section(Grid grid) const;
+    // The parties: the first row of the division table, if any.
+    const std::optional<DivisionRow> &Parties() const;
+    GridTotal Total(Grid grid) const;
+    EqualisingPayment Payment() const;
+
+    // Moves an item to the section `target` under the variant shown: the item gets that
+    // party's wish (none for the centre). The sections are read again.
+    void Move(ItemKey item, Grid target);
+    // Reads the parties and the sections again, after changes made elsewhere.
+    void Refresh();
+
+    // Every item, in the order stored, with the valuation of the price basis shown as Price.
+    std::vector<PropertyItem> Items();
+
+signals:
+    // The sections or the parties were read anew: their totals may have changed.
+    void changed();
+
+private:
+    TconDm &m_dm;
+    DivisionVariant m_variant = DivisionVariant::FirstPartWish;
+    PriceBasis m_basis = PriceBasis::ByFirstPart;
 };
 
 struct TotalsTexts {

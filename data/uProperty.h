@@ -11,12 +11,26 @@ using ItemKey = qint64;
 
 using PropertyFields = int;
 
+// Division variant: whose wishes decide the division shown.
+enum class DivisionVariant { FirstPartWish = 0, SecondPartWish = 1 };
+// Price basis: which valuation the board shows as Price.
+enum class PriceBasis { ByFirstPart = 0, BySecondPart = 1, ByExpert = 2 };
+
+// A wish: the allocation code a wish column stores for the party the item goes to. NULL in
+// the file means the item is not allocated under that wish.
+enum class Wish { ToFirstPart = 1, ToSecondPart = 2 };
+
+// Which of the three board sections (grids) an item is in, or is moved to.
+enum class Grid { First, Centre, Second };
+
 // One row of the `property` table. Optional fields are NULL in the file; so is a null text.
 struct PropertyItem {
     ItemKey rowid = -1;
     QString ID;
     QString Description;
-    std::optional<int> ToByFirstPart;  // allocation code under the husband's wish: 1, 2 or NULL
+    // The allocation codes as stored: a Wish, NULL, or whatever another tool wrote there,
+    // which is kept as it is.
+    std::optional<int> ToByFirstPart;  // under the husband's wish
     std::optional<int> ToBySecondPart; // under the wife's wish
     std::optional<double> PriceByFirstPart;
     std::optional<double> PriceBySecondPart;
@@ -49,12 +63,22 @@ struct DivisionRow {
     QString SecondAddress;
 };
 
-// Allocation codes.
-inline constexpr int ToFirstPart = 1;  // the item goes to the husband
-inline constexpr int ToSecondPart = 2; // the item goes to the wife
+// Whether a section takes an item from `source`: only from one of the other two.
+bool AcceptsDrop(Grid target, Grid source);
+// The wish an item moved to `target` gets: the party's, or none for the centre section.
+std::optional<Wish> AllocationFor(Grid target);
+// The stored code of a wish, and the wish a stored code is (none for NULL or another code).
+inline std::optional<int> WishCode(std::optional<Wish> wish)
+{
+    return wish ? std::optional<int>(int(*wish)) : std::nullopt;
+}
+std::optional<Wish> WishOf(std::optional<int> code);
 
-// Which of the three board grids a dataset feeds.
-enum class Grid { First, Centre, Second };
+// Row colouring: Missing when any valuation is NULL or no amount, Equal when the husband's and the
+// wife's valuations are exactly equal, otherwise Plain. The agreed valuation only counts
+// for Missing.
+enum class RowShade { Plain, Missing, Equal };
+RowShade ShadeOf(const PropertyItem &item);
 
 inline QVariant toVariant(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int)); }
 inline QVariant toVariant(const std::optional<double> &v)

@@ -229,6 +229,19 @@ void Database::exec(std::string_view sql, Work work)
 
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
+void Database::copyFrom(Database &source)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(m_db, "main", source.handle(), "main");
+    if (!backup)
+        fail(sqlite3_errcode(m_db), Work::Copy);
+    int rc = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE)
+        rc = finish;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        fail(rc, Work::Copy);
+}
+
 void Database::fail(int rc, Work work) const
 {
     const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));

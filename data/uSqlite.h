@@ -44,6 +44,9 @@ public:
 
     // Runs one statement that returns no rows.
     void exec(std::string_view sql, Work work);
+    // Copies the whole of `source` into this database, page by page within one read
+    // transaction of the source (SQLite's online backup). Throws naming this file.
+    void copyFrom(Database &source);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 

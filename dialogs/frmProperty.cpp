@@ -8,7 +8,9 @@
 #include "../config/uErrors.h"
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
-#include "../data/uBoard.h"
+#include "../data/uAmount.h"
+#include "../data/uDivisionQuery.h"
+#include "../data/uPropertyQuery.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -60,8 +62,8 @@ std::optional<double> parseValuation(const QString &typed, QString *problem)
 void FillWishChoices(QComboBox *box)
 {
     box->addItem(QStringLiteral("не распределено"));
-    box->addItem(ColorIcon(iconFirstPart), QStringLiteral("супругу"), ToFirstPart);
-    box->addItem(ColorIcon(iconSecondPart), QStringLiteral("супруге"), ToSecondPart);
+    box->addItem(ColorIcon(iconFirstPart), QStringLiteral("супругу"), int(Wish::ToFirstPart));
+    box->addItem(ColorIcon(iconSecondPart), QStringLiteral("супруге"), int(Wish::ToSecondPart));
 }
 
 void SelectWish(QComboBox *box, const std::optional<int> &code)

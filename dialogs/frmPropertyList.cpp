@@ -8,6 +8,8 @@
 
 #include "../config/uLocalization.h"
 #include "../data/dmCon.h"
+#include "../data/uDivisionQuery.h"
+#include "../data/uPropertyQuery.h"
 #include "../documents/uDivisionExport.h"
 
 #include <QAction>
@@ -42,13 +44,13 @@ public:
         case Qt::DecorationRole:
             if (code.isNull())
                 return {};
-            return code.toInt() == ToFirstPart ? ColorIcon(iconFirstPart)
-                   : code.toInt() == ToSecondPart ? ColorIcon(iconSecondPart) : QVariant();
+            return WishOf(code.toInt()) == Wish::ToFirstPart ? ColorIcon(iconFirstPart)
+                   : WishOf(code.toInt()) == Wish::ToSecondPart ? ColorIcon(iconSecondPart) : QVariant();
         case Qt::ToolTipRole:
             if (code.isNull())
                 return {};
-            return code.toInt() == ToFirstPart ? QStringLiteral("Супруг")
-                   : code.toInt() == ToSecondPart ? QStringLiteral("Супруга") : QVariant();
+            return WishOf(code.toInt()) == Wish::ToFirstPart ? QStringLiteral("Супруг")
+                   : WishOf(code.toInt()) == Wish::ToSecondPart ? QStringLiteral("Супруга") : QVariant();
         default: return QIdentityProxyModel::data(index, role);
         }
     }
@@ -64,8 +66,8 @@ QLabel *iconLabel(int icon, QWidget *parent)
 } // namespace
 
 TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
-    : QDialog(parent), qProperty(new TPropertyQuery(dm.uc(), QStringLiteral("SELECT * FROM property"), this)),
-      qDivision(new TDivisionQuery(dm.uc(), this)), m_dm(dm)
+    : QDialog(parent), qProperty(new TPropertyQuery(dm, PropertySelection::Everything(), this)),
+      qDivision(new TDivisionQuery(dm, this)), m_dm(dm)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);

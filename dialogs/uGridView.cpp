@@ -2,7 +2,7 @@
 
 #include "uShadeDelegate.h"
 
-#include "../data/dmCon.h"
+#include "../data/uPropertyQuery.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,7 +1,6 @@
 #include "uShadeDelegate.h"
 
-#include "../data/dmCon.h"
-#include "../data/uBoard.h"
+#include "../data/uPropertyQuery.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 
 #include "../config/uConfig.h"
 #include "../config/uErrors.h"
-#include "../data/dmCon.h"
+#include "../data/uAmount.h"
 #include "../data/uBoard.h"
 #include "../office/uOpenOffice.h"
 #include "../office/uWord.h"
@@ -15,35 +15,29 @@
 
 #include <functional>
 
-ClaimParties PartiesOf(const std::optional<DivisionRow> &division, int variant)
+ClaimParties PartiesOf(const std::optional<DivisionRow> &division, DivisionVariant variant)
 {
     if (!division)
         return {};
     ClaimParties parties{division->FirstPart, division->SecondPart, division->FirstAddress, division->SecondAddress};
-    if (variant == SecondPartWish) {
+    if (variant == DivisionVariant::SecondPartWish) {
         std::swap(parties.claimant, parties.defendant);
         std::swap(parties.claimantAddress, parties.defendantAddress);
     }
     return parties;
 }
 
-QStringList PropertyLines(TconDm &dm, int priceBasis, const QString &currency, const QLocale &locale)
+ClaimParties PartiesOf(const TBoard &board) { return PartiesOf(board.Parties(), board.variant()); }
+
+QStringList PropertyLines(TBoard &board, const QString &currency, const QLocale &locale)
 {
-    const QString price = priceBasis == BySecondPart ? QStringLiteral(", PriceBySecondPart AS Price")
-                          : priceBasis == ByExpert   ? QStringLiteral(", PriceByExpert AS Price")
-                                                     : QStringLiteral(", PriceByFirstPart AS Price");
-    TPropertyQuery &query = *dm.qExport();
-    query.close();
-    query.setSQL(QStringLiteral("SELECT ID, Description") + price + QStringLiteral(" FROM property"));
-    query.open();
     QStringList lines;
-    for (const PropertyItem &item : query.rows())
+    for (const PropertyItem &item : board.Items())
         lines << item.Description + QStringLiteral(" стоимостью ") +
                      (item.invalid & fieldPrice ? QString::fromUtf8(InvalidValueText)
                       : item.Price              ? PlainNumberText(*item.Price, locale)
                                                 : QString()) +
                      u' ' + currency;
-    query.close();
     return lines;
 }
 

@@ -10,24 +10,25 @@
 
 #include <optional>
 
-class TconDm;
+class TBoard;
 
 // The statement of claim: the claim template filled with the parties and the property.
 
-// The claimant and the defendant. Under the husband's wish (variant 0) the husband claims
-// against the wife; under the wife's wish the roles are swapped.
+// The claimant and the defendant. Under the husband's wish the husband claims against the
+// wife; under the wife's wish the roles are swapped.
 struct ClaimParties {
     QString claimant, defendant;
     QString claimantAddress, defendantAddress;
 };
-ClaimParties PartiesOf(const std::optional<DivisionRow> &division, int variant);
+ClaimParties PartiesOf(const std::optional<DivisionRow> &division, DivisionVariant variant);
+// The parties of the board's calculation under the variant it shows.
+ClaimParties PartiesOf(const TBoard &board);
 
 // One line per property item, all of them, in the order the file returns them:
 // "<description> стоимостью <price> <currency>", the price of the price basis in general
 // format with the locale's decimal separator (empty when it is NULL, InvalidValueText when
-// the file holds no amount there). Read through the data
-// module's export dataset, which is left closed.
-QStringList PropertyLines(TconDm &dm, int priceBasis, const QString &currency, const QLocale &locale = QLocale());
+// the file holds no amount there). The items are the board's, priced on the basis it shows.
+QStringList PropertyLines(TBoard &board, const QString &currency, const QLocale &locale = QLocale());
 
 // tpl/isk.dot in the resource folder (the working folder when it holds the program's
 // resources, else the installed data folder).

@@ -1,9 +1,32 @@
 #include "uDivisionExport.h"
 
+#include "../config/uLocalization.h"
+#include "../data/uBoard.h"
+#include "../data/uPropertyQuery.h"
 #include "../office/uOpenOffice.h"
 #include "../office/uWord.h"
 
 #include <algorithm>
+
+QString DivisionSectionTitle(Grid grid, const std::optional<DivisionRow> &division)
+{
+    switch (grid) {
+    case Grid::First: return GetInterfaceText(QStringLiteral("sLblFirstPart")) + u' ' + (division ? division->FirstPart : QString());
+    case Grid::Second:
+        return GetInterfaceText(QStringLiteral("sLblSecondPart")) + u' ' + (division ? division->SecondPart : QString());
+    case Grid::Centre: break;
+    }
+    return GetInterfaceText(QStringLiteral("sLblUnallocated"));
+}
+
+QList<DivisionSection> DivisionSectionsOf(const TBoard &board)
+{
+    QList<DivisionSection> sections;
+    for (Grid grid : {Grid::First, Grid::Second, Grid::Centre})
+        sections.append({DivisionSectionTitle(grid, board.Parties()),
+                         ModelTable(board.Section(grid), TPropertyQuery::BoardColumns())});
+    return sections;
+}
 
 namespace {
 

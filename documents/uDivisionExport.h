@@ -2,7 +2,13 @@
 
 #include "uDocumentOutput.h"
 
+#include "../data/uProperty.h"
+
 #include <QList>
+
+#include <optional>
+
+class TBoard;
 
 // The division as the board shows it, as three titled tables, and the property list as one
 // table: each a row of column captions, then a row a record.
@@ -11,6 +17,13 @@ struct DivisionSection {
     QString title;
     DocumentTable table;
 };
+
+// The title of a section in the division export, in the interface language: the heading and
+// the party's name, or the heading of the unallocated property alone.
+QString DivisionSectionTitle(Grid grid, const std::optional<DivisionRow> &division);
+// The board's three sections as the export writes them: the husband's, the wife's and the
+// unallocated property, each with its grid's columns and captions.
+QList<DivisionSection> DivisionSectionsOf(const TBoard &board);
 
 // The husband's, the wife's and the unallocated property, in that order.
 void ExportDivisionToWord(const QList<DivisionSection> &sections, const DocumentTarget &target = {},

@@ -3,7 +3,10 @@
 #include "../config/uConfig.h"
 #include "../config/uErrors.h"
 #include "../data/dmCon.h"
+#include "../data/uAmount.h"
 #include "../data/uBoard.h"
+#include "../data/uDivisionQuery.h"
+#include "../data/uPropertyQuery.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,21 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     TconDm dm;
+    TBoard board(dm);
     try {
-        dm.OpenDB(path);
-        if (!IsVersionCompatible(dm.settingsVersion(), QLatin1String(RequiredFileVersion)))
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        if (!board.Open(path, TBoard::Access::Edit))
             return 0;
-        const BoardQueries queries = BuildBoardQueries(FirstPartWish, ByExpert);
-        dm.firstPropertyQ()->setSQL(queries.first);
-        dm.propertyQ()->setSQL(queries.centre);
-        dm.firstPropertyQ()->open();
-        dm.propertyQ()->open();
-        for (const PropertyItem &item : dm.propertyQ()->rows()) {
+        for (const PropertyItem &item : board.Section(Grid::Centre).rows()) {
             (void)ShadeOf(item);
             (void)NumberText(item.Price.value_or(0));
         }
-        if (!dm.propertyQ()->rows().empty())
-            dm.setAllocation(dm.propertyQ()->rows().front().rowid, QStringLiteral("ToByFirstPart"), 1);
+        (void)board.Payment();
+        if (!board.Section(Grid::Centre).rows().empty())
+            board.Move(board.Section(Grid::Centre).rows().front().rowid, Grid::First);
         PropertyItem item;
         item.Description = QStringLiteral("fuzz");
         dm.insertProperty(item);

@@ -1,7 +1,9 @@
 #include "app/frmMain.h"
 #include "config/uConfig.h"
 #include "data/dmCon.h"
+#include "data/uAmount.h"
 #include "data/uBoard.h"
+#include "data/uPropertyQuery.h"
 #include "data/uMime.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
@@ -425,7 +427,7 @@ private slots:
         QVERIFY(m.window.lblSurchargeSecondPart->text().endsWith("(USD): 0"));
 
         // Agreed prices: the car has none, is still listed and adds 0.
-        m.window.rgPrice->setItemIndex(ByExpert);
+        m.window.rgPrice->setItemIndex(int(PriceBasis::ByExpert));
         m.window.filterClick();
         QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
         QCOMPARE(m.window.lblPriceSecondPart->text(), QString("Стоимость имущества (USD): 0"));
@@ -435,7 +437,7 @@ private slots:
         QCOMPARE(car.data(TPropertyQuery::ShadeRole).toInt(), int(RowShade::Missing));
 
         // The wife's variant changes membership.
-        m.window.rgDesire->setItemIndex(SecondPartWish);
+        m.window.rgDesire->setItemIndex(int(DivisionVariant::SecondPartWish));
         m.window.filterClick();
         QCOMPARE(m.window.tvFirstProperty->model()->rowCount(), 1);
         QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
@@ -452,8 +454,8 @@ private slots:
         // The selectors keep their choice across close and open.
         m.window.aClose->trigger();
         m.window.OpenCalculation(file);
-        QCOMPARE(m.window.rgDesire->itemIndex(), int(SecondPartWish));
-        QCOMPARE(m.window.rgPrice->itemIndex(), int(ByExpert));
+        QCOMPARE(m.window.rgDesire->itemIndex(), int(DivisionVariant::SecondPartWish));
+        QCOMPARE(m.window.rgPrice->itemIndex(), int(PriceBasis::ByExpert));
         Settings.Currency = "USD";
     }
 
@@ -482,15 +484,15 @@ private slots:
 
         // The division export takes the grid's texts; the claim's lines mark it too.
         QCOMPARE(GridTable(*m.window.tvFirstProperty).rows, (QList<QStringList>{{"House", "300.00"}, {"Boat", mark}}));
-        QCOMPARE(PropertyLines(m.dm, ByFirstPart, "USD"),
+        QCOMPARE(PropertyLines(*m.window.board(), "USD"),
                  (QStringList{"House стоимостью 300 USD", "Boat стоимостью " + mark + " USD", "Car стоимостью 100 USD"}));
 
         // Under the wife's valuations every price is an amount again.
-        m.window.rgPrice->setItemIndex(BySecondPart);
+        m.window.rgPrice->setItemIndex(int(PriceBasis::BySecondPart));
         m.window.filterClick();
         QCOMPARE(m.window.lblPriceFirstPart->text(), QString("Стоимость имущества (USD): 350"));
         QVERIFY(stub.errors.isEmpty());
-        m.window.rgPrice->setItemIndex(ByFirstPart);
+        m.window.rgPrice->setItemIndex(int(PriceBasis::ByFirstPart));
     }
 
     // A calculation that cannot be written opens for reading on purpose: the title and the
@@ -627,7 +629,7 @@ private slots:
         QFile::remove(file);
         const OptInt none;
         // One item in each grid of the shown variant.
-        const bool wife = variant == SecondPartWish;
+        const bool wife = variant == int(DivisionVariant::SecondPartWish);
         const QStringList ids = wife ? makeCalculation(file, {{"centre", none, none, 1, 1, 1},
                                                               {"first", none, 1, 10, 10, 10},
                                                               {"second", 2, 2, 100, 100, 100}})

@@ -1,21 +1,26 @@
+#include "config/uErrors.h"
 #include "data/dmCon.h"
+#include "data/uAmount.h"
 #include "data/uBoard.h"
+#include "data/uPropertyQuery.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace testlib;
 
 Q_DECLARE_METATYPE(testlib::OptDouble)
+Q_DECLARE_METATYPE(Grid)
 
 namespace {
 
-QStringList descriptions(const TPropertyQuery *query)
+QStringList descriptions(const TPropertyQuery &query)
 {
     QStringList names;
-    for (const PropertyItem &item : query->rows())
+    for (const PropertyItem &item : query.rows())
         names << item.Description;
     return names;
 }
@@ -57,33 +62,97 @@ private slots:
                                {"21", 2, 1},
                                {"22", 2, 2}});
         TconDm dm;
-        dm.OpenDB(file);
-        for (int basis : {ByFirstPart, BySecondPart, ByExpert}) {
-            const BoardQueries q = BuildBoardQueries(variant, basis);
-            dm.firstPropertyQ()->setSQL(q.first);
-            dm.propertyQ()->setSQL(q.centre);
-            dm.secondPropertyQ()->setSQL(q.second);
-            dm.firstPropertyQ()->open();
-            dm.propertyQ()->open();
-            dm.secondPropertyQ()->open();
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        for (PriceBasis basis : {PriceBasis::ByFirstPart, PriceBasis::BySecondPart, PriceBasis::ByExpert}) {
+            board.Show(DivisionVariant(variant), basis);
             // The price basis never changes who is listed where.
-            QTEST(descriptions(dm.firstPropertyQ()), "first");
-            QTEST(descriptions(dm.propertyQ()), "centre");
-            QTEST(descriptions(dm.secondPropertyQ()), "second");
+            QTEST(descriptions(board.Section(Grid::First)), "first");
+            QTEST(descriptions(board.Section(Grid::Centre)), "centre");
+            QTEST(descriptions(board.Section(Grid::Second)), "second");
         }
     }
 
     void queryTexts()
     {
-        const BoardQueries q = BuildBoardQueries(SecondPartWish, ByExpert);
+        const auto text = [](Grid grid, DivisionVariant variant, PriceBasis basis) {
+            return PropertySelection::Section(grid, variant, basis).sql();
+        };
         const QString head = "SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
                              "PriceBySecondPart, PriceByExpert, PriceByExpert AS Price FROM property ";
-        QCOMPARE(q.first, head + " WHERE ToBySecondPart=1 ");
-        QCOMPARE(q.second, head + " WHERE ToBySecondPart=2 ");
-        QCOMPARE(q.centre, head + " WHERE (ToBySecondPart IS NULL OR ToByFirstPart IS NULL) ");
-        QVERIFY(BuildBoardQueries(FirstPartWish, BySecondPart).first.contains(", PriceBySecondPart AS Price FROM"));
-        QVERIFY(BuildBoardQueries(FirstPartWish, ByFirstPart).centre.endsWith(
-            " WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "));
+        const DivisionVariant wife = DivisionVariant::SecondPartWish, husband = DivisionVariant::FirstPartWish;
+        QCOMPARE(text(Grid::First, wife, PriceBasis::ByExpert), head + " WHERE ToBySecondPart=1 ");
+        QCOMPARE(text(Grid::Second, wife, PriceBasis::ByExpert), head + " WHERE ToBySecondPart=2 ");
+        QCOMPARE(text(Grid::Centre, wife, PriceBasis::ByExpert), head + " WHERE (ToBySecondPart IS NULL OR ToByFirstPart IS NULL) ");
+        QVERIFY(text(Grid::First, husband, PriceBasis::BySecondPart).contains(", PriceBySecondPart AS Price FROM"));
+        QVERIFY(text(Grid::Centre, husband, PriceBasis::ByFirstPart).endsWith(" WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "));
+        QCOMPARE(PropertySelection::Priced(PriceBasis::ByExpert).sql(),
+                 QString("SELECT ID, Description, PriceByExpert AS Price FROM property"));
+        QCOMPARE(PropertySelection::Everything().sql(), QString("SELECT * FROM property"));
+    }
+
+    // A move sets the wish of the variant shown, and only that one; the sections, their
+    // totals and the payment follow at once.
+    void move_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<Grid>("target");
+        QTest::addColumn<QString>("stored"); // the husband's and the wife's wish after the move
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QString>("husbandPays");
+        QTest::newRow("husband's variant, to him") << 0 << Grid::First << "1/2" << QStringList{"Car", "House"} << "150";
+        QTest::newRow("husband's variant, to her") << 0 << Grid::Second << "2/2" << QStringList{"Car"} << "0";
+        QTest::newRow("husband's variant, back") << 0 << Grid::Centre << "NULL/2" << QStringList{"Car"} << "50";
+        // Under the wife's variant an item the husband has no wish for is also unallocated.
+        QTest::newRow("wife's variant, to him") << 1 << Grid::First << "NULL/1" << QStringList{"Car", "House"} << "150";
+        QTest::newRow("wife's variant, to her") << 1 << Grid::Second << "NULL/2" << QStringList{"Car"} << "0";
+    }
+
+    void move()
+    {
+        QFETCH(int, variant);
+        QFETCH(Grid, target);
+        const QString file = m_dir.filePath(QStringLiteral("move-%1.dop").arg(QTest::currentDataTag()));
+        makeCalculation(file, {{"Car", 1, 1, 100, 100, 100}, {"House", {}, 2, 200, 200, 200}});
+        TconDm dm;
+        TBoard board(dm);
+        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        const ItemKey house = queryColumn(file, "SELECT rowid FROM property WHERE Description = 'House'").value(0).toLongLong();
+        QSignalSpy changed(&board, &TBoard::changed);
+        board.Move(house, target);
+        QCOMPARE(changed.count(), 1);
+        QTEST(queryColumn(file, "SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM property WHERE "
+                                "Description = 'House'").value(0),
+              "stored");
+        QTEST(descriptions(board.Section(Grid::First)), "first");
+        const EqualisingPayment payment = board.Payment();
+        QTEST(payment.payer == Grid::First ? NumberText(payment.amount, QLocale::c()) : QString("0"), "husbandPays");
+    }
+
+    // Opening checks the file: a version this program does not read is refused and leaves
+    // nothing open; a file that is not there is an error naming it.
+    void open()
+    {
+        const QString current = m_dir.filePath("current.dop"), older = m_dir.filePath("older.dop");
+        makeCalculation(current, {{"Car", 1, 1, 100, 100, 100}});
+        makeCalculation(older, {{"Car", 1, 1, 100, 100, 100}});
+        execSql(older, {"UPDATE settings SET Version = '0.9.0.0'"});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(current, TBoard::Access::ReadOnly));
+        QCOMPARE(board.Section(Grid::First).rowCount(), 1);
+        QVERIFY(!board.Open(older, TBoard::Access::Edit));
+        QVERIFY(!board.isOpen());
+        QCOMPARE(board.Section(Grid::First).rowCount(), 0);
+        QString message;
+        try {
+            board.Open(m_dir.filePath("missing.dop"), TBoard::Access::Edit);
+        } catch (const DolmiraError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains("missing.dop"), qPrintable(message));
+        QVERIFY(!board.isOpen());
     }
 
     void numberText_data()
@@ -206,10 +275,9 @@ private slots:
               "storage");
 
         TconDm dm;
-        dm.OpenDB(file);
-        TPropertyQuery &grid = *dm.firstPropertyQ();
-        grid.setSQL(BuildBoardQueries(FirstPartWish, ByFirstPart).first);
-        grid.open();
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        TPropertyQuery &grid = board.Section(Grid::First);
         QCOMPARE(grid.rowCount(), 2);
         const bool invalid = cell == "!";
         const QString mark = QString::fromUtf8(InvalidValueText);

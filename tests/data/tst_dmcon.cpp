@@ -2,6 +2,8 @@
 #include "config/uErrors.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "data/uDivisionQuery.h"
+#include "data/uPropertyQuery.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -61,8 +63,7 @@ void makeWithPropertyView(const QString &path, const QString &body)
 QString boardError(TconDm &dm)
 {
     try {
-        const BoardQueries q = BuildBoardQueries(FirstPartWish, ByFirstPart);
-        dm.propertyQ()->setSQL(q.centre);
+        dm.propertyQ()->select(PropertySelection::Section(Grid::Centre, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart));
         dm.propertyQ()->open();
         return {};
     } catch (const DolmiraError &e) {
@@ -166,11 +167,10 @@ private slots:
                  QStringList{"NULL,2,1234.5,NULL,NULL"});
 
         const ItemKey key = firstRowId(file);
-        dm.setAllocation(key, "ToByFirstPart", 1);
-        dm.setAllocation(key, "ToBySecondPart", std::nullopt);
+        dm.setAllocation(key, DivisionVariant::FirstPartWish, Wish::ToFirstPart);
+        dm.setAllocation(key, DivisionVariant::SecondPartWish, std::nullopt);
         QCOMPARE(queryColumn(file, "SELECT ToByFirstPart || '/' || quote(ToBySecondPart) FROM property"),
                  QStringList{"1/NULL"});
-        QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.setAllocation(key, "Description", 1));
 
         PropertyItem stored = *dm.readProperty(key);
         QCOMPARE(stored.ID, id);
@@ -215,7 +215,7 @@ private slots:
         dm.OpenDB(file);
         const QStringList keys = queryColumn(file, "SELECT rowid FROM property ORDER BY rowid");
         for (const QString &key : keys) {
-            dm.setAllocation(key.toLongLong(), "ToByFirstPart", 2);
+            dm.setAllocation(key.toLongLong(), DivisionVariant::FirstPartWish, Wish::ToSecondPart);
             PropertyItem item = *dm.readProperty(key.toLongLong());
             item.PriceByExpert = 5;
             dm.updateProperty(item);
@@ -234,7 +234,7 @@ private slots:
             return QString("no error");
         };
         const ItemKey missing = keys[1].toLongLong();
-        QCOMPARE(gone([&] { dm.setAllocation(missing, "ToByFirstPart", 1); }), QString(ItemGoneMessage));
+        QCOMPARE(gone([&] { dm.setAllocation(missing, DivisionVariant::FirstPartWish, Wish::ToFirstPart); }), QString(ItemGoneMessage));
         QCOMPARE(gone([&] { dm.deleteProperty(missing); }), QString(ItemGoneMessage));
         PropertyItem ghost;
         ghost.rowid = missing;
@@ -243,7 +243,7 @@ private slots:
 
         // A trigger that silently drops every change.
         execSql(file, {"CREATE TRIGGER keep BEFORE UPDATE ON property BEGIN SELECT RAISE(IGNORE); END"});
-        QCOMPARE(gone([&] { dm.setAllocation(keys[0].toLongLong(), "ToByFirstPart", 1); }), QString(ItemGoneMessage));
+        QCOMPARE(gone([&] { dm.setAllocation(keys[0].toLongLong(), DivisionVariant::FirstPartWish, Wish::ToFirstPart); }), QString(ItemGoneMessage));
         QCOMPARE(queryColumn(file, "SELECT ToByFirstPart FROM property"), QStringList{"2"});
     }
 

@@ -4,6 +4,7 @@
 #include "config/uErrors.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "data/uPropertyQuery.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
 #include "dialogs/frmPropertyList.h"
@@ -157,10 +158,10 @@ private slots:
         QTest::addColumn<QString>("between");
         QTest::addColumn<QString>("claimantLine");
         QTest::addColumn<QString>("defendantAddress");
-        QTest::newRow("husband's wish") << int(FirstPartWish)
+        QTest::newRow("husband's wish") << int(DivisionVariant::FirstPartWish)
                                         << "Между Ивановым Иваном Ивановичем и Ивановой Марией Петровной «___»"
                                         << "P|Истец: Иванов Иван Иванович" << "P|адрес: г. Тверь, ул. Мира, д. 5";
-        QTest::newRow("wife's wish") << int(SecondPartWish)
+        QTest::newRow("wife's wish") << int(DivisionVariant::SecondPartWish)
                                      << "Между Ивановой Марией Петровной и Ивановым Иваном Ивановичем «___»"
                                      << "P|Истец: Иванова Мария Петровна" << "P|адрес: г. Москва, ул. Ленина, д. 1";
     }
@@ -172,9 +173,11 @@ private slots:
         QFETCH(QString, claimantLine);
         QFETCH(QString, defendantAddress);
         TconDm dm;
-        dm.OpenDB(calculation("parties.dop", {{"Дом", {}, {}, 1500000.0}}));
+        TBoard board(dm);
+        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
+        QVERIFY(board.Open(calculation("parties.dop", {{"Дом", {}, {}, 1500000.0}}), TBoard::Access::ReadOnly));
         const QString out = path("claim.docx");
-        CreateClaimInWord(PartiesOf(dm.divisionQ()->row(), variant), PropertyLines(dm, ByFirstPart, "RUB"), {out});
+        CreateClaimInWord(PartiesOf(board), PropertyLines(board, "RUB"), {out});
         const QStringList document = testlib::readWithPythonDocx(out);
         QCOMPARE(linesWith(document, "P|Между ").value(0).left(between.size() + 2), "P|" + between);
         QVERIFY(document.contains(claimantLine));
@@ -191,11 +194,11 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("list");
         QTest::newRow("husband's prices, decimal comma")
-            << int(ByFirstPart) << "ru_RU"
+            << int(PriceBasis::ByFirstPart) << "ru_RU"
             << "P|Дом стоимостью 1500000 RUB\\nМашина стоимостью 800000,5 RUB\\nГараж стоимостью  RUB";
-        QTest::newRow("wife's prices") << int(BySecondPart) << "en_US"
+        QTest::newRow("wife's prices") << int(PriceBasis::BySecondPart) << "en_US"
                                        << "P|Дом стоимостью 1400000 RUB\\nМашина стоимостью 750000 RUB\\nГараж стоимостью 90000.25 RUB";
-        QTest::newRow("agreed prices") << int(ByExpert) << "en_US"
+        QTest::newRow("agreed prices") << int(PriceBasis::ByExpert) << "en_US"
                                        << "P|Дом стоимостью  RUB\\nМашина стоимостью 1E+15 RUB\\nГараж стоимостью 0 RUB";
     }
 
@@ -205,12 +208,15 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, list);
         TconDm dm;
-        dm.OpenDB(calculation("list.dop", {{"Дом", 1, 2, 1500000.0, 1400000.0, {}},
-                                           {"Машина", 2, {}, 800000.5, 750000.0, 1e15},
-                                           {"Гараж", {}, {}, {}, 90000.25, 0.0}}));
-        const QStringList lines = PropertyLines(dm, price, "RUB", QLocale(locale));
+        TBoard board(dm);
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis(price));
+        QVERIFY(board.Open(calculation("list.dop", {{"Дом", 1, 2, 1500000.0, 1400000.0, {}},
+                                                    {"Машина", 2, {}, 800000.5, 750000.0, 1e15},
+                                                    {"Гараж", {}, {}, {}, 90000.25, 0.0}}),
+                           TBoard::Access::ReadOnly));
+        const QStringList lines = PropertyLines(board, "RUB", QLocale(locale));
         const QString out = path("list.docx");
-        CreateClaimInWord(PartiesOf(dm.divisionQ()->row(), FirstPartWish), lines, {out});
+        CreateClaimInWord(PartiesOf(board), lines, {out});
         QCOMPARE(linesWith(testlib::readWithPythonDocx(out), "стоимостью"), QStringList{list});
         QVERIFY(!dm.qExport()->isOpen());
     }
@@ -345,7 +351,7 @@ private slots:
         TconDm dm;
         window.setDataModule(&dm);
         window.OpenCalculation(file);
-        window.rgDesire->setItemIndex(SecondPartWish);
+        window.rgDesire->setItemIndex(int(DivisionVariant::SecondPartWish));
         window.filterClick();
         WordEngine::setOutputFolder(path("shown"));
         QString shown;

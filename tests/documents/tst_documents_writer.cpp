@@ -1,6 +1,7 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "data/dmCon.h"
+#include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"

@@ -1,0 +1,78 @@
+#include "uAmount.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+bool IsAmount(double value) { return std::isfinite(value) && std::fabs(value) <= AmountLimit; }
+
+std::optional<double> AmountFromText(std::string_view text)
+{
+    double value = 0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || ptr != end || !IsAmount(value))
+        return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// Drops trailing zeros of a fraction, and then a bare decimal point.
+void trimFraction(std::string &digits)
+{
+    if (digits.find('.') == std::string::npos)
+        return;
+    while (digits.back() == '0')
+        digits.pop_back();
+    if (digits.back() == '.')
+        digits.pop_back();
+}
+
+} // namespace
+
+QString NumberText(double value, const QLocale &locale)
+{
+    if (value == 0 || std::isnan(value))
+        return QStringLiteral("0");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+
+    // Round to 15 significant digits first; the notation is chosen on the rounded value.
+    // std::to_chars never looks at the C library's locale, which the desktop sets.
+    char buffer[64];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+    const std::string scientific(buffer, end);
+    double rounded = value;
+    std::from_chars(buffer, end, rounded);
+    const double magnitude = std::fabs(rounded);
+
+    std::string text;
+    if (magnitude >= 1e-5 && magnitude < 1e15) {
+        const int decimals = std::max(0, 14 - int(std::floor(std::log10(magnitude))));
+        end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals).ptr;
+        text.assign(buffer, end);
+        trimFraction(text);
+    } else {
+        // Mantissa without trailing zeros, "E", exponent without "+" or leading zeros.
+        const size_t e = scientific.find('e');
+        text = scientific.substr(0, e);
+        trimFraction(text);
+        int exponent = 0;
+        const char *digits = scientific.c_str() + e + 1;
+        if (*digits == '+')
+            ++digits;
+        std::from_chars(digits, scientific.c_str() + scientific.size(), exponent);
+        text += 'E' + std::to_string(exponent);
+    }
+    return QString::fromLatin1(text.data(), qsizetype(text.size())).replace(u'.', locale.decimalPoint());
+}
+
+QString PlainNumberText(double value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
+}
+
+QString GridNumberText(double value, const QLocale &locale) { return locale.toString(value, 'f', 2); }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+// Amounts: which stored valuations the program adds, and how amounts are written for the user.
+
+// A stored valuation is an amount, which the program adds, when it is a finite number no
+// larger than AmountLimit in magnitude. Beyond 1e15 a double's step is 0.125 or more, so
+// sums could no longer be right to the kopeck; no item of a family's property is worth that
+// much, so such a value is taken for a mistake, and is never printed digit by digit.
+inline constexpr double AmountLimit = 1e15;
+bool IsAmount(double value);
+// A valuation stored as text by another tool: an amount when the whole text is a number in
+// the C format ("1000", "-2.5", "1e3"), which SQLite itself turns into a number in a REAL
+// column; anything else ("1 000,50", "NaN", "") is not.
+std::optional<double> AmountFromText(std::string_view text);
+
+// Shown in place of a stored valuation that is no amount: in the grids, the exports and the
+// claim; the hint explains it where there is room (a cell's tooltip).
+inline constexpr auto InvalidValueText = "недопустимое значение";
+inline constexpr auto InvalidValueHint = "В файле записано не число или число больше 10^15. "
+                                         "Значение не учитывается в суммах; введите стоимость заново.";
+
+// Sums and payments as shown in the totals: rounded to 15 significant digits, no grouping,
+// the locale's decimal separator, E notation outside [1e-5, 1e15).
+QString NumberText(double value, const QLocale &locale = QLocale());
+// A valuation as the user reads and types it: up to 15 significant digits, no grouping.
+QString PlainNumberText(double value, const QLocale &locale = QLocale());
+// Grid cells: thousands grouped, two decimals.
+QString GridNumberText(double value, const QLocale &locale = QLocale());

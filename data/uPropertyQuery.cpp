@@ -1,0 +1,297 @@
+#include "uPropertyQuery.h"
+
+#include "dmCon.h"
+#include "uAmount.h"
+#include "uMime.h"
+#include "uSqlite.h"
+
+#include <QMimeData>
+
+namespace {
+
+constexpr auto RowIdColumn = "_rowid";
+
+// The dataset's text with the rowid added to its columns: "SELECT " -> "SELECT rowid AS _rowid, ".
+QByteArray withRowId(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
+        return text.toUtf8();
+    return (QStringLiteral("SELECT rowid AS _rowid, ") + trimmed.mid(7)).toUtf8();
+}
+
+// A valuation column: NULL reads as empty; a number or a number's text (as another tool may
+// store it) as its amount; anything else (other text, a blob, infinity, a number too large to
+// add to the kopeck) as empty with its bit set in item.invalid.
+void readValuation(const sql::Statement &st, int column, PropertyFields field, std::optional<double> &value,
+                   PropertyItem &item)
+{
+    value.reset();
+    switch (st.storage(column)) {
+    case sql::Storage::Null: return;
+    case sql::Storage::Integer:
+    case sql::Storage::Real:
+        if (const double number = *st.real(column); IsAmount(number)) {
+            value = number;
+            return;
+        }
+        break;
+    case sql::Storage::Text: {
+        const QByteArray text = st.text(column).toUtf8();
+        value = AmountFromText(std::string_view(text.constData(), size_t(text.size())));
+        if (value)
+            return;
+        break;
+    }
+    case sql::Storage::Blob: break;
+    }
+    item.invalid |= field;
+}
+
+// The bit of a valuation column in PropertyItem::invalid; 0 for the other columns.
+PropertyFields valuationField(int column)
+{
+    switch (column) {
+    case TPropertyQuery::colPriceByFirstPart: return fieldPriceByFirstPart;
+    case TPropertyQuery::colPriceBySecondPart: return fieldPriceBySecondPart;
+    case TPropertyQuery::colPriceByExpert: return fieldPriceByExpert;
+    case TPropertyQuery::colPrice: return fieldPrice;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::vector<PropertyItem> ReadProperties(sql::Statement &st)
+{
+    const int rowid = st.column(RowIdColumn), id = st.column("ID"), description = st.column("Description"),
+              toFirst = st.column("ToByFirstPart"), toSecond = st.column("ToBySecondPart"),
+              priceFirst = st.column("PriceByFirstPart"), priceSecond = st.column("PriceBySecondPart"),
+              priceExpert = st.column("PriceByExpert"), price = st.column("Price");
+    std::vector<PropertyItem> rows;
+    while (st.next()) {
+        PropertyItem &item = rows.emplace_back();
+        item.rowid = st.isNull(rowid) ? -1 : st.int64(rowid);
+        item.ID = st.text(id);
+        item.Description = st.text(description);
+        item.ToByFirstPart = st.integer(toFirst);
+        item.ToBySecondPart = st.integer(toSecond);
+        readValuation(st, priceFirst, fieldPriceByFirstPart, item.PriceByFirstPart, item);
+        readValuation(st, priceSecond, fieldPriceBySecondPart, item.PriceBySecondPart, item);
+        readValuation(st, priceExpert, fieldPriceByExpert, item.PriceByExpert, item);
+        readValuation(st, price, fieldPrice, item.Price, item);
+    }
+    return rows;
+}
+
+// ---- PropertySelection
+
+QString PropertySelection::sql() const
+{
+    if (!m_basis)
+        return QStringLiteral("SELECT * FROM property");
+    QString price;
+    switch (*m_basis) {
+    case PriceBasis::ByFirstPart: price = QStringLiteral(", PriceByFirstPart AS Price"); break;
+    case PriceBasis::BySecondPart: price = QStringLiteral(", PriceBySecondPart AS Price"); break;
+    case PriceBasis::ByExpert: price = QStringLiteral(", PriceByExpert AS Price"); break;
+    }
+    if (!m_section)
+        return QStringLiteral("SELECT ID, Description") + price + QStringLiteral(" FROM property");
+
+    // A section: the item's wish under the variant places it; an item with either wish unset
+    // is unallocated.
+    const QString text = QStringLiteral("SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
+                                        "PriceBySecondPart, PriceByExpert") +
+                         price + QStringLiteral(" FROM property ");
+    const bool wife = m_variant == DivisionVariant::SecondPartWish;
+    const QString decides = wife ? QStringLiteral("ToBySecondPart") : QStringLiteral("ToByFirstPart");
+    switch (*m_section) {
+    case Grid::First: return text + QStringLiteral(" WHERE ") + decides + QStringLiteral("=1 ");
+    case Grid::Second: return text + QStringLiteral(" WHERE ") + decides + QStringLiteral("=2 ");
+    case Grid::Centre: break;
+    }
+    return text + (wife ? QStringLiteral(" WHERE (ToBySecondPart IS NULL OR ToByFirstPart IS NULL) ")
+                        : QStringLiteral(" WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "));
+}
+
+// ---- TPropertyQuery
+
+TPropertyQuery::TPropertyQuery(sql::Database &db, PropertySelection selection, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_selection(std::move(selection))
+{
+}
+
+TPropertyQuery::TPropertyQuery(TconDm &dm, PropertySelection selection, QObject *parent)
+    : TPropertyQuery(dm.uc(), std::move(selection), parent)
+{
+}
+
+void TPropertyQuery::open()
+{
+    const QByteArray text = withRowId(m_selection.sql());
+    sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Read);
+    std::vector<PropertyItem> rows = ReadProperties(st);
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_open = true;
+    endResetModel();
+}
+
+void TPropertyQuery::close()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_open = false;
+    endResetModel();
+}
+
+void TPropertyQuery::refresh()
+{
+    if (m_open)
+        open();
+}
+
+const PropertyItem *TPropertyQuery::rowAt(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+}
+
+int TPropertyQuery::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int TPropertyQuery::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
+{
+    const PropertyItem *item = index.isValid() ? rowAt(index.row()) : nullptr;
+    if (!item)
+        return {};
+    if (role == ItemIdRole)
+        return item->ID;
+    if (role == RowIdRole)
+        return item->rowid;
+    if (role == ShadeRole)
+        return int(ShadeOf(*item));
+
+    if (const PropertyFields field = valuationField(index.column()); item->invalid & field) {
+        switch (role) {
+        case Qt::DisplayRole: return QString::fromUtf8(InvalidValueText);
+        case Qt::ToolTipRole: return QString::fromUtf8(InvalidValueHint);
+        case Qt::TextAlignmentRole: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        case ValueRole: return QVariant(QMetaType(QMetaType::Double));
+        default: return {};
+        }
+    }
+
+    QVariant value;
+    switch (index.column()) {
+    case colID: value = item->ID; break;
+    case colDescription: value = item->Description; break;
+    case colToByFirstPart: value = toVariant(item->ToByFirstPart); break;
+    case colToBySecondPart: value = toVariant(item->ToBySecondPart); break;
+    case colPriceByFirstPart: value = toVariant(item->PriceByFirstPart); break;
+    case colPriceBySecondPart: value = toVariant(item->PriceBySecondPart); break;
+    case colPriceByExpert: value = toVariant(item->PriceByExpert); break;
+    case colPrice: value = toVariant(item->Price); break;
+    default: return {};
+    }
+    if (role == ValueRole)
+        return value;
+    if (role == Qt::ToolTipRole && index.column() == colDescription)
+        return item->Description; // the whole text where the column is too narrow
+    if (role == Qt::TextAlignmentRole && index.column() >= colPriceByFirstPart)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    if (value.isNull())
+        return QString();
+    switch (index.column()) {
+    case colPrice: return GridNumberText(value.toDouble());
+    case colPriceByFirstPart:
+    case colPriceBySecondPart:
+    case colPriceByExpert: return PlainNumberText(value.toDouble());
+    default: return value;
+    }
+}
+
+QVariant TPropertyQuery::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool TPropertyQuery::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_headers[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags TPropertyQuery::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (m_grid)
+        f |= Qt::ItemIsDragEnabled;
+    if (!index.isValid() && m_grid)
+        f |= Qt::ItemIsDropEnabled;
+    return f;
+}
+
+QStringList TPropertyQuery::mimeTypes() const { return {QLatin1String(PropertyRowMimeType)}; }
+
+QMimeData *TPropertyQuery::mimeData(const QModelIndexList &indexes) const
+{
+    if (!m_grid || indexes.isEmpty())
+        return nullptr;
+    const PropertyItem *item = rowAt(indexes.first().row());
+    if (!item)
+        return nullptr;
+    auto *mime = new QMimeData;
+    mime->setData(QLatin1String(PropertyRowMimeType),
+                  QByteArray::number(int(*m_grid)) + '\n' + QByteArray::number(item->rowid));
+    return mime;
+}
+
+namespace {
+
+struct DraggedRow {
+    Grid source;
+    ItemKey item;
+};
+
+std::optional<DraggedRow> decodeDrag(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(QLatin1String(PropertyRowMimeType)))
+        return std::nullopt;
+    const QByteArray payload = data->data(QLatin1String(PropertyRowMimeType));
+    const int newline = payload.indexOf('\n');
+    bool ok = false, keyOk = false;
+    const int grid = payload.left(newline).toInt(&ok);
+    const ItemKey item = payload.mid(newline + 1).toLongLong(&keyOk);
+    if (newline < 0 || !ok || !keyOk || grid < int(Grid::First) || grid > int(Grid::Second))
+        return std::nullopt;
+    return DraggedRow{Grid(grid), item};
+}
+
+} // namespace
+
+bool TPropertyQuery::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
+{
+    const auto drag = decodeDrag(data);
+    return m_grid && drag && AcceptsDrop(*m_grid, drag->source);
+}
+
+bool TPropertyQuery::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const auto drag = decodeDrag(data);
+    emit itemDropped(drag->source, drag->item);
+    // The item is not moved by the view: the datasets are re-run from the file instead.
+    return false;
+}

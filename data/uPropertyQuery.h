@@ -1,0 +1,138 @@
+#pragma once
+
+#include "uProperty.h"
+
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QMimeData;
+class TconDm;
+
+namespace sql {
+class Database;
+class Statement;
+} // namespace sql
+
+// What a property dataset reads, chosen by typed values: every item as stored, a section of
+// the board for a division variant and price basis, or every item priced on a basis. The
+// query text is made here alone.
+class PropertySelection {
+public:
+    // Every column of every item: "SELECT * FROM property".
+    static PropertySelection Everything() { return {}; }
+    // The items the board shows in `section` under `variant`, with the valuation of `basis`
+    // as Price.
+    static PropertySelection Section(Grid section, DivisionVariant variant, PriceBasis basis)
+    {
+        return {section, variant, basis};
+    }
+    // Every item, in the order stored, with the valuation of `basis` as Price.
+    static PropertySelection Priced(PriceBasis basis) { return {std::nullopt, DivisionVariant::FirstPartWish, basis}; }
+
+    // The query text; the dataset adds the rowid to its columns.
+    QString sql() const;
+
+    bool operator==(const PropertySelection &) const = default;
+
+private:
+    PropertySelection() = default;
+    PropertySelection(std::optional<Grid> section, DivisionVariant variant, std::optional<PriceBasis> basis)
+        : m_section(section), m_variant(variant), m_basis(basis)
+    {
+    }
+
+    std::optional<Grid> m_section;
+    DivisionVariant m_variant = DivisionVariant::FirstPartWish;
+    std::optional<PriceBasis> m_basis;
+};
+
+// All rows of a statement over `property`, read by column name; valuations that are no
+// amount read as empty with their bit set in PropertyItem::invalid.
+std::vector<PropertyItem> ReadProperties(sql::Statement &statement);
+
+// A read-only dataset of property rows over the calculation file: the rows of its selection,
+// in the order the file returns them. It is a table model so that grids can show it; a
+// dataset that feeds a board grid also takes part in drag and drop.
+class TPropertyQuery : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        colID,
+        colDescription,
+        colToByFirstPart,
+        colToBySecondPart,
+        colPriceByFirstPart,
+        colPriceBySecondPart,
+        colPriceByExpert,
+        colPrice,
+        ColumnCount
+    };
+    enum Role {
+        ItemIdRole = Qt::UserRole + 1, // the row's ID
+        ShadeRole,                     // RowShade of the row, as int
+        ValueRole,                     // the raw value: QVariant() for NULL
+        RowIdRole,                     // the row's rowid, which addresses it in writes
+    };
+
+    // The columns the board's grids show, in order: the description and the price.
+    static const QList<int> &BoardColumns()
+    {
+        static const QList<int> columns{colDescription, colPrice};
+        return columns;
+    }
+
+    TPropertyQuery(sql::Database &db, PropertySelection selection, QObject *parent = nullptr);
+    // A dataset over the open calculation of the data module.
+    TPropertyQuery(TconDm &dm, PropertySelection selection, QObject *parent = nullptr);
+
+    // Chooses what the dataset reads from its next open().
+    void select(const PropertySelection &selection) { m_selection = selection; }
+    const PropertySelection &selection() const { return m_selection; }
+
+    // Reads the rows of the selection. Throws DolmiraError naming the file.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    // Reads the same selection again when open.
+    void refresh();
+
+    const std::vector<PropertyItem> &rows() const { return m_rows; }
+    const PropertyItem *rowAt(int row) const;
+
+    // Board grids take part in drag and drop; a dataset that feeds no grid takes none.
+    void setGrid(std::optional<Grid> grid) { m_grid = grid; }
+    std::optional<Grid> grid() const { return m_grid; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+signals:
+    // A row of grid `source` was dropped on this dataset's grid.
+    void itemDropped(Grid source, ItemKey item);
+
+private:
+    sql::Database &m_db;
+    PropertySelection m_selection;
+    bool m_open = false;
+    std::vector<PropertyItem> m_rows;
+    std::optional<Grid> m_grid;
+    QString m_headers[ColumnCount];
+};
