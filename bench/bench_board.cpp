@@ -10,6 +10,7 @@
 #include "../data/dmCon.h"
 #include "../data/uBoard.h"
 #include "../data/uPropertyQuery.h"
+#include "../dialogs/uPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -156,16 +157,32 @@ long residentKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The benchmark runs unattended, from any folder: what the window would ask or show in a box
+// is printed instead, and every question is answered with No.
+class PrintedPrompts : public Prompts {
+public:
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    void message(QWidget *, const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    void error(QWidget *, const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    bool confirm(QWidget *parent, const QString &text) override { message(parent, text); return false; }
+    bool offer(QWidget *parent, const QString &text, const QString &) override { message(parent, text); return false; }
+    bool openUrl(const QUrl &) override { return false; }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings in a throw-away folder: a run neither reads nor changes the user's.
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     RegisterInterfaceTexts();
     QApplication app(argc, argv);
+    PrintedPrompts printed;
+    setPrompts(&printed);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     TMainFrm window;

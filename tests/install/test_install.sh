@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a throw-away prefix and checks what a user of that prefix gets:
 # the program, started from another folder, finds its language files and its declension
-# library; the desktop entry and the MIME type are valid and name that prefix.
+# library; the desktop entry and the MIME type are valid and name that prefix. The build
+# tree itself is checked the same way first.
 # Usage: test_install.sh <build dir>
 set -euo pipefail
 build="$1"
@@ -10,10 +11,28 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix with space"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+mkdir -p "$work/config/Dolmira" "$work/elsewhere"
+
+# The build tree is a working install too: its program, started from another folder, finds
+# the language files, the claim template and the declension library.
+printf '[system]\r\nLanguage=Русский\r\n' > "$work/config/Dolmira/dolmira.ini"
+texts="$(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" "$build/bin/dolmira" --print-interface-texts)"
+grep -qx 'sMiFile=Файл' <<<"$texts" || fail "no Russian texts from the build tree: $(head -3 <<<"$texts")"
+sqlite3 "$work/claim.dop" \
+  "CREATE TABLE [division] ([ID] CHAR(36), [FirstPart] VARCHAR(255), [FirstAddress] VARCHAR(255), [SecondPart] VARCHAR(255), [SecondAddress] VARCHAR(255), CONSTRAINT [] PRIMARY KEY ([ID]));
+   CREATE TABLE [property] ([ID] CHAR(36), [Description] VARCHAR(255), [ToByFirstPart] TINYINT(1), [ToBySecondPart] TINYINT(1), [PriceByFirstPart] REAL, [PriceBySecondPart] REAL, [PriceByExpert] REAL, CONSTRAINT [] PRIMARY KEY ([ID]));
+   CREATE TABLE [settings] ([Version] VARCHAR(25));
+   INSERT INTO settings VALUES ('1.0.0.0');
+   INSERT INTO division VALUES ('1', 'Иванов Иван Иванович', 'Тверь', 'Иванова Мария Петровна', 'Москва');
+   INSERT INTO property VALUES ('1', 'Дом', 1, 1, 1500, 1400, NULL);"
+(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" "$build/bin/dolmira" --claim "$work/claim.dop" -o "$work/claim.docx") ||
+  fail "the build tree's program made no claim from another folder"
+unzip -p "$work/claim.docx" word/document.xml | grep -q 'Ивановым Иваном Ивановичем' ||
+  fail "the claim from the build tree has no declined name"
+
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # A translated text from another working folder, with the Russian language chosen.
-mkdir -p "$work/config/Dolmira" "$work/elsewhere"
 printf '[system]\r\nLanguage=Русский\r\n' > "$work/config/Dolmira/dolmira.ini"
 texts="$(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" "$prefix/bin/dolmira" --print-interface-texts)"
 grep -qx 'sMiFile=Файл' <<<"$texts" || fail "no Russian texts from the installed program: $(head -3 <<<"$texts")"
