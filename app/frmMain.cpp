@@ -9,12 +9,9 @@
 #include "../data/uPropertyQuery.h"
 #include "../documents/uClaim.h"
 #include "../documents/uDivisionExport.h"
-#include "../dialogs/frmAbout.h"
-#include "../dialogs/frmPropertyList.h"
-#include "../dialogs/frmProperty.h"
-#include "../dialogs/frmSettings.h"
 #include "../dialogs/uAccelerators.h"
 #include "../dialogs/uCommand.h"
+#include "../dialogs/uDialogFactory.h"
 #include "../dialogs/uGridView.h"
 #include "../dialogs/uIcons.h"
 #include "../dialogs/uPrompts.h"
@@ -609,8 +606,7 @@ void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
     const ItemKey item = grid->currentItemKey();
     if (item < 0)
         return;
-    TpropertyFrm editor(*conDm, item, this);
-    if (editor.exec() == QDialog::Accepted)
+    if (dialogFactory().PropertyEditor(*conDm, item, this)->exec() == QDialog::Accepted)
         m_board->Refresh();
 }
 
@@ -618,10 +614,7 @@ void TMainFrm::aOpenPropertyListExecute()
 {
     if (!conDm)
         return;
-    {
-        TpropertyListFrm dialog(*conDm, this);
-        dialog.exec();
-    }
+    dialogFactory().PropertyList(*conDm, this)->exec();
     // Items may have changed whichever button closed the dialog.
     m_board->Refresh();
 }
@@ -674,8 +667,7 @@ void TMainFrm::ExportDivisionToWriter()
 
 void TMainFrm::aSettingsExecute()
 {
-    TsettingsFrm dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialogFactory().SettingsDialog(this)->exec() != QDialog::Accepted)
         return;
     SaveIniSettings();
     try {
@@ -689,8 +681,7 @@ void TMainFrm::aSettingsExecute()
 
 void TMainFrm::aAboutProgramExecute()
 {
-    TAboutFrm dialog(this);
-    dialog.exec();
+    dialogFactory().AboutDialog(this)->exec();
 }
 
 void TMainFrm::ApplyIniSettings() { ApplyLanguageSetting(Localizer); }

@@ -2,6 +2,7 @@
 
 #include "frmProperty.h"
 #include "uCommand.h"
+#include "uDialogFactory.h"
 #include "uGridView.h"
 #include "uIcons.h"
 #include "uPrompts.h"
@@ -242,15 +243,13 @@ void TpropertyListFrm::editItem(ItemKey item)
 {
     if (item < 0 || m_dm.readOnly())
         return;
-    TpropertyFrm editor(m_dm, item, this);
-    if (editor.exec() == QDialog::Accepted)
+    if (dialogFactory().PropertyEditor(m_dm, item, this)->exec() == QDialog::Accepted)
         qProperty->refresh();
 }
 
 void TpropertyListFrm::miPropertyAddClick()
 {
-    TpropertyFrm editor(m_dm, this);
-    if (editor.exec() == QDialog::Accepted)
+    if (dialogFactory().PropertyEditor(m_dm, -1, this)->exec() == QDialog::Accepted)
         qProperty->refresh();
 }
 

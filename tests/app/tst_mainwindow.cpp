@@ -16,6 +16,7 @@
 #include "dialogs/uPrompts.h"
 #include "testlib/modal.h"
 #include "testlib/permissions.h"
+#include "testlib/stubdialogs.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -546,13 +547,9 @@ private slots:
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         m.window.dropItem(Grid::First, Grid::Centre, key); // what a drop would do: nothing
         m.window.tvProperty->setCurrentIndex(m.window.tvProperty->model()->index(0, TPropertyQuery::colDescription));
-        bool editorOpened = false;
-        whenModal<TpropertyFrm>([&editorOpened](TpropertyFrm *editor) {
-            editorOpened = true;
-            editor->reject();
-        });
+        StubDialogs dialogs;
         QTest::keyClick(m.window.tvProperty, Qt::Key_Return);
-        QVERIFY(!editorOpened);
+        QVERIFY(dialogs.opened.isEmpty());
         {
             TpropertyListFrm list(m.dm);
             for (QAction *a : {list.tbPropertyAdd, list.tbPropertyEdit, list.tbPropertyDelete, list.miPropertyAdd,

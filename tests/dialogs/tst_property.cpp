@@ -9,7 +9,7 @@
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
 #include "testlib/calculation.h"
-#include "testlib/modal.h"
+#include "testlib/stubdialogs.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -361,12 +361,14 @@ private slots:
         dm.OpenDB(file);
         StubPrompts stub;
         TpropertyListFrm list(dm);
-        whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
+        StubDialogs dialogs;
+        dialogs.editor.enqueue([](TpropertyFrm *editor) {
             editor->DBEdit1->setText("Холодильник");
             editor->DBEdit2->setText("300");
             editor->btnOk->click();
         });
         list.tbPropertyAdd->trigger();
+        QCOMPARE(dialogs.opened, QStringList{"editor"});
         QCOMPARE(list.qProperty->rowCount(), 1);
         list.btnCancel->click();
         QCOMPARE(queryColumn(file, "SELECT Description FROM property"), QStringList{"Холодильник"});
@@ -385,7 +387,8 @@ private slots:
         const QRect cell = grid->visualRect(grid->model()->index(0, TPropertyQuery::colDescription));
 
         // Cancel writes nothing: the file and the board, re-read from it, still say "Car".
-        whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
+        StubDialogs dialogs;
+        dialogs.editor.enqueue([](TpropertyFrm *editor) {
             QCOMPARE(editor->DBEdit1->text(), QString("Car"));
             editor->DBEdit1->setText("Ignored");
             editor->btnCancel->click();
@@ -394,7 +397,7 @@ private slots:
         QCOMPARE(queryColumn(file, "SELECT Description FROM property"), QStringList{"Car"});
         dm.Refresh();
         QCOMPARE(grid->model()->index(0, TPropertyQuery::colDescription).data().toString(), QString("Car"));
-        whenModal<TpropertyFrm>([](TpropertyFrm *editor) {
+        dialogs.editor.enqueue([](TpropertyFrm *editor) {
             editor->cxDBImageComboBox1->setCurrentIndex(1);
             editor->btnOk->click();
         });
@@ -403,17 +406,11 @@ private slots:
         QCOMPARE(window.lblCountFirstPart->text(), QString("Количество имущества (шт): 1"));
 
         // An empty grid: double-clicking opens no editor.
-        bool opened = false;
-        whenModal<TpropertyFrm>([&opened](TpropertyFrm *editor) {
-            opened = true;
-            editor->reject();
-        }, 20);
         QTest::mouseDClick(window.tvSecondProperty->viewport(), Qt::LeftButton);
-        QTest::qWait(200);
-        QVERIFY(!opened);
+        QCOMPARE(dialogs.opened, (QStringList{"editor", "editor"}));
 
         // OK in the list shows the parties' names above the grids at once.
-        whenModal<TpropertyListFrm>([](TpropertyListFrm *list) {
+        dialogs.list.enqueue([](TpropertyListFrm *list) {
             list->DBFirstPart->setText("Иванов Иван Иванович");
             list->DBSecondPart->setText("Иванова Мария Петровна");
             list->btnOk->click();
@@ -423,7 +420,7 @@ private slots:
         QCOMPARE(window.txtSecondPart->text(), QString("Иванова Мария Петровна"));
 
         // The list command refreshes the board even when the dialog is cancelled.
-        whenModal<TpropertyListFrm>([&file](TpropertyListFrm *list) {
+        dialogs.list.enqueue([&file](TpropertyListFrm *list) {
             execSql(file, {"INSERT INTO property VALUES ('NEW', 'Boat', NULL, NULL, 5, 5, 5)"});
             list->btnCancel->click();
         });

@@ -7,7 +7,7 @@
 #include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
 #include "testlib/calculation.h"
-#include "testlib/modal.h"
+#include "testlib/stubdialogs.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -104,11 +104,18 @@ private slots:
 
     void settingsCommandSavesAppliesAndRecomputes()
     {
+        // A language without a file: the window keeps its design captions.
+        QDir().mkpath(m_dir.filePath("config/Dolmira"));
+        QFile chosen(m_dir.filePath("config/Dolmira/dolmira.ini"));
+        QVERIFY(chosen.open(QIODevice::WriteOnly));
+        chosen.write("[system]\r\nLanguage=Deutsch\r\n");
+        chosen.close();
         StubPrompts stub;
+        StubDialogs dialogs;
         TMainFrm window;
         TconDm dm;
         window.setDataModule(&dm);
-        // No language file: the window keeps its design captions.
+        QCOMPARE(Settings.Language, QString("Deutsch"));
         QCOMPARE(plain(window.miFile->title()), QString("Файл"));
         installLanguages();
         const QString file = m_dir.filePath("calc.dop");
@@ -117,7 +124,7 @@ private slots:
         window.OpenCalculation(file);
         window.rgDesire->setItemIndex(1);
 
-        whenModal<TsettingsFrm>([](TsettingsFrm *d) {
+        dialogs.settings.enqueue([](TsettingsFrm *d) {
             d->cmbLanguage->setCurrentText("Русский");
             d->cmbCurrency->setCurrentText("EUR");
             d->btnOk->click();
@@ -133,7 +140,7 @@ private slots:
         QVERIFY2(window.lblPriceAll->text().contains("(EUR)"), qPrintable(window.lblPriceAll->text()));
 
         // Cancel changes nothing.
-        whenModal<TsettingsFrm>([](TsettingsFrm *d) {
+        dialogs.settings.enqueue([](TsettingsFrm *d) {
             d->cmbLanguage->setCurrentText("English");
             d->btnCancel->click();
         });
@@ -178,6 +185,7 @@ private slots:
     {
         installLanguages();
         StubPrompts stub;
+        StubDialogs dialogs;
         TMainFrm window;
         TconDm dm;
         window.setDataModule(&dm);
@@ -186,7 +194,7 @@ private slots:
         blocker.close();
         AppDataDir = blocker.fileName() + "/Dolmira/";
         QCOMPARE(plain(window.miFile->title()), QString("File"));
-        whenModal<TsettingsFrm>([](TsettingsFrm *d) {
+        dialogs.settings.enqueue([](TsettingsFrm *d) {
             d->cmbLanguage->setCurrentText("Русский");
             d->btnOk->click();
         });

@@ -313,6 +313,8 @@ private slots:
     {
         FakeServer fake;
         fake.registerAs("Word.Application");
+        // A resource folder (it holds the language files) without the template.
+        QVERIFY(QDir(m_dir.path()).mkpath("lang"));
         QDir::setCurrent(m_dir.path());
         QString message;
         try {
@@ -430,10 +432,11 @@ private slots:
         QVERIFY(claim.contains("P|Истец: Иванова Мария Петровна"));
         QCOMPARE(linesWith(claim, "Предмет 199 стоимостью 1990 RUB").size(), 1);
 
-        // Run where no language files are: the division is made with the built-in texts and
-        // a warning; the claim fails naming the template it cannot find.
+        // Run from a resource folder without language files or template: the division is made
+        // with the built-in texts and a warning; the claim fails naming the template it cannot
+        // find.
         const QString bare = path("bare");
-        QVERIFY(QDir().mkpath(bare));
+        QVERIFY(QDir().mkpath(bare + "/lang"));
         Settings.Language = "Русский";
         SaveIniSettings();
         const QString warned = run({"--export-division", file, "-o", path("bare.docx"), "--suite", "word"}, 0, bare);

@@ -1,0 +1,40 @@
+#include "uDialogFactory.h"
+
+#include "frmAbout.h"
+#include "frmProperty.h"
+#include "frmPropertyList.h"
+#include "frmSettings.h"
+
+namespace {
+
+DialogFactory *&replaced()
+{
+    static DialogFactory *factory = nullptr;
+    return factory;
+}
+
+} // namespace
+
+std::unique_ptr<QDialog> DialogFactory::PropertyEditor(TconDm &dm, ItemKey item, QWidget *parent)
+{
+    if (item < 0)
+        return std::make_unique<TpropertyFrm>(dm, parent);
+    return std::make_unique<TpropertyFrm>(dm, item, parent);
+}
+
+std::unique_ptr<QDialog> DialogFactory::PropertyList(TconDm &dm, QWidget *parent)
+{
+    return std::make_unique<TpropertyListFrm>(dm, parent);
+}
+
+std::unique_ptr<QDialog> DialogFactory::SettingsDialog(QWidget *parent) { return std::make_unique<TsettingsFrm>(parent); }
+
+std::unique_ptr<QDialog> DialogFactory::AboutDialog(QWidget *parent) { return std::make_unique<TAboutFrm>(parent); }
+
+DialogFactory &dialogFactory()
+{
+    static DialogFactory real;
+    return replaced() ? *replaced() : real;
+}
+
+void setDialogFactory(DialogFactory *replacement) { replaced() = replacement; }

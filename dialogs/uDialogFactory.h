@@ -1,0 +1,29 @@
+#pragma once
+
+#include "../data/uProperty.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class TconDm;
+
+// The seam between commands and the dialogs they open: every dialog of the program is made
+// here, and the command shows it with exec(). Tests install a factory of their own that hands
+// in dialogs answering at once, without a modal loop. The dialogs still read and write their
+// own data.
+class DialogFactory {
+public:
+    virtual ~DialogFactory() = default;
+
+    // The property editor of the item `item`, or of a new item when `item` is negative.
+    virtual std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, ItemKey item, QWidget *parent);
+    // The property list with the parties.
+    virtual std::unique_ptr<QDialog> PropertyList(TconDm &dm, QWidget *parent);
+    virtual std::unique_ptr<QDialog> SettingsDialog(QWidget *parent);
+    virtual std::unique_ptr<QDialog> AboutDialog(QWidget *parent);
+};
+
+DialogFactory &dialogFactory();
+// Replaces the factory (nullptr restores the real one); the caller keeps ownership.
+void setDialogFactory(DialogFactory *replacement);
