@@ -270,14 +270,6 @@ const char *const LineStyles[] = {"nil", "single", "dotted", "dashSmallGap", "da
 
 } // namespace
 
-int DocxDocument::Table::index(int row, int column) const
-{
-    if (row < 1 || column < 1 || row > rows || column > columns)
-        return -1;
-    const int at = (row - 1) * columns + (column - 1);
-    return cells[size_t(at)] ? at : -1;
-}
-
 void DocxDocument::insertText(int position, const QString &text)
 {
     const Spot spot = locate(std::clamp(position, 0, length() - 1));
@@ -291,8 +283,7 @@ void DocxDocument::insertText(int position, const QString &text)
         if (p == last)
             break;
     }
-    if (m_length >= 0)
-        m_length += after - before;
+    m_cache.moved(after - before);
 }
 
 void DocxDocument::insertParagraph(int position) { insertText(position, QStringLiteral("\r")); }
@@ -303,15 +294,14 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
         throw DolmiraError(QStringLiteral("The requested table size is out of range: %1 x %2").arg(rows).arg(columns));
     const Spot spot = locate(std::clamp(position, 0, length() - 1));
     // The empty table adds its cell and row marks, a split one paragraph mark.
-    if (m_length >= 0)
-        m_length += rows * (columns + 1) + (spot.offset > 0 ? 1 : 0);
+    m_cache.moved(rows * (columns + 1) + (spot.offset > 0 ? 1 : 0));
     pugi::xml_node after = spot.p; // the table goes before this paragraph
     if (spot.offset > 0)
         after = splitParagraph(insertMarker(spot.p, spot.offset, true));
 
     // The width between the margins, shared by the columns.
     int width = 9355;
-    const pugi::xml_node section = m_body.child("w:sectPr");
+    const pugi::xml_node section = m_cache.outline().child("w:sectPr");
     if (const int page = section.child("w:pgSz").attribute("w:w").as_int()) {
         const pugi::xml_node margins = section.child("w:pgMar");
         const int text = page - margins.attribute("w:left").as_int() - margins.attribute("w:right").as_int();
@@ -353,8 +343,7 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
     for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling())
         for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
             table->cells.push_back(tc);
-    table->fresh = tbl.parent() == m_body;
-    m_tables.push_back(table);
+    m_cache.add(table, true);
     return table;
 }
 
@@ -400,32 +389,17 @@ int DocxDocument::borders(const Table &table, bool inside)
 
 void DocxDocument::setCellText(Table &table, int index, const QString &text)
 {
+    // Plain text for a new cell is kept aside; its length is the text's.
+    if (m_cache.keep(table, index, text))
+        return;
     pugi::xml_node cell = table.cells.at(size_t(index));
-    if (isNewBodyCell(table, cell)) {
-        // Plain text for a new cell is kept aside; its length is the text's.
-        if (table.texts.empty())
-            table.texts.resize(table.cells.size());
-        QString &kept = table.texts[size_t(index)];
-        if (m_length >= 0)
-            m_length -= int(kept.size());
-        kept = QString();
-        if (isPlain(text)) {
-            if (!text.isEmpty())
-                kept = text;
-            if (m_length >= 0)
-                m_length += int(text.size());
-            return;
-        }
-        table.fresh = false;
-    }
     const pugi::xml_node first = cell.child("w:p");
     pugi::xml_node p;
     if (first && !first.first_child() && !first.next_sibling()) {
         p = first; // a new cell: its one empty paragraph takes the text; its length is its mark
     } else {
         // The document's length follows by the cell's own change: its text and its marks.
-        if (m_length >= 0)
-            m_length -= containerLength(cell) - 1;
+        m_cache.moved(-(containerLength(cell) - 1));
         // Everything but the cell's properties goes; the first paragraph's formatting stays.
         const pugi::xml_node paragraphProperties = first.child("w:pPr");
         p = cell.append_child("w:p");
@@ -441,37 +415,15 @@ void DocxDocument::setCellText(Table &table, int index, const QString &text)
     if (text.isEmpty())
         return;
     const int written = emitContent(p.append_child("w:r"), pugi::xml_node(), text);
-    if (m_length >= 0)
-        m_length += written;
+    m_cache.moved(written);
     if (text.contains(u'\r') || text.contains(u'\n'))
         splitAtParagraphMarks(p);
 }
 
-bool DocxDocument::isNewBodyCell(const Table &table, pugi::xml_node cell) const
-{
-    if (table.fresh)
-        return true;
-    if (table.node.parent() != m_body)
-        return false;
-    const pugi::xml_node first = cell.child("w:p");
-    return first && !first.first_child() && !first.next_sibling();
-}
-
-void DocxDocument::applyCellTexts() const
-{
-    for (const auto &table : m_tables) {
-        for (size_t i = 0; i < table->texts.size(); ++i)
-            if (!table->texts[i].isNull())
-                emitContent(table->cells[i].child("w:p").append_child("w:r"), pugi::xml_node(), table->texts[i]);
-        table->texts.clear();
-        table->fresh = false;
-    }
-}
-
 QString DocxDocument::cellText(const Table &table, int index) const
 {
-    if (size_t(index) < table.texts.size() && !table.texts[size_t(index)].isNull())
-        return table.texts[size_t(index)];
+    if (const QString *kept = m_cache.pending(table, size_t(index)))
+        return *kept;
     const pugi::xml_node cell = table.cells.at(size_t(index));
     QString text;
     for (pugi::xml_node p = cell.child("w:p"); p; p = p.next_sibling("w:p")) {
@@ -486,7 +438,7 @@ QString DocxDocument::cellText(const Table &table, int index) const
 int DocxDocument::tableCount() const
 {
     int n = 0;
-    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl"))
+    for (pugi::xml_node t = m_cache.outline().child("w:tbl"); t; t = t.next_sibling("w:tbl"))
         ++n;
     return n;
 }
@@ -494,7 +446,7 @@ int DocxDocument::tableCount() const
 std::shared_ptr<DocxDocument::Table> DocxDocument::table(int index) const
 {
     int n = 0;
-    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl"))
+    for (pugi::xml_node t = m_cache.outline().child("w:tbl"); t; t = t.next_sibling("w:tbl"))
         if (++n == index)
             return tableOf(t);
     return nullptr;
@@ -502,9 +454,8 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::table(int index) const
 
 std::shared_ptr<DocxDocument::Table> DocxDocument::tableOf(pugi::xml_node tbl) const
 {
-    for (const auto &known : m_tables)
-        if (known->node == tbl)
-            return known;
+    if (auto known = m_cache.find(tbl))
+        return known;
     std::vector<std::vector<pugi::xml_node>> rows;
     for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
         rows.emplace_back();
@@ -521,7 +472,7 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::tableOf(pugi::xml_node tbl) c
         row.resize(size_t(table->columns));
         table->cells.insert(table->cells.end(), row.begin(), row.end());
     }
-    m_tables.push_back(table);
+    m_cache.add(table, false);
     return table;
 }
 
@@ -530,11 +481,11 @@ bool DocxDocument::replaceAll(const QString &find, const QString &replacement, c
     const QString pattern = findPattern(find);
     if (pattern.isEmpty())
         return false;
-    applyCellTexts();
-    changed();
+    const pugi::xml_node body = m_cache.body();
+    m_cache.forget(); // the replacements change the length by amounts not counted here
     const Qt::CaseSensitivity sensitivity = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     std::vector<pugi::xml_node> paragraphs;
-    for (pugi::xpath_node found : m_body.select_nodes(".//w:p"))
+    for (pugi::xpath_node found : body.select_nodes(".//w:p"))
         paragraphs.push_back(found.node());
     bool any = false;
     for (pugi::xml_node p : paragraphs) {

@@ -184,19 +184,13 @@ Place locateIn(pugi::xml_node container, int &position)
 
 using namespace docx;
 
-int DocxDocument::length() const
-{
-    if (m_length < 0) {
-        applyCellTexts();
-        m_length = containerLength(m_body);
-    }
-    return m_length;
-}
+int DocxDocument::length() const { return m_cache.length(); }
 
 DocxDocument::Spot DocxDocument::locate(int position) const
 {
-    // Most positions asked for are in the final paragraph: the end of the document.
-    pugi::xml_node last = m_body.last_child();
+    // Most positions asked for are in the final paragraph: the end of the document. It is one
+    // of the body's own paragraphs, which never hold a kept cell text.
+    pugi::xml_node last = m_cache.outline().last_child();
     while (last && !is(last, "w:p") && !is(last, "w:tbl") && !is(last, "w:sdt"))
         last = last.previous_sibling();
     if (last && is(last, "w:p")) {
@@ -205,15 +199,13 @@ DocxDocument::Spot DocxDocument::locate(int position) const
         if (position >= lastStart)
             return {last, std::min(position - lastStart, lastLength)};
     }
-    applyCellTexts();
     int rest = position;
-    const Place spot = locateIn(m_body, rest);
+    const Place spot = locateIn(m_cache.body(), rest);
     return {spot.p, spot.offset};
 }
 
 QString DocxDocument::text(int start, int end) const
 {
-    applyCellTexts();
     QString all;
     const std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node container) {
         for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
@@ -234,7 +226,7 @@ QString DocxDocument::text(int start, int end) const
             }
         }
     };
-    walk(m_body);
+    walk(m_cache.body());
     start = std::clamp(start, 0, int(all.size()));
     end = std::clamp(end, start, int(all.size()));
     return all.mid(start, end - start);
