@@ -502,6 +502,23 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
     out += "</w:tr>";
 }
 
+// document.xml is written on several threads from this many units. The division export has
+// 3 x rows + 22 units. Measured with bench_word (the .docx written alone, median ms; one
+// thread against two on a 2-core machine under a load of about 4; in memory; in brackets
+// with glibc's heap never given back (GLIBC_TUNABLES), which leaves the threads' work alone):
+//     rows (units)      one thread       two threads
+//     20 (82)            7.5 [0.14]       7.9 [0.34]
+//     200 (622)          2.4 [0.47]       9.3 [0.80]
+//     500 (1,522)        3.2              5.9
+//     600 (1,822)        8.0              6.0
+//     2,000 (6,022)     13.9 [3.36]      13.6 [3.53]   on disk 22.3 against 19.1
+//     10,000 (30,022)   72.3 [9.82]      22.1 [8.27]
+// Below about 1,700 units a thread costs more than it saves; above, it saves. That gain
+// comes mostly through glibc's heap: one thread's single large piece is given back and faulted
+// in again at every save (10,000 rows: 3,330 page faults a run against 740), the pieces of
+// several threads are not. Their share of the work alone breaks even at about 18,000 units.
+constexpr size_t ThreadsFrom = 2000;
+
 // Writes the units [begin, end) as the serializer writes them.
 std::string writeUnits(const Unit *begin, const Unit *end)
 {
@@ -537,7 +554,7 @@ std::vector<std::string> DocxDocument::mainPart() const
     std::vector<Unit> units;
     collectUnits(m_xml, 0, kept, units);
     // Large documents are written on several threads, each a run of units, in order.
-    const size_t threads = units.size() < 2000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t threads = units.size() < ThreadsFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     const auto write = [&units, threads](size_t k) {
         return writeUnits(units.data() + units.size() * k / threads, units.data() + units.size() * (k + 1) / threads);
     };
