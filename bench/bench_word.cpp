@@ -2,7 +2,10 @@
 // rows and two columns, made through TWord call by call and written as .docx. In the same
 // run the npm "docx" package builds the same document, and "zip -6" of our document.xml is
 // the floor. Goal: at least 3x faster than docx, within 2x of the floor.
+// Each size also times the writing of the .docx alone, the one step that uses threads.
 // Usage: bench_word [rows] [runs] [ours]
+//        bench_word sizes [runs] [ours]: the real cases' sizes, 20, 200 and 2,000 rows, then
+//                                         the large 10,000, one after another
 //        bench_word claim [runs]: the claim at 1,000 and 10,000 items, its time per item
 #include "claim_bench.h"
 
@@ -41,8 +44,8 @@ long residentKiB()
     return 0;
 }
 
-// The export through TWord, saved as `path`.
-void buildWithTWord(int rows, const QString &path)
+// The export through TWord, saved as `path`. Returns the milliseconds the saving took.
+double buildWithTWord(int rows, const QString &path)
 {
     TWord word;
     word.Create();
@@ -57,41 +60,34 @@ void buildWithTWord(int rows, const QString &path)
                 .set(QStringLiteral("Text"), QString::number(r) + QStringLiteral(" 234,56"));
         }
     }
+    QElapsedTimer timer;
+    timer.start();
     word.MyWord.object(QStringLiteral("ActiveDocument")).call(QStringLiteral("SaveAs2"), {path});
+    const double saving = double(timer.nsecsElapsed()) / 1e6;
     word.Close();
+    return saving;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// One size: ours, then, unless `oursOnly`, the floor and npm docx on the same document.
+void benchRows(int rows, int runs, bool oursOnly)
 {
-    QCoreApplication app(argc, argv);
-    if (argc > 1 && QByteArray(argv[1]) == "claim") {
-        WordEngine::Register();
-        return bench::claimCase("Word", CreateClaimInWord, QStringLiteral("docx"), argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
-    }
-    const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
-    const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
-    // "ours" as a third argument times only the engine (for profiling).
-    const bool oursOnly = argc > 3 && QByteArray(argv[3]) == "ours";
-    WordEngine::Register();
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.docx"));
 
-    std::vector<double> oursMs, docxMs, floorMs, docxProcessMs;
+    std::vector<double> oursMs, savingMs, docxMs, floorMs, docxProcessMs;
     long memory = 0;
     for (int run = 0; run < runs; ++run) {
         const long before = residentKiB();
         QElapsedTimer timer;
         timer.start();
-        buildWithTWord(rows, ours);
+        savingMs.push_back(buildWithTWord(rows, ours));
         oursMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         memory = std::max(memory, residentKiB() - before);
     }
 
     if (oursOnly) {
-        std::printf("ours: %.1f ms\n", median(oursMs));
-        return 0;
+        std::printf("%5d rows: ours %.1f ms, of which the .docx written %.2f ms\n", rows, median(oursMs), median(savingMs));
+        return;
     }
     // The floor: zip -6 of our document.xml.
     QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), ours,
@@ -133,6 +129,7 @@ int main(int argc, char *argv[])
                 rows, double(xmlSize) / 1e6, double(QFileInfo(ours).size()) / 1e3,
                 double(QFileInfo(dir.filePath(QStringLiteral("floor.zip"))).size()) / 1e3);
     std::printf("ours (TWord call by call, then .docx written): %8.1f ms, memory added %.1f MB\n", o, double(memory) / 1024);
+    std::printf("  of which the .docx written:                   %8.2f ms\n", median(savingMs));
     std::printf("floor (zip -6 of the same document.xml):       %8.1f ms\n", f);
     if (haveDocx)
         std::printf("npm docx (build and pack; with node start-up): %8.1f ms (%.1f ms), peak memory %.1f MB\n",
@@ -143,5 +140,30 @@ int main(int argc, char *argv[])
     std::printf("ratios: docx / ours x%.1f (goal >= 3), ours / floor x%.2f (goal <= 2)\n",
                 haveDocx ? median(docxMs) / o : 0.0, o / f);
     std::printf("goal (3x faster than docx, within 2x of zip -6): %s\n", met ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    WordEngine::Register();
+    const auto number = [&](int at, int otherwise) {
+        return argc > at ? std::max(1, QString::fromLocal8Bit(argv[at]).toInt()) : otherwise;
+    };
+    if (argc > 1 && QByteArray(argv[1]) == "claim")
+        return bench::claimCase("Word", CreateClaimInWord, QStringLiteral("docx"), number(2, 3));
+    if (argc > 1 && QByteArray(argv[1]) == "sizes") {
+        // "ours" as a third argument times only the engine.
+        const bool oursOnly = argc > 3 && QByteArray(argv[3]) == "ours";
+        for (const int rows : {20, 200, 2000, 10000}) {
+            benchRows(rows, number(2, 5), oursOnly);
+            if (!oursOnly)
+                std::printf("\n");
+        }
+        return 0;
+    }
+    // "ours" as a third argument times only the engine (for profiling).
+    benchRows(number(1, 10000), number(2, 5), argc > 3 && QByteArray(argv[3]) == "ours");
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uDocxCache.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,19 +35,8 @@ public:
     void insertText(int position, const QString &text);
     void insertParagraph(int position);
 
-    struct Table {
-        pugi::xml_node node;
-        int rows = 0, columns = 0;
-        std::vector<pugi::xml_node> cells; // row by row
-        // Plain texts given to new cells, by cell, kept out of the tree until it is read or
-        // changed and written straight into the stored markup (a null text: none). Filling a
-        // large table then makes no run and text nodes at all.
-        std::vector<QString> texts;
-        // Every cell still new: a table of the body just made, the tree not read or changed
-        // since (then the kept texts go into it).
-        bool fresh = false;
-        int index(int row, int column) const; // counted from 1; -1 when outside
-    };
+    // A table handed out: its element and its cells as a grid.
+    using Table = docx::Table;
     // A table of that size at the position, with a paragraph after it.
     std::shared_ptr<Table> addTable(int position, int rows, int columns);
     // Word's line styles: 0 none, 1 single, 2 dotted, ... 7 double.
@@ -82,20 +73,12 @@ private:
         int offset = 0;
     };
     Spot locate(int position) const;
-    void changed() { m_length = -1; }
-    // Whether `cell` of `table` is a new cell (one empty paragraph) and the table in the body.
-    bool isNewBodyCell(const Table &table, pugi::xml_node cell) const;
-    // Writes the kept texts of new cells into the tree.
-    void applyCellTexts() const;
     std::shared_ptr<Table> tableOf(pugi::xml_node tbl) const;
 
-    // The text's length, kept while only cell texts change (as when a table is filled).
-    mutable int m_length = -1;
     std::map<std::string, std::string> m_parts; // every part but the main one, by name
     std::vector<std::string> m_order;           // part names in the package's order
     std::string m_mainName = "word/document.xml";
     pugi::xml_document m_xml;
-    pugi::xml_node m_body;
-    // The tables handed out, one each: the texts they keep belong to the document.
-    mutable std::vector<std::shared_ptr<Table>> m_tables;
+    // The body, the text's length and the texts kept for new cells, under one rule.
+    docx::TextCache m_cache;
 };

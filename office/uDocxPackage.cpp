@@ -193,7 +193,7 @@ std::unique_ptr<DocxDocument> DocxDocument::createEmpty()
     }
     doc->m_order.insert(doc->m_order.begin() + 2, doc->m_mainName);
     doc->m_xml.load_string(emptyDocumentXml().c_str(), pugi::parse_default | pugi::parse_declaration);
-    doc->m_body = doc->m_xml.child("w:document").child("w:body");
+    doc->m_cache.reset(doc->m_xml.child("w:document").child("w:body"));
     return doc;
 }
 
@@ -321,8 +321,8 @@ void DocxDocument::parseMain(const QString &path)
         declaration.append_attribute("encoding") = "UTF-8";
         declaration.append_attribute("standalone") = "yes";
     }
-    m_body = m_xml.child("w:document").child("w:body");
-    if (!m_body)
+    pugi::xml_node body = m_xml.child("w:document").child("w:body");
+    if (!body)
         templateError(path, QStringLiteral("it is not a Word document (the main part has no body)"));
     DepthLimit limit;
     m_xml.traverse(limit);
@@ -330,13 +330,14 @@ void DocxDocument::parseMain(const QString &path)
         templateError(path, QStringLiteral("the file is damaged (the document nests more than %1 levels deep)").arg(MaxDepth));
     m_parts.erase(found);
     // A body must end in a paragraph (before its section properties).
-    pugi::xml_node last = m_body.last_child();
+    pugi::xml_node last = body.last_child();
     if (last && is(last, "w:sectPr"))
         last = last.previous_sibling();
     if (!last || !is(last, "w:p")) {
-        const pugi::xml_node sectPr = m_body.child("w:sectPr");
-        sectPr ? m_body.insert_child_before("w:p", sectPr) : m_body.append_child("w:p");
+        const pugi::xml_node sectPr = body.child("w:sectPr");
+        sectPr ? body.insert_child_before("w:p", sectPr) : body.append_child("w:p");
     }
+    m_cache.reset(body);
 }
 
 
@@ -390,13 +391,13 @@ struct Unit {
     pugi::xml_node node;
     Kind kind;
     int row = 0;
-    const DocxDocument::Table *table = nullptr;
+    const Table *table = nullptr;
 };
 
 // The markup of `parent`'s children as units. The document element, the body and the body's
 // tables are opened up, so that their children (paragraphs, table rows) are units of their
 // own: the bulk of a long document then shares out evenly between threads.
-void collectUnits(pugi::xml_node parent, int depth, const std::vector<const DocxDocument::Table *> &kept,
+void collectUnits(pugi::xml_node parent, int depth, const std::vector<const Table *> &kept,
                   std::vector<Unit> &units)
 {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
@@ -452,7 +453,7 @@ void appendCharacters(std::string &out, const QString &text, QStringEncoder &utf
 // written with a run holding the text, as the tree would have it.
 void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
 {
-    const DocxDocument::Table &table = *unit.table;
+    const Table &table = *unit.table;
     std::string &out = writer.out;
     size_t at = size_t(unit.row) * size_t(table.columns);
     const auto appendRun = [&out, &utf8](const QString &text) {
@@ -460,16 +461,17 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
         appendCharacters(out, text, utf8);
         out += "</w:t></w:r>";
     };
-    if (table.fresh) {
+    if (TextCache::fresh(table)) {
         // The row as the table was made, its cells' texts added: nothing else to read.
         out += "<w:tr>";
         for (int c = 0; c < table.columns; ++c, ++at) {
-            if (table.texts[at].isNull()) {
+            const QString *text = TextCache::pending(table, at);
+            if (!text) {
                 out += NewCellMarkup;
                 continue;
             }
             out += "<w:tc><w:p>";
-            appendRun(table.texts[at]);
+            appendRun(*text);
             out += "</w:p></w:tc>";
         }
         out += "</w:tr>";
@@ -478,11 +480,8 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
     appendStartTag(out, unit.node);
     for (pugi::xml_node cell = unit.node.first_child(); cell; cell = cell.next_sibling()) {
         const QString *text = nullptr;
-        if (at < table.cells.size() && table.cells[at] == cell) {
-            if (!table.texts[at].isNull())
-                text = &table.texts[at];
-            ++at;
-        }
+        if (at < table.cells.size() && table.cells[at] == cell)
+            text = TextCache::pending(table, at++);
         if (!text) {
             cell.print(writer, "", OutputFlags, pugi::encoding_utf8);
             continue;
@@ -502,6 +501,23 @@ void writeRow(StringWriter &writer, const Unit &unit, QStringEncoder &utf8)
     }
     out += "</w:tr>";
 }
+
+// document.xml is written on several threads from this many units. The division export has
+// 3 x rows + 22 units. Measured with bench_word (the .docx written alone, median ms; one
+// thread against two on a 2-core machine under a load of about 4; in memory; in brackets
+// with glibc's heap never given back (GLIBC_TUNABLES), which leaves the threads' work alone):
+//     rows (units)      one thread       two threads
+//     20 (82)            7.5 [0.14]       7.9 [0.34]
+//     200 (622)          2.4 [0.47]       9.3 [0.80]
+//     500 (1,522)        3.2              5.9
+//     600 (1,822)        8.0              6.0
+//     2,000 (6,022)     13.9 [3.36]      13.6 [3.53]   on disk 22.3 against 19.1
+//     10,000 (30,022)   72.3 [9.82]      22.1 [8.27]
+// Below about 1,700 units a thread costs more than it saves; above, it saves. That gain
+// comes mostly through glibc's heap: one thread's single large piece is given back and faulted
+// in again at every save (10,000 rows: 3,330 page faults a run against 740), the pieces of
+// several threads are not. Their share of the work alone breaks even at about 18,000 units.
+constexpr size_t ThreadsFrom = 2000;
 
 // Writes the units [begin, end) as the serializer writes them.
 std::string writeUnits(const Unit *begin, const Unit *end)
@@ -533,14 +549,12 @@ std::string writeUnits(const Unit *begin, const Unit *end)
 
 std::vector<std::string> DocxDocument::mainPart() const
 {
-    std::vector<const Table *> kept;
-    for (const auto &table : m_tables)
-        if (!table->texts.empty())
-            kept.push_back(table.get());
+    // The kept cell texts are written where the tree would have them, not flushed into it.
+    const std::vector<const Table *> kept = m_cache.keeping();
     std::vector<Unit> units;
     collectUnits(m_xml, 0, kept, units);
     // Large documents are written on several threads, each a run of units, in order.
-    const size_t threads = units.size() < 2000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t threads = units.size() < ThreadsFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     const auto write = [&units, threads](size_t k) {
         return writeUnits(units.data() + units.size() * k / threads, units.data() + units.size() * (k + 1) / threads);
     };

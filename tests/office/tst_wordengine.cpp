@@ -1,4 +1,5 @@
 #include "config/uErrors.h"
+#include "office/uDocx.h"
 #include "office/uWord.h"
 #include "office/uWordEngine.h"
 #include "testlib/office.h"
@@ -12,7 +13,18 @@
 
 #include <pugixml.hpp>
 
+#include <climits>
+#include <functional>
+
 using namespace testlib;
+
+// One edit of a document, made ready: `prepare` brings the document to where the edit starts
+// and returns the edit.
+using DocxEdit = std::function<void(DocxDocument &)>;
+struct PreparedEdit {
+    std::function<DocxEdit(DocxDocument &)> prepare;
+};
+Q_DECLARE_METATYPE(PreparedEdit)
 
 namespace {
 
@@ -292,6 +304,162 @@ private slots:
             QCOMPARE(count(parsed, "//w:tr[1]/w:tc[2]/w:p/w:r/w:tab"), withTab ? 1 : 0);
             QCOMPARE(count(parsed, "//w:tr[2]/w:tc[1]/w:p/*"), 0);
         }
+    }
+
+    void cachedLengthFollowsEveryEdit_data()
+    {
+        QTest::addColumn<QString>("document"); // a template's file, or a new document
+        QTest::addColumn<PreparedEdit>("edit");
+        const auto row = [](const char *name, const QString &document, std::function<DocxEdit(DocxDocument &)> prepare) {
+            QTest::newRow(name) << document << PreparedEdit{std::move(prepare)};
+        };
+        const auto fill = [](DocxDocument &doc) {
+            const auto table = doc.addTable(doc.length() - 1, 2, 2);
+            doc.setCellText(*table, 0, "Дом");
+            doc.setCellText(*table, 3, " 1 234,56 ");
+            return table;
+        };
+
+        // Typing and paragraphs.
+        row("text at the end", {}, [](DocxDocument &doc) {
+            doc.insertText(0, "Истец");
+            return [](DocxDocument &doc) { doc.insertText(doc.length() - 1, ": Иванов"); };
+        });
+        row("text inside a run", {}, [](DocxDocument &doc) {
+            doc.insertText(0, "abcdef");
+            return [](DocxDocument &doc) { doc.insertText(3, "XYZ"); };
+        });
+        row("tab, line and page breaks", {}, [](DocxDocument &) {
+            return [](DocxDocument &doc) { doc.insertText(0, "a\tb\vc\fd"); };
+        });
+        row("paragraph marks in text", {}, [](DocxDocument &doc) {
+            doc.insertText(0, "first last");
+            return [](DocxDocument &doc) { doc.insertText(6, "one\rtwo\r\nthree\nfour"); };
+        });
+        row("characters dropped", {}, [](DocxDocument &) {
+            return [](DocxDocument &doc) { doc.insertText(0, QString("a\x01" "b") + QChar(0xD800) + "c" + QChar(0xFFFF)); };
+        });
+        row("character outside the BMP", {}, [](DocxDocument &) {
+            return [](DocxDocument &doc) { doc.insertText(0, QString::fromUtf8("нота \xF0\x9D\x84\x9E")); };
+        });
+        row("paragraph", {}, [](DocxDocument &doc) {
+            doc.insertText(0, "before after");
+            return [](DocxDocument &doc) { doc.insertParagraph(6); };
+        });
+        row("text in a cell with kept texts", {}, [fill](DocxDocument &doc) {
+            fill(doc);
+            return [](DocxDocument &doc) { doc.insertText(1, "ик\r"); };
+        });
+        row("text after a filled table", {}, [fill](DocxDocument &doc) {
+            fill(doc);
+            return [](DocxDocument &doc) { doc.insertText(doc.length() - 1, "end"); };
+        });
+
+        // Tables.
+        row("table at the end", {}, [](DocxDocument &) {
+            return [](DocxDocument &doc) { doc.addTable(doc.length() - 1, 3, 2); };
+        });
+        row("table splitting a paragraph", {}, [](DocxDocument &doc) {
+            doc.insertText(0, "abcd");
+            return [](DocxDocument &doc) { doc.addTable(2, 2, 3); };
+        });
+        row("table in a cell", {}, [](DocxDocument &doc) {
+            doc.addTable(0, 1, 1);
+            return [](DocxDocument &doc) { doc.addTable(0, 2, 2); };
+        });
+        row("table beside kept texts", {}, [fill](DocxDocument &doc) {
+            fill(doc);
+            return [](DocxDocument &doc) { doc.addTable(0, 1, 3); };
+        });
+        row("borders", {}, [fill](DocxDocument &doc) {
+            const auto table = fill(doc);
+            return [table](DocxDocument &) { DocxDocument::setBorders(*table, true, 7); };
+        });
+
+        // Cell texts.
+        row("kept text for a new cell", {}, [](DocxDocument &doc) {
+            const auto table = doc.addTable(0, 2, 2);
+            return [table](DocxDocument &doc) { doc.setCellText(*table, 1, "Наименование"); };
+        });
+        row("kept text replaced", {}, [fill](DocxDocument &doc) {
+            const auto table = fill(doc);
+            return [table](DocxDocument &doc) { doc.setCellText(*table, 0, "Дача с участком"); };
+        });
+        row("kept text cleared", {}, [fill](DocxDocument &doc) {
+            const auto table = fill(doc);
+            return [table](DocxDocument &doc) { doc.setCellText(*table, 3, ""); };
+        });
+        row("lines for a new cell", {}, [fill](DocxDocument &doc) {
+            const auto table = fill(doc);
+            return [table](DocxDocument &doc) { doc.setCellText(*table, 0, "one\ntwo\r\nthree"); };
+        });
+        row("tab for a new cell", {}, [fill](DocxDocument &doc) {
+            const auto table = fill(doc);
+            return [table](DocxDocument &doc) { doc.setCellText(*table, 1, "a\tb"); };
+        });
+        row("text of a cell in the tree replaced", {}, [](DocxDocument &doc) {
+            const auto table = doc.addTable(0, 2, 2);
+            doc.setCellText(*table, 2, "a\tb\nc");
+            return [table](DocxDocument &doc) { doc.setCellText(*table, 2, "xyz"); };
+        });
+        row("cells of a table read since", {}, [fill](DocxDocument &doc) {
+            const auto table = fill(doc);
+            doc.text(0, doc.length());
+            return [table](DocxDocument &doc) {
+                doc.setCellText(*table, 0, "Квартира");
+                doc.setCellText(*table, 1, "2");
+            };
+        });
+        row("cell of a nested table", {}, [](DocxDocument &doc) {
+            doc.addTable(0, 1, 1);
+            const auto inner = doc.addTable(0, 2, 2);
+            return [inner](DocxDocument &doc) { doc.setCellText(*inner, 0, "inner"); };
+        });
+        row("cell of a template's table", "template.docx", [](DocxDocument &doc) {
+            const auto table = doc.table(1);
+            return [table](DocxDocument &doc) { doc.setCellText(*table, 0, "Подпись"); };
+        });
+
+        // Find and replace.
+        row("replace all, longer", {}, [](DocxDocument &doc) {
+            doc.insertText(0, "a b a");
+            return [](DocxDocument &doc) { doc.replaceAll("a", "long", {}); };
+        });
+        row("replace all with codes", {}, [](DocxDocument &doc) {
+            doc.insertText(0, "x; y; z");
+            return [](DocxDocument &doc) { doc.replaceAll("; ", "^p^t^&", {}); };
+        });
+        row("replace all in kept texts", {}, [fill](DocxDocument &doc) {
+            fill(doc);
+            return [](DocxDocument &doc) { doc.replaceAll("Дом", "Дача", {}); };
+        });
+        row("replace all finding nothing", {}, [fill](DocxDocument &doc) {
+            fill(doc);
+            return [](DocxDocument &doc) { doc.replaceAll("{court}", "x", {}); };
+        });
+        row("replace all across a template's runs", "template.docx", [](DocxDocument &) {
+            return [](DocxDocument &doc) { doc.replaceAll("{claimant}", "Иванов Иван Иванович", {}); };
+        });
+        row("text in a template", "template.docx", [](DocxDocument &) {
+            return [](DocxDocument &doc) { doc.insertText(3, "ab\rcd"); };
+        });
+    }
+
+    // The length the document keeps (counted before the edit, then followed through it) is
+    // the length counted from the tree after it, and from the document written and read back.
+    void cachedLengthFollowsEveryEdit()
+    {
+        QFETCH(QString, document);
+        QFETCH(PreparedEdit, edit);
+        const std::unique_ptr<DocxDocument> doc = document.isEmpty() ? DocxDocument::createEmpty() : DocxDocument::load(path(document));
+        const DocxEdit run = edit.prepare(*doc);
+        doc->length(); // known when the edit starts
+        run(*doc);
+        const int kept = doc->length();
+        QCOMPARE(kept, int(doc->text(0, INT_MAX).size()));
+        const QString file = path("cached-length.docx");
+        doc->save(file);
+        QCOMPARE(kept, DocxDocument::load(file)->length());
     }
 
     // A document large enough to be written and deflated on several threads reads back whole

@@ -1,3 +1,5 @@
+// The Word engine's edits: text and paragraphs typed at a position, tables made and filled,
+// and find and replace.
 #include "uDocx.h"
 
 #include "uDocxTree.h"
@@ -8,194 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
-namespace {
+namespace docx {
 
-using namespace docx;
-
-constexpr auto MarkerName = "dolmira:marker";   // a split point while the tree is changed
-constexpr auto ParagraphMarkName = "dolmira:p"; // a paragraph mark still to be made
-
-// ---- Text of the tree
-
-// UTF-16 length of UTF-8 text, as Word counts characters.
-int utf16Length(const char *utf8)
-{
-    int n = 0;
-    for (const auto *b = reinterpret_cast<const unsigned char *>(utf8); *b; ++b) {
-        if ((*b & 0xC0) != 0x80)
-            ++n;
-        if (*b >= 0xF0)
-            ++n; // outside the BMP: a surrogate pair
-    }
-    return n;
-}
-
-
-// One piece of a paragraph's text: a w:t element, or a one-character element.
-struct Item {
-    pugi::xml_node node;
-    int length;
-    QChar ch; // for one-character items
-};
-
-// Elements that stand for one character.
-QChar singleCharacter(pugi::xml_node node)
-{
-    const char *name = node.name();
-    if (std::strncmp(name, "w:", 2) != 0)
-        return {};
-    name += 2;
-    if (!std::strcmp(name, "tab") || !std::strcmp(name, "ptab"))
-        return u'\t';
-    if (!std::strcmp(name, "br") || !std::strcmp(name, "cr")) {
-        const char *type = node.attribute("w:type").value();
-        return !std::strcmp(type, "page") ? u'\f' : u'\v';
-    }
-    if (!std::strcmp(name, "noBreakHyphen"))
-        return QChar(0x2011);
-    if (!std::strcmp(name, "softHyphen"))
-        return QChar(0x00AD);
-    if (!std::strcmp(name, "sym") || !std::strcmp(name, "drawing") || !std::strcmp(name, "pict") ||
-        !std::strcmp(name, "object"))
-        return QChar(1); // never matches text
-    return {};
-}
-
-// The text items of paragraph `p`, in order: runs nested in hyperlinks, fields, insertions
-// and content controls count; paragraph and run properties, deleted text and the paragraphs
-// of text boxes do not.
-void collectItems(pugi::xml_node node, std::vector<Item> &items)
-{
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (is(child, "w:t")) {
-            items.push_back({child, utf16Length(child.text().get()), {}});
-            continue;
-        }
-        const QChar single = singleCharacter(child);
-        if (!single.isNull()) {
-            items.push_back({child, 1, single});
-            continue;
-        }
-        if (is(child, "w:pPr") || is(child, "w:rPr") || is(child, "w:del") || is(child, "w:p") ||
-            is(child, "w:instrText") || is(child, "w:moveFrom"))
-            continue;
-        collectItems(child, items);
-    }
-}
-
-std::vector<Item> itemsOf(pugi::xml_node p)
-{
-    std::vector<Item> items;
-    collectItems(p, items);
-    return items;
-}
-
-int paragraphLength(pugi::xml_node p)
-{
-    int n = 0;
-    for (const Item &item : itemsOf(p))
-        n += item.length;
-    return n;
-}
-
-QString itemText(const Item &item)
-{
-    return item.ch.isNull() ? QString::fromUtf8(item.node.text().get()) : QString(item.ch);
-}
-
-// ---- Blocks and positions
-
-int containerLength(pugi::xml_node container);
-
-int blockLength(pugi::xml_node block)
-{
-    if (is(block, "w:p"))
-        return paragraphLength(block) + 1;
-    if (is(block, "w:tbl")) {
-        int n = 0;
-        for (pugi::xml_node row = block.child("w:tr"); row; row = row.next_sibling("w:tr")) {
-            for (pugi::xml_node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc"))
-                n += containerLength(cell);
-            ++n; // end-of-row mark
-        }
-        return n;
-    }
-    if (is(block, "w:sdt"))
-        return containerLength(block.child("w:sdtContent"));
-    return 0;
-}
-
-int containerLength(pugi::xml_node container)
-{
-    int n = 0;
-    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element)
-            n += blockLength(child);
-    return n;
-}
-
-struct Place {
-    pugi::xml_node p;
-    int offset = 0;
-};
-
-// The paragraph holding `position` (start-relative) in `container`; `position` is reduced
-// by the lengths passed.
-Place locateIn(pugi::xml_node container, int &position)
-{
-    Place last;
-    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (is(child, "w:p")) {
-            const int length = paragraphLength(child);
-            if (position <= length)
-                return {child, position};
-            position -= length + 1;
-            last = {child, length};
-        } else if (is(child, "w:tbl")) {
-            const int length = blockLength(child);
-            if (position >= length) {
-                position -= length;
-                continue;
-            }
-            for (pugi::xml_node row = child.child("w:tr"); row; row = row.next_sibling("w:tr")) {
-                for (pugi::xml_node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc")) {
-                    const int cellLength = containerLength(cell);
-                    if (position < cellLength)
-                        return locateIn(cell, position);
-                    position -= cellLength;
-                    last = {cell.last_child(), paragraphLength(cell.last_child())};
-                }
-                if (position == 0)
-                    return last; // the end-of-row mark: the end of the row's last cell
-                --position;
-            }
-        } else if (is(child, "w:sdt")) {
-            const int length = blockLength(child);
-            if (position < length)
-                return locateIn(child.child("w:sdtContent"), position);
-            position -= length;
-        }
-    }
-    return last;
-}
-
-// ---- Changing the tree
-
-// Whether text is one text element's worth: no tab, break, paragraph mark or other control
-// character, and nothing that has no place in XML.
-bool isPlain(const QString &text)
-{
-    return std::none_of(text.begin(), text.end(),
-                        [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE; });
-}
-
-// Blanks at either end of a text element survive only where the element says so.
 void setText(pugi::xml_node t, const QString &text)
 {
     // Encoded into a buffer kept between calls: filling a table sets tens of thousands.
@@ -207,6 +24,17 @@ void setText(pugi::xml_node t, const QString &text)
     if (needsPreserve(text) && !t.attribute("xml:space"))
         t.append_attribute("xml:space") = "preserve";
 }
+
+} // namespace docx
+
+namespace {
+
+using namespace docx;
+
+constexpr auto MarkerName = "dolmira:marker";   // a split point while the tree is changed
+constexpr auto ParagraphMarkName = "dolmira:p"; // a paragraph mark still to be made
+
+// ---- Changing the tree
 
 // A marker element at `offset` of paragraph `p`. At a boundary between two items it stands
 // with the item before (`before`) or the item after: typed text takes the formatting of what
@@ -442,70 +270,6 @@ const char *const LineStyles[] = {"nil", "single", "dotted", "dashSmallGap", "da
 
 } // namespace
 
-int DocxDocument::Table::index(int row, int column) const
-{
-    if (row < 1 || column < 1 || row > rows || column > columns)
-        return -1;
-    const int at = (row - 1) * columns + (column - 1);
-    return cells[size_t(at)] ? at : -1;
-}
-
-int DocxDocument::length() const
-{
-    if (m_length < 0) {
-        applyCellTexts();
-        m_length = containerLength(m_body);
-    }
-    return m_length;
-}
-
-DocxDocument::Spot DocxDocument::locate(int position) const
-{
-    // Most positions asked for are in the final paragraph: the end of the document.
-    pugi::xml_node last = m_body.last_child();
-    while (last && !is(last, "w:p") && !is(last, "w:tbl") && !is(last, "w:sdt"))
-        last = last.previous_sibling();
-    if (last && is(last, "w:p")) {
-        const int lastLength = paragraphLength(last);
-        const int lastStart = length() - lastLength - 1;
-        if (position >= lastStart)
-            return {last, std::min(position - lastStart, lastLength)};
-    }
-    applyCellTexts();
-    int rest = position;
-    const Place spot = locateIn(m_body, rest);
-    return {spot.p, spot.offset};
-}
-
-QString DocxDocument::text(int start, int end) const
-{
-    applyCellTexts();
-    QString all;
-    const std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node container) {
-        for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
-            if (is(child, "w:p")) {
-                for (const Item &item : itemsOf(child))
-                    all += itemText(item);
-                all += u'\r';
-            } else if (is(child, "w:tbl")) {
-                for (pugi::xml_node row = child.child("w:tr"); row; row = row.next_sibling("w:tr")) {
-                    for (pugi::xml_node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc")) {
-                        walk(cell);
-                        all[all.size() - 1] = u'\a'; // the end-of-cell mark
-                    }
-                    all += u'\a';
-                }
-            } else if (is(child, "w:sdt")) {
-                walk(child.child("w:sdtContent"));
-            }
-        }
-    };
-    walk(m_body);
-    start = std::clamp(start, 0, int(all.size()));
-    end = std::clamp(end, start, int(all.size()));
-    return all.mid(start, end - start);
-}
-
 void DocxDocument::insertText(int position, const QString &text)
 {
     const Spot spot = locate(std::clamp(position, 0, length() - 1));
@@ -519,8 +283,7 @@ void DocxDocument::insertText(int position, const QString &text)
         if (p == last)
             break;
     }
-    if (m_length >= 0)
-        m_length += after - before;
+    m_cache.moved(after - before);
 }
 
 void DocxDocument::insertParagraph(int position) { insertText(position, QStringLiteral("\r")); }
@@ -531,15 +294,14 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
         throw DolmiraError(QStringLiteral("The requested table size is out of range: %1 x %2").arg(rows).arg(columns));
     const Spot spot = locate(std::clamp(position, 0, length() - 1));
     // The empty table adds its cell and row marks, a split one paragraph mark.
-    if (m_length >= 0)
-        m_length += rows * (columns + 1) + (spot.offset > 0 ? 1 : 0);
+    m_cache.moved(rows * (columns + 1) + (spot.offset > 0 ? 1 : 0));
     pugi::xml_node after = spot.p; // the table goes before this paragraph
     if (spot.offset > 0)
         after = splitParagraph(insertMarker(spot.p, spot.offset, true));
 
     // The width between the margins, shared by the columns.
     int width = 9355;
-    const pugi::xml_node section = m_body.child("w:sectPr");
+    const pugi::xml_node section = m_cache.outline().child("w:sectPr");
     if (const int page = section.child("w:pgSz").attribute("w:w").as_int()) {
         const pugi::xml_node margins = section.child("w:pgMar");
         const int text = page - margins.attribute("w:left").as_int() - margins.attribute("w:right").as_int();
@@ -581,8 +343,7 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::addTable(int position, int ro
     for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling())
         for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
             table->cells.push_back(tc);
-    table->fresh = tbl.parent() == m_body;
-    m_tables.push_back(table);
+    m_cache.add(table, true);
     return table;
 }
 
@@ -628,32 +389,17 @@ int DocxDocument::borders(const Table &table, bool inside)
 
 void DocxDocument::setCellText(Table &table, int index, const QString &text)
 {
+    // Plain text for a new cell is kept aside; its length is the text's.
+    if (m_cache.keep(table, index, text))
+        return;
     pugi::xml_node cell = table.cells.at(size_t(index));
-    if (isNewBodyCell(table, cell)) {
-        // Plain text for a new cell is kept aside; its length is the text's.
-        if (table.texts.empty())
-            table.texts.resize(table.cells.size());
-        QString &kept = table.texts[size_t(index)];
-        if (m_length >= 0)
-            m_length -= int(kept.size());
-        kept = QString();
-        if (isPlain(text)) {
-            if (!text.isEmpty())
-                kept = text;
-            if (m_length >= 0)
-                m_length += int(text.size());
-            return;
-        }
-        table.fresh = false;
-    }
     const pugi::xml_node first = cell.child("w:p");
     pugi::xml_node p;
     if (first && !first.first_child() && !first.next_sibling()) {
         p = first; // a new cell: its one empty paragraph takes the text; its length is its mark
     } else {
         // The document's length follows by the cell's own change: its text and its marks.
-        if (m_length >= 0)
-            m_length -= containerLength(cell) - 1;
+        m_cache.moved(-(containerLength(cell) - 1));
         // Everything but the cell's properties goes; the first paragraph's formatting stays.
         const pugi::xml_node paragraphProperties = first.child("w:pPr");
         p = cell.append_child("w:p");
@@ -669,37 +415,15 @@ void DocxDocument::setCellText(Table &table, int index, const QString &text)
     if (text.isEmpty())
         return;
     const int written = emitContent(p.append_child("w:r"), pugi::xml_node(), text);
-    if (m_length >= 0)
-        m_length += written;
+    m_cache.moved(written);
     if (text.contains(u'\r') || text.contains(u'\n'))
         splitAtParagraphMarks(p);
 }
 
-bool DocxDocument::isNewBodyCell(const Table &table, pugi::xml_node cell) const
-{
-    if (table.fresh)
-        return true;
-    if (table.node.parent() != m_body)
-        return false;
-    const pugi::xml_node first = cell.child("w:p");
-    return first && !first.first_child() && !first.next_sibling();
-}
-
-void DocxDocument::applyCellTexts() const
-{
-    for (const auto &table : m_tables) {
-        for (size_t i = 0; i < table->texts.size(); ++i)
-            if (!table->texts[i].isNull())
-                emitContent(table->cells[i].child("w:p").append_child("w:r"), pugi::xml_node(), table->texts[i]);
-        table->texts.clear();
-        table->fresh = false;
-    }
-}
-
 QString DocxDocument::cellText(const Table &table, int index) const
 {
-    if (size_t(index) < table.texts.size() && !table.texts[size_t(index)].isNull())
-        return table.texts[size_t(index)];
+    if (const QString *kept = m_cache.pending(table, size_t(index)))
+        return *kept;
     const pugi::xml_node cell = table.cells.at(size_t(index));
     QString text;
     for (pugi::xml_node p = cell.child("w:p"); p; p = p.next_sibling("w:p")) {
@@ -714,7 +438,7 @@ QString DocxDocument::cellText(const Table &table, int index) const
 int DocxDocument::tableCount() const
 {
     int n = 0;
-    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl"))
+    for (pugi::xml_node t = m_cache.outline().child("w:tbl"); t; t = t.next_sibling("w:tbl"))
         ++n;
     return n;
 }
@@ -722,7 +446,7 @@ int DocxDocument::tableCount() const
 std::shared_ptr<DocxDocument::Table> DocxDocument::table(int index) const
 {
     int n = 0;
-    for (pugi::xml_node t = m_body.child("w:tbl"); t; t = t.next_sibling("w:tbl"))
+    for (pugi::xml_node t = m_cache.outline().child("w:tbl"); t; t = t.next_sibling("w:tbl"))
         if (++n == index)
             return tableOf(t);
     return nullptr;
@@ -730,9 +454,8 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::table(int index) const
 
 std::shared_ptr<DocxDocument::Table> DocxDocument::tableOf(pugi::xml_node tbl) const
 {
-    for (const auto &known : m_tables)
-        if (known->node == tbl)
-            return known;
+    if (auto known = m_cache.find(tbl))
+        return known;
     std::vector<std::vector<pugi::xml_node>> rows;
     for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) {
         rows.emplace_back();
@@ -749,7 +472,7 @@ std::shared_ptr<DocxDocument::Table> DocxDocument::tableOf(pugi::xml_node tbl) c
         row.resize(size_t(table->columns));
         table->cells.insert(table->cells.end(), row.begin(), row.end());
     }
-    m_tables.push_back(table);
+    m_cache.add(table, false);
     return table;
 }
 
@@ -758,11 +481,11 @@ bool DocxDocument::replaceAll(const QString &find, const QString &replacement, c
     const QString pattern = findPattern(find);
     if (pattern.isEmpty())
         return false;
-    applyCellTexts();
-    changed();
+    const pugi::xml_node body = m_cache.body();
+    m_cache.forget(); // the replacements change the length by amounts not counted here
     const Qt::CaseSensitivity sensitivity = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     std::vector<pugi::xml_node> paragraphs;
-    for (pugi::xpath_node found : m_body.select_nodes(".//w:p"))
+    for (pugi::xpath_node found : body.select_nodes(".//w:p"))
         paragraphs.push_back(found.node());
     bool any = false;
     for (pugi::xml_node p : paragraphs) {
@@ -798,4 +521,3 @@ bool DocxDocument::replaceAll(const QString &find, const QString &replacement, c
     }
     return any;
 }
-
