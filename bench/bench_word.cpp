@@ -107,6 +107,8 @@ void benchRows(int rows, int runs, bool oursOnly)
     const QString modules = QStringLiteral(DOLMIRA_SOURCE_DIR "/.deps/node/node_modules");
     const QString script = QStringLiteral(DOLMIRA_SOURCE_DIR "/bench/docx_bench.js");
     bool haveDocx = QFileInfo::exists(modules + QStringLiteral("/docx"));
+    if (!haveDocx)
+        std::fprintf(stderr, "the npm docx package is not fetched (scripts/setup.sh --bench): measuring without it\n");
     for (int run = 0; run < runs && haveDocx; ++run) {
         QProcess node;
         QElapsedTimer timer;

@@ -4,9 +4,17 @@
 # With --desktop (scripts/run.sh) the LibreOffice Writer it installs, when none is there, is
 # the one with a window, so that the documents Dolmira makes in Writer can be read and edited;
 # otherwise (tests, CI) the headless one. Either one that is installed already will do.
+# With --bench it also fetches what only the benchmarks compare against (the npm docx package).
 set -euo pipefail
 desktop=0
-[ "${1:-}" = "--desktop" ] && desktop=1
+bench=0
+for option in "$@"; do
+  case "$option" in
+    --desktop) desktop=1 ;;
+    --bench) bench=1 ;;
+    *) echo "setup: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
@@ -47,8 +55,9 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The npm "docx" package, which bench/bench_word measures our Word engine against.
-if [ ! -d "$here/.deps/node/node_modules/docx" ]; then
+# The npm "docx" package, which bench/bench_word measures our Word engine against: for the
+# benchmarks alone.
+if [ "$bench" = 1 ] && [ ! -d "$here/.deps/node/node_modules/docx" ]; then
   echo "setup: fetching the docx package for the benchmark"
   mkdir -p "$here/.deps/node"
   (cd "$here/.deps/node" && npm install --silent --no-audit --no-fund docx@9.5.1 >/dev/null) ||
