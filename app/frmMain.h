@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../config/uLocalization.h"
-#include "../data/uProperty.h"
-#include "../documents/uClaim.h"
-#include "../documents/uDivisionExport.h"
+#include "config/uLocalization.h"
+#include "data/uProperty.h"
+#include "documents/uClaim.h"
+#include "documents/uDivisionExport.h"
 
 #include <QMainWindow>
 #include <QStringList>

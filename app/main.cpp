@@ -1,12 +1,12 @@
-#include "frmMain.h"
-#include "uApplication.h"
-#include "uCommandLine.h"
+#include "app/frmMain.h"
+#include "app/uApplication.h"
+#include "app/uCommandLine.h"
 
-#include "../config/uConfig.h"
-#include "../config/uLocalization.h"
-#include "../data/dmCon.h"
-#include "../office/uWordEngine.h"
-#include "../office/uno/uUnoServer.h"
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "office/uWordEngine.h"
+#include "office/uno/uUnoServer.h"
 
 #include <QDesktopServices>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "uApplication.h"
+#include "app/uApplication.h"
 
-#include "../dialogs/uCommand.h"
+#include "dialogs/uCommand.h"
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 

@@ -1,7 +1,7 @@
-#include "uBoardTexts.h"
+#include "app/uBoardTexts.h"
 
-#include "../config/uLocalization.h"
-#include "../data/uPropertyQuery.h"
+#include "config/uLocalization.h"
+#include "data/uPropertyQuery.h"
 
 #include <QAbstractItemModel>
 

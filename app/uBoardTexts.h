@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../data/uProperty.h"
+#include "data/uProperty.h"
 
 #include <QString>
 

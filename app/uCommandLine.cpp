@@ -1,16 +1,16 @@
-#include "uCommandLine.h"
+#include "app/uCommandLine.h"
 
-#include "uBoardTexts.h"
+#include "app/uBoardTexts.h"
 
-#include "../config/uConfig.h"
-#include "../config/uErrors.h"
-#include "../config/uLocalization.h"
-#include "../data/dmCon.h"
-#include "../data/uBoard.h"
-#include "../data/uPropertyQuery.h"
-#include "../documents/uClaim.h"
-#include "../documents/uDivisionExport.h"
-#include "../office/uOutputFile.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uBoard.h"
+#include "data/uPropertyQuery.h"
+#include "documents/uClaim.h"
+#include "documents/uDivisionExport.h"
+#include "office/uOutputFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,13 +4,13 @@
 //
 //   build/bin/bench_board [runs]      (QT_QPA_PLATFORM=offscreen is set when unset)
 
-#include "../app/frmMain.h"
-#include "../config/uConfig.h"
-#include "../config/uLocalization.h"
-#include "../data/dmCon.h"
-#include "../data/uBoard.h"
-#include "../data/uPropertyQuery.h"
-#include "../dialogs/uPrompts.h"
+#include "app/frmMain.h"
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uBoard.h"
+#include "data/uPropertyQuery.h"
+#include "dialogs/uPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,10 +7,10 @@
 //        bench_word sizes [runs] [ours]: the real cases' sizes, 20, 200 and 2,000 rows, then
 //                                         the large 10,000, one after another
 //        bench_word claim [runs]: the claim at 1,000 and 10,000 items, its time per item
-#include "claim_bench.h"
+#include "bench/claim_bench.h"
 
-#include "../office/uWord.h"
-#include "../office/uWordEngine.h"
+#include "office/uWord.h"
+#include "office/uWordEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>

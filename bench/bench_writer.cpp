@@ -4,11 +4,11 @@
 // the same office. Goal: no slower than python3-uno.
 // Usage: bench_writer [rows] [runs]
 //        bench_writer claim [runs]: the claim at 1,000 and 10,000 items, its time per item
-#include "claim_bench.h"
+#include "bench/claim_bench.h"
 
-#include "../config/uErrors.h"
-#include "../office/uOpenOffice.h"
-#include "../tests/testlib/headlessoffice.h"
+#include "config/uErrors.h"
+#include "office/uOpenOffice.h"
+#include "tests/testlib/headlessoffice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 // The claim's time per item at two sizes, for bench_word and bench_writer: the list of
 // property goes into the template in one step, so the time per item should stay flat.
-#include "../documents/uClaim.h"
+#include "documents/uClaim.h"
 
 #include <QDir>
 #include <QElapsedTimer>

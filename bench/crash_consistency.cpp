@@ -4,11 +4,11 @@
 // SIGKILL at a random moment, then checks every file: PRAGMA integrity_check, that it opens
 // through the program's own open path, and that every acknowledged write is there (the one
 // write in flight may or may not be). Usage: crash_consistency [rounds] [seed]
-#include "../config/uConfig.h"
-#include "../config/uErrors.h"
-#include "../data/dmCon.h"
-#include "../data/uDivisionQuery.h"
-#include "../data/uPropertyQuery.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "data/dmCon.h"
+#include "data/uDivisionQuery.h"
+#include "data/uPropertyQuery.h"
 
 #include <QDir>
 #include <QFile>

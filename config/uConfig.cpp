@@ -1,9 +1,9 @@
-#include "uConfig.h"
+#include "config/uConfig.h"
 
 #include <QCoreApplication>
 
-#include "uErrors.h"
-#include "uIniFile.h"
+#include "config/uErrors.h"
+#include "config/uIniFile.h"
 
 #include <QDir>
 #include <QFile>

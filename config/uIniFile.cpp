@@ -1,4 +1,4 @@
-#include "uIniFile.h"
+#include "config/uIniFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
-#include "uLocalization.h"
+#include "config/uLocalization.h"
 #include <QFileInfo>
 #include <QDir>
-#include "uConfig.h"
+#include "config/uConfig.h"
 
-#include "uErrors.h"
+#include "config/uErrors.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,11 +1,11 @@
-#include "dmCon.h"
+#include "data/dmCon.h"
 
-#include "uDivisionQuery.h"
-#include "uFileCopy.h"
-#include "uPropertyQuery.h"
+#include "data/uDivisionQuery.h"
+#include "data/uFileCopy.h"
+#include "data/uPropertyQuery.h"
 
-#include "../config/uConfig.h"
-#include "../config/uErrors.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
 
 #include <QDir>
 #include <QFileInfo>

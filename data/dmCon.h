@@ -1,8 +1,8 @@
 #pragma once
 
-#include "uProperty.h"
+#include "data/uProperty.h"
 
-#include "uSqlite.h"
+#include "data/uSqlite.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "uAmount.h"
+#include "data/uAmount.h"
 
 #include <charconv>
 #include <cmath>

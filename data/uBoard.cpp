@@ -1,12 +1,12 @@
-#include "uBoard.h"
+#include "data/uBoard.h"
 
-#include "dmCon.h"
-#include "uAmount.h"
-#include "uDivisionQuery.h"
-#include "uPropertyQuery.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+#include "data/uDivisionQuery.h"
+#include "data/uPropertyQuery.h"
 
-#include "../config/uConfig.h"
-#include "../config/uErrors.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uProperty.h"
+#include "data/uProperty.h"
 
 #include <QLocale>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "uDivisionQuery.h"
+#include "data/uDivisionQuery.h"
 
-#include "dmCon.h"
-#include "uSqlite.h"
+#include "data/dmCon.h"
+#include "data/uSqlite.h"
 
 namespace {
 

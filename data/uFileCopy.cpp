@@ -1,6 +1,6 @@
-#include "uFileCopy.h"
+#include "data/uFileCopy.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "uProperty.h"
+#include "data/uProperty.h"
 
 bool AcceptsDrop(Grid target, Grid source) { return target != source; }
 

@@ -1,9 +1,9 @@
-#include "uPropertyQuery.h"
+#include "data/uPropertyQuery.h"
 
-#include "dmCon.h"
-#include "uAmount.h"
-#include "uMime.h"
-#include "uSqlite.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+#include "data/uMime.h"
+#include "data/uSqlite.h"
 
 #include <QMimeData>
 

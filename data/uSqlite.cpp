@@ -1,6 +1,6 @@
-#include "uSqlite.h"
+#include "data/uSqlite.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QDir>
 #include <QFile>

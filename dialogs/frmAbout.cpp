@@ -1,9 +1,9 @@
-#include "frmAbout.h"
+#include "dialogs/frmAbout.h"
 
-#include "uPrompts.h"
+#include "dialogs/uPrompts.h"
 
-#include "../config/uConfig.h"
-#include "../config/uLocalization.h"
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
 
 #include <QApplication>
 #include <QEvent>

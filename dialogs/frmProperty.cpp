@@ -1,16 +1,16 @@
-#include "frmProperty.h"
+#include "dialogs/frmProperty.h"
 
-#include "uCommand.h"
-#include "uIcons.h"
-#include "uPrompts.h"
+#include "dialogs/uCommand.h"
+#include "dialogs/uIcons.h"
+#include "dialogs/uPrompts.h"
 
-#include "../config/uConfig.h"
-#include "../config/uErrors.h"
-#include "../config/uLocalization.h"
-#include "../data/dmCon.h"
-#include "../data/uAmount.h"
-#include "../data/uDivisionQuery.h"
-#include "../data/uPropertyQuery.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+#include "data/uDivisionQuery.h"
+#include "data/uPropertyQuery.h"
 
 #include <QComboBox>
 #include <QFormLayout>

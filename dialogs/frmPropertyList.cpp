@@ -1,17 +1,17 @@
-#include "frmPropertyList.h"
+#include "dialogs/frmPropertyList.h"
 
-#include "frmProperty.h"
-#include "uCommand.h"
-#include "uDialogFactory.h"
-#include "uGridView.h"
-#include "uIcons.h"
-#include "uPrompts.h"
+#include "dialogs/frmProperty.h"
+#include "dialogs/uCommand.h"
+#include "dialogs/uDialogFactory.h"
+#include "dialogs/uGridView.h"
+#include "dialogs/uIcons.h"
+#include "dialogs/uPrompts.h"
 
-#include "../config/uLocalization.h"
-#include "../data/dmCon.h"
-#include "../data/uDivisionQuery.h"
-#include "../data/uPropertyQuery.h"
-#include "../documents/uDivisionExport.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uDivisionQuery.h"
+#include "data/uPropertyQuery.h"
+#include "documents/uDivisionExport.h"
 
 #include <QAction>
 #include <QGridLayout>

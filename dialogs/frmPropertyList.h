@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../data/uProperty.h"
-#include "../documents/uDocumentOutput.h"
+#include "data/uProperty.h"
+#include "documents/uDocumentOutput.h"
 
 #include <QDialog>
 

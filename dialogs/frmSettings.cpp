@@ -1,9 +1,9 @@
-#include "frmSettings.h"
+#include "dialogs/frmSettings.h"
 
-#include "uRadioGroup.h"
+#include "dialogs/uRadioGroup.h"
 
-#include "../config/uConfig.h"
-#include "../config/uLocalization.h"
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
 
 #include <QComboBox>
 #include <QLabel>

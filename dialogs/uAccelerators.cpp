@@ -1,4 +1,4 @@
-#include "uAccelerators.h"
+#include "dialogs/uAccelerators.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "uCommand.h"
+#include "dialogs/uCommand.h"
 
-#include "uPrompts.h"
+#include "dialogs/uPrompts.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "uDialogFactory.h"
+#include "dialogs/uDialogFactory.h"
 
-#include "frmAbout.h"
-#include "frmProperty.h"
-#include "frmPropertyList.h"
-#include "frmSettings.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmProperty.h"
+#include "dialogs/frmPropertyList.h"
+#include "dialogs/frmSettings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "uGridView.h"
+#include "dialogs/uGridView.h"
 
-#include "uShadeDelegate.h"
+#include "dialogs/uShadeDelegate.h"
 
-#include "../data/uPropertyQuery.h"
+#include "data/uPropertyQuery.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

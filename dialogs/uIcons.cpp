@@ -1,4 +1,4 @@
-#include "uIcons.h"
+#include "dialogs/uIcons.h"
 
 #include <QHash>
 

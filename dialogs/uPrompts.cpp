@@ -1,4 +1,4 @@
-#include "uPrompts.h"
+#include "dialogs/uPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

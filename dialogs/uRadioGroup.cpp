@@ -1,4 +1,4 @@
-#include "uRadioGroup.h"
+#include "dialogs/uRadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

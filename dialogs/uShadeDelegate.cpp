@@ -1,6 +1,6 @@
-#include "uShadeDelegate.h"
+#include "dialogs/uShadeDelegate.h"
 
-#include "../data/uPropertyQuery.h"
+#include "data/uPropertyQuery.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "uClaim.h"
+#include "documents/uClaim.h"
 
-#include "uPadeg.h"
+#include "documents/uPadeg.h"
 
-#include "../config/uConfig.h"
-#include "../config/uErrors.h"
-#include "../data/uAmount.h"
-#include "../data/uBoard.h"
-#include "../office/uOpenOffice.h"
-#include "../office/uWord.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "data/uAmount.h"
+#include "data/uBoard.h"
+#include "office/uOpenOffice.h"
+#include "office/uWord.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "uDivisionExport.h"
+#include "documents/uDivisionExport.h"
 
-#include "../config/uLocalization.h"
-#include "../data/uBoard.h"
-#include "../data/uPropertyQuery.h"
-#include "../office/uOpenOffice.h"
-#include "../office/uWord.h"
+#include "config/uLocalization.h"
+#include "data/uBoard.h"
+#include "data/uPropertyQuery.h"
+#include "office/uOpenOffice.h"
+#include "office/uWord.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "uDocumentOutput.h"
+#include "documents/uDocumentOutput.h"
 
-#include "../data/uProperty.h"
+#include "data/uProperty.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "uDocumentOutput.h"
+#include "documents/uDocumentOutput.h"
 
-#include "../config/uErrors.h"
-#include "../office/uOpenOffice.h"
-#include "../office/uOutputFile.h"
-#include "../office/uWord.h"
+#include "config/uErrors.h"
+#include "office/uOpenOffice.h"
+#include "office/uOutputFile.h"
+#include "office/uWord.h"
 
 #include <QAbstractItemModel>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "uPadeg.h"
+#include "documents/uPadeg.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>

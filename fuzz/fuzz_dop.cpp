@@ -1,12 +1,12 @@
 // The calculation file opener on mutated small calculations: opening, reading the board and
 // writing may refuse a file with DolmiraError, and must neither crash nor hang.
-#include "../config/uConfig.h"
-#include "../config/uErrors.h"
-#include "../data/dmCon.h"
-#include "../data/uAmount.h"
-#include "../data/uBoard.h"
-#include "../data/uDivisionQuery.h"
-#include "../data/uPropertyQuery.h"
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+#include "data/uBoard.h"
+#include "data/uDivisionQuery.h"
+#include "data/uPropertyQuery.h"
 
 #include <QFile>
 #include <QTemporaryDir>

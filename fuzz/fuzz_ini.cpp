@@ -1,6 +1,6 @@
 // The settings file on any bytes: reading never fails, and what a save writes reads back,
 // while every line it does not touch keeps its bytes.
-#include "../config/uIniFile.h"
+#include "config/uIniFile.h"
 
 #include <cstddef>
 #include <cstdint>

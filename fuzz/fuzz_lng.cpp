@@ -1,6 +1,6 @@
 // The language file reader on any bytes: it may refuse them with DolmiraError, nothing else.
-#include "../config/uErrors.h"
-#include "../config/uLocalization.h"
+#include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <cstddef>
 #include <cstdint>

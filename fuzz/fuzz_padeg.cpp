@@ -1,6 +1,6 @@
 // GetFIOPadegFSAS on any name, case and capacity, with a guard region after the buffer: it
 // must never write past the capacity it was given. Input: case byte, capacity byte, name.
-#include "../padeg/padeg.h"
+#include "padeg/padeg.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The Word engine on mutated small templates: loading may refuse a package with DolmiraError;
 // what it accepts must fill and save without a crash, a hang or unbounded memory.
-#include "../config/uErrors.h"
-#include "../office/uDocx.h"
+#include "config/uErrors.h"
+#include "office/uDocx.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "uAutomation.h"
+#include "office/uAutomation.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uDocxCache.h"
+#include "office/uDocxCache.h"
 
 #include <QByteArray>
 #include <QString>

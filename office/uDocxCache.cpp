@@ -1,6 +1,6 @@
-#include "uDocxCache.h"
+#include "office/uDocxCache.h"
 
-#include "uDocxTree.h"
+#include "office/uDocxTree.h"
 
 namespace docx {
 

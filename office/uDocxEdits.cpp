@@ -1,10 +1,10 @@
 // The Word engine's edits: text and paragraphs typed at a position, tables made and filled,
 // and find and replace.
-#include "uDocx.h"
+#include "office/uDocx.h"
 
-#include "uDocxTree.h"
+#include "office/uDocxTree.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QStringEncoder>
 

@@ -1,11 +1,11 @@
 // The Word engine's package: a template read from its ZIP parts and checked before it is used,
 // and a document written back as a .docx package.
-#include "uDocx.h"
+#include "office/uDocx.h"
 
-#include "uDocxTree.h"
-#include "uZip.h"
+#include "office/uDocxTree.h"
+#include "office/uZip.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QDir>
 #include <QFile>

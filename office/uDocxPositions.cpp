@@ -1,8 +1,8 @@
 // The Word engine's positions: the text of the tree as Word counts it, and the paragraph that
 // holds a position.
-#include "uDocx.h"
+#include "office/uDocx.h"
 
-#include "uDocxTree.h"
+#include "office/uDocxTree.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uAutomation.h"
+#include "office/uAutomation.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "uOutputFile.h"
+#include "office/uOutputFile.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QDir>
 #include <QFile>

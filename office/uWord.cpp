@@ -1,6 +1,6 @@
-#include "uWord.h"
+#include "office/uWord.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uAutomation.h"
+#include "office/uAutomation.h"
 
 // One Word application instance, driven by member name through the automation layer, with
 // the few operations the documents need. Each operation makes Word's calls in a fixed order.

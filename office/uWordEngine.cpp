@@ -1,9 +1,9 @@
-#include "uWordEngine.h"
+#include "office/uWordEngine.h"
 
-#include "uAutomation.h"
-#include "uDocx.h"
+#include "office/uAutomation.h"
+#include "office/uDocx.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "uZip.h"
+#include "office/uZip.h"
 
-#include "uOutputFile.h"
+#include "office/uOutputFile.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QDateTime>
 #include <QDir>

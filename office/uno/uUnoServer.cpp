@@ -1,9 +1,9 @@
-#include "uUnoServer.h"
+#include "office/uno/uUnoServer.h"
 
-#include "../uAutomation.h"
-#include "../uOpenOffice.h"
+#include "office/uAutomation.h"
+#include "office/uOpenOffice.h"
 
-#include "../../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <com/sun/star/beans/XExactName.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>

@@ -1,4 +1,4 @@
-#include "calculation.h"
+#include "testlib/calculation.h"
 
 #include "data/dmCon.h"
 

@@ -1,4 +1,4 @@
-#include "headlessoffice.h"
+#include "testlib/headlessoffice.h"
 
 #include "config/uErrors.h"
 #include "office/uAutomation.h"

@@ -1,4 +1,4 @@
-#include "office.h"
+#include "testlib/office.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "processes.h"
+#include "testlib/processes.h"
 
 #include <QDir>
 #include <QFile>
