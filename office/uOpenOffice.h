@@ -14,12 +14,15 @@
 // - The layer's own checks throw DolmiraError with a fixed English message; the suite's
 //   errors reach the caller unchanged as DolmiraError with the suite's message.
 //
-// The layer's parts: uOpenOfficeTypes.h (enumerations and structures), uOpenOfficeFormat.h,
-// uOpenOfficeCursors.h, uOpenOfficeTables.h and uOpenOfficeStyles.h; this header, the
-// connection and the document, includes them all.
+// The layer's parts: uOpenOfficeTypes.h (enumerations and structures), uOpenOfficeFormat.h
+// (formatting groups), uOpenOfficeCursors.h, uOpenOfficeTables.h, uOpenOfficeStyles.h (page
+// styles), uOpenOfficeContent.h (bookmarks and frames) and uOpenOfficeServices.h (printer,
+// number formats, locale data); this header, the connection and the document, includes them all.
 
+#include "uOpenOfficeContent.h"
 #include "uOpenOfficeCursors.h"
 #include "uOpenOfficeFormat.h"
+#include "uOpenOfficeServices.h"
 #include "uOpenOfficeStyles.h"
 #include "uOpenOfficeTables.h"
 #include "uOpenOfficeTypes.h"

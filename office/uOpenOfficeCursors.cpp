@@ -2,14 +2,18 @@
 #include "uOpenOffice.h"
 #include "uOpenOfficeShared.h"
 
-#include "../config/uErrors.h"
-
 namespace {
 
 using S = QString;
 using namespace oo;
 
 } // namespace
+
+void oo::RequireWriterCursor(const TOOBaseCursor &cursor)
+{
+    if (cursor.CursorType() == octOther)
+        Fail(NotWriterCursor);
+}
 
 // ---- Cursors ----
 
@@ -152,8 +156,7 @@ qint32 TOOViewCursor::PageNumber() const { return FCursorObj.call(S("GetPage")).
 
 void TOOViewCursor::SyncFrom(const TOOBaseCursor &Cursor)
 {
-    if (Cursor.CursorType() == octOther)
-        Fail(NotWriterCursor);
+    RequireWriterCursor(Cursor);
     SpanLike(FCursorObj, Cursor.FCursorObj);
 }
 

@@ -9,6 +9,32 @@ namespace {
 using S = QString;
 using namespace oo;
 
+// The position of column separator `Num` of a table or row; DolmiraError when out of range.
+qint32 SeparatorOf(const OleObject &object, int Num)
+{
+    const OleVariant value = object.get(QStringLiteral("TableColumnSeparators"));
+    const std::vector<OleVariant> &separators = value.toArray();
+    if (Num < 0 || size_t(Num) >= separators.size())
+        throw DolmiraError(QStringLiteral("List index out of bounds (%1)").arg(Num));
+    return separators[size_t(Num)].toObject().get(QStringLiteral("Position")).toInt();
+}
+
+void SetSeparatorOf(const OleObject &object, int Num, qint32 Value)
+{
+    const OleVariant separators = object.get(QStringLiteral("TableColumnSeparators"));
+    const std::vector<OleVariant> &items = separators.toArray();
+    if (Num < 0 || size_t(Num) >= items.size())
+        throw DolmiraError(QStringLiteral("List index out of bounds (%1)").arg(Num));
+    items[size_t(Num)].toObject().set(QStringLiteral("Position"), Value);
+    object.set(QStringLiteral("TableColumnSeparators"), separators);
+}
+
+// A com.sun.star.table.BorderLine made from the value.
+OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
+{
+    return Value<TOpenBorderLine>::make(value, manager);
+}
+
 } // namespace
 
 // ---- Tables ----
