@@ -266,10 +266,10 @@ void TOOWriter::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM 
     TOpenOffice::OpenDocument(FileName, OpenMode, Macro);
     FSD = OleObject();
     FSF = OleObject();
-    FModelCursor->FCursorObj = FDocument.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject();
-    FViewCursor->FCursorObj = FDocument.call(S("GetCurrentController")).toObject().call(S("GetViewCursor")).toObject();
-    FViewCursor->FCursorObj.call(S("GotoEnd"), {false});
-    FModelCursor->FCursorObj.call(S("GotoEnd"), {false});
+    Access::setCursor(*FModelCursor, FDocument.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
+    Access::setCursor(*FViewCursor, FDocument.call(S("GetCurrentController")).toObject().call(S("GetViewCursor")).toObject());
+    Access::cursor(*FViewCursor).call(S("GotoEnd"), {false});
+    Access::cursor(*FModelCursor).call(S("GotoEnd"), {false});
 }
 
 void TOOWriter::InsertDocument(const QString &FileName, TOpenIP InsertPosition)
@@ -282,7 +282,7 @@ void TOOWriter::InsertDocument(const QString &FileName, TOpenIP InsertPosition)
         cursor.SetBreakType(obtPageBefore);
         cursor.GotoEnd(false);
     }
-    cursor.FCursorObj.call(S("InsertDocumentFromURL"), {url, OleVariant(std::vector<OleVariant>{})});
+    Access::cursor(cursor).call(S("InsertDocumentFromURL"), {url, OleVariant(std::vector<OleVariant>{})});
 }
 
 // The document stored as a Writer file (.odt) or, for FileType "Word97" or a .doc name, a
@@ -373,13 +373,13 @@ TOOTables &TOOWriter::Tables()
 
 TOOModelCursor &TOOWriter::ModelCursor()
 {
-    FModelCursor->FDocument = FDocument;
+    Access::setDocument(*FModelCursor, FDocument);
     return *FModelCursor;
 }
 
 TOOViewCursor &TOOWriter::ViewCursor()
 {
-    FViewCursor->FDocument = FDocument;
+    Access::setDocument(*FViewCursor, FDocument);
     return *FViewCursor;
 }
 

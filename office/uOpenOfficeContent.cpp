@@ -7,6 +7,7 @@
 namespace {
 
 using S = QString;
+using oo::Access;
 using oo::Fail;
 using oo::RequireWriterCursor;
 
@@ -28,8 +29,8 @@ void TOOBookmark::SetCursorPosition(const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
     const OleObject anchor = FBookmarkObj.call(S("GetAnchor")).toObject();
-    Cursor.FCursorObj.call(S("GotoRange"), {anchor.call(S("GetStart")), false});
-    Cursor.FCursorObj.call(S("GotoRange"), {FBookmarkObj.call(S("GetAnchor")).toObject().call(S("GetEnd")), true});
+    Access::cursor(Cursor).call(S("GotoRange"), {anchor.call(S("GetStart")), false});
+    Access::cursor(Cursor).call(S("GotoRange"), {FBookmarkObj.call(S("GetAnchor")).toObject().call(S("GetEnd")), true});
 }
 
 TOOBookmarks::TOOBookmarks() : FBookmark(std::make_unique<TOOBookmark>()) {}
@@ -70,7 +71,7 @@ void TOOBookmarks::Append(const QString &BookmarkName, const TOOBaseCursor &Curs
     if (IsExist(BookmarkName))
         Fail("Bookmark with specified name is already exists.");
     const OleObject bookmark = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.Bookmark")}).toObject();
-    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Cursor.FCursorObj, bookmark, true});
+    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), bookmark, true});
     if (!BookmarkName.isEmpty())
         bookmark.call(S("SetName"), {BookmarkName});
 }
@@ -150,11 +151,11 @@ TOOModelCursor &TOOTextFrame::ModelCursor()
 {
     const QString name = Name();
     if (FOldName != name) {
-        FModelCursor->FCursorObj = OleObject();
-        FModelCursor->FCursorObj = FFrameObj.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject();
+        Access::setCursor(*FModelCursor, OleObject());
+        Access::setCursor(*FModelCursor, FFrameObj.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
         FOldName = name;
     }
-    FModelCursor->FDocument = FDocument;
+    Access::setDocument(*FModelCursor, FDocument);
     return *FModelCursor;
 }
 
@@ -185,7 +186,7 @@ void TOOTextFrames::Append(const QString &TextFrameName, const TOOBaseCursor &Cu
     if (IsExist(TextFrameName) || FDocument.call(S("GetGraphicObjects")).toObject().call(S("HasByName"), {TextFrameName}).toBool())
         Fail("Text frame with specified name is already exists.");
     const OleObject frame = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextFrame")}).toObject();
-    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Cursor.FCursorObj, frame, true});
+    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), frame, true});
     if (!TextFrameName.isEmpty())
         frame.call(S("SetName"), {TextFrameName});
 }
@@ -197,7 +198,7 @@ void TOOGraphicFrames::Append(const QString &GraphicFrameName, const TOOBaseCurs
         Fail("Frame with specified name is already exists.");
     const OleObject picture = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextGraphicObject")}).toObject();
     // Into whatever text the cursor stands in: the body, a cell, a frame, a header.
-    Cursor.FCursorObj.call(S("GetText")).toObject().call(S("InsertTextContent"), {Cursor.FCursorObj, picture, true});
+    Access::cursor(Cursor).call(S("GetText")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), picture, true});
     if (!GraphicFrameName.isEmpty())
         picture.call(S("SetName"), {GraphicFrameName});
 }

@@ -115,7 +115,7 @@ void TOOModelCursor::SyncFrom(const TOOBaseCursor &Cursor)
 {
     if (Cursor.CursorType() != octWriter)
         Fail(NotWriterCursor);
-    SpanLike(FCursorObj, Cursor.FCursorObj);
+    SpanLike(FCursorObj, Access::cursor(Cursor));
 }
 
 bool TOOModelCursor::move(const QString &member, bool Expand) { return FCursorObj.call(member, {Expand}).toBool(); }
@@ -157,7 +157,7 @@ qint32 TOOViewCursor::PageNumber() const { return FCursorObj.call(S("GetPage")).
 void TOOViewCursor::SyncFrom(const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
-    SpanLike(FCursorObj, Cursor.FCursorObj);
+    SpanLike(FCursorObj, Access::cursor(Cursor));
 }
 
 bool TOOViewCursor::JumpToPage(int PageNumber) { return FCursorObj.call(S("JumpToPage"), {PageNumber}).toBool(); }

@@ -5,6 +5,7 @@
 namespace {
 
 using S = QString;
+using oo::Access;
 using oo::Fail;
 
 } // namespace
@@ -116,12 +117,12 @@ TOOModelCursor &TOOWriterPageStyle::GetModelCursor(TOpenWH CursorType)
     if (CursorType != FOldCursorType) {
         static const char *const texts[] = {nullptr,          "HeaderText",     "HeaderTextLeft", "HeaderTextRight",
                                             "FooterText",     "FooterTextLeft", "FooterTextRight"};
-        FModelCursor->FCursorObj = OleObject();
+        Access::setCursor(*FModelCursor, OleObject());
         const OleObject text = FStyleObj.object(QString::fromLatin1(texts[CursorType]));
-        FModelCursor->FCursorObj = text.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject();
+        Access::setCursor(*FModelCursor, text.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
         FOldCursorType = CursorType;
     }
-    FModelCursor->FDocument = FDocument;
+    Access::setDocument(*FModelCursor, FDocument);
     return *FModelCursor;
 }
 

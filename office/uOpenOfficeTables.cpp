@@ -89,7 +89,7 @@ void TOOTables::Insert(int Cols, int Rows, const QString &TableName, const TOOBa
         Fail(NotWriterCursor);
     const OleObject table = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextTable")}).toObject();
     table.call(S("Initialize"), {Rows, Cols});
-    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Cursor.FCursorObj, table, false});
+    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), table, false});
     if (!TableName.isEmpty())
         table.call(S("SetName"), {TableName});
 }
@@ -409,7 +409,7 @@ TOOTextTableCursor &TOOTable::TextTableCursor()
 {
     const QString name = Name();
     if (FOldName != name) {
-        FTextTableCursor->FCursorObj = FTableObj.call(S("CreateCursorByCellName"), {S("A1")}).toObject();
+        Access::setCursor(*FTextTableCursor, FTableObj.call(S("CreateCursorByCellName"), {S("A1")}).toObject());
         FOldName = name;
     }
     return *FTextTableCursor;
