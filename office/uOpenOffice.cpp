@@ -365,47 +365,19 @@ qint32 TOOWriter::PageCount() const
     return FDocument.call(S("GetCurrentController")).toObject().get(S("PageCount")).toInt();
 }
 
-TOOTables &TOOWriter::Tables()
-{
-    FTables->FDocument = FDocument;
-    return *FTables;
-}
+TOOTables &TOOWriter::Tables() { return Access::withParent(*FTables, FDocument); }
 
-TOOModelCursor &TOOWriter::ModelCursor()
-{
-    Access::setDocument(*FModelCursor, FDocument);
-    return *FModelCursor;
-}
+TOOModelCursor &TOOWriter::ModelCursor() { return Access::withDocument(*FModelCursor, FDocument); }
 
-TOOViewCursor &TOOWriter::ViewCursor()
-{
-    Access::setDocument(*FViewCursor, FDocument);
-    return *FViewCursor;
-}
+TOOViewCursor &TOOWriter::ViewCursor() { return Access::withDocument(*FViewCursor, FDocument); }
 
-TOOWriterPageStyles &TOOWriter::PageStyles()
-{
-    FPageStyles->FDocument = FDocument;
-    return *FPageStyles;
-}
+TOOWriterPageStyles &TOOWriter::PageStyles() { return Access::withParent(*FPageStyles, FDocument); }
 
-TOOBookmarks &TOOWriter::Bookmarks()
-{
-    FBookmarks->FDocument = FDocument;
-    return *FBookmarks;
-}
+TOOBookmarks &TOOWriter::Bookmarks() { return Access::withParent(*FBookmarks, FDocument); }
 
-TOOTextFrames &TOOWriter::TextFrames()
-{
-    FTextFrames->FDocument = FDocument;
-    return *FTextFrames;
-}
+TOOTextFrames &TOOWriter::TextFrames() { return Access::withParent(*FTextFrames, FDocument); }
 
-TOOGraphicFrames &TOOWriter::GraphicFrames()
-{
-    FGraphicFrames->FDocument = FDocument;
-    return *FGraphicFrames;
-}
+TOOGraphicFrames &TOOWriter::GraphicFrames() { return Access::withParent(*FGraphicFrames, FDocument); }
 
 TOOWriterPrinter &TOOWriter::Printer()
 {

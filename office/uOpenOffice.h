@@ -15,10 +15,12 @@
 //   errors reach the caller unchanged as DolmiraError with the suite's message.
 //
 // The layer's parts: uOpenOfficeTypes.h (enumerations and structures), uOpenOfficeFormat.h
-// (formatting groups), uOpenOfficeCursors.h, uOpenOfficeTables.h, uOpenOfficeStyles.h (page
-// styles), uOpenOfficeContent.h (bookmarks and frames) and uOpenOfficeServices.h (printer,
-// number formats, locale data); this header, the connection and the document, includes them all.
+// (formatting groups), uOpenOfficeCollection.h (the collection template), uOpenOfficeCursors.h,
+// uOpenOfficeTables.h, uOpenOfficeStyles.h (page styles), uOpenOfficeContent.h (bookmarks and
+// frames) and uOpenOfficeServices.h (printer, number formats, locale data); this header, the
+// connection and the document, includes them all.
 
+#include "uOpenOfficeCollection.h"
 #include "uOpenOfficeContent.h"
 #include "uOpenOfficeCursors.h"
 #include "uOpenOfficeFormat.h"

@@ -7,17 +7,39 @@
 namespace {
 
 using S = QString;
-using oo::Access;
-using oo::Fail;
-using oo::RequireWriterCursor;
-
-// Removes a text content from the document's body text.
-void RemoveFromText(const OleObject &document, const OleObject &content)
-{
-    document.get(S("Text")).toObject().call(S("RemoveTextContent"), {content});
-}
+using namespace oo;
 
 } // namespace
+
+// ---- Text contents ----
+
+OleObject oo::BodyText(const OleObject &document) { return document.get(S("Text")).toObject(); }
+
+OleObject oo::NewContent(const OleObject &document, const char *service)
+{
+    return document.call(S("CreateInstance"), {QString::fromLatin1(service)}).toObject();
+}
+
+void oo::InsertContent(const OleObject &text, const TOOBaseCursor &cursor, const OleObject &content, bool absorb, const QString &Name)
+{
+    text.call(S("InsertTextContent"), {Access::cursor(cursor), content, absorb});
+    if (!Name.isEmpty())
+        content.call(S("SetName"), {Name});
+}
+
+void oo::RemoveContent(const OleObject &document, const OleObject &content)
+{
+    BodyText(document).call(S("RemoveTextContent"), {content});
+}
+
+void oo::RemoveFound(const OleObject &document, const std::function<OleObject()> &find, const char *failure)
+{
+    try {
+        RemoveContent(document, find());
+    } catch (const std::exception &) {
+        Fail(failure);
+    }
+}
 
 // ---- Bookmarks ----
 
@@ -33,71 +55,28 @@ void TOOBookmark::SetCursorPosition(const TOOBaseCursor &Cursor)
     Access::cursor(Cursor).call(S("GotoRange"), {FBookmarkObj.call(S("GetAnchor")).toObject().call(S("GetEnd")), true});
 }
 
-TOOBookmarks::TOOBookmarks() : FBookmark(std::make_unique<TOOBookmark>()) {}
-
-TOOBookmarks::~TOOBookmarks() = default;
-
-void TOOBookmarks::ReleaseObjects()
-{
-    FDocument = OleObject();
-    FBookmark->ReleaseObjects();
-}
-
-OleObject TOOBookmarks::bookmarks() const { return FDocument.call(S("GetBookmarks")).toObject(); }
-
-TOOBookmark &TOOBookmarks::point(const OleObject &bookmark)
-{
-    FBookmark->FDocument = FDocument;
-    FBookmark->FBookmarkObj = bookmark;
-    return *FBookmark;
-}
-
-qint32 TOOBookmarks::Count() const { return bookmarks().get(S("Count")).toInt(); }
-
-TOOBookmark &TOOBookmarks::GetBookmark(int Index) { return point(bookmarks().call(S("GetByIndex"), {Index}).toObject()); }
-
-TOOBookmark &TOOBookmarks::GetBookmarkByName(const QString &BookmarkName)
-{
-    return point(bookmarks().call(S("GetByName"), {BookmarkName}).toObject());
-}
-
-bool TOOBookmarks::IsExist(const QString &BookmarkName) const
-{
-    return bookmarks().call(S("HasByName"), {BookmarkName}).toBool();
-}
-
 void TOOBookmarks::Append(const QString &BookmarkName, const TOOBaseCursor &Cursor)
 {
     if (IsExist(BookmarkName))
         Fail("Bookmark with specified name is already exists.");
-    const OleObject bookmark = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.Bookmark")}).toObject();
-    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), bookmark, true});
-    if (!BookmarkName.isEmpty())
-        bookmark.call(S("SetName"), {BookmarkName});
+    const OleObject bookmark = NewContent(FParent, "com.sun.star.text.Bookmark");
+    InsertContent(BodyText(FParent), Cursor, bookmark, true, BookmarkName);
 }
 
 void TOOBookmarks::DeleteByIndex(int Index)
 {
-    try {
-        RemoveFromText(FDocument, bookmarks().call(S("GetByIndex"), {Index}).toObject());
-    } catch (const std::exception &) {
-        Fail("Bookmark index out of bounds.");
-    }
+    RemoveFound(FParent, [&] { return at(Index); }, "Bookmark index out of bounds.");
 }
 
 void TOOBookmarks::DeleteByName(const QString &BookmarkName)
 {
-    try {
-        RemoveFromText(FDocument, bookmarks().call(S("GetByName"), {BookmarkName}).toObject());
-    } catch (const std::exception &) {
-        Fail("Bookmark with specified name not exist.");
-    }
+    RemoveFound(FParent, [&] { return named(BookmarkName); }, "Bookmark with specified name not exist.");
 }
 
 void TOOBookmarks::DeleteAll()
 {
     while (Count() > 0)
-        RemoveFromText(FDocument, bookmarks().call(S("GetByIndex"), {0}).toObject());
+        RemoveContent(FParent, at(0));
 }
 
 // ---- Frames ----
@@ -155,8 +134,7 @@ TOOModelCursor &TOOTextFrame::ModelCursor()
         Access::setCursor(*FModelCursor, FFrameObj.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
         FOldName = name;
     }
-    Access::setDocument(*FModelCursor, FDocument);
-    return *FModelCursor;
+    return Access::withDocument(*FModelCursor, FDocument);
 }
 
 void TOOGraphicFrame::LoadFromFile(const QString &FileName)
@@ -183,22 +161,18 @@ void TOOGraphicFrame::LoadFromFile(const QString &FileName)
 void TOOTextFrames::Append(const QString &TextFrameName, const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
-    if (IsExist(TextFrameName) || FDocument.call(S("GetGraphicObjects")).toObject().call(S("HasByName"), {TextFrameName}).toBool())
+    if (IsExist(TextFrameName) || FParent.call(S("GetGraphicObjects")).toObject().call(S("HasByName"), {TextFrameName}).toBool())
         Fail("Text frame with specified name is already exists.");
-    const OleObject frame = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextFrame")}).toObject();
-    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), frame, true});
-    if (!TextFrameName.isEmpty())
-        frame.call(S("SetName"), {TextFrameName});
+    const OleObject frame = NewContent(FParent, "com.sun.star.text.TextFrame");
+    InsertContent(BodyText(FParent), Cursor, frame, true, TextFrameName);
 }
 
 void TOOGraphicFrames::Append(const QString &GraphicFrameName, const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
-    if (IsExist(GraphicFrameName) || FDocument.call(S("GetTextFrames")).toObject().call(S("HasByName"), {GraphicFrameName}).toBool())
+    if (IsExist(GraphicFrameName) || FParent.call(S("GetTextFrames")).toObject().call(S("HasByName"), {GraphicFrameName}).toBool())
         Fail("Frame with specified name is already exists.");
-    const OleObject picture = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextGraphicObject")}).toObject();
+    const OleObject picture = NewContent(FParent, "com.sun.star.text.TextGraphicObject");
     // Into whatever text the cursor stands in: the body, a cell, a frame, a header.
-    Access::cursor(Cursor).call(S("GetText")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), picture, true});
-    if (!GraphicFrameName.isEmpty())
-        picture.call(S("SetName"), {GraphicFrameName});
+    InsertContent(Access::cursor(Cursor).call(S("GetText")).toObject(), Cursor, picture, true, GraphicFrameName);
 }

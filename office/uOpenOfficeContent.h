@@ -2,6 +2,7 @@
 
 // The Writer layer's text contents besides tables: bookmarks, text frames and pictures.
 
+#include "uOpenOfficeCollection.h"
 #include "uOpenOfficeCursors.h"
 
 // ---- Bookmarks ----
@@ -20,34 +21,29 @@ public:
     void SetCursorPosition(const TOOBaseCursor &Cursor);
 
 private:
-    friend class TOOBookmarks;
+    template <typename>
+    friend class TOOCollection;
+    void pointAt(const OleObject &document, const OleObject &bookmark)
+    {
+        FDocument = document;
+        FBookmarkObj = bookmark;
+    }
     OleObject FDocument;
     OleObject FBookmarkObj;
 };
 
-class TOOBookmarks {
+// The document's bookmarks: its GetBookmarks.
+class TOOBookmarks : public TOOCollection<TOOBookmark> {
 public:
-    TOOBookmarks();
-    virtual ~TOOBookmarks();
-    TOOBookmarks(const TOOBookmarks &) = delete;
-    TOOBookmarks &operator=(const TOOBookmarks &) = delete;
-    virtual void ReleaseObjects();
-    qint32 Count() const;
-    TOOBookmark &GetBookmark(int Index);
-    TOOBookmark &GetBookmarkByName(const QString &BookmarkName);
-    bool IsExist(const QString &BookmarkName) const;
+    TOOBookmarks() : TOOCollection("GetBookmarks") {}
+    TOOBookmark &GetBookmark(int Index) { return item(Index); }
+    TOOBookmark &GetBookmarkByName(const QString &BookmarkName) { return item(BookmarkName); }
+    using TOOCollection::IsExist;
     // A bookmark over the cursor's selection; an empty name leaves the suite's own.
     void Append(const QString &BookmarkName, const TOOBaseCursor &Cursor);
     void DeleteByIndex(int Index);
     void DeleteByName(const QString &BookmarkName);
     void DeleteAll();
-
-private:
-    friend class TOOWriter;
-    OleObject bookmarks() const;
-    TOOBookmark &point(const OleObject &bookmark);
-    OleObject FDocument;
-    std::unique_ptr<TOOBookmark> FBookmark;
 };
 
 // ---- Frames ----
@@ -65,8 +61,14 @@ public:
     TOOBorder &Border();
 
 protected:
-    template <typename Frame>
-    friend class TOOFrameCollection;
+    template <typename>
+    friend class TOOCollection;
+    void pointAt(const OleObject &document, const OleObject &frame)
+    {
+        FDocument = document;
+        FFrameObj = frame;
+    }
+
     OleObject FDocument;
     std::unique_ptr<TOOMargin> FMargin;
     OleObject FFrameObj;
@@ -137,56 +139,24 @@ public:
     TOOProperty<TOpenCR> ColorMode{&FFrameObj, "GraphicColorMode"};
 };
 
-// The text frames or the pictures of a document: a collection named by its getter, with its
-// one item wrapper.
-template <typename Frame>
-class TOOFrameCollection {
+// The document's text frames: its GetTextFrames.
+class TOOTextFrames : public TOOCollection<TOOTextFrame> {
 public:
-    virtual ~TOOFrameCollection() = default;
-    TOOFrameCollection(const TOOFrameCollection &) = delete;
-    TOOFrameCollection &operator=(const TOOFrameCollection &) = delete;
-    virtual void ReleaseObjects()
-    {
-        FDocument = OleObject();
-        FItem->ReleaseObjects();
-    }
-    qint32 Count() const { return collection().get(QStringLiteral("Count")).toInt(); }
-    bool IsExist(const QString &Name) const { return collection().call(QStringLiteral("HasByName"), {Name}).toBool(); }
-
-protected:
-    explicit TOOFrameCollection(const char *getter) : FItem(std::make_unique<Frame>()), m_getter(getter) {}
-    OleObject collection() const { return FDocument.call(QString::fromLatin1(m_getter)).toObject(); }
-    Frame &item(int Index) { return point(collection().call(QStringLiteral("GetByIndex"), {Index}).toObject()); }
-    Frame &item(const QString &Name) { return point(collection().call(QStringLiteral("GetByName"), {Name}).toObject()); }
-    Frame &point(const OleObject &frame)
-    {
-        FItem->FDocument = FDocument;
-        FItem->FFrameObj = frame;
-        return *FItem;
-    }
-
-    friend class TOOWriter;
-    OleObject FDocument;
-    std::unique_ptr<Frame> FItem;
-
-private:
-    const char *m_getter;
-};
-
-class TOOTextFrames : public TOOFrameCollection<TOOTextFrame> {
-public:
-    TOOTextFrames() : TOOFrameCollection("GetTextFrames") {}
+    TOOTextFrames() : TOOCollection("GetTextFrames") {}
     TOOTextFrame &GetTextFrame(int Index) { return item(Index); }
     TOOTextFrame &GetTextFrameByName(const QString &Name) { return item(Name); }
+    using TOOCollection::IsExist;
     // A new frame at the cursor; its name may be taken by no frame or picture.
     void Append(const QString &TextFrameName, const TOOBaseCursor &Cursor);
 };
 
-class TOOGraphicFrames : public TOOFrameCollection<TOOGraphicFrame> {
+// The document's pictures: its GetGraphicObjects.
+class TOOGraphicFrames : public TOOCollection<TOOGraphicFrame> {
 public:
-    TOOGraphicFrames() : TOOFrameCollection("GetGraphicObjects") {}
+    TOOGraphicFrames() : TOOCollection("GetGraphicObjects") {}
     TOOGraphicFrame &GetGraphicFrame(int Index) { return item(Index); }
     TOOGraphicFrame &GetGraphicFrameByName(const QString &Name) { return item(Name); }
+    using TOOCollection::IsExist;
     // A new picture object in the text the cursor stands in.
     void Append(const QString &GraphicFrameName, const TOOBaseCursor &Cursor);
 };

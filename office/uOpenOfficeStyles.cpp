@@ -12,25 +12,23 @@ using oo::Fail;
 
 // ---- Page styles ----
 
-OleObject TOOPageStyles::family() const
+OleObject TOOPageStyles::collection() const
 {
-    return FDocument.call(S("GetStyleFamilies")).toObject().call(S("GetByName"), {S("PageStyles")}).toObject();
+    return TOOCollection::collection().call(S("GetByName"), {S("PageStyles")}).toObject();
 }
-
-qint32 TOOPageStyles::Count() const { return family().get(S("Count")).toInt(); }
 
 void TOOPageStyles::Append(const QString &StyleName)
 {
     if (StyleName.isEmpty())
         Fail("Cannot append new page style with empty name.");
-    const OleObject style = FDocument.call(S("CreateInstance"), {S("com.sun.star.style.PageStyle")}).toObject();
+    const OleObject style = FParent.call(S("CreateInstance"), {S("com.sun.star.style.PageStyle")}).toObject();
     style.call(S("SetName"), {StyleName});
-    family().call(S("InsertByName"), {StyleName, style});
+    collection().call(S("InsertByName"), {StyleName, style});
 }
 
 void TOOPageStyles::DeleteByName(const QString &StyleName)
 {
-    const OleObject styles = family();
+    const OleObject styles = collection();
     if (!styles.call(S("HasByName"), {StyleName}).toBool())
         Fail("Page style with specified name not exist.");
     if (!styles.call(S("GetByName"), {StyleName}).toObject().call(S("IsUserDefined")).toBool())
@@ -40,7 +38,7 @@ void TOOPageStyles::DeleteByName(const QString &StyleName)
 
 void TOOPageStyles::DeleteByIndex(int Index)
 {
-    const OleObject styles = family();
+    const OleObject styles = collection();
     if (Index < 0 || Index >= styles.get(S("Count")).toInt())
         Fail("Page style index out of bounds.");
     const OleObject style = styles.call(S("GetByIndex"), {Index}).toObject();
@@ -122,33 +120,5 @@ TOOModelCursor &TOOWriterPageStyle::GetModelCursor(TOpenWH CursorType)
         Access::setCursor(*FModelCursor, text.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
         FOldCursorType = CursorType;
     }
-    Access::setDocument(*FModelCursor, FDocument);
-    return *FModelCursor;
-}
-
-TOOWriterPageStyles::TOOWriterPageStyles() : FStyle(std::make_unique<TOOWriterPageStyle>()) {}
-
-TOOWriterPageStyles::~TOOWriterPageStyles() = default;
-
-void TOOWriterPageStyles::ReleaseObjects()
-{
-    TOOPageStyles::ReleaseObjects();
-    FStyle->ReleaseObjects();
-}
-
-TOOWriterPageStyle &TOOWriterPageStyles::point(const OleObject &style)
-{
-    FStyle->FDocument = FDocument;
-    FStyle->FStyleObj = style;
-    return *FStyle;
-}
-
-TOOWriterPageStyle &TOOWriterPageStyles::GetPageStyle(int Index)
-{
-    return point(family().call(S("GetByIndex"), {Index}).toObject());
-}
-
-TOOWriterPageStyle &TOOWriterPageStyles::GetPageStyleByName(const QString &StyleName)
-{
-    return point(family().call(S("GetByName"), {StyleName}).toObject());
+    return Access::withDocument(*FModelCursor, FDocument);
 }

@@ -2,29 +2,10 @@
 
 // The Writer layer's page styles: the document's style family "PageStyles" and its styles.
 
+#include "uOpenOfficeCollection.h"
 #include "uOpenOfficeCursors.h"
 
 // ---- Page styles ----
-
-class TOOWriterPageStyle;
-
-// The document's page styles: the style family "PageStyles" of its StyleFamilies.
-class TOOPageStyles {
-public:
-    virtual ~TOOPageStyles() = default;
-    virtual void ReleaseObjects() { FDocument = OleObject(); }
-    qint32 Count() const;
-    // A new user-defined style of that name.
-    void Append(const QString &StyleName);
-    // Only user-defined styles can be removed.
-    void DeleteByName(const QString &StyleName);
-    void DeleteByIndex(int Index);
-
-protected:
-    friend class TOOWriter;
-    OleObject family() const;
-    OleObject FDocument;
-};
 
 class TOOPageStyle {
 public:
@@ -46,7 +27,14 @@ public:
     TOOHeaderBorderDistance &Border();
 
 protected:
-    friend class TOOWriterPageStyles;
+    template <typename>
+    friend class TOOCollection;
+    void pointAt(const OleObject &document, const OleObject &style)
+    {
+        FDocument = document;
+        FStyleObj = style;
+    }
+
     OleObject FDocument;
     OleObject FStyleObj;
     std::unique_ptr<TOOHeaderBorderDistance> FBorder;
@@ -117,15 +105,22 @@ private:
     TOpenWH FOldCursorType = owhNone;
 };
 
+// The document's page styles: the style family "PageStyles" of its StyleFamilies.
+class TOOPageStyles : public TOOCollection<TOOWriterPageStyle> {
+public:
+    TOOPageStyles() : TOOCollection("GetStyleFamilies") {}
+    // A new user-defined style of that name.
+    void Append(const QString &StyleName);
+    // Only user-defined styles can be removed.
+    void DeleteByName(const QString &StyleName);
+    void DeleteByIndex(int Index);
+
+protected:
+    OleObject collection() const override;
+};
+
 class TOOWriterPageStyles : public TOOPageStyles {
 public:
-    TOOWriterPageStyles();
-    ~TOOWriterPageStyles() override;
-    void ReleaseObjects() override;
-    TOOWriterPageStyle &GetPageStyle(int Index);
-    TOOWriterPageStyle &GetPageStyleByName(const QString &StyleName);
-
-private:
-    TOOWriterPageStyle &point(const OleObject &style);
-    std::unique_ptr<TOOWriterPageStyle> FStyle;
+    TOOWriterPageStyle &GetPageStyle(int Index) { return item(Index); }
+    TOOWriterPageStyle &GetPageStyleByName(const QString &StyleName) { return item(StyleName); }
 };

@@ -56,74 +56,22 @@ QString CellNameFromPosition(int Col, int Row)
     return name + QString::number(Row + 1);
 }
 
-TOOTables::TOOTables() : FTable(std::make_unique<TOOTable>()) {}
-
-TOOTables::~TOOTables() = default;
-
-void TOOTables::ReleaseObjects()
-{
-    FDocument = OleObject();
-    FTable->ReleaseObjects();
-}
-
-OleObject TOOTables::tables() const { return FDocument.call(S("GetTextTables")).toObject(); }
-
-TOOTable &TOOTables::point(const OleObject &table)
-{
-    FTable->FTableObj = table;
-    return *FTable;
-}
-
-qint32 TOOTables::Count() const { return tables().get(S("Count")).toInt(); }
-
-TOOTable &TOOTables::GetTable(int Index) { return point(tables().call(S("GetByIndex"), {Index}).toObject()); }
-
-TOOTable &TOOTables::GetTableByName(const QString &TableName)
-{
-    return point(tables().call(S("GetByName"), {TableName}).toObject());
-}
-
 void TOOTables::Insert(int Cols, int Rows, const QString &TableName, const TOOBaseCursor &Cursor)
 {
-    if (Cursor.CursorType() == octOther)
-        Fail(NotWriterCursor);
-    const OleObject table = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextTable")}).toObject();
+    RequireWriterCursor(Cursor);
+    const OleObject table = NewContent(FParent, "com.sun.star.text.TextTable");
     table.call(S("Initialize"), {Rows, Cols});
-    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Access::cursor(Cursor), table, false});
-    if (!TableName.isEmpty())
-        table.call(S("SetName"), {TableName});
+    InsertContent(BodyText(FParent), Cursor, table, false, TableName);
 }
-
-bool TOOTables::IsExist(const QString &TableName) const { return tables().call(S("HasByName"), {TableName}).toBool(); }
 
 void TOOTables::DeleteByIndex(int Index)
 {
-    try {
-        const OleObject table = tables().call(S("GetByIndex"), {Index}).toObject();
-        FDocument.get(S("Text")).toObject().call(S("RemoveTextContent"), {table});
-    } catch (const std::exception &) {
-        Fail("Table index out of bounds.");
-    }
+    RemoveFound(FParent, [&] { return at(Index); }, "Table index out of bounds.");
 }
 
 void TOOTables::DeleteByName(const QString &TableName)
 {
-    try {
-        const OleObject table = tables().call(S("GetByName"), {TableName}).toObject();
-        FDocument.get(S("Text")).toObject().call(S("RemoveTextContent"), {table});
-    } catch (const std::exception &) {
-        Fail("Table with specified name not exist.");
-    }
-}
-
-TOOWriterTableRows::TOOWriterTableRows() : FRow(std::make_unique<TOOWriterTableRow>()) {}
-
-TOOWriterTableRows::~TOOWriterTableRows() = default;
-
-void TOOWriterTableRows::ReleaseObjects()
-{
-    FParentTableObj = OleObject();
-    FRow->ReleaseObjects();
+    RemoveFound(FParent, [&] { return named(TableName); }, "Table with specified name not exist.");
 }
 
 namespace {
@@ -154,17 +102,9 @@ void RemoveFrom(const OleObject &table, const QString &collection, int Index, in
 
 } // namespace
 
-qint32 TOOWriterTableRows::Count() const { return CountOf(FParentTableObj, S("GetRows")); }
-
-TOOWriterTableRow &TOOWriterTableRows::GetRow(int Index)
-{
-    FRow->FRowObj = FParentTableObj.call(S("GetRows")).toObject().call(S("GetByIndex"), {Index}).toObject();
-    return *FRow;
-}
-
-void TOOWriterTableRows::Append(int Count) { AppendTo(FParentTableObj, S("GetRows"), Count); }
-void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParentTableObj, S("GetRows"), Index, Count); }
-void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetRows"), Index, Count); }
+void TOOWriterTableRows::Append(int Count) { AppendTo(FParent, S("GetRows"), Count); }
+void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParent, S("GetRows"), Index, Count); }
+void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParent, S("GetRows"), Index, Count); }
 
 void TOOWriterTableColumns::ReleaseObjects() { FParentTableObj = OleObject(); }
 qint32 TOOWriterTableColumns::Count() const { return CountOf(FParentTableObj, S("GetColumns")); }
@@ -415,11 +355,7 @@ TOOTextTableCursor &TOOTable::TextTableCursor()
     return *FTextTableCursor;
 }
 
-TOOWriterTableRows &TOOTable::Rows()
-{
-    FRows->FParentTableObj = FTableObj;
-    return *FRows;
-}
+TOOWriterTableRows &TOOTable::Rows() { return Access::withParent(*FRows, FTableObj); }
 
 TOOWriterTableColumns &TOOTable::Columns()
 {
