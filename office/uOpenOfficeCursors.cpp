@@ -25,17 +25,9 @@ void TOOBaseCursor::ReleaseObjects()
     FPara.ReleaseObjects();
 }
 
-TOOCharProperties &TOOBaseCursor::Font()
-{
-    FFont.PointAt(FCursorObj);
-    return FFont;
-}
+TOOCharProperties &TOOBaseCursor::Font() { return oo::PointedAt(FFont, FCursorObj); }
 
-TOOParaProperties &TOOBaseCursor::Para()
-{
-    FPara.PointAt(FCursorObj);
-    return FPara;
-}
+TOOParaProperties &TOOBaseCursor::Para() { return oo::PointedAt(FPara, FCursorObj); }
 
 void TOOBaseCursor::GotoEnd(bool Expand) { FCursorObj.call(S("GotoEnd"), {Expand}); }
 

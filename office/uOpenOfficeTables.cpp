@@ -124,35 +124,15 @@ void TOOBaseCell::ReleaseObjects()
     FBorder.ReleaseObjects();
 }
 
-TOOCharProperties &TOOBaseCell::Font()
-{
-    FFont.PointAt(FCellObj);
-    return FFont;
-}
+TOOCharProperties &TOOBaseCell::Font() { return oo::PointedAt(FFont, FCellObj); }
 
-TOOParaProperties &TOOBaseCell::Para()
-{
-    FPara.PointAt(FCellObj);
-    return FPara;
-}
+TOOParaProperties &TOOBaseCell::Para() { return oo::PointedAt(FPara, FCellObj); }
 
-TOOBorder &TOOBaseCell::Border()
-{
-    FBorder.PointAt(FCellObj);
-    return FBorder;
-}
+TOOBorder &TOOBaseCell::Border() { return oo::PointedAt(FBorder, FCellObj); }
 
-TOOCharProperties &TOOWriterBaseCell::Font()
-{
-    FFont.PointAt(FTTCursor);
-    return FFont;
-}
+TOOCharProperties &TOOWriterBaseCell::Font() { return oo::PointedAt(FFont, FTTCursor); }
 
-TOOParaProperties &TOOWriterBaseCell::Para()
-{
-    FPara.PointAt(FTTCursor);
-    return FPara;
-}
+TOOParaProperties &TOOWriterBaseCell::Para() { return oo::PointedAt(FPara, FTTCursor); }
 
 void TOOWriterBaseCell::ReleaseObjects()
 {
@@ -363,11 +343,7 @@ TOOWriterTableColumns &TOOTable::Columns()
     return *FColumns;
 }
 
-TOOMargin &TOOTable::Margin()
-{
-    FMargin->PointAt(FTableObj);
-    return *FMargin;
-}
+TOOMargin &TOOTable::Margin() { return oo::PointedAt(*FMargin, FTableObj); }
 
 TOOTableBorder &TOOTable::TableBorder()
 {
