@@ -1,7 +1,7 @@
 #pragma once
 
 // The Writer layer's collections: the document's tables, bookmarks, page styles, text frames
-// and pictures, and a table's rows.
+// and pictures, and a table's rows; and the state their document items share.
 
 #include "uAutomation.h"
 
@@ -58,4 +58,28 @@ protected:
 
 private:
     const char *m_getter;
+};
+
+// An item of one of the document's collections (a bookmark, page style, frame or picture): the
+// document it belongs to and its own object, at which its collection points it.
+class TOODocumentItem {
+public:
+    virtual ~TOODocumentItem() = default;
+    virtual void ReleaseObjects()
+    {
+        FDocument = OleObject();
+        FItemObj = OleObject();
+    }
+
+protected:
+    template <typename>
+    friend class TOOCollection;
+    void pointAt(const OleObject &document, const OleObject &item)
+    {
+        FDocument = document;
+        FItemObj = item;
+    }
+
+    OleObject FDocument;
+    OleObject FItemObj;
 };

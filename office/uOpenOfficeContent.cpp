@@ -43,16 +43,16 @@ void oo::RemoveFound(const OleObject &document, const std::function<OleObject()>
 
 // ---- Bookmarks ----
 
-QString TOOBookmark::Name() const { return FBookmarkObj.call(S("GetName")).toString(); }
+QString TOOBookmark::Name() const { return FItemObj.call(S("GetName")).toString(); }
 
-void TOOBookmark::SetName(const QString &Value) { FBookmarkObj.call(S("SetName"), {Value}); }
+void TOOBookmark::SetName(const QString &Value) { FItemObj.call(S("SetName"), {Value}); }
 
 void TOOBookmark::SetCursorPosition(const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
-    const OleObject anchor = FBookmarkObj.call(S("GetAnchor")).toObject();
+    const OleObject anchor = FItemObj.call(S("GetAnchor")).toObject();
     Access::cursor(Cursor).call(S("GotoRange"), {anchor.call(S("GetStart")), false});
-    Access::cursor(Cursor).call(S("GotoRange"), {FBookmarkObj.call(S("GetAnchor")).toObject().call(S("GetEnd")), true});
+    Access::cursor(Cursor).call(S("GotoRange"), {FItemObj.call(S("GetAnchor")).toObject().call(S("GetEnd")), true});
 }
 
 void TOOBookmarks::Append(const QString &BookmarkName, const TOOBaseCursor &Cursor)
@@ -87,27 +87,18 @@ TOOBaseFrame::~TOOBaseFrame() = default;
 
 void TOOBaseFrame::ReleaseObjects()
 {
-    FDocument = OleObject();
-    FFrameObj = OleObject();
+    TOODocumentItem::ReleaseObjects();
     FMargin->ReleaseObjects();
     FBorder->ReleaseObjects();
 }
 
-QString TOOBaseFrame::Name() const { return FFrameObj.call(S("GetName")).toString(); }
+QString TOOBaseFrame::Name() const { return FItemObj.call(S("GetName")).toString(); }
 
-void TOOBaseFrame::SetName(const QString &Value) { FFrameObj.call(S("SetName"), {Value}); }
+void TOOBaseFrame::SetName(const QString &Value) { FItemObj.call(S("SetName"), {Value}); }
 
-TOOMargin &TOOBaseFrame::Margin()
-{
-    FMargin->PointAt(FFrameObj);
-    return *FMargin;
-}
+TOOMargin &TOOBaseFrame::Margin() { return oo::PointedAt(*FMargin, FItemObj); }
 
-TOOBorder &TOOBaseFrame::Border()
-{
-    FBorder->PointAt(FFrameObj);
-    return *FBorder;
-}
+TOOBorder &TOOBaseFrame::Border() { return oo::PointedAt(*FBorder, FItemObj); }
 
 TOOTextFrame::TOOTextFrame() : FModelCursor(std::make_unique<TOOModelCursor>()) {}
 
@@ -131,7 +122,7 @@ TOOModelCursor &TOOTextFrame::ModelCursor()
     const QString name = Name();
     if (FOldName != name) {
         Access::setCursor(*FModelCursor, OleObject());
-        Access::setCursor(*FModelCursor, FFrameObj.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
+        Access::setCursor(*FModelCursor, FItemObj.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
         FOldName = name;
     }
     return Access::withDocument(*FModelCursor, FDocument);
@@ -149,9 +140,9 @@ void TOOGraphicFrame::LoadFromFile(const QString &FileName)
         const OleObject descriptor = provider.call(S("QueryGraphicDescriptor"), {arguments}).toObject();
         type = descriptor.call(S("GetPropertyValue"), {S("GraphicType")}).toInt() & 0xFF;
         if (type != 0) {
-            if (!FFrameObj.get(S("Graphic")).isEmpty())
-                FFrameObj.set(S("Graphic"), OleVariant());
-            FFrameObj.set(S("Graphic"), provider.call(S("QueryGraphic"), {arguments}));
+            if (!FItemObj.get(S("Graphic")).isEmpty())
+                FItemObj.set(S("Graphic"), OleVariant());
+            FItemObj.set(S("Graphic"), provider.call(S("QueryGraphic"), {arguments}));
         }
     }
     if (type == 0)

@@ -7,29 +7,12 @@
 
 // ---- Bookmarks ----
 
-class TOOBookmark {
+class TOOBookmark : public TOODocumentItem {
 public:
-    virtual ~TOOBookmark() = default;
-    virtual void ReleaseObjects()
-    {
-        FDocument = OleObject();
-        FBookmarkObj = OleObject();
-    }
     QString Name() const;
     void SetName(const QString &Value);
     // Makes the cursor, which must be a Writer cursor, span the bookmark.
     void SetCursorPosition(const TOOBaseCursor &Cursor);
-
-private:
-    template <typename>
-    friend class TOOCollection;
-    void pointAt(const OleObject &document, const OleObject &bookmark)
-    {
-        FDocument = document;
-        FBookmarkObj = bookmark;
-    }
-    OleObject FDocument;
-    OleObject FBookmarkObj;
 };
 
 // The document's bookmarks: its GetBookmarks.
@@ -48,56 +31,46 @@ public:
 
 // ---- Frames ----
 
-class TOOBaseFrame {
+class TOOBaseFrame : public TOODocumentItem {
 public:
     TOOBaseFrame();
     virtual ~TOOBaseFrame();
     TOOBaseFrame(const TOOBaseFrame &) = delete;
     TOOBaseFrame &operator=(const TOOBaseFrame &) = delete;
-    virtual void ReleaseObjects();
+    void ReleaseObjects() override;
     QString Name() const;
     virtual void SetName(const QString &Value);
     TOOMargin &Margin();
     TOOBorder &Border();
 
 protected:
-    template <typename>
-    friend class TOOCollection;
-    void pointAt(const OleObject &document, const OleObject &frame)
-    {
-        FDocument = document;
-        FFrameObj = frame;
-    }
-
-    OleObject FDocument;
     std::unique_ptr<TOOMargin> FMargin;
-    OleObject FFrameObj;
     std::unique_ptr<TOOBorder> FBorder;
 
 public:
-    TOOProperty<qint32> Width{&FFrameObj, "Width"};
-    TOOProperty<qint32> Height{&FFrameObj, "Height"};
-    TOOProperty<qint32> RelativeWidth{&FFrameObj, "RelativeWidth"};
-    TOOProperty<qint32> RelativeHeight{&FFrameObj, "RelativeHeight"};
-    TOOProperty<qint32> Distance{&FFrameObj, "Distance"};
-    TOOProperty<qint32> HoriOrientPosition{&FFrameObj, "HoriOrientPosition"};
-    TOOProperty<qint32> VertOrientPosition{&FFrameObj, "VertOrientPosition"};
-    TOOProperty<TOpenColor> BackColor{&FFrameObj, "BackColor"};
-    TOOProperty<bool> BackColorTransparent{&FFrameObj, "BackTransparent"};
-    TOOProperty<bool> ContentProtected{&FFrameObj, "ContentProtected"};
-    TOOProperty<bool> PositionProtected{&FFrameObj, "PositionProtected"};
-    TOOProperty<bool> SizeProtected{&FFrameObj, "SizeProtected"};
-    TOOProperty<bool> Opaque{&FFrameObj, "Opaque"};
-    TOOProperty<bool> PageToggle{&FFrameObj, "PageToggle"};
-    TOOProperty<bool> Print{&FFrameObj, "Print"};
-    TOOProperty<bool> SyncWidthToHeight{&FFrameObj, "IsSyncWidthToHeight"};
-    TOOProperty<bool> SyncHeightToWidth{&FFrameObj, "IsSyncHeightToWidth"};
-    TOOProperty<TOpenShadowFormat> ShadowFormat{&FFrameObj, "ShadowFormat"};
-    TOOProperty<TOpenFSR> Surround{&FFrameObj, "Surround"};
-    TOOProperty<TOpenFHO> HoriOrient{&FFrameObj, "HoriOrient"};
-    TOOProperty<TOpenRO> HoriOrientRelation{&FFrameObj, "HoriOrientRelation"};
-    TOOProperty<TOpenFVO> VertOrient{&FFrameObj, "VertOrient"};
-    TOOProperty<TOpenRO> VertOrientRelation{&FFrameObj, "VertOrientRelation"};
+    TOOProperty<qint32> Width{&FItemObj, "Width"};
+    TOOProperty<qint32> Height{&FItemObj, "Height"};
+    TOOProperty<qint32> RelativeWidth{&FItemObj, "RelativeWidth"};
+    TOOProperty<qint32> RelativeHeight{&FItemObj, "RelativeHeight"};
+    TOOProperty<qint32> Distance{&FItemObj, "Distance"};
+    TOOProperty<qint32> HoriOrientPosition{&FItemObj, "HoriOrientPosition"};
+    TOOProperty<qint32> VertOrientPosition{&FItemObj, "VertOrientPosition"};
+    TOOProperty<TOpenColor> BackColor{&FItemObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FItemObj, "BackTransparent"};
+    TOOProperty<bool> ContentProtected{&FItemObj, "ContentProtected"};
+    TOOProperty<bool> PositionProtected{&FItemObj, "PositionProtected"};
+    TOOProperty<bool> SizeProtected{&FItemObj, "SizeProtected"};
+    TOOProperty<bool> Opaque{&FItemObj, "Opaque"};
+    TOOProperty<bool> PageToggle{&FItemObj, "PageToggle"};
+    TOOProperty<bool> Print{&FItemObj, "Print"};
+    TOOProperty<bool> SyncWidthToHeight{&FItemObj, "IsSyncWidthToHeight"};
+    TOOProperty<bool> SyncHeightToWidth{&FItemObj, "IsSyncHeightToWidth"};
+    TOOProperty<TOpenShadowFormat> ShadowFormat{&FItemObj, "ShadowFormat"};
+    TOOProperty<TOpenFSR> Surround{&FItemObj, "Surround"};
+    TOOProperty<TOpenFHO> HoriOrient{&FItemObj, "HoriOrient"};
+    TOOProperty<TOpenRO> HoriOrientRelation{&FItemObj, "HoriOrientRelation"};
+    TOOProperty<TOpenFVO> VertOrient{&FItemObj, "VertOrient"};
+    TOOProperty<TOpenRO> VertOrientRelation{&FItemObj, "VertOrientRelation"};
 };
 
 class TOOTextFrame : public TOOBaseFrame {
@@ -109,7 +82,7 @@ public:
     // A cursor in the frame's text, kept while the frame keeps its name.
     TOOModelCursor &ModelCursor();
 
-    TOOProperty<bool> AutoHeight{&FFrameObj, "FrameIsAutomaticHeight"};
+    TOOProperty<bool> AutoHeight{&FItemObj, "FrameIsAutomaticHeight"};
 
 private:
     std::unique_ptr<TOOModelCursor> FModelCursor;
@@ -121,22 +94,22 @@ public:
     // Loads a picture file (any format the suite knows) into the picture object.
     void LoadFromFile(const QString &FileName);
 
-    TOOProperty<bool> SurroundContour{&FFrameObj, "SurroundContour"};
-    TOOProperty<bool> ContourOutside{&FFrameObj, "ContourOutside"};
-    TOOProperty<bool> HoriMirroredOnEvenPages{&FFrameObj, "HoriMirroredOnEvenPages"};
-    TOOProperty<bool> HoriMirroredOnOddPages{&FFrameObj, "HoriMirroredOnOddPages"};
-    TOOProperty<bool> VertMirrored{&FFrameObj, "VertMirrored"};
-    TOOProperty<TOpenGraphicCrop> Crop{&FFrameObj, "GraphicCrop"};
-    TOOProperty<TOpenSize> ActualSize{&FFrameObj, "ActualSize"};
-    TOOProperty<qint32> AdjustLuminance{&FFrameObj, "AdjustLuminance"};
-    TOOProperty<qint32> AdjustContrast{&FFrameObj, "AdjustContrast"};
-    TOOProperty<qint32> AdjustRed{&FFrameObj, "AdjustRed"};
-    TOOProperty<qint32> AdjustGreen{&FFrameObj, "AdjustGreen"};
-    TOOProperty<qint32> AdjustBlue{&FFrameObj, "AdjustBlue"};
-    TOOProperty<qint32> Transparency{&FFrameObj, "Transparency"};
-    TOOProperty<double> Gamma{&FFrameObj, "Gamma"};
-    TOOProperty<bool> IsInverted{&FFrameObj, "GraphicIsInverted"};
-    TOOProperty<TOpenCR> ColorMode{&FFrameObj, "GraphicColorMode"};
+    TOOProperty<bool> SurroundContour{&FItemObj, "SurroundContour"};
+    TOOProperty<bool> ContourOutside{&FItemObj, "ContourOutside"};
+    TOOProperty<bool> HoriMirroredOnEvenPages{&FItemObj, "HoriMirroredOnEvenPages"};
+    TOOProperty<bool> HoriMirroredOnOddPages{&FItemObj, "HoriMirroredOnOddPages"};
+    TOOProperty<bool> VertMirrored{&FItemObj, "VertMirrored"};
+    TOOProperty<TOpenGraphicCrop> Crop{&FItemObj, "GraphicCrop"};
+    TOOProperty<TOpenSize> ActualSize{&FItemObj, "ActualSize"};
+    TOOProperty<qint32> AdjustLuminance{&FItemObj, "AdjustLuminance"};
+    TOOProperty<qint32> AdjustContrast{&FItemObj, "AdjustContrast"};
+    TOOProperty<qint32> AdjustRed{&FItemObj, "AdjustRed"};
+    TOOProperty<qint32> AdjustGreen{&FItemObj, "AdjustGreen"};
+    TOOProperty<qint32> AdjustBlue{&FItemObj, "AdjustBlue"};
+    TOOProperty<qint32> Transparency{&FItemObj, "Transparency"};
+    TOOProperty<double> Gamma{&FItemObj, "Gamma"};
+    TOOProperty<bool> IsInverted{&FItemObj, "GraphicIsInverted"};
+    TOOProperty<TOpenCR> ColorMode{&FItemObj, "GraphicColorMode"};
 };
 
 // The document's text frames: its GetTextFrames.

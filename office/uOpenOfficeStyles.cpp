@@ -54,26 +54,25 @@ TOOPageStyle::~TOOPageStyle() = default;
 
 void TOOPageStyle::ReleaseObjects()
 {
-    FDocument = OleObject();
-    FStyleObj = OleObject();
+    TOODocumentItem::ReleaseObjects();
     FBorder->ReleaseObjects();
     FMargin->ReleaseObjects();
 }
 
-QString TOOPageStyle::Name() const { return FStyleObj.call(S("GetName")).toString(); }
+QString TOOPageStyle::Name() const { return FItemObj.call(S("GetName")).toString(); }
 
 void TOOPageStyle::SetName(const QString &Value)
 {
     if (!IsUserDefined())
         Fail("Specified page style is the default style.");
-    FStyleObj.call(S("SetName"), {Value});
+    FItemObj.call(S("SetName"), {Value});
 }
 
-bool TOOPageStyle::IsUserDefined() const { return FStyleObj.call(S("IsUserDefined")).toBool(); }
+bool TOOPageStyle::IsUserDefined() const { return FItemObj.call(S("IsUserDefined")).toBool(); }
 
-bool TOOPageStyle::IsInUse() const { return FStyleObj.call(S("IsInUse")).toBool(); }
+bool TOOPageStyle::IsInUse() const { return FItemObj.call(S("IsInUse")).toBool(); }
 
-bool TOOPageStyle::Landscape() const { return FStyleObj.get(S("IsLandscape")).toBool(); }
+bool TOOPageStyle::Landscape() const { return FItemObj.get(S("IsLandscape")).toBool(); }
 
 void TOOPageStyle::SetLandscape(bool Value)
 {
@@ -82,20 +81,12 @@ void TOOPageStyle::SetLandscape(bool Value)
     const qint32 width = Width, height = Height;
     Width = height;
     Height = width;
-    FStyleObj.set(S("IsLandscape"), Value);
+    FItemObj.set(S("IsLandscape"), Value);
 }
 
-TOOMargin &TOOPageStyle::Margin()
-{
-    FMargin->PointAt(FStyleObj);
-    return *FMargin;
-}
+TOOMargin &TOOPageStyle::Margin() { return oo::PointedAt(*FMargin, FItemObj); }
 
-TOOHeaderBorderDistance &TOOPageStyle::Border()
-{
-    FBorder->PointAt(FStyleObj);
-    return *FBorder;
-}
+TOOHeaderBorderDistance &TOOPageStyle::Border() { return oo::PointedAt(*FBorder, FItemObj); }
 
 TOOWriterPageStyle::TOOWriterPageStyle() : FModelCursor(std::make_unique<TOOModelCursor>()) {}
 
@@ -116,7 +107,7 @@ TOOModelCursor &TOOWriterPageStyle::GetModelCursor(TOpenWH CursorType)
         static const char *const texts[] = {nullptr,          "HeaderText",     "HeaderTextLeft", "HeaderTextRight",
                                             "FooterText",     "FooterTextLeft", "FooterTextRight"};
         Access::setCursor(*FModelCursor, OleObject());
-        const OleObject text = FStyleObj.object(QString::fromLatin1(texts[CursorType]));
+        const OleObject text = FItemObj.object(QString::fromLatin1(texts[CursorType]));
         Access::setCursor(*FModelCursor, text.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
         FOldCursorType = CursorType;
     }

@@ -7,13 +7,13 @@
 
 // ---- Page styles ----
 
-class TOOPageStyle {
+class TOOPageStyle : public TOODocumentItem {
 public:
     TOOPageStyle();
     virtual ~TOOPageStyle();
     TOOPageStyle(const TOOPageStyle &) = delete;
     TOOPageStyle &operator=(const TOOPageStyle &) = delete;
-    virtual void ReleaseObjects();
+    void ReleaseObjects() override;
 
     QString Name() const;
     // Only a user-defined style can be renamed.
@@ -27,68 +27,58 @@ public:
     TOOHeaderBorderDistance &Border();
 
 protected:
-    template <typename>
-    friend class TOOCollection;
-    void pointAt(const OleObject &document, const OleObject &style)
-    {
-        FDocument = document;
-        FStyleObj = style;
-    }
-
-    OleObject FDocument;
-    OleObject FStyleObj;
     std::unique_ptr<TOOHeaderBorderDistance> FBorder;
     std::unique_ptr<TOOMargin> FMargin;
 
 public:
-    TOOProperty<TOpenSize> Size{&FStyleObj, "Size"};
-    TOOProperty<qint32> Width{&FStyleObj, "Width"};
-    TOOProperty<qint32> Height{&FStyleObj, "Height"};
-    TOOProperty<TOpenColor> BackColor{&FStyleObj, "BackColor"};
-    TOOProperty<bool> BackColorTransparent{&FStyleObj, "BackTransparent"};
-    TOOProperty<TOpenPL> PageStyleLayout{&FStyleObj, "PageStyleLayout"};
-    TOOProperty<TOpenShadowFormat> ShadowFormat{&FStyleObj, "ShadowFormat"};
-    TOOProperty<qint32> Distance{&FStyleObj, "Distance"};
+    TOOProperty<TOpenSize> Size{&FItemObj, "Size"};
+    TOOProperty<qint32> Width{&FItemObj, "Width"};
+    TOOProperty<qint32> Height{&FItemObj, "Height"};
+    TOOProperty<TOpenColor> BackColor{&FItemObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FItemObj, "BackTransparent"};
+    TOOProperty<TOpenPL> PageStyleLayout{&FItemObj, "PageStyleLayout"};
+    TOOProperty<TOpenShadowFormat> ShadowFormat{&FItemObj, "ShadowFormat"};
+    TOOProperty<qint32> Distance{&FItemObj, "Distance"};
 
-    TOOProperty<bool> HeaderIsOn{&FStyleObj, "HeaderIsOn"};
-    TOOProperty<bool> HeaderIsShared{&FStyleObj, "HeaderIsShared"};
-    TOOProperty<bool> HeaderIsDynamicHeight{&FStyleObj, "HeaderIsDynamicHeight"};
-    TOOProperty<qint32> HeaderLeftMargin{&FStyleObj, "HeaderLeftMargin"};
-    TOOProperty<qint32> HeaderRightMargin{&FStyleObj, "HeaderRightMargin"};
-    TOOProperty<qint32> HeaderLeftDistance{&FStyleObj, "HeaderLeftDistance"};
-    TOOProperty<qint32> HeaderRightDistance{&FStyleObj, "HeaderRightDistance"};
-    TOOProperty<qint32> HeaderTopDistance{&FStyleObj, "HeaderTopDistance"};
-    TOOProperty<qint32> HeaderBottomDistance{&FStyleObj, "HeaderBottomDistance"};
-    TOOProperty<qint32> HeaderDistance{&FStyleObj, "HeaderDistance"};
-    TOOProperty<qint32> HeaderBodyDistance{&FStyleObj, "HeaderBodyDistance"};
-    TOOProperty<qint32> HeaderHeight{&FStyleObj, "HeaderHeight"};
-    TOOProperty<TOpenColor> HeaderBackColor{&FStyleObj, "HeaderBackColor"};
-    TOOProperty<bool> HeaderBackColorTransparent{&FStyleObj, "HeaderBackTransparent"};
-    TOOProperty<TOpenShadowFormat> HeaderShadowFormat{&FStyleObj, "HeaderShadowFormat"};
-    TOOProperty<TOpenBorderLine> HeaderLeftBorder{&FStyleObj, "HeaderLeftBorder"};
-    TOOProperty<TOpenBorderLine> HeaderRightBorder{&FStyleObj, "HeaderRightBorder"};
-    TOOProperty<TOpenBorderLine> HeaderTopBorder{&FStyleObj, "HeaderTopBorder"};
-    TOOProperty<TOpenBorderLine> HeaderBottomBorder{&FStyleObj, "HeaderBottomBorder"};
+    TOOProperty<bool> HeaderIsOn{&FItemObj, "HeaderIsOn"};
+    TOOProperty<bool> HeaderIsShared{&FItemObj, "HeaderIsShared"};
+    TOOProperty<bool> HeaderIsDynamicHeight{&FItemObj, "HeaderIsDynamicHeight"};
+    TOOProperty<qint32> HeaderLeftMargin{&FItemObj, "HeaderLeftMargin"};
+    TOOProperty<qint32> HeaderRightMargin{&FItemObj, "HeaderRightMargin"};
+    TOOProperty<qint32> HeaderLeftDistance{&FItemObj, "HeaderLeftDistance"};
+    TOOProperty<qint32> HeaderRightDistance{&FItemObj, "HeaderRightDistance"};
+    TOOProperty<qint32> HeaderTopDistance{&FItemObj, "HeaderTopDistance"};
+    TOOProperty<qint32> HeaderBottomDistance{&FItemObj, "HeaderBottomDistance"};
+    TOOProperty<qint32> HeaderDistance{&FItemObj, "HeaderDistance"};
+    TOOProperty<qint32> HeaderBodyDistance{&FItemObj, "HeaderBodyDistance"};
+    TOOProperty<qint32> HeaderHeight{&FItemObj, "HeaderHeight"};
+    TOOProperty<TOpenColor> HeaderBackColor{&FItemObj, "HeaderBackColor"};
+    TOOProperty<bool> HeaderBackColorTransparent{&FItemObj, "HeaderBackTransparent"};
+    TOOProperty<TOpenShadowFormat> HeaderShadowFormat{&FItemObj, "HeaderShadowFormat"};
+    TOOProperty<TOpenBorderLine> HeaderLeftBorder{&FItemObj, "HeaderLeftBorder"};
+    TOOProperty<TOpenBorderLine> HeaderRightBorder{&FItemObj, "HeaderRightBorder"};
+    TOOProperty<TOpenBorderLine> HeaderTopBorder{&FItemObj, "HeaderTopBorder"};
+    TOOProperty<TOpenBorderLine> HeaderBottomBorder{&FItemObj, "HeaderBottomBorder"};
 
-    TOOProperty<bool> FooterIsOn{&FStyleObj, "FooterIsOn"};
-    TOOProperty<bool> FooterIsShared{&FStyleObj, "FooterIsShared"};
-    TOOProperty<bool> FooterIsDynamicHeight{&FStyleObj, "FooterIsDynamicHeight"};
-    TOOProperty<qint32> FooterLeftMargin{&FStyleObj, "FooterLeftMargin"};
-    TOOProperty<qint32> FooterRightMargin{&FStyleObj, "FooterRightMargin"};
-    TOOProperty<qint32> FooterLeftDistance{&FStyleObj, "FooterLeftDistance"};
-    TOOProperty<qint32> FooterRightDistance{&FStyleObj, "FooterRightDistance"};
-    TOOProperty<qint32> FooterTopDistance{&FStyleObj, "FooterTopDistance"};
-    TOOProperty<qint32> FooterBottomDistance{&FStyleObj, "FooterBottomDistance"};
-    TOOProperty<qint32> FooterDistance{&FStyleObj, "FooterDistance"};
-    TOOProperty<qint32> FooterBodyDistance{&FStyleObj, "FooterBodyDistance"};
-    TOOProperty<qint32> FooterHeight{&FStyleObj, "FooterHeight"};
-    TOOProperty<TOpenColor> FooterBackColor{&FStyleObj, "FooterBackColor"};
-    TOOProperty<bool> FooterBackColorTransparent{&FStyleObj, "FooterBackTransparent"};
-    TOOProperty<TOpenShadowFormat> FooterShadowFormat{&FStyleObj, "FooterShadowFormat"};
-    TOOProperty<TOpenBorderLine> FooterLeftBorder{&FStyleObj, "FooterLeftBorder"};
-    TOOProperty<TOpenBorderLine> FooterRightBorder{&FStyleObj, "FooterRightBorder"};
-    TOOProperty<TOpenBorderLine> FooterTopBorder{&FStyleObj, "FooterTopBorder"};
-    TOOProperty<TOpenBorderLine> FooterBottomBorder{&FStyleObj, "FooterBottomBorder"};
+    TOOProperty<bool> FooterIsOn{&FItemObj, "FooterIsOn"};
+    TOOProperty<bool> FooterIsShared{&FItemObj, "FooterIsShared"};
+    TOOProperty<bool> FooterIsDynamicHeight{&FItemObj, "FooterIsDynamicHeight"};
+    TOOProperty<qint32> FooterLeftMargin{&FItemObj, "FooterLeftMargin"};
+    TOOProperty<qint32> FooterRightMargin{&FItemObj, "FooterRightMargin"};
+    TOOProperty<qint32> FooterLeftDistance{&FItemObj, "FooterLeftDistance"};
+    TOOProperty<qint32> FooterRightDistance{&FItemObj, "FooterRightDistance"};
+    TOOProperty<qint32> FooterTopDistance{&FItemObj, "FooterTopDistance"};
+    TOOProperty<qint32> FooterBottomDistance{&FItemObj, "FooterBottomDistance"};
+    TOOProperty<qint32> FooterDistance{&FItemObj, "FooterDistance"};
+    TOOProperty<qint32> FooterBodyDistance{&FItemObj, "FooterBodyDistance"};
+    TOOProperty<qint32> FooterHeight{&FItemObj, "FooterHeight"};
+    TOOProperty<TOpenColor> FooterBackColor{&FItemObj, "FooterBackColor"};
+    TOOProperty<bool> FooterBackColorTransparent{&FItemObj, "FooterBackTransparent"};
+    TOOProperty<TOpenShadowFormat> FooterShadowFormat{&FItemObj, "FooterShadowFormat"};
+    TOOProperty<TOpenBorderLine> FooterLeftBorder{&FItemObj, "FooterLeftBorder"};
+    TOOProperty<TOpenBorderLine> FooterRightBorder{&FItemObj, "FooterRightBorder"};
+    TOOProperty<TOpenBorderLine> FooterTopBorder{&FItemObj, "FooterTopBorder"};
+    TOOProperty<TOpenBorderLine> FooterBottomBorder{&FItemObj, "FooterBottomBorder"};
 };
 
 class TOOWriterPageStyle : public TOOPageStyle {
