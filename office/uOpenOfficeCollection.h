@@ -19,7 +19,8 @@ struct Access;
 //
 // Item is the wrapper of one item. It befriends this template and has
 //     void pointAt(const OleObject &parent, const OleObject &object);
-// which points it at `object`, an item of the collection of `parent`.
+// which points it at `object`, an item of the collection of `parent`; the document's items
+// have it from TOODocumentItem below.
 template <typename Item>
 class TOOCollection {
 public:

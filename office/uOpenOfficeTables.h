@@ -170,7 +170,6 @@ public:
     // LeftMargin, RightMargin, TopMargin, BottomMargin of the table.
     TOOMargin &Margin();
 
-
 private:
     template <typename>
     friend class TOOCollection;
