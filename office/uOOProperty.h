@@ -11,7 +11,7 @@
 // its UNO property once, and is read and written through one generic path chosen by its
 // type. A family's whole property list is the list of such members in its class.
 //
-//     TOOProperty<TOpenColor> Color{&FCharPropertiesObj, "CharColor"};
+//     TOOProperty<TOpenColor> Color{&FObj, "CharColor"};
 //     font.Color = 0x0000FF;             // writes CharColor
 //     TOpenColor c = font.Color;         // reads it; font.Color() reads too
 //

@@ -1,7 +1,7 @@
-#include "uOpenOffice.h"
-#include "uOpenOfficeShared.h"
+#include "office/uOpenOffice.h"
+#include "office/uOpenOfficeShared.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -38,32 +38,7 @@ namespace oo {
 
 [[noreturn]] void Fail(const char *message) { throw DolmiraError(QString::fromLatin1(message)); }
 
-qint32 SeparatorOf(const OleObject &object, int Num)
-{
-    const OleVariant value = object.get(QStringLiteral("TableColumnSeparators"));
-    const std::vector<OleVariant> &separators = value.toArray();
-    if (Num < 0 || size_t(Num) >= separators.size())
-        throw DolmiraError(QStringLiteral("List index out of bounds (%1)").arg(Num));
-    return separators[size_t(Num)].toObject().get(QStringLiteral("Position")).toInt();
-}
-
-void SetSeparatorOf(const OleObject &object, int Num, qint32 Value)
-{
-    const OleVariant separators = object.get(QStringLiteral("TableColumnSeparators"));
-    const std::vector<OleVariant> &items = separators.toArray();
-    if (Num < 0 || size_t(Num) >= items.size())
-        throw DolmiraError(QStringLiteral("List index out of bounds (%1)").arg(Num));
-    items[size_t(Num)].toObject().set(QStringLiteral("Position"), Value);
-    object.set(QStringLiteral("TableColumnSeparators"), separators);
-}
-
-OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
-{
-    return Value<TOpenBorderLine>::make(value, manager);
-}
-
 } // namespace oo
-
 
 // ---- Utility functions ----
 
@@ -291,10 +266,10 @@ void TOOWriter::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM 
     TOpenOffice::OpenDocument(FileName, OpenMode, Macro);
     FSD = OleObject();
     FSF = OleObject();
-    FModelCursor->FCursorObj = FDocument.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject();
-    FViewCursor->FCursorObj = FDocument.call(S("GetCurrentController")).toObject().call(S("GetViewCursor")).toObject();
-    FViewCursor->FCursorObj.call(S("GotoEnd"), {false});
-    FModelCursor->FCursorObj.call(S("GotoEnd"), {false});
+    Access::setCursor(*FModelCursor, FDocument.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
+    Access::setCursor(*FViewCursor, FDocument.call(S("GetCurrentController")).toObject().call(S("GetViewCursor")).toObject());
+    Access::cursor(*FViewCursor).call(S("GotoEnd"), {false});
+    Access::cursor(*FModelCursor).call(S("GotoEnd"), {false});
 }
 
 void TOOWriter::InsertDocument(const QString &FileName, TOpenIP InsertPosition)
@@ -307,7 +282,7 @@ void TOOWriter::InsertDocument(const QString &FileName, TOpenIP InsertPosition)
         cursor.SetBreakType(obtPageBefore);
         cursor.GotoEnd(false);
     }
-    cursor.FCursorObj.call(S("InsertDocumentFromURL"), {url, OleVariant(std::vector<OleVariant>{})});
+    Access::cursor(cursor).call(S("InsertDocumentFromURL"), {url, OleVariant(std::vector<OleVariant>{})});
 }
 
 // The document stored as a Writer file (.odt) or, for FileType "Word97" or a .doc name, a
@@ -390,47 +365,19 @@ qint32 TOOWriter::PageCount() const
     return FDocument.call(S("GetCurrentController")).toObject().get(S("PageCount")).toInt();
 }
 
-TOOTables &TOOWriter::Tables()
-{
-    FTables->FDocument = FDocument;
-    return *FTables;
-}
+TOOTables &TOOWriter::Tables() { return Access::withParent(*FTables, FDocument); }
 
-TOOModelCursor &TOOWriter::ModelCursor()
-{
-    FModelCursor->FDocument = FDocument;
-    return *FModelCursor;
-}
+TOOModelCursor &TOOWriter::ModelCursor() { return Access::withDocument(*FModelCursor, FDocument); }
 
-TOOViewCursor &TOOWriter::ViewCursor()
-{
-    FViewCursor->FDocument = FDocument;
-    return *FViewCursor;
-}
+TOOViewCursor &TOOWriter::ViewCursor() { return Access::withDocument(*FViewCursor, FDocument); }
 
-TOOWriterPageStyles &TOOWriter::PageStyles()
-{
-    FPageStyles->FDocument = FDocument;
-    return *FPageStyles;
-}
+TOOWriterPageStyles &TOOWriter::PageStyles() { return Access::withParent(*FPageStyles, FDocument); }
 
-TOOBookmarks &TOOWriter::Bookmarks()
-{
-    FBookmarks->FDocument = FDocument;
-    return *FBookmarks;
-}
+TOOBookmarks &TOOWriter::Bookmarks() { return Access::withParent(*FBookmarks, FDocument); }
 
-TOOTextFrames &TOOWriter::TextFrames()
-{
-    FTextFrames->FDocument = FDocument;
-    return *FTextFrames;
-}
+TOOTextFrames &TOOWriter::TextFrames() { return Access::withParent(*FTextFrames, FDocument); }
 
-TOOGraphicFrames &TOOWriter::GraphicFrames()
-{
-    FGraphicFrames->FDocument = FDocument;
-    return *FGraphicFrames;
-}
+TOOGraphicFrames &TOOWriter::GraphicFrames() { return Access::withParent(*FGraphicFrames, FDocument); }
 
 TOOWriterPrinter &TOOWriter::Printer()
 {

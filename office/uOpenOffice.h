@@ -14,15 +14,20 @@
 // - The layer's own checks throw DolmiraError with a fixed English message; the suite's
 //   errors reach the caller unchanged as DolmiraError with the suite's message.
 //
-// The layer's parts: uOpenOfficeTypes.h (enumerations and structures), uOpenOfficeFormat.h,
-// uOpenOfficeCursors.h, uOpenOfficeTables.h and uOpenOfficeStyles.h; this header, the
+// The layer's headers: uOpenOfficeTypes.h (enumerations and structures), uOpenOfficeFormat.h
+// (formatting groups), uOpenOfficeCollection.h (the collection template), uOpenOfficeCursors.h,
+// uOpenOfficeTables.h, uOpenOfficeStyles.h (page styles), uOpenOfficeContent.h (bookmarks and
+// frames) and uOpenOfficeServices.h (printer, number formats, locale data); this header, the
 // connection and the document, includes them all.
 
-#include "uOpenOfficeCursors.h"
-#include "uOpenOfficeFormat.h"
-#include "uOpenOfficeStyles.h"
-#include "uOpenOfficeTables.h"
-#include "uOpenOfficeTypes.h"
+#include "office/uOpenOfficeCollection.h"
+#include "office/uOpenOfficeContent.h"
+#include "office/uOpenOfficeCursors.h"
+#include "office/uOpenOfficeFormat.h"
+#include "office/uOpenOfficeServices.h"
+#include "office/uOpenOfficeStyles.h"
+#include "office/uOpenOfficeTables.h"
+#include "office/uOpenOfficeTypes.h"
 
 #include <QString>
 
@@ -41,17 +46,6 @@ OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name,
 
 // The automation class of the suite.
 inline constexpr auto OpenOfficeProgId = "com.sun.star.ServiceManager";
-
-class TOOTables;
-class TOOModelCursor;
-class TOOViewCursor;
-class TOONumberFormats;
-class TOOGlobalLocale;
-class TOOWriterPageStyles;
-class TOOBookmarks;
-class TOOTextFrames;
-class TOOGraphicFrames;
-class TOOWriterPrinter;
 
 // The connection to the running suite and the one document bound to it.
 class TOpenOffice {

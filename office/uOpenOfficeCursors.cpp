@@ -1,8 +1,6 @@
 // The Writer layer's text cursors.
-#include "uOpenOffice.h"
-#include "uOpenOfficeShared.h"
-
-#include "../config/uErrors.h"
+#include "office/uOpenOffice.h"
+#include "office/uOpenOfficeShared.h"
 
 namespace {
 
@@ -10,6 +8,12 @@ using S = QString;
 using namespace oo;
 
 } // namespace
+
+void oo::RequireWriterCursor(const TOOBaseCursor &cursor)
+{
+    if (cursor.CursorType() == octOther)
+        Fail(NotWriterCursor);
+}
 
 // ---- Cursors ----
 
@@ -21,17 +25,9 @@ void TOOBaseCursor::ReleaseObjects()
     FPara.ReleaseObjects();
 }
 
-TOOCharProperties &TOOBaseCursor::Font()
-{
-    FFont.PointAt(FCursorObj);
-    return FFont;
-}
+TOOCharProperties &TOOBaseCursor::Font() { return oo::PointedAt(FFont, FCursorObj); }
 
-TOOParaProperties &TOOBaseCursor::Para()
-{
-    FPara.PointAt(FCursorObj);
-    return FPara;
-}
+TOOParaProperties &TOOBaseCursor::Para() { return oo::PointedAt(FPara, FCursorObj); }
 
 void TOOBaseCursor::GotoEnd(bool Expand) { FCursorObj.call(S("GotoEnd"), {Expand}); }
 
@@ -111,7 +107,7 @@ void TOOModelCursor::SyncFrom(const TOOBaseCursor &Cursor)
 {
     if (Cursor.CursorType() != octWriter)
         Fail(NotWriterCursor);
-    SpanLike(FCursorObj, Cursor.FCursorObj);
+    SpanLike(FCursorObj, Access::cursor(Cursor));
 }
 
 bool TOOModelCursor::move(const QString &member, bool Expand) { return FCursorObj.call(member, {Expand}).toBool(); }
@@ -152,9 +148,8 @@ qint32 TOOViewCursor::PageNumber() const { return FCursorObj.call(S("GetPage")).
 
 void TOOViewCursor::SyncFrom(const TOOBaseCursor &Cursor)
 {
-    if (Cursor.CursorType() == octOther)
-        Fail(NotWriterCursor);
-    SpanLike(FCursorObj, Cursor.FCursorObj);
+    RequireWriterCursor(Cursor);
+    SpanLike(FCursorObj, Access::cursor(Cursor));
 }
 
 bool TOOViewCursor::JumpToPage(int PageNumber) { return FCursorObj.call(S("JumpToPage"), {PageNumber}).toBool(); }

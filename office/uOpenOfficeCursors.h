@@ -2,9 +2,13 @@
 
 // The Writer layer's text cursors: the model cursor, the view cursor and a table's cursor.
 
-#include "uOpenOfficeFormat.h"
+#include "office/uOpenOfficeFormat.h"
 
 // ---- Cursors ----
+
+namespace oo {
+struct Access;
+}
 
 class TOOBaseCursor {
 public:
@@ -27,17 +31,8 @@ public:
     TOOParaProperties &Para();
 
 protected:
-    friend class TOOWriter;
-    friend class TOOTables;
-    friend class TOOTable;
-    friend class TOOModelCursor;
-    friend class TOOViewCursor;
-    friend class TOOWriterPageStyle;
-    friend class TOOTextFrame;
-    friend class TOOBookmarks;
-    friend class TOOBookmark;
-    friend class TOOTextFrames;
-    friend class TOOGraphicFrames;
+    // The layer's own classes place and read the suite's cursor through oo::Access.
+    friend struct oo::Access;
 
     OleObject FDocument;
     TOpenCT FCursorType = octOther;

@@ -2,192 +2,173 @@
 
 // The Writer layer's formatting groups: characters, paragraphs, margins and borders.
 
-#include "uOpenOfficeTypes.h"
+#include "office/uOpenOfficeTypes.h"
 
 // ---- Property groups ----
 // Each group formats the object its owner points it at; its properties are listed below as
 // members naming their UNO properties (see uOOProperty.h).
 
+class TOOPropertyGroup {
+public:
+    virtual ~TOOPropertyGroup() = default;
+    virtual void ReleaseObjects() { FObj = OleObject(); }
+    void PointAt(const OleObject &object) { FObj = object; }
+
+protected:
+    OleObject FObj;
+};
+
+namespace oo {
+
+// The group (or other child wrapper with PointAt) pointed at the object, as an owner's
+// accessor hands it out.
+template <typename Group>
+Group &PointedAt(Group &group, const OleObject &object)
+{
+    group.PointAt(object);
+    return group;
+}
+
+} // namespace oo
+
 // Characters: "Char" and the property's name, but BackColorTransparent is CharBackTransparent.
-class TOOCharProperties {
+class TOOCharProperties : public TOOPropertyGroup {
 public:
-    virtual ~TOOCharProperties() = default;
-    virtual void ReleaseObjects() { FCharPropertiesObj = OleObject(); }
-    void PointAt(const OleObject &object) { FCharPropertiesObj = object; }
+    TOOProperty<QString> FontName{&FObj, "CharFontName"};
+    TOOProperty<QString> FontStyleName{&FObj, "CharFontStyleName"};
+    TOOProperty<QString> StyleName{&FObj, "CharStyleName"};
+    TOOProperty<QString> CombinePrefix{&FObj, "CharCombinePrefix"};
+    TOOProperty<QString> CombineSuffix{&FObj, "CharCombineSuffix"};
+    TOOProperty<TOpenColor> Color{&FObj, "CharColor"};
+    TOOProperty<TOpenColor> BackColor{&FObj, "CharBackColor"};
+    TOOProperty<TOpenColor> UnderlineColor{&FObj, "CharUnderlineColor"};
+    TOOProperty<qint32> Escapement{&FObj, "CharEscapement"};
+    TOOProperty<qint32> Height{&FObj, "CharHeight"};
+    TOOProperty<qint32> Weight{&FObj, "CharWeight"};
+    TOOProperty<qint32> Kerning{&FObj, "CharKerning"};
+    TOOProperty<qint32> Rotation{&FObj, "CharRotation"};
+    TOOProperty<qint32> ScaleWidth{&FObj, "CharScaleWidth"};
+    TOOProperty<qint32> EscapementHeight{&FObj, "CharEscapementHeight"};
+    TOOProperty<TOpenFU> Underline{&FObj, "CharUnderline"};
+    TOOProperty<TOpenFP> Posture{&FObj, "CharPosture"};
+    TOOProperty<TOpenCM> CaseMap{&FObj, "CharCaseMap"};
+    TOOProperty<TOpenFS> Strikeout{&FObj, "CharStrikeout"};
+    TOOProperty<TOpenFE> Emphasis{&FObj, "CharEmphasis"};
+    TOOProperty<TOpenFR> Relief{&FObj, "CharRelief"};
+    TOOProperty<bool> AutoKerning{&FObj, "CharAutoKerning"};
+    TOOProperty<bool> BackColorTransparent{&FObj, "CharBackTransparent"};
+    TOOProperty<bool> CrossedOut{&FObj, "CharCrossedOut"};
+    TOOProperty<bool> Flash{&FObj, "CharFlash"};
+    TOOProperty<bool> WordMode{&FObj, "CharWordMode"};
+    TOOProperty<bool> KeepTogether{&FObj, "CharKeepTogether"};
+    TOOProperty<bool> NoLineBreak{&FObj, "CharNoLineBreak"};
+    TOOProperty<bool> Shadowed{&FObj, "CharShadowed"};
+    TOOProperty<bool> Contoured{&FObj, "CharContoured"};
+    TOOProperty<bool> CombineIsOn{&FObj, "CharCombineIsOn"};
+    TOOProperty<bool> RotationIsFitToLine{&FObj, "CharRotationIsFitToLine"};
+    TOOProperty<bool> NoHyphenation{&FObj, "CharNoHyphenation"};
+    TOOProperty<bool> UnderlineHasColor{&FObj, "CharUnderlineHasColor"};
+    TOOProperty<bool> Hidden{&FObj, "CharHidden"};
+};
 
-private:
-    OleObject FCharPropertiesObj;
-
+// One property for each side (margins, border lines), under the suite's four names.
+template <typename T>
+class TOOSides : public TOOPropertyGroup {
 public:
-    TOOProperty<QString> FontName{&FCharPropertiesObj, "CharFontName"};
-    TOOProperty<QString> FontStyleName{&FCharPropertiesObj, "CharFontStyleName"};
-    TOOProperty<QString> StyleName{&FCharPropertiesObj, "CharStyleName"};
-    TOOProperty<QString> CombinePrefix{&FCharPropertiesObj, "CharCombinePrefix"};
-    TOOProperty<QString> CombineSuffix{&FCharPropertiesObj, "CharCombineSuffix"};
-    TOOProperty<TOpenColor> Color{&FCharPropertiesObj, "CharColor"};
-    TOOProperty<TOpenColor> BackColor{&FCharPropertiesObj, "CharBackColor"};
-    TOOProperty<TOpenColor> UnderlineColor{&FCharPropertiesObj, "CharUnderlineColor"};
-    TOOProperty<qint32> Escapement{&FCharPropertiesObj, "CharEscapement"};
-    TOOProperty<qint32> Height{&FCharPropertiesObj, "CharHeight"};
-    TOOProperty<qint32> Weight{&FCharPropertiesObj, "CharWeight"};
-    TOOProperty<qint32> Kerning{&FCharPropertiesObj, "CharKerning"};
-    TOOProperty<qint32> Rotation{&FCharPropertiesObj, "CharRotation"};
-    TOOProperty<qint32> ScaleWidth{&FCharPropertiesObj, "CharScaleWidth"};
-    TOOProperty<qint32> EscapementHeight{&FCharPropertiesObj, "CharEscapementHeight"};
-    TOOProperty<TOpenFU> Underline{&FCharPropertiesObj, "CharUnderline"};
-    TOOProperty<TOpenFP> Posture{&FCharPropertiesObj, "CharPosture"};
-    TOOProperty<TOpenCM> CaseMap{&FCharPropertiesObj, "CharCaseMap"};
-    TOOProperty<TOpenFS> Strikeout{&FCharPropertiesObj, "CharStrikeout"};
-    TOOProperty<TOpenFE> Emphasis{&FCharPropertiesObj, "CharEmphasis"};
-    TOOProperty<TOpenFR> Relief{&FCharPropertiesObj, "CharRelief"};
-    TOOProperty<bool> AutoKerning{&FCharPropertiesObj, "CharAutoKerning"};
-    TOOProperty<bool> BackColorTransparent{&FCharPropertiesObj, "CharBackTransparent"};
-    TOOProperty<bool> CrossedOut{&FCharPropertiesObj, "CharCrossedOut"};
-    TOOProperty<bool> Flash{&FCharPropertiesObj, "CharFlash"};
-    TOOProperty<bool> WordMode{&FCharPropertiesObj, "CharWordMode"};
-    TOOProperty<bool> KeepTogether{&FCharPropertiesObj, "CharKeepTogether"};
-    TOOProperty<bool> NoLineBreak{&FCharPropertiesObj, "CharNoLineBreak"};
-    TOOProperty<bool> Shadowed{&FCharPropertiesObj, "CharShadowed"};
-    TOOProperty<bool> Contoured{&FCharPropertiesObj, "CharContoured"};
-    TOOProperty<bool> CombineIsOn{&FCharPropertiesObj, "CharCombineIsOn"};
-    TOOProperty<bool> RotationIsFitToLine{&FCharPropertiesObj, "CharRotationIsFitToLine"};
-    TOOProperty<bool> NoHyphenation{&FCharPropertiesObj, "CharNoHyphenation"};
-    TOOProperty<bool> UnderlineHasColor{&FCharPropertiesObj, "CharUnderlineHasColor"};
-    TOOProperty<bool> Hidden{&FCharPropertiesObj, "CharHidden"};
+    TOOProperty<T> Left;
+    TOOProperty<T> Right;
+    TOOProperty<T> Top;
+    TOOProperty<T> Bottom;
+
+protected:
+    TOOSides(const char *left, const char *right, const char *top, const char *bottom)
+        : Left{&FObj, left}, Right{&FObj, right}, Top{&FObj, top}, Bottom{&FObj, bottom}
+    {
+    }
 };
 
 // Four integer margins of a table, page style or frame.
-class TOOMargin {
+class TOOMargin : public TOOSides<qint32> {
 public:
-    virtual ~TOOMargin() = default;
-    virtual void ReleaseObjects() { FMarginObj = OleObject(); }
-    void PointAt(const OleObject &object) { FMarginObj = object; }
-
-private:
-    OleObject FMarginObj;
-
-public:
-    TOOProperty<qint32> Left{&FMarginObj, "LeftMargin"};
-    TOOProperty<qint32> Right{&FMarginObj, "RightMargin"};
-    TOOProperty<qint32> Top{&FMarginObj, "TopMargin"};
-    TOOProperty<qint32> Bottom{&FMarginObj, "BottomMargin"};
+    TOOMargin() : TOOSides("LeftMargin", "RightMargin", "TopMargin", "BottomMargin") {}
 };
 
 // A paragraph's margins.
-class TOOParaMargin {
+class TOOParaMargin : public TOOSides<qint32> {
 public:
-    virtual ~TOOParaMargin() = default;
-    virtual void ReleaseObjects() { FMarginObj = OleObject(); }
-    void PointAt(const OleObject &object) { FMarginObj = object; }
-
-private:
-    OleObject FMarginObj;
-
-public:
-    TOOProperty<qint32> Left{&FMarginObj, "ParaLeftMargin"};
-    TOOProperty<qint32> Right{&FMarginObj, "ParaRightMargin"};
-    TOOProperty<qint32> Top{&FMarginObj, "ParaTopMargin"};
-    TOOProperty<qint32> Bottom{&FMarginObj, "ParaBottomMargin"};
+    TOOParaMargin() : TOOSides("ParaLeftMargin", "ParaRightMargin", "ParaTopMargin", "ParaBottomMargin") {}
 };
 
 // The four border lines of a cell or frame.
-class TOOBorder {
+class TOOBorder : public TOOSides<TOpenBorderLine> {
 public:
-    virtual ~TOOBorder() = default;
-    virtual void ReleaseObjects() { FBorderObj = OleObject(); }
-    void PointAt(const OleObject &object) { FBorderObj = object; }
-
-protected:
-    OleObject FBorderObj;
-
-public:
-    TOOProperty<TOpenBorderLine> Left{&FBorderObj, "LeftBorder"};
-    TOOProperty<TOpenBorderLine> Right{&FBorderObj, "RightBorder"};
-    TOOProperty<TOpenBorderLine> Top{&FBorderObj, "TopBorder"};
-    TOOProperty<TOpenBorderLine> Bottom{&FBorderObj, "BottomBorder"};
+    TOOBorder() : TOOSides("LeftBorder", "RightBorder", "TopBorder", "BottomBorder") {}
 };
 
-// A paragraph's border lines and their distances to the text. (Paragraphs name the
-// distances LeftBorderDistance ... as page styles do; there is no "LeftDistance".)
+// The border lines of a paragraph or page style and their distances to its text. (Both name
+// the distances LeftBorderDistance ...; there is no "LeftDistance".)
 class TOOBorderDistance : public TOOBorder {
 public:
-    TOOProperty<qint32> LeftDistance{&FBorderObj, "LeftBorderDistance"};
-    TOOProperty<qint32> RightDistance{&FBorderObj, "RightBorderDistance"};
-    TOOProperty<qint32> TopDistance{&FBorderObj, "TopBorderDistance"};
-    TOOProperty<qint32> BottomDistance{&FBorderObj, "BottomBorderDistance"};
+    TOOProperty<qint32> LeftDistance{&FObj, "LeftBorderDistance"};
+    TOOProperty<qint32> RightDistance{&FObj, "RightBorderDistance"};
+    TOOProperty<qint32> TopDistance{&FObj, "TopBorderDistance"};
+    TOOProperty<qint32> BottomDistance{&FObj, "BottomBorderDistance"};
 };
 
-// A page style's border lines and their distances to the page's text.
-class TOOHeaderBorderDistance : public TOOBorder {
-public:
-    TOOProperty<qint32> LeftDistance{&FBorderObj, "LeftBorderDistance"};
-    TOOProperty<qint32> RightDistance{&FBorderObj, "RightBorderDistance"};
-    TOOProperty<qint32> TopDistance{&FBorderObj, "TopBorderDistance"};
-    TOOProperty<qint32> BottomDistance{&FBorderObj, "BottomBorderDistance"};
-};
+// A page style's border lines and their distances to the page's text: the same properties.
+using TOOHeaderBorderDistance = TOOBorderDistance;
 
 // Paragraphs.
-class TOOParaProperties {
+class TOOParaProperties : public TOOPropertyGroup {
 public:
-    virtual ~TOOParaProperties() = default;
-    virtual void ReleaseObjects()
+    void ReleaseObjects() override
     {
-        FParaPropertiesObj = OleObject();
+        TOOPropertyGroup::ReleaseObjects();
         FParaMargin.ReleaseObjects();
         FBorder.ReleaseObjects();
     }
-    void PointAt(const OleObject &object) { FParaPropertiesObj = object; }
-    TOOParaMargin &Margin()
-    {
-        FParaMargin.PointAt(FParaPropertiesObj);
-        return FParaMargin;
-    }
-    TOOBorderDistance &Border()
-    {
-        FBorder.PointAt(FParaPropertiesObj);
-        return FBorder;
-    }
+    TOOParaMargin &Margin() { return oo::PointedAt(FParaMargin, FObj); }
+    TOOBorderDistance &Border() { return oo::PointedAt(FBorder, FObj); }
 
 private:
     TOOParaMargin FParaMargin;
-    OleObject FParaPropertiesObj;
     TOOBorderDistance FBorder;
 
 public:
-    TOOProperty<TOpenPHA> HoriAlignment{&FParaPropertiesObj, "ParaAdjust"};
-    TOOProperty<TOpenPVA> VertAlignment{&FParaPropertiesObj, "ParaVertAlignment"};
-    TOOProperty<TOpenPHA> LastLineAlignment{&FParaPropertiesObj, "ParaLastLineAdjust"};
-    TOOProperty<TOpenLineSpacing> LineSpacing{&FParaPropertiesObj, "ParaLineSpacing"};
-    TOOProperty<TOpenColor> BackColor{&FParaPropertiesObj, "ParaBackColor"};
-    TOOProperty<bool> BackColorTransparent{&FParaPropertiesObj, "ParaBackTransparent"};
-    TOOProperty<qint32> FirstLineIndent{&FParaPropertiesObj, "ParaFirstLineIndent"};
-    TOOProperty<bool> IsAutoFirstLineIndent{&FParaPropertiesObj, "ParaIsAutoFirstLineIndent"};
-    TOOProperty<bool> ExpandSingleWord{&FParaPropertiesObj, "ParaExpandSingleWord"};
-    TOOProperty<bool> LineNumberCount{&FParaPropertiesObj, "ParaLineNumberCount"};
-    TOOProperty<qint32> LineNumberStartValue{&FParaPropertiesObj, "ParaLineNumberStartValue"};
-    TOOProperty<QString> PageDescName{&FParaPropertiesObj, "PageDescName"};
-    TOOProperty<qint32> PageNumberOffset{&FParaPropertiesObj, "PageNumberOffset"};
-    TOOProperty<bool> RegisterModeActive{&FParaPropertiesObj, "ParaRegisterModeActive"};
-    TOOProperty<QString> StyleName{&FParaPropertiesObj, "ParaStyleName"};
-    TOOReadOnlyProperty<QString> PageStyleName{&FParaPropertiesObj, "PageStyleName"};
-    TOOProperty<TOpenDropCapFormat> DropCapFormat{&FParaPropertiesObj, "DropCapFormat"};
-    TOOProperty<bool> DropCapWholeWord{&FParaPropertiesObj, "DropCapWholeWord"};
-    TOOProperty<QString> DropCapCharStyleName{&FParaPropertiesObj, "DropCapCharStyleName"};
-    TOOProperty<bool> KeepTogether{&FParaPropertiesObj, "ParaKeepTogether"};
-    TOOProperty<bool> Split{&FParaPropertiesObj, "ParaSplit"};
-    TOOProperty<qint32> NumberingLevel{&FParaPropertiesObj, "NumberingLevel"};
-    TOOProperty<qint32> NumberingStartValue{&FParaPropertiesObj, "NumberingStartValue"};
-    TOOProperty<bool> IsNumberingRestart{&FParaPropertiesObj, "ParaIsNumberingRestart"};
-    TOOProperty<QString> NumberingStyleName{&FParaPropertiesObj, "NumberingStyleName"};
-    TOOProperty<qint32> Orphans{&FParaPropertiesObj, "ParaOrphans"};
-    TOOProperty<qint32> Widows{&FParaPropertiesObj, "ParaWidows"};
+    TOOProperty<TOpenPHA> HoriAlignment{&FObj, "ParaAdjust"};
+    TOOProperty<TOpenPVA> VertAlignment{&FObj, "ParaVertAlignment"};
+    TOOProperty<TOpenPHA> LastLineAlignment{&FObj, "ParaLastLineAdjust"};
+    TOOProperty<TOpenLineSpacing> LineSpacing{&FObj, "ParaLineSpacing"};
+    TOOProperty<TOpenColor> BackColor{&FObj, "ParaBackColor"};
+    TOOProperty<bool> BackColorTransparent{&FObj, "ParaBackTransparent"};
+    TOOProperty<qint32> FirstLineIndent{&FObj, "ParaFirstLineIndent"};
+    TOOProperty<bool> IsAutoFirstLineIndent{&FObj, "ParaIsAutoFirstLineIndent"};
+    TOOProperty<bool> ExpandSingleWord{&FObj, "ParaExpandSingleWord"};
+    TOOProperty<bool> LineNumberCount{&FObj, "ParaLineNumberCount"};
+    TOOProperty<qint32> LineNumberStartValue{&FObj, "ParaLineNumberStartValue"};
+    TOOProperty<QString> PageDescName{&FObj, "PageDescName"};
+    TOOProperty<qint32> PageNumberOffset{&FObj, "PageNumberOffset"};
+    TOOProperty<bool> RegisterModeActive{&FObj, "ParaRegisterModeActive"};
+    TOOProperty<QString> StyleName{&FObj, "ParaStyleName"};
+    TOOReadOnlyProperty<QString> PageStyleName{&FObj, "PageStyleName"};
+    TOOProperty<TOpenDropCapFormat> DropCapFormat{&FObj, "DropCapFormat"};
+    TOOProperty<bool> DropCapWholeWord{&FObj, "DropCapWholeWord"};
+    TOOProperty<QString> DropCapCharStyleName{&FObj, "DropCapCharStyleName"};
+    TOOProperty<bool> KeepTogether{&FObj, "ParaKeepTogether"};
+    TOOProperty<bool> Split{&FObj, "ParaSplit"};
+    TOOProperty<qint32> NumberingLevel{&FObj, "NumberingLevel"};
+    TOOProperty<qint32> NumberingStartValue{&FObj, "NumberingStartValue"};
+    TOOProperty<bool> IsNumberingRestart{&FObj, "ParaIsNumberingRestart"};
+    TOOProperty<QString> NumberingStyleName{&FObj, "NumberingStyleName"};
+    TOOProperty<qint32> Orphans{&FObj, "ParaOrphans"};
+    TOOProperty<qint32> Widows{&FObj, "ParaWidows"};
     // Paragraphs call their shadow ParaShadowFormat; there is no "ShadowFormat" on them.
-    TOOProperty<TOpenShadowFormat> ShadowFormat{&FParaPropertiesObj, "ParaShadowFormat"};
-    TOOProperty<qint32> BorderDistance{&FParaPropertiesObj, "BorderDistance"};
-    TOOProperty<TOpenBT> BreakType{&FParaPropertiesObj, "BreakType"};
-    TOOProperty<bool> IsHyphenation{&FParaPropertiesObj, "ParaIsHyphenation"};
-    TOOProperty<qint32> HyphenationMaxHyphens{&FParaPropertiesObj, "ParaHyphenationMaxHyphens"};
-    TOOProperty<qint32> HyphenationMaxLeadingChars{&FParaPropertiesObj, "ParaHyphenationMaxLeadingChars"};
-    TOOProperty<qint32> HyphenationMaxTrailingChars{&FParaPropertiesObj, "ParaHyphenationMaxTrailingChars"};
-    TOOProperty<bool> IsConnectBorder{&FParaPropertiesObj, "ParaIsConnectBorder"};
+    TOOProperty<TOpenShadowFormat> ShadowFormat{&FObj, "ParaShadowFormat"};
+    TOOProperty<qint32> BorderDistance{&FObj, "BorderDistance"};
+    TOOProperty<TOpenBT> BreakType{&FObj, "BreakType"};
+    TOOProperty<bool> IsHyphenation{&FObj, "ParaIsHyphenation"};
+    TOOProperty<qint32> HyphenationMaxHyphens{&FObj, "ParaHyphenationMaxHyphens"};
+    TOOProperty<qint32> HyphenationMaxLeadingChars{&FObj, "ParaHyphenationMaxLeadingChars"};
+    TOOProperty<qint32> HyphenationMaxTrailingChars{&FObj, "ParaHyphenationMaxTrailingChars"};
+    TOOProperty<bool> IsConnectBorder{&FObj, "ParaIsConnectBorder"};
 };

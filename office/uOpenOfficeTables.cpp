@@ -1,13 +1,39 @@
 // The Writer layer's tables, rows, columns, cells and borders.
-#include "uOpenOffice.h"
-#include "uOpenOfficeShared.h"
+#include "office/uOpenOffice.h"
+#include "office/uOpenOfficeShared.h"
 
-#include "../config/uErrors.h"
+#include "config/uErrors.h"
 
 namespace {
 
 using S = QString;
 using namespace oo;
+
+// The position of column separator `Num` of a table or row; DolmiraError when out of range.
+qint32 SeparatorOf(const OleObject &object, int Num)
+{
+    const OleVariant value = object.get(QStringLiteral("TableColumnSeparators"));
+    const std::vector<OleVariant> &separators = value.toArray();
+    if (Num < 0 || size_t(Num) >= separators.size())
+        throw DolmiraError(QStringLiteral("List index out of bounds (%1)").arg(Num));
+    return separators[size_t(Num)].toObject().get(QStringLiteral("Position")).toInt();
+}
+
+void SetSeparatorOf(const OleObject &object, int Num, qint32 Value)
+{
+    const OleVariant separators = object.get(QStringLiteral("TableColumnSeparators"));
+    const std::vector<OleVariant> &items = separators.toArray();
+    if (Num < 0 || size_t(Num) >= items.size())
+        throw DolmiraError(QStringLiteral("List index out of bounds (%1)").arg(Num));
+    items[size_t(Num)].toObject().set(QStringLiteral("Position"), Value);
+    object.set(QStringLiteral("TableColumnSeparators"), separators);
+}
+
+// A com.sun.star.table.BorderLine made from the value.
+OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
+{
+    return Value<TOpenBorderLine>::make(value, manager);
+}
 
 } // namespace
 
@@ -30,74 +56,22 @@ QString CellNameFromPosition(int Col, int Row)
     return name + QString::number(Row + 1);
 }
 
-TOOTables::TOOTables() : FTable(std::make_unique<TOOTable>()) {}
-
-TOOTables::~TOOTables() = default;
-
-void TOOTables::ReleaseObjects()
-{
-    FDocument = OleObject();
-    FTable->ReleaseObjects();
-}
-
-OleObject TOOTables::tables() const { return FDocument.call(S("GetTextTables")).toObject(); }
-
-TOOTable &TOOTables::point(const OleObject &table)
-{
-    FTable->FTableObj = table;
-    return *FTable;
-}
-
-qint32 TOOTables::Count() const { return tables().get(S("Count")).toInt(); }
-
-TOOTable &TOOTables::GetTable(int Index) { return point(tables().call(S("GetByIndex"), {Index}).toObject()); }
-
-TOOTable &TOOTables::GetTableByName(const QString &TableName)
-{
-    return point(tables().call(S("GetByName"), {TableName}).toObject());
-}
-
 void TOOTables::Insert(int Cols, int Rows, const QString &TableName, const TOOBaseCursor &Cursor)
 {
-    if (Cursor.CursorType() == octOther)
-        Fail(NotWriterCursor);
-    const OleObject table = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextTable")}).toObject();
+    RequireWriterCursor(Cursor);
+    const OleObject table = NewContent(FParent, "com.sun.star.text.TextTable");
     table.call(S("Initialize"), {Rows, Cols});
-    FDocument.get(S("Text")).toObject().call(S("InsertTextContent"), {Cursor.FCursorObj, table, false});
-    if (!TableName.isEmpty())
-        table.call(S("SetName"), {TableName});
+    InsertContent(BodyText(FParent), Cursor, table, false, TableName);
 }
-
-bool TOOTables::IsExist(const QString &TableName) const { return tables().call(S("HasByName"), {TableName}).toBool(); }
 
 void TOOTables::DeleteByIndex(int Index)
 {
-    try {
-        const OleObject table = tables().call(S("GetByIndex"), {Index}).toObject();
-        FDocument.get(S("Text")).toObject().call(S("RemoveTextContent"), {table});
-    } catch (const std::exception &) {
-        Fail("Table index out of bounds.");
-    }
+    RemoveFound(FParent, [&] { return at(Index); }, "Table index out of bounds.");
 }
 
 void TOOTables::DeleteByName(const QString &TableName)
 {
-    try {
-        const OleObject table = tables().call(S("GetByName"), {TableName}).toObject();
-        FDocument.get(S("Text")).toObject().call(S("RemoveTextContent"), {table});
-    } catch (const std::exception &) {
-        Fail("Table with specified name not exist.");
-    }
-}
-
-TOOWriterTableRows::TOOWriterTableRows() : FRow(std::make_unique<TOOWriterTableRow>()) {}
-
-TOOWriterTableRows::~TOOWriterTableRows() = default;
-
-void TOOWriterTableRows::ReleaseObjects()
-{
-    FParentTableObj = OleObject();
-    FRow->ReleaseObjects();
+    RemoveFound(FParent, [&] { return named(TableName); }, "Table with specified name not exist.");
 }
 
 namespace {
@@ -128,17 +102,9 @@ void RemoveFrom(const OleObject &table, const QString &collection, int Index, in
 
 } // namespace
 
-qint32 TOOWriterTableRows::Count() const { return CountOf(FParentTableObj, S("GetRows")); }
-
-TOOWriterTableRow &TOOWriterTableRows::GetRow(int Index)
-{
-    FRow->FRowObj = FParentTableObj.call(S("GetRows")).toObject().call(S("GetByIndex"), {Index}).toObject();
-    return *FRow;
-}
-
-void TOOWriterTableRows::Append(int Count) { AppendTo(FParentTableObj, S("GetRows"), Count); }
-void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParentTableObj, S("GetRows"), Index, Count); }
-void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetRows"), Index, Count); }
+void TOOWriterTableRows::Append(int Count) { AppendTo(FParent, S("GetRows"), Count); }
+void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParent, S("GetRows"), Index, Count); }
+void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParent, S("GetRows"), Index, Count); }
 
 void TOOWriterTableColumns::ReleaseObjects() { FParentTableObj = OleObject(); }
 qint32 TOOWriterTableColumns::Count() const { return CountOf(FParentTableObj, S("GetColumns")); }
@@ -158,35 +124,15 @@ void TOOBaseCell::ReleaseObjects()
     FBorder.ReleaseObjects();
 }
 
-TOOCharProperties &TOOBaseCell::Font()
-{
-    FFont.PointAt(FCellObj);
-    return FFont;
-}
+TOOCharProperties &TOOBaseCell::Font() { return oo::PointedAt(FFont, FCellObj); }
 
-TOOParaProperties &TOOBaseCell::Para()
-{
-    FPara.PointAt(FCellObj);
-    return FPara;
-}
+TOOParaProperties &TOOBaseCell::Para() { return oo::PointedAt(FPara, FCellObj); }
 
-TOOBorder &TOOBaseCell::Border()
-{
-    FBorder.PointAt(FCellObj);
-    return FBorder;
-}
+TOOBorder &TOOBaseCell::Border() { return oo::PointedAt(FBorder, FCellObj); }
 
-TOOCharProperties &TOOWriterBaseCell::Font()
-{
-    FFont.PointAt(FTTCursor);
-    return FFont;
-}
+TOOCharProperties &TOOWriterBaseCell::Font() { return oo::PointedAt(FFont, FTTCursor); }
 
-TOOParaProperties &TOOWriterBaseCell::Para()
-{
-    FPara.PointAt(FTTCursor);
-    return FPara;
-}
+TOOParaProperties &TOOWriterBaseCell::Para() { return oo::PointedAt(FPara, FTTCursor); }
 
 void TOOWriterBaseCell::ReleaseObjects()
 {
@@ -383,17 +329,13 @@ TOOTextTableCursor &TOOTable::TextTableCursor()
 {
     const QString name = Name();
     if (FOldName != name) {
-        FTextTableCursor->FCursorObj = FTableObj.call(S("CreateCursorByCellName"), {S("A1")}).toObject();
+        Access::setCursor(*FTextTableCursor, FTableObj.call(S("CreateCursorByCellName"), {S("A1")}).toObject());
         FOldName = name;
     }
     return *FTextTableCursor;
 }
 
-TOOWriterTableRows &TOOTable::Rows()
-{
-    FRows->FParentTableObj = FTableObj;
-    return *FRows;
-}
+TOOWriterTableRows &TOOTable::Rows() { return Access::withParent(*FRows, FTableObj); }
 
 TOOWriterTableColumns &TOOTable::Columns()
 {
@@ -401,11 +343,7 @@ TOOWriterTableColumns &TOOTable::Columns()
     return *FColumns;
 }
 
-TOOMargin &TOOTable::Margin()
-{
-    FMargin->PointAt(FTableObj);
-    return *FMargin;
-}
+TOOMargin &TOOTable::Margin() { return oo::PointedAt(*FMargin, FTableObj); }
 
 TOOTableBorder &TOOTable::TableBorder()
 {

@@ -2,7 +2,8 @@
 
 // The Writer layer's tables: the collection, rows, columns, cells and borders.
 
-#include "uOpenOfficeCursors.h"
+#include "office/uOpenOfficeCollection.h"
+#include "office/uOpenOfficeCursors.h"
 
 // ---- Tables ----
 
@@ -10,56 +11,36 @@
 // on the names Writer itself gives (a..z, then AA, AB, ...).
 QString CellNameFromPosition(int Col, int Row);
 
-class TOOTable;
-class TOOWriterTableRow;
-
-class TOOTables {
+class TOOWriterTableRow {
 public:
-    TOOTables();
-    virtual ~TOOTables();
-    TOOTables(const TOOTables &) = delete;
-    TOOTables &operator=(const TOOTables &) = delete;
-
+    virtual ~TOOWriterTableRow() = default;
     virtual void ReleaseObjects();
-    qint32 Count() const;
-    TOOTable &GetTable(int Index);
-    TOOTable &GetTableByName(const QString &TableName);
-    // A table of Rows x Cols at the cursor, which must be a Writer cursor. An empty name
-    // leaves the suite's own.
-    void Insert(int Cols, int Rows, const QString &TableName, const TOOBaseCursor &Cursor);
-    bool IsExist(const QString &TableName) const;
-    void DeleteByIndex(int Index);
-    void DeleteByName(const QString &TableName);
+    qint32 GetSeparator(int Num) const;
+    void SetSeparator(int Num, qint32 Value);
 
 private:
-    friend class TOOWriter;
-    OleObject tables() const;
-    TOOTable &point(const OleObject &table);
+    template <typename>
+    friend class TOOCollection;
+    void pointAt(const OleObject &, const OleObject &row) { FRowObj = row; }
+    OleObject FRowObj;
 
-    OleObject FDocument;
-    std::unique_ptr<TOOTable> FTable;
+public:
+    TOOProperty<TOpenColor> BackColor{&FRowObj, "BackColor"};
+    TOOProperty<bool> BackColorTransparent{&FRowObj, "BackTransparent"};
+    TOOProperty<qint32> Height{&FRowObj, "Height"};
+    TOOProperty<bool> AutoHeight{&FRowObj, "IsAutoHeight"};
 };
 
-class TOOWriterTableRows {
+// The rows of a table: its GetRows.
+class TOOWriterTableRows : public TOOCollection<TOOWriterTableRow> {
 public:
-    TOOWriterTableRows();
-    virtual ~TOOWriterTableRows();
-    TOOWriterTableRows(const TOOWriterTableRows &) = delete;
-    TOOWriterTableRows &operator=(const TOOWriterTableRows &) = delete;
-
-    virtual void ReleaseObjects();
-    qint32 Count() const;
-    TOOWriterTableRow &GetRow(int Index);
+    TOOWriterTableRows() : TOOCollection("GetRows") {}
+    TOOWriterTableRow &GetRow(int Index) { return item(Index); }
     // Count is passed to the suite as it is.
     void Append(int Count);
     // Nothing happens for a Count of 0 or less.
     void Insert(int Index, int Count);
     void Delete(int Index, int Count);
-
-private:
-    friend class TOOTable;
-    OleObject FParentTableObj;
-    std::unique_ptr<TOOWriterTableRow> FRow;
 };
 
 class TOOWriterTableColumns {
@@ -74,24 +55,6 @@ public:
 private:
     friend class TOOTable;
     OleObject FParentTableObj;
-};
-
-class TOOWriterTableRow {
-public:
-    virtual ~TOOWriterTableRow() = default;
-    virtual void ReleaseObjects();
-    qint32 GetSeparator(int Num) const;
-    void SetSeparator(int Num, qint32 Value);
-
-private:
-    friend class TOOWriterTableRows;
-    OleObject FRowObj;
-
-public:
-    TOOProperty<TOpenColor> BackColor{&FRowObj, "BackColor"};
-    TOOProperty<bool> BackColorTransparent{&FRowObj, "BackTransparent"};
-    TOOProperty<qint32> Height{&FRowObj, "Height"};
-    TOOProperty<bool> AutoHeight{&FRowObj, "IsAutoHeight"};
 };
 
 class TOOBaseCell {
@@ -207,9 +170,11 @@ public:
     // LeftMargin, RightMargin, TopMargin, BottomMargin of the table.
     TOOMargin &Margin();
 
-
 private:
-    friend class TOOTables;
+    template <typename>
+    friend class TOOCollection;
+    // A table keeps no parent: it is reached through its own object alone.
+    void pointAt(const OleObject &, const OleObject &table) { FTableObj = table; }
     TOOWriterCellRange &pointRange(const OleObject &range, const QString &cursorName, const QString &endName);
 
     std::unique_ptr<TOOWriterTableRows> FRows;
@@ -237,4 +202,18 @@ public:
     TOOProperty<qint32> Width{&FTableObj, "Width"};
     TOOProperty<qint32> RelativeWidth{&FTableObj, "RelativeWidth"};
     TOOProperty<bool> IsWidthRelative{&FTableObj, "IsWidthRelative"};
+};
+
+// The document's text tables: its GetTextTables.
+class TOOTables : public TOOCollection<TOOTable> {
+public:
+    TOOTables() : TOOCollection("GetTextTables") {}
+    TOOTable &GetTable(int Index) { return item(Index); }
+    TOOTable &GetTableByName(const QString &TableName) { return item(TableName); }
+    // A table of Rows x Cols at the cursor, which must be a Writer cursor. An empty name
+    // leaves the suite's own.
+    void Insert(int Cols, int Rows, const QString &TableName, const TOOBaseCursor &Cursor);
+    using TOOCollection::IsExist;
+    void DeleteByIndex(int Index);
+    void DeleteByName(const QString &TableName);
 };

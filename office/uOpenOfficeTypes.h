@@ -2,8 +2,8 @@
 
 // The Writer layer's enumerations, flag sets and structures (see uOpenOffice.h).
 
-#include "uAutomation.h"
-#include "uOOProperty.h"
+#include "office/uAutomation.h"
+#include "office/uOOProperty.h"
 
 #include <QDateTime>
 #include <QString>
