@@ -463,12 +463,13 @@ void TMainFrm::OpenCalculation(const QString &path)
     BusyCursor busy;
     bool compatible = false;
     try {
-        // The board opens the file for the variant and price basis the selectors show.
-        m_board->Close();
-        m_board->Show(chosenVariant(), chosenBasis());
+        // The board shows the file with the variant and price basis the selectors show.
         compatible = m_board->Open(path, TBoard::Access::Edit);
+        if (compatible)
+            m_board->Show(chosenVariant(), chosenBasis());
     } catch (...) {
         // A file that cannot be read leaves no calculation open.
+        m_board->Close();
         sbPanel->clear();
         EnableCalculationCommands(false);
         throw;
@@ -526,7 +527,6 @@ void TMainFrm::aSaveAsExecute()
         prompts().message(this, QStringLiteral("При сохранении файла произошла ошибка"));
         return;
     }
-    m_board->Close();
     OpenCalculation(target.absoluteFilePath());
 }
 

@@ -190,17 +190,19 @@ void MakeDocument(const DocumentRequest &request, int suite, bool translated)
 {
     TconDm dm;
     TBoard board(dm);
-    board.Show(request.variant, request.price);
     // A document only reads the calculation: the file stays exactly as it is.
     if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
         throw DolmiraError(QStringLiteral("Несовместимый файл: «%1».").arg(request.calculation));
     const DocumentTarget target{QFileInfo(request.output).absoluteFilePath()};
     if (request.claim) {
+        // The claim reads every item on its own, not the sections.
+        board.Choose(request.variant, request.price);
         const ClaimParties parties = PartiesOf(board);
         const QStringList lines = PropertyLines(board, Settings.Currency);
         suite == SuiteWord ? CreateClaimInWord(parties, lines, target) : CreateClaimInWriter(parties, lines, target);
         return;
     }
+    board.Show(request.variant, request.price);
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         ApplyBoardCaptions(board.Section(grid), grid, translated);
     const QList<DivisionSection> sections = DivisionSectionsOf(board);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second)
 {
@@ -37,7 +38,6 @@ bool TBoard::Open(const QString &path, Access access)
             m_dm.close();
             return false;
         }
-        Show(m_variant, m_basis);
     } catch (...) {
         m_dm.close();
         throw;
@@ -49,19 +49,24 @@ void TBoard::Close() { m_dm.close(); }
 
 bool TBoard::isOpen() const { return m_dm.connected(); }
 
-void TBoard::Show(DivisionVariant variant, PriceBasis basis)
+void TBoard::Choose(DivisionVariant variant, PriceBasis basis)
 {
     m_variant = variant;
     m_basis = basis;
+}
+
+void TBoard::Show(DivisionVariant variant, PriceBasis basis)
+{
+    Choose(variant, basis);
     if (!isOpen())
         return;
-    for (Grid grid : {Grid::First, Grid::Second, Grid::Centre}) {
+    const auto announce = qScopeGuard([this] { emit changed(); });
+    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
         TPropertyQuery &section = Section(grid);
         section.close();
         section.select(PropertySelection::Section(grid, variant, basis));
         section.open();
     }
-    emit changed();
 }
 
 TPropertyQuery &TBoard::Section(Grid grid) const
@@ -99,8 +104,10 @@ void TBoard::Move(ItemKey item, Grid target)
 
 void TBoard::Refresh()
 {
+    if (!isOpen())
+        return;
+    const auto announce = qScopeGuard([this] { emit changed(); });
     m_dm.Refresh();
-    emit changed();
 }
 
 std::vector<PropertyItem> TBoard::Items()

@@ -22,7 +22,9 @@ struct GridTotal {
 // The equalising payment: the spouse whose section sums more pays the other half the
 // difference. With equal sums the wife is named, paying nothing.
 struct EqualisingPayment {
-    Grid payer = Grid::Second; // Grid::First: the husband pays the wife; Grid::Second: the wife pays
+    // The payer, by the section of the spouse: Grid::First, the husband pays the wife;
+    // Grid::Second, the wife pays the husband.
+    Grid payer = Grid::Second;
     double amount = 0;
 };
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second);
@@ -42,17 +44,20 @@ public:
 
     TconDm &dataModule() const { return m_dm; }
 
-    // Opens the calculation at `path` and reads its sections for the variant and price basis
-    // chosen last. False, with nothing open, for a file of a version this program does not
-    // read. A file that is not there or cannot be read throws DolmiraError and leaves nothing
-    // open.
+    // Opens the calculation at `path` and reads its parties; Show() reads the sections. False,
+    // with nothing open, for a file of a version this program does not read. A file that is
+    // not there or cannot be read throws DolmiraError and leaves nothing open.
     bool Open(const QString &path, Access access);
     void Close();
     bool isOpen() const;
 
     // Shows the division of `variant` with the valuations of `basis`: the sections are read
-    // anew. Without an open calculation the choice is kept for the next one.
+    // anew, and changed() follows also when a read fails half-way. Without an open
+    // calculation only the choice is kept.
     void Show(DivisionVariant variant, PriceBasis basis);
+    // Chooses the variant and price basis without reading anything: for work that reads every
+    // item on its own (the claim).
+    void Choose(DivisionVariant variant, PriceBasis basis);
     DivisionVariant variant() const { return m_variant; }
     PriceBasis priceBasis() const { return m_basis; }
 
@@ -69,7 +74,8 @@ public:
     // Reads the parties and the sections again, after changes made elsewhere.
     void Refresh();
 
-    // Every item, in the order stored, with the valuation of the price basis shown as Price.
+    // Every item, in the order the file returns them, with the valuation of the price basis
+    // shown as Price. Read on its own, without the sections.
     std::vector<PropertyItem> Items();
 
 signals:

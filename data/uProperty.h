@@ -35,9 +35,10 @@ struct PropertyItem {
     std::optional<double> PriceByFirstPart;
     std::optional<double> PriceBySecondPart;
     std::optional<double> PriceByExpert;
-    std::optional<double> Price; // alias of one valuation, produced by the board's queries
-    // Valuations the file holds as something that is no amount (see ReadAmount): each reads
-    // as empty, like a missing one, and has its bit (PropertyField, fieldPrice) set here.
+    std::optional<double> Price; // alias of the valuation of a price basis, where a selection asks for it
+    // Valuations the file holds as something that is no amount (see IsAmount and
+    // AmountFromText in uAmount.h): each reads as empty, like a missing one, and has its bit
+    // (PropertyField, fieldPrice) set here.
     PropertyFields invalid = 0;
 };
 

@@ -249,7 +249,7 @@ void TpropertyListFrm::editItem(ItemKey item)
 
 void TpropertyListFrm::miPropertyAddClick()
 {
-    if (dialogFactory().PropertyEditor(m_dm, -1, this)->exec() == QDialog::Accepted)
+    if (dialogFactory().PropertyEditor(m_dm, std::nullopt, this)->exec() == QDialog::Accepted)
         qProperty->refresh();
 }
 

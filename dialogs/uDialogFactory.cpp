@@ -15,11 +15,11 @@ DialogFactory *&replaced()
 
 } // namespace
 
-std::unique_ptr<QDialog> DialogFactory::PropertyEditor(TconDm &dm, ItemKey item, QWidget *parent)
+std::unique_ptr<QDialog> DialogFactory::PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent)
 {
-    if (item < 0)
+    if (!item)
         return std::make_unique<TpropertyFrm>(dm, parent);
-    return std::make_unique<TpropertyFrm>(dm, item, parent);
+    return std::make_unique<TpropertyFrm>(dm, *item, parent);
 }
 
 std::unique_ptr<QDialog> DialogFactory::PropertyList(TconDm &dm, QWidget *parent)

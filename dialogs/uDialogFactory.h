@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class TconDm;
 
@@ -16,8 +17,8 @@ class DialogFactory {
 public:
     virtual ~DialogFactory() = default;
 
-    // The property editor of the item `item`, or of a new item when `item` is negative.
-    virtual std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, ItemKey item, QWidget *parent);
+    // The property editor of the item `item`, or of a new item without one.
+    virtual std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent);
     // The property list with the parties.
     virtual std::unique_ptr<QDialog> PropertyList(TconDm &dm, QWidget *parent);
     virtual std::unique_ptr<QDialog> SettingsDialog(QWidget *parent);

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TconDm dm;
     TBoard board(dm);
     try {
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
         if (!board.Open(path, TBoard::Access::Edit))
             return 0;
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
         for (const PropertyItem &item : board.Section(Grid::Centre).rows()) {
             (void)ShadeOf(item);
             (void)NumberText(item.Price.value_or(0));

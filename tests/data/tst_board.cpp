@@ -116,8 +116,8 @@ private slots:
         makeCalculation(file, {{"Car", 1, 1, 100, 100, 100}, {"House", {}, 2, 200, 200, 200}});
         TconDm dm;
         TBoard board(dm);
-        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
         QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
         const ItemKey house = queryColumn(file, "SELECT rowid FROM property WHERE Description = 'House'").value(0).toLongLong();
         QSignalSpy changed(&board, &TBoard::changed);
         board.Move(house, target);
@@ -135,12 +135,15 @@ private slots:
     void open()
     {
         const QString current = m_dir.filePath("current.dop"), older = m_dir.filePath("older.dop");
-        makeCalculation(current, {{"Car", 1, 1, 100, 100, 100}});
+        makeCalculation(current, {{"Car", 1, 1, 100, 100, 100}}, "Иванов Иван Иванович", "Иванова Мария Петровна");
         makeCalculation(older, {{"Car", 1, 1, 100, 100, 100}});
         execSql(older, {"UPDATE settings SET Version = '0.9.0.0'"});
         TconDm dm;
         TBoard board(dm);
         QVERIFY(board.Open(current, TBoard::Access::ReadOnly));
+        QCOMPARE(board.Parties()->SecondPart, QString("Иванова Мария Петровна"));
+        QCOMPARE(board.Section(Grid::First).rowCount(), 0); // the sections wait for Show
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
         QCOMPARE(board.Section(Grid::First).rowCount(), 1);
         QVERIFY(!board.Open(older, TBoard::Access::Edit));
         QVERIFY(!board.isOpen());
@@ -277,6 +280,7 @@ private slots:
         TconDm dm;
         TBoard board(dm);
         QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
         TPropertyQuery &grid = board.Section(Grid::First);
         QCOMPARE(grid.rowCount(), 2);
         const bool invalid = cell == "!";

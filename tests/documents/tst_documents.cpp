@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, defendantAddress);
         TconDm dm;
         TBoard board(dm);
-        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
+        board.Choose(DivisionVariant(variant), PriceBasis::ByFirstPart);
         QVERIFY(board.Open(calculation("parties.dop", {{"Дом", {}, {}, 1500000.0}}), TBoard::Access::ReadOnly));
         const QString out = path("claim.docx");
         CreateClaimInWord(PartiesOf(board), PropertyLines(board, "RUB"), {out});
@@ -209,7 +209,7 @@ private slots:
         QFETCH(QString, list);
         TconDm dm;
         TBoard board(dm);
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis(price));
+        board.Choose(DivisionVariant::FirstPartWish, PriceBasis(price));
         QVERIFY(board.Open(calculation("list.dop", {{"Дом", 1, 2, 1500000.0, 1400000.0, {}},
                                                     {"Машина", 2, {}, 800000.5, 750000.0, 1e15},
                                                     {"Гараж", {}, {}, {}, 90000.25, 0.0}}),

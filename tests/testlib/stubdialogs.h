@@ -26,12 +26,12 @@ public:
     QQueue<std::function<void(TsettingsFrm *)>> settings;
     QStringList opened; // "editor", "list", "settings", "about"
 
-    std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, ItemKey item, QWidget *parent) override
+    std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent) override
     {
         opened << QStringLiteral("editor");
-        if (item < 0)
+        if (!item)
             return std::make_unique<Answered<TpropertyFrm>>(next(editor), dm, parent);
-        return std::make_unique<Answered<TpropertyFrm>>(next(editor), dm, item, parent);
+        return std::make_unique<Answered<TpropertyFrm>>(next(editor), dm, *item, parent);
     }
     std::unique_ptr<QDialog> PropertyList(TconDm &dm, QWidget *parent) override
     {
