@@ -246,6 +246,43 @@ void TconDm::setAllocation(ItemKey item, DivisionVariant variant, std::optional<
     expectOneChange();
 }
 
+QMap<QString, QString> TconDm::readCaseDetails()
+{
+    QMap<QString, QString> details;
+    {
+        sql::Statement exists(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'case_details'",
+                              sql::Work::Read);
+        if (!exists.next())
+            return details;
+    }
+    sql::Statement st(m_db, "SELECT Key, Value FROM case_details", sql::Work::Read);
+    while (st.next())
+        if (!st.isNull(0))
+            details.insert(st.text(0), st.text(1));
+    return details;
+}
+
+void TconDm::writeCaseDetails(const QMap<QString, QString> &details)
+{
+    if (details.isEmpty())
+        return;
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    m_db.exec("CREATE TABLE IF NOT EXISTS case_details (Key TEXT PRIMARY KEY, Value TEXT)", sql::Work::Write);
+    for (auto it = details.cbegin(); it != details.cend(); ++it) {
+        if (it.value().isEmpty()) {
+            sql::Statement st(m_db, "DELETE FROM case_details WHERE Key = ?", sql::Work::Write);
+            st.bind(1, it.key()).run();
+        } else {
+            sql::Statement st(m_db,
+                              "INSERT INTO case_details (Key, Value) VALUES (?, ?) "
+                              "ON CONFLICT (Key) DO UPDATE SET Value = excluded.Value",
+                              sql::Work::Write);
+            st.bind(1, it.key()).bind(2, it.value()).run();
+        }
+    }
+    transaction.commit();
+}
+
 void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
 {
     if (rowId >= 0) {

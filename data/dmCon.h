@@ -4,6 +4,7 @@
 
 #include "data/uSqlite.h"
 
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 
@@ -70,6 +71,13 @@ public:
     // Sets the item's wish under `variant`: the husband's wish column under his variant, the
     // wife's under hers; none stores NULL.
     void setAllocation(ItemKey item, DivisionVariant variant, std::optional<Wish> wish);
+    // The case details (the court, the parties' particulars, the marriage, the representative,
+    // the lawyer's corrections): text by key, from the calculation's own table
+    // "case_details". A file without the table has none; reading never makes it.
+    QMap<QString, QString> readCaseDetails();
+    // Writes the given details in one transaction, making the table on the first write; an
+    // empty value removes its key. Other keys are kept.
+    void writeCaseDetails(const QMap<QString, QString> &details);
     // Updates the division row with that rowid, or inserts one (with a fresh ID when it has
     // none) when rowId is negative. Empty texts are stored as NULL.
     void postDivision(const DivisionRow &row, qint64 rowId);

@@ -5,6 +5,7 @@
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
 #include "testlib/calculation.h"
+#include "testlib/files.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
@@ -145,6 +146,46 @@ private slots:
         QVERIFY(dm.divisionQ()->row());
         QCOMPARE(dm.divisionQ()->row()->FirstPart, QString("Иванов Иван"));
         QCOMPARE(dm.divisionQ()->row()->SecondPart, QString("Иванова Мария"));
+    }
+
+    // The case details live in a table of their own, made on the first write: a file without
+    // it is read (also read-only) without being changed, the four tables and the version stay
+    // as they are, a write is one transaction, and an empty value removes its key.
+    void caseDetails()
+    {
+        const QString file = path("details.dop");
+        makeCalculation(file, {{"Car", 1, 2, 100, 200, 150}}, "Иванов Иван", "Иванова Мария");
+        const QByteArray before = fileHash(file);
+        const QStringList schema = queryColumn(file, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name");
+        {
+            TconDm dm;
+            dm.OpenDBReadOnly(file);
+            QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
+            dm.OpenDB(file);
+            QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
+        }
+        QCOMPARE(fileHash(file), before);
+
+        TconDm dm;
+        dm.OpenDB(file);
+        const QString hostile = "«паспорт 4510 123456», выдан ОВД 'Арбат'; DROP TABLE property; --";
+        dm.writeCaseDetails({{"Court", "Тверской районный суд г. Москвы"}, {"FirstPartIdentifier", hostile},
+                             {"FirstPartBirthDate", "1985-03-12"}});
+        QCOMPARE(queryColumn(file, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"),
+                 QStringList{"CREATE TABLE case_details (Key TEXT PRIMARY KEY, Value TEXT)"} + schema);
+        QCOMPARE(queryColumn(file, "SELECT Version FROM settings"), QStringList{"1.0.0.0"});
+        QCOMPARE(queryColumn(file, "SELECT Value FROM case_details WHERE Key = 'FirstPartIdentifier'"), QStringList{hostile});
+
+        dm.writeCaseDetails({{"Court", ""}, {"MarriageDate", "2010-06-19"}});
+        const QMap<QString, QString> expected{{"FirstPartIdentifier", hostile}, {"FirstPartBirthDate", "1985-03-12"},
+                                              {"MarriageDate", "2010-06-19"}};
+        QCOMPARE(dm.readCaseDetails(), expected);
+
+        // A write that fails half-way leaves every detail as it was.
+        execSql(file, {"CREATE TRIGGER refuse BEFORE INSERT ON case_details WHEN NEW.Key = 'Zed' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, dm.writeCaseDetails({{"MarriageDate", "2011-01-01"}, {"Zed", "x"}}));
+        QCOMPARE(dm.readCaseDetails(), expected);
     }
 
     void writesStoreValuesExactlyAndAtOnce()
