@@ -1,6 +1,7 @@
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "documents/uClaimFigures.h"
+#include "documents/uCourtText.h"
 #include "documents/uStateDuty.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
@@ -52,6 +53,31 @@ private slots:
         QTEST(StateDuty(value), "duty");
         // The scale joins: the duty never falls as the value grows.
         QVERIFY(StateDuty(value + 0.01) >= StateDuty(value));
+    }
+
+    // Court papers write amounts and dates one way under every interface locale.
+    void courtTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text"); // "_" for a no-break space
+        QTest::newRow("millions") << 4180000.0 << "4_180_000,00_руб.";
+        QTest::newRow("kopecks") << 1234.5 << "1_234,50_руб.";
+        QTest::newRow("binary noise") << 0.1 + 0.2 << "0,30_руб.";
+        QTest::newRow("rounds to the kopeck") << 999.995 << "1_000,00_руб.";
+        QTest::newRow("three digits") << 100.0 << "100,00_руб.";
+        QTest::newRow("negative") << -1500000.25 << "-1_500_000,25_руб.";
+        QTest::newRow("the largest amount") << 1e15 << "1_000_000_000_000_000,00_руб.";
+    }
+
+    void courtTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(CourtAmountText(value), text.replace(u'_', QChar(0x00A0)));
+        QCOMPARE(CourtRublesText(53260), QString("53\u00A0260\u00A0руб."));
+        QCOMPARE(CourtRublesText(900), QString("900\u00A0руб."));
+        QCOMPARE(CourtDateText("1985-03-12"), QString("12.03.1985"));
+        QCOMPARE(CourtDateText("весной 1985"), QString("весной 1985"));
     }
 
     void rubles()

@@ -1,0 +1,43 @@
+#include "documents/uCourtText.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace {
+
+constexpr char16_t NoBreakSpace = u'\u00A0';
+
+// Whole rubles with their digits grouped by threes.
+QString grouped(qint64 rubles)
+{
+    const QString digits = QString::number(rubles < 0 ? -rubles : rubles);
+    QString text;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += NoBreakSpace;
+        text += digits[i];
+    }
+    return rubles < 0 ? u'-' + text : text;
+}
+
+QString withUnit(const QString &number) { return number + NoBreakSpace + QStringLiteral("руб."); }
+
+} // namespace
+
+QString CourtAmountText(double rubles)
+{
+    // To the kopeck, in integers: no locale and no binary noise reach the text.
+    const qint64 kopecks = std::llround(rubles * 100);
+    const qint64 whole = (kopecks < 0 ? -kopecks : kopecks) / 100, fraction = (kopecks < 0 ? -kopecks : kopecks) % 100;
+    const QString number = grouped(whole) + u',' + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    return withUnit(kopecks < 0 ? u'-' + number : number);
+}
+
+QString CourtRublesText(qint64 rubles) { return withUnit(grouped(rubles)); }
+
+QString CourtDateText(const QString &isoDate)
+{
+    const QDate date = QDate::fromString(isoDate.trimmed(), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : isoDate;
+}
