@@ -126,6 +126,8 @@ void TMainFrm::buildActions()
     action(aExit, QStringLiteral("Выход"), iconExit, QKeySequence::Quit, &TMainFrm::aExitExecute);
     action(aOpenPropertyList, QStringLiteral("Перечень имущества"), iconPropertyList,
            QKeySequence(Qt::CTRL | Qt::Key_L), &TMainFrm::aOpenPropertyListExecute);
+    action(aCaseDetails, QStringLiteral("Сведения о деле"), -1, QKeySequence(Qt::CTRL | Qt::Key_D),
+           &TMainFrm::aCaseDetailsExecute);
     action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, &TMainFrm::aCreateClaimExecute);
     action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {},
            &TMainFrm::aExportDivisionExecute);
@@ -159,7 +161,7 @@ void TMainFrm::buildMenu()
     miFile->addSeparator();
     miFile->addAction(aExit);
     miProperty = menuBar()->addMenu(QStringLiteral("Имущество"));
-    miProperty->addAction(aOpenPropertyList);
+    miProperty->addActions({aOpenPropertyList, aCaseDetails});
     miDocuments = menuBar()->addMenu(QStringLiteral("Документы"));
     miDocuments->addActions({aCreateClaim, aExportDivision});
     miService = menuBar()->addMenu(QStringLiteral("Сервис"));
@@ -436,7 +438,8 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
 {
     updateCaption();
     pnlMain->setVisible(enabled);
-    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aClose, aOpenCurCalculationDir})
+    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aCaseDetails, aClose,
+                       aOpenCurCalculationDir})
         a->setEnabled(enabled);
     // A read-only calculation is shown and its documents made, but nothing offers a change
     // that could only fail; the status bar says why.
@@ -619,6 +622,13 @@ void TMainFrm::aOpenPropertyListExecute()
     m_board->Refresh();
 }
 
+void TMainFrm::aCaseDetailsExecute()
+{
+    if (!conDm || !conDm->connected())
+        return;
+    dialogFactory().CaseDetails(*conDm, *m_board, this)->exec();
+}
+
 // ---- Documents
 
 void TMainFrm::aCreateClaimExecute()
@@ -647,8 +657,20 @@ void TMainFrm::CreateClaimInWriter() { createClaim(::CreateClaimInWriter); }
 
 void TMainFrm::createClaim(ClaimMaker make)
 {
+    ClaimCase claim;
+    {
+        BusyCursor busy;
+        claim = ClaimCaseOf(*m_board, conDm->readCaseDetails(), Settings.Currency);
+    }
+    if (const QStringList warnings = ClaimWarnings(claim); !warnings.isEmpty()) {
+        QString question = GetInterfaceText(QStringLiteral("sClaimWarnings")) + QStringLiteral("\n");
+        for (const QString &warning : warnings)
+            question += QStringLiteral("\n• ") + warning;
+        if (!prompts().confirm(this, question + QStringLiteral("\n\n") + GetInterfaceText(QStringLiteral("sClaimGoOn"))))
+            return;
+    }
     BusyCursor busy;
-    make(PartiesOf(*m_board), PropertyLines(*m_board, Settings.Currency), {});
+    make(claim, {});
 }
 
 void TMainFrm::ExportDivisionToWord()
@@ -696,6 +718,7 @@ void TMainFrm::TranslationChanged()
     miFile->setTitle(text("sMiFile"));
     miProperty->setTitle(text("sMiProperty"));
     aOpenPropertyList->setText(text("sMiPropertyList"));
+    aCaseDetails->setText(text("sMiCaseDetails"));
     miService->setTitle(text("sMiService"));
     miDocuments->setTitle(text("sMiDocuments"));
     aCreateClaim->setText(text("sMiCreateClaim"));

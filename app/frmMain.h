@@ -48,6 +48,7 @@ public:
     void aOpenCurCalculationDirExecute();
     void aExitExecute();
     void aOpenPropertyListExecute();
+    void aCaseDetailsExecute();
     void aSettingsExecute();
     void aAboutProgramExecute();
     // The documents, through the office suite of the settings (Word, Writer; any other: nothing).
@@ -76,7 +77,7 @@ public:
 
     // Controls, by their names, for the totals, the headings and tests.
     QAction *aCreate, *aOpen, *aSaveAs, *aClose, *aOpenCurCalculationDir, *aExit;
-    QAction *aOpenPropertyList, *aCreateClaim, *aExportDivision, *aSettings, *aAboutProgram;
+    QAction *aOpenPropertyList, *aCaseDetails, *aCreateClaim, *aExportDivision, *aSettings, *aAboutProgram;
     // Moving the current row without the mouse: to the husband, to the wife, back to unallocated.
     QAction *aMoveToFirstPart, *aMoveToSecondPart, *aMoveToUnallocated;
     QMenu *miFile, *miProperty, *miDocuments, *miService, *miHelp;
@@ -116,7 +117,7 @@ private:
     QString dialogFolder() const;
     void setColumnCaptions(bool translated);
     // Makes the claim with what the board shows: parties by the variant, items by the price basis.
-    using ClaimMaker = void (*)(const ClaimParties &, const QStringList &, const DocumentTarget &);
+    using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &);
     void createClaim(ClaimMaker make);
     // The variant and price basis the selectors choose.
     DivisionVariant chosenVariant() const;

@@ -186,7 +186,7 @@ void RefuseOutput(const DocumentRequest &request)
         throw UsageError(refusal);
 }
 
-void MakeDocument(const DocumentRequest &request, int suite, bool translated)
+void MakeDocument(const DocumentRequest &request, int suite, bool translated, QTextStream &err)
 {
     TconDm dm;
     TBoard board(dm);
@@ -194,15 +194,16 @@ void MakeDocument(const DocumentRequest &request, int suite, bool translated)
     if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
         throw DolmiraError(QStringLiteral("Несовместимый файл: «%1».").arg(request.calculation));
     const DocumentTarget target{QFileInfo(request.output).absoluteFilePath()};
+    board.Show(request.variant, request.price);
     if (request.claim) {
-        // The claim reads every item on its own, not the sections.
-        board.Choose(request.variant, request.price);
-        const ClaimParties parties = PartiesOf(board);
-        const QStringList lines = PropertyLines(board, Settings.Currency);
-        suite == SuiteWord ? CreateClaimInWord(parties, lines, target) : CreateClaimInWriter(parties, lines, target);
+        const ClaimCase claim = ClaimCaseOf(board, dm.readCaseDetails(), Settings.Currency);
+        // What the window would ask about is told, and the claim is made all the same.
+        for (const QString &warning : ClaimWarnings(claim))
+            err << "dolmira: " << warning << '\n';
+        err.flush();
+        suite == SuiteWord ? CreateClaimInWord(claim, target) : CreateClaimInWriter(claim, target);
         return;
     }
-    board.Show(request.variant, request.price);
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         ApplyBoardCaptions(board.Section(grid), grid, translated);
     const QList<DivisionSection> sections = DivisionSectionsOf(board);
@@ -260,7 +261,7 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         } catch (const DolmiraError &e) {
             err << "dolmira: " << e.message() << '\n';
         }
-        MakeDocument(request, suite, localizer.activeIndex() >= 0);
+        MakeDocument(request, suite, localizer.activeIndex() >= 0, err);
         return 0;
     } catch (const UsageError &e) {
         return usage(e);

@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
         return argc > at ? std::max(1, QString::fromLocal8Bit(argv[at]).toInt()) : otherwise;
     };
     if (argc > 1 && QByteArray(argv[1]) == "claim")
-        return bench::claimCase("Word", CreateClaimInWord, QStringLiteral("docx"), number(2, 3));
+        return bench::claimCase("Word", [](const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target) { CreateClaimInWord(parties, lines, target); }, QStringLiteral("docx"), number(2, 3));
     if (argc > 1 && QByteArray(argv[1]) == "sizes") {
         // "ours" as a third argument times only the engine.
         const bool oursOnly = argc > 3 && QByteArray(argv[3]) == "ours";

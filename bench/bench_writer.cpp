@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
     anchor.OpenDocument({}, {oomHidden}, ommNever);
     try {
         if (argc > 1 && QByteArray(argv[1]) == "claim")
-            return bench::claimCase("Writer", CreateClaimInWriter, QStringLiteral("odt"), argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
+            return bench::claimCase("Writer", [](const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target) { CreateClaimInWriter(parties, lines, target); }, QStringLiteral("odt"), argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
         std::vector<double> a, b;
         for (int i = 0; i < runs; ++i) {
             a.push_back(ours(rows));

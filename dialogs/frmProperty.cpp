@@ -37,10 +37,12 @@ QString valuationText(const std::optional<double> &value)
     return value ? PlainNumberText(*value) : QString();
 }
 
+} // namespace
+
 // A valuation as typed: empty is NULL; otherwise a number in the user's format, or in the
 // C format as a fallback for a point typed where the locale expects a comma. `problem` says
 // why a text is refused.
-std::optional<double> parseValuation(const QString &typed, QString *problem)
+std::optional<double> ParseValuation(const QString &typed, QString *problem)
 {
     const QString text = typed.trimmed();
     problem->clear();
@@ -56,8 +58,6 @@ std::optional<double> parseValuation(const QString &typed, QString *problem)
         *problem = QStringLiteral("'%1' is too large: a value must not exceed 10^15").arg(text);
     return value;
 }
-
-} // namespace
 
 void FillWishChoices(QComboBox *box)
 {
@@ -242,7 +242,7 @@ bool TpropertyFrm::btnOkClick()
         if (edit->text() == m_valuationShown[i])
             continue;
         QString problem;
-        item.*value = parseValuation(edit->text(), &problem);
+        item.*value = ParseValuation(edit->text(), &problem);
         if (!problem.isEmpty()) {
             prompts().error(this, problem);
             return refuse(edit);

@@ -1,6 +1,7 @@
 #include "dialogs/uDialogFactory.h"
 
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmCaseDetails.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/frmSettings.h"
@@ -25,6 +26,11 @@ std::unique_ptr<QDialog> DialogFactory::PropertyEditor(TconDm &dm, std::optional
 std::unique_ptr<QDialog> DialogFactory::PropertyList(TconDm &dm, QWidget *parent)
 {
     return std::make_unique<TpropertyListFrm>(dm, parent);
+}
+
+std::unique_ptr<QDialog> DialogFactory::CaseDetails(TconDm &dm, const TBoard &board, QWidget *parent)
+{
+    return std::make_unique<TCaseDetailsFrm>(dm, board, parent);
 }
 
 std::unique_ptr<QDialog> DialogFactory::SettingsDialog(QWidget *parent) { return std::make_unique<TsettingsFrm>(parent); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class TBoard;
 class TconDm;
 
 // The seam between commands and the dialogs they open: every dialog of the program is made
@@ -21,6 +22,8 @@ public:
     virtual std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent);
     // The property list with the parties.
     virtual std::unique_ptr<QDialog> PropertyList(TconDm &dm, QWidget *parent);
+    // The case details of the open calculation, with the claim's figures for what the board shows.
+    virtual std::unique_ptr<QDialog> CaseDetails(TconDm &dm, const TBoard &board, QWidget *parent);
     virtual std::unique_ptr<QDialog> SettingsDialog(QWidget *parent);
     virtual std::unique_ptr<QDialog> AboutDialog(QWidget *parent);
 };

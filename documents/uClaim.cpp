@@ -57,48 +57,47 @@ using Replace = std::function<void(const QString &find, const QString &replaceme
 // Fills the placeholders in their order. They are first renamed to braced marks that occur in
 // no value, so that a value holding the text of a placeholder (a description with
 // "{property-list}" in it) is never replaced in a later step; braced like the placeholders,
-// they match as whole words wherever the placeholders did. `literal` makes a value literal
-// for the office; `separator` parts two property lines. The whole list goes in as one
-// replacement, so the time grows with the list, not with its square. When a step fails, the
-// marks not yet filled become placeholders again before the error goes on.
+// they match as whole words wherever the placeholders did. `literal` makes a text literal
+// for the office; `separator` parts the lines of a value. A list goes in as one replacement,
+// so the time grows with the list, not with its square. When a step fails, the marks not yet
+// filled become placeholders again before the error goes on.
 void FillClaim(const Replace &replace, const std::function<QString(const QString &)> &literal, const QString &separator,
-               const ClaimParties &parties, const QStringList &lines)
+               const ClaimCase &claim)
 {
-    const QStringList values = QStringList{parties.claimant, parties.defendant, parties.claimantAddress,
-                                           parties.defendantAddress} + lines;
+    const QList<ClaimField> fields = ClaimFields(claim);
     QString stamp;
-    const auto occurs = [&values](const QString &mark) {
-        return std::any_of(values.begin(), values.end(), [&mark](const QString &v) { return v.contains(mark, Qt::CaseInsensitive); });
+    const auto occurs = [&fields](const QString &mark) {
+        return std::any_of(fields.begin(), fields.end(), [&mark](const ClaimField &field) {
+            return field.lines && std::any_of(field.lines->begin(), field.lines->end(),
+                                              [&mark](const QString &v) { return v.contains(mark, Qt::CaseInsensitive); });
+        });
     };
     do
         stamp = QStringLiteral("{dolmira-%1-").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     while (occurs(stamp));
-    const QStringList &placeholders = ClaimPlaceholders();
-    QStringList marks;
-    for (qsizetype i = 0; i < placeholders.size(); ++i)
-        marks << stamp + QChar(char16_t(u'a' + i)) + u'}';
+    QStringList marks, texts;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        marks << stamp + QString::number(i, 36) + u'}';
+        if (!fields[i].lines) {
+            texts << fields[i].placeholder;
+            continue;
+        }
+        QStringList lines;
+        lines.reserve(fields[i].lines->size());
+        for (const QString &line : *fields[i].lines)
+            lines << literal(line);
+        texts << lines.join(separator);
+    }
     qsizetype renamed = 0, filled = 0;
     try {
-        for (; renamed < placeholders.size(); ++renamed)
-            replace(placeholders[renamed], marks[renamed]);
-        QStringList list;
-        list.reserve(lines.size());
-        for (const QString &line : lines)
-            list << literal(line);
-        const QStringList texts{literal(parties.claimant),
-                                literal(parties.defendant),
-                                literal(DeclineFullName(parties.claimant, 5)),
-                                literal(DeclineFullName(parties.defendant, 5)),
-                                literal(parties.claimantAddress),
-                                literal(parties.defendantAddress),
-                                // nothing to list: the placeholder stays
-                                lines.isEmpty() ? placeholders[6] : list.join(separator)};
+        for (; renamed < fields.size(); ++renamed)
+            replace(fields[renamed].placeholder, marks[renamed]);
         for (; filled < marks.size(); ++filled)
             replace(marks[filled], texts[filled]);
     } catch (...) {
         for (qsizetype i = filled; i < renamed; ++i) {
             try {
-                replace(marks[i], placeholders[i]);
+                replace(marks[i], fields[i].placeholder);
             } catch (...) {
                 break; // the office is gone: nothing more can be put back
             }
@@ -107,9 +106,28 @@ void FillClaim(const Replace &replace, const std::function<QString(const QString
     }
 }
 
+ClaimCase PartiesAndLines(const ClaimParties &parties, const QStringList &lines)
+{
+    ClaimCase claim;
+    claim.parties = parties;
+    claim.propertyLines = lines;
+    claim.today = QDate::currentDate();
+    return claim;
+}
+
 } // namespace
 
 void CreateClaimInWord(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target)
+{
+    CreateClaimInWord(PartiesAndLines(parties, lines), target);
+}
+
+void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target)
+{
+    CreateClaimInWriter(PartiesAndLines(parties, lines), target);
+}
+
+void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target)
 {
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
@@ -119,11 +137,11 @@ void CreateClaimInWord(const ClaimParties &parties, const QStringList &lines, co
     // In Word's replacement text "^" starts a code; "^^" is a caret.
     const auto literal = [](const QString &text) { return DocumentText(text).replace(u'^', QLatin1String("^^")); };
     FillClaim([&word](const QString &find, const QString &replacement) { word.FindAndReplace(find, replacement); },
-              literal, QStringLiteral("^l"), parties, lines);
+              literal, QStringLiteral("^l"), claim);
     FinishInWord(word, target);
 }
 
-void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target)
+void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
 {
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
@@ -134,7 +152,7 @@ void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, 
     writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
     try {
         FillClaim([&writer](const QString &find, const QString &replacement) { writer.ReplaceAll(find, replacement, {orpWholeWords}); },
-                  DocumentText, QStringLiteral("\n"), parties, lines);
+                  DocumentText, QStringLiteral("\n"), claim);
         FinishInWriter(writer, target);
     } catch (...) {
         AbandonInWriter(writer, target);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/uClaimCase.h"
 #include "documents/uDocumentOutput.h"
 
 #include "data/uProperty.h"
@@ -14,12 +15,6 @@ class TBoard;
 
 // The statement of claim: the claim template filled with the parties and the property.
 
-// The claimant and the defendant. Under the husband's wish the husband claims against the
-// wife; under the wife's wish the roles are swapped.
-struct ClaimParties {
-    QString claimant, defendant;
-    QString claimantAddress, defendantAddress;
-};
 ClaimParties PartiesOf(const std::optional<DivisionRow> &division, DivisionVariant variant);
 // The parties of the board's calculation under the variant it shows.
 ClaimParties PartiesOf(const TBoard &board);
@@ -34,16 +29,13 @@ QStringList PropertyLines(TBoard &board, const QString &currency, const QLocale 
 // resources, else the installed data folder).
 QString ClaimTemplatePath();
 
-// Fill a new document made from the template. A missing template is reported, naming the
-// path looked for, before any office is started. Names, addresses and descriptions go in
-// literally: nothing in them acts as a placeholder or as a code of the office.
+// Fill a new document made from the template: every placeholder of ClaimFields that the
+// template holds. A missing template is reported, naming the path looked for, before any
+// office is started. Names, addresses, descriptions and details go in literally: nothing in
+// them acts as a placeholder or as a code of the office.
+void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target = {});
+void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target = {});
+// A claim of the parties and the property lines alone: what the case details and the
+// board's figures would fill is left blank.
 void CreateClaimInWord(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target = {});
 void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target = {});
-
-// The placeholders of the template, in the order they are filled.
-inline const QStringList &ClaimPlaceholders()
-{
-    static const QStringList placeholders{"{claimant}",     "{defendant}",     "{claimant-5}",   "{defendant-5}",
-                                          "{claimant-adr}", "{defendant-adr}", "{property-list}"};
-    return placeholders;
-}

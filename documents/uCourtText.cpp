@@ -21,17 +21,17 @@ QString grouped(qint64 rubles)
     return rubles < 0 ? u'-' + text : text;
 }
 
-QString withUnit(const QString &number) { return number + NoBreakSpace + QStringLiteral("руб."); }
+QString withUnit(const QString &number, const QString &unit = QStringLiteral("руб.")) { return number + NoBreakSpace + unit; }
 
 } // namespace
 
-QString CourtAmountText(double rubles)
+QString CourtAmountText(double amount, const QString &unit)
 {
     // To the kopeck, in integers: no locale and no binary noise reach the text.
-    const qint64 kopecks = std::llround(rubles * 100);
+    const qint64 kopecks = std::llround(amount * 100);
     const qint64 whole = (kopecks < 0 ? -kopecks : kopecks) / 100, fraction = (kopecks < 0 ? -kopecks : kopecks) % 100;
     const QString number = grouped(whole) + u',' + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
-    return withUnit(kopecks < 0 ? u'-' + number : number);
+    return withUnit(kopecks < 0 ? u'-' + number : number, unit);
 }
 
 QString CourtRublesText(qint64 rubles) { return withUnit(grouped(rubles)); }

@@ -66,6 +66,12 @@ void UnloadPadegLibrary()
     libraryHandle = nullptr;
 }
 
+bool DeclinableName(const QString &fullName)
+{
+    const QByteArray name = QStringEncoder(LibraryCodePage).encode(fullName);
+    return QString(QStringDecoder(LibraryCodePage).decode(name)) == fullName;
+}
+
 QString DeclineFullName(const QString &fullName, int padeg)
 {
     if (!libraryHandle) {
@@ -84,9 +90,9 @@ QString DeclineFullName(const QString &fullName, int padeg)
     // The library reads and writes Windows-1251 only. A name with a letter outside it (Ә, Ү,
     // ü, ç) would reach it with "?" in that place and come back so: it is given back as typed,
     // undeclined, which a reader can put right where a "?" would be a wrong name.
-    const QByteArray name = QStringEncoder(LibraryCodePage).encode(fullName);
-    if (QString(QStringDecoder(LibraryCodePage).decode(name)) != fullName)
+    if (!DeclinableName(fullName))
         return fullName;
+    const QByteArray name = QStringEncoder(LibraryCodePage).encode(fullName);
 
     const qint32 capacity = qint32(fullName.size()) + 10;
     std::vector<char> buffer(size_t(capacity) + 1, '\0'); // released on every path

@@ -8,6 +8,8 @@
 // the next call tries again. A non-zero result code of the library throws DolmiraError. A
 // name the library cannot read (a letter outside Windows-1251) is returned as it is.
 QString DeclineFullName(const QString &fullName, int padeg);
+// Whether the library can read the name: every letter is in Windows-1251.
+bool DeclinableName(const QString &fullName);
 
 // The library file: libpadeg.so in the application's own library folder (lib/dolmira beside
 // the folder of the executable), never a bare name searched for elsewhere.

@@ -5,12 +5,11 @@ the spouses' joint property, as filed with a district court, in WordprocessingML
 Run it again after changing the text: scripts/make_claim_template.py
 It needs python-docx (Debian python3-docx, installed by scripts/setup.sh).
 
-Placeholders stand as plain text, each in a run of its own:
-  {claimant} {defendant}          the parties' names
-  {claimant-5} {defendant-5}      the names in the instrumental case (after «между», «с», «за»)
-  {claimant-adr} {defendant-adr}  the parties' addresses
-  {property-list}                 the property, an item a line
-Blanks «____» stand where the lawyer adds what the calculation does not hold.
+Placeholders stand as plain text, each in a run of its own; README.md lists them all. The
+program fills every detail the calculation holds; a detail not set becomes a blank «____».
+Texts that depend on the case (whether the marriage lasts, whether there is a representative
+or a compensation) are whole sentences or lines the program writes: {marriage-status},
+{limitation}, {representative-block}, {compensation-request} and {costs-request}.
 """
 import os
 import sys
@@ -18,6 +17,7 @@ import sys
 from docx import Document
 from docx.enum.section import WD_SECTION
 from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_LINE_SPACING
+from docx.oxml import OxmlElement
 from docx.oxml.ns import qn
 from docx.shared import Cm, Pt
 
@@ -56,6 +56,59 @@ def heading_block(doc, lines):
         paragraph(doc, parts, align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=8.0)
 
 
+def numbered(doc, items):
+    for number, text in enumerate(items, 1):
+        paragraph(doc, "%d. %s" % (number, text), indent=False, left=0.63)
+
+
+def do_not_stretch_lines_before_line_breaks(doc):
+    """A justified paragraph keeps a line that ends in a line break as it is, in Word and in
+    Writer, as the requests need: the money requests share one paragraph."""
+    settings = doc.settings.element
+    compat = settings.find(qn("w:compat"))
+    if compat is None:
+        compat = OxmlElement("w:compat")
+        settings.append(compat)
+    compat.append(OxmlElement("w:doNotExpandShiftReturn"))
+
+
+def calculation_table(doc):
+    """«Расчёт цены иска»: the items each party receives with their values and the sums, then
+    half of their total, the compensation and the duty."""
+    rows = [
+        ("Сторона", "Передаваемое имущество", "Стоимость"),
+        (["Истец ", "{claimant}"], ["{claimant-items}"], ["{claimant-sum}"]),
+        (["Ответчик ", "{defendant}"], ["{defendant-items}"], ["{defendant-sum}"]),
+        ("Общая стоимость имущества, подлежащего разделу", None, ["{total-sum}"]),
+        ("Цена иска: доля истца, половина общей стоимости", None, ["{claim-value}"]),
+        (["Денежная компенсация; её выплачивает ", "{payer}"], None, ["{compensation}"]),
+        ("Государственная пошлина (подпункт 1 пункта 1 статьи 333.19 НК РФ)", None, ["{duty}"]),
+    ]
+    table = doc.add_table(rows=len(rows), cols=3)
+    table.style = doc.styles["Table Grid"]
+    table.autofit = False
+    widths = (Cm(4.5), Cm(8.0), Cm(4.0))
+    for column, width in zip(table.columns, widths):
+        column.width = width
+    for r, (first, second, third) in enumerate(rows):
+        cells = table.rows[r].cells
+        for c, width in enumerate(widths):
+            cells[c].width = width
+        if second is None:
+            cells[0].merge(cells[1])
+        for cell, parts, align in ((cells[0], first, WD_ALIGN_PARAGRAPH.LEFT),
+                                   (cells[1], second, WD_ALIGN_PARAGRAPH.LEFT),
+                                   (cells[2], third, WD_ALIGN_PARAGRAPH.RIGHT)):
+            if parts is None:
+                continue
+            p = cell.paragraphs[0]
+            p.alignment = align
+            for text in [parts] if isinstance(parts, str) else parts:
+                run = p.add_run(text)
+                run.bold = r == 0
+                run.font.size = Pt(12)
+
+
 def main():
     doc = Document()
     section = doc.sections[0]
@@ -66,91 +119,113 @@ def main():
     set_font(normal)
     normal.paragraph_format.line_spacing_rule = WD_LINE_SPACING.SINGLE
     normal.paragraph_format.space_after = Pt(0)
+    do_not_stretch_lines_before_line_breaks(doc)
 
     heading_block(doc, [
-        "В " + BLANK + " районный суд",
-        "г. " + BLANK,
-        "адрес: " + BLANK,
+        ["В ", "{court}"],
+        ["адрес: ", "{court-adr}"],
         "",
         ["Истец: ", "{claimant}"],
+        ["дата рождения: ", "{claimant-birth}"],
+        ["место рождения: ", "{claimant-birthplace}"],
+        ["идентификатор: ", "{claimant-id}"],
         ["адрес: ", "{claimant-adr}"],
-        "телефон: " + BLANK,
+        ["телефон: ", "{claimant-phone}"],
+        # A blank parts the two, so that each stands as a word of its own (Writer fills whole words).
+        ["эл. почта: ", "{claimant-email}", " ", "{representative-block}"],
         "",
         ["Ответчик: ", "{defendant}"],
+        ["дата рождения: ", "{defendant-birth}"],
+        ["место рождения: ", "{defendant-birthplace}"],
+        ["идентификатор: ", "{defendant-id}"],
         ["адрес: ", "{defendant-adr}"],
-        "телефон: " + BLANK,
+        ["телефон: ", "{defendant-phone}"],
+        ["эл. почта: ", "{defendant-email}"],
         "",
-        "Цена иска: " + BLANK + " руб.",
-        "Государственная пошлина: " + BLANK + " руб.",
+        ["Цена иска: ", "{claim-value}"],
+        ["Государственная пошлина: ", "{duty}"],
     ])
 
     paragraph(doc, "ИСКОВОЕ ЗАЯВЛЕНИЕ", align=WD_ALIGN_PARAGRAPH.CENTER, indent=False, bold=True, before=24)
     paragraph(doc, "о разделе совместно нажитого имущества супругов", align=WD_ALIGN_PARAGRAPH.CENTER,
               indent=False, bold=True, after=12)
 
-    paragraph(doc, ["Между ", "{claimant-5}", " и ", "{defendant-5}",
-                    " «___» " + BLANK + " ____ г. заключён брак, зарегистрированный " + BLANK +
-                    " (актовая запись № ______)."])
-    paragraph(doc, "Брак расторгнут «___» " + BLANK + " ____ г. " + BLANK +
-                   " (решением суда или органом записи актов гражданского состояния), что подтверждается "
-                   "свидетельством о расторжении брака № ______ от «___» " + BLANK + " ____ г. "
-                   "Семейные отношения фактически прекращены с «___» " + BLANK + " ____ г., "
-                   "с этого времени общее хозяйство не ведётся.")
+    paragraph(doc, ["Между ", "{claimant-5}", " и ", "{defendant-5}", " ", "{marriage-date}",
+                    " заключён брак, зарегистрированный ", "{marriage-registry}", " (актовая запись № ",
+                    "{marriage-record}", "). ", "{marriage-status}"])
+    paragraph(doc, ["Семейные отношения между сторонами фактически прекращены с ", "{separation-date}",
+                    ", с этого времени общее хозяйство не ведётся."])
     paragraph(doc, "В период брака на общие доходы супругов приобретено следующее имущество:")
     # Left-aligned: the items are parted by line breaks, which a justified paragraph would stretch.
     paragraph(doc, "{property-list}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
     paragraph(doc, ["Брачный договор не заключался. Иные лица, кроме истца и ответчика, права на это "
                     "имущество не заявляли. Соглашение о разделе общего имущества между истцом и ответчиком "
-                    "не достигнуто: проживая раздельно с ", "{defendant-5}",
-                    ", истец неоднократно предлагал разделить имущество добровольно, однако ответчик от этого "
-                    "уклоняется."])
+                    "не достигнуто: истец предлагал ответчику разделить имущество добровольно, однако ответчик "
+                    "от этого уклоняется."])
+    paragraph(doc, ["Истец предлагает разделить имущество так, чтобы доли супругов были равны: истцу передаётся "
+                    "имущество стоимостью ", "{claimant-sum}", ", ответчику — стоимостью ", "{defendant-sum}",
+                    "; разница в стоимости возмещается денежной компенсацией (расчёт приведён в конце заявления)."])
 
     paragraph(doc, "В силу статьи 34 Семейного кодекса Российской Федерации имущество, нажитое супругами во "
                    "время брака, является их совместной собственностью; к нему относятся также приобретённые за "
                    "счёт общих доходов супругов движимые и недвижимые вещи, ценные бумаги, паи, вклады и иное "
                    "имущество, независимо от того, на имя кого из супругов оно приобретено.")
-    paragraph(doc, "Согласно пунктам 1 и 3 статьи 38 Семейного кодекса Российской Федерации раздел общего "
-                   "имущества супругов может быть произведён как в период брака, так и после его расторжения по "
-                   "требованию любого из супругов; в случае спора раздел производится в судебном порядке. Суд "
-                   "определяет, какое имущество подлежит передаче каждому из супругов, а если одному из супругов "
-                   "передаётся имущество, стоимость которого превышает причитающуюся ему долю, другому супругу "
-                   "может быть присуждена соответствующая денежная компенсация.")
+    paragraph(doc, ["Согласно пунктам 1 и 3 статьи 38 Семейного кодекса Российской Федерации раздел общего "
+                    "имущества супругов может быть произведён как в период брака, так и после его расторжения по "
+                    "требованию любого из супругов; в случае спора раздел производится в судебном порядке. Суд "
+                    "определяет, какое имущество подлежит передаче каждому из супругов, а если одному из супругов "
+                    "передаётся имущество, стоимость которого превышает причитающуюся ему долю, другому супругу "
+                    "может быть присуждена соответствующая денежная компенсация.", "{limitation}"])
     paragraph(doc, "Пунктом 1 статьи 39 Семейного кодекса Российской Федерации установлено, что при разделе "
                    "общего имущества супругов их доли признаются равными, если иное не предусмотрено договором "
                    "между супругами. Статьями 252 и 254 Гражданского кодекса Российской Федерации "
                    "предусмотрены раздел имущества, находящегося в общей собственности, и выплата участнику "
                    "долевой собственности компенсации вместо выдела его доли в натуре.")
-    paragraph(doc, "Трёхлетний срок исковой давности, установленный пунктом 7 статьи 38 Семейного кодекса "
-                   "Российской Федерации для требований о разделе общего имущества супругов, брак которых "
-                   "расторгнут, истцом не пропущен.")
+    paragraph(doc, ["Цена иска определена по статье 91 Гражданского процессуального кодекса Российской Федерации "
+                    "как стоимость доли истца в общем имуществе и составляет ", "{claim-value}",
+                    "; государственная пошлина, исчисленная по подпункту 1 пункта 1 статьи 333.19 Налогового "
+                    "кодекса Российской Федерации, составляет ", "{duty}", ", её возмещения с ответчика истец "
+                    "просит по статье 98 Гражданского процессуального кодекса Российской Федерации."])
     paragraph(doc, "На основании изложенного, руководствуясь статьями 34, 38, 39 Семейного кодекса Российской "
-                   "Федерации, статьями 252, 254 Гражданского кодекса Российской Федерации, статьями 131, 132 "
-                   "Гражданского процессуального кодекса Российской Федерации,")
+                   "Федерации, статьями 252, 254 Гражданского кодекса Российской Федерации, статьями 91, 98, 131, "
+                   "132 Гражданского процессуального кодекса Российской Федерации, статьёй 333.19 Налогового "
+                   "кодекса Российской Федерации,")
 
     paragraph(doc, "ПРОШУ:", align=WD_ALIGN_PARAGRAPH.CENTER, indent=False, bold=True, before=12, after=12)
     paragraph(doc, ["1. Произвести раздел общего имущества, нажитого в браке между ", "{claimant-5}", " и ",
-                    "{defendant-5}", ", признав доли супругов в нём равными."])
-    paragraph(doc, ["2. Признать за ", "{claimant-5}", " право собственности на следующее имущество: " + BLANK + "."])
-    paragraph(doc, ["3. Признать за ", "{defendant-5}", " право собственности на следующее имущество: " + BLANK + "."])
-    paragraph(doc, "4. Взыскать с ответчика в пользу истца денежную компенсацию за превышение стоимости "
-                   "переданного ответчику имущества над причитающейся ему долей в размере " + BLANK + " руб.")
-    paragraph(doc, "5. Взыскать с ответчика в пользу истца расходы по уплате государственной пошлины в размере " +
-                   BLANK + " руб.")
+                    "{defendant-5}", ", признав доли супругов в нём равными."], indent=False)
+    paragraph(doc, "2. Прекратить право общей совместной собственности сторон на имущество, указанное в пункте 3.",
+              indent=False)
+    paragraph(doc, ["3. Признать за ", "{claimant-5}", " право собственности на следующее имущество:"],
+              indent=False)
+    paragraph(doc, "{claimant-items}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
+    paragraph(doc, ["Признать за ", "{defendant-5}", " право собственности на следующее имущество:"],
+              indent=False)
+    paragraph(doc, "{defendant-items}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
+    # The compensation request, when there is a payment, ends in a line break; the costs
+    # request is numbered after it.
+    paragraph(doc, ["{compensation-request}", "{costs-request}"], indent=False)
 
     paragraph(doc, "Приложения:", indent=False, before=12)
-    for number, text in enumerate([
-            "Копия искового заявления для ответчика.",
-            "Документ об уплате государственной пошлины.",
-            "Копия свидетельства о заключении брака.",
-            "Копия свидетельства о расторжении брака или решения суда о расторжении брака.",
-            "Копии документов о приобретении имущества в период брака.",
-            "Документы о стоимости имущества и расчёт цены иска.",
-            "Документ о направлении ответчику копии искового заявления и приложенных к нему документов."], 1):
-        paragraph(doc, "%d. %s" % (number, text), indent=False, left=0.63)
+    numbered(doc, [
+        "Документ об уплате государственной пошлины.",
+        "Копия свидетельства о заключении брака.",
+        "Копия свидетельства о расторжении брака или решения суда о расторжении брака (если брак расторгнут).",
+        "Копии правоустанавливающих документов на имущество: выписки из ЕГРН, свидетельства о регистрации "
+        "транспортных средств, договоры о приобретении имущества.",
+        "Документы об оценке стоимости имущества.",
+        "Расчёт цены иска.",
+        "Доверенность или ордер представителя (если заявление подаёт представитель).",
+        "Документ о направлении ответчику копии искового заявления и приложенных к нему документов."])
 
-    paragraph(doc, "«___» " + BLANK + " 20___ г.", indent=False, before=24)
+    # The date stays with the signature.
+    paragraph(doc, "{today}", indent=False, before=24).paragraph_format.keep_with_next = True
     paragraph(doc, ["Истец ____________________ / ", "{claimant}", " /"], align=WD_ALIGN_PARAGRAPH.LEFT,
               indent=False, before=12)
+
+    doc.add_page_break()
+    paragraph(doc, "Расчёт цены иска", align=WD_ALIGN_PARAGRAPH.CENTER, indent=False, bold=True, after=12)
+    calculation_table(doc)
 
     doc.core_properties.title = "Исковое заявление о разделе совместно нажитого имущества супругов"
     doc.core_properties.author = "Dolmira"

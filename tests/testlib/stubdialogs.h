@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmCaseDetails.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/frmSettings.h"
@@ -24,7 +25,8 @@ public:
     QQueue<std::function<void(TpropertyFrm *)>> editor;
     QQueue<std::function<void(TpropertyListFrm *)>> list;
     QQueue<std::function<void(TsettingsFrm *)>> settings;
-    QStringList opened; // "editor", "list", "settings", "about"
+    QQueue<std::function<void(TCaseDetailsFrm *)>> details;
+    QStringList opened; // "editor", "list", "details", "settings", "about"
 
     std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent) override
     {
@@ -37,6 +39,11 @@ public:
     {
         opened << QStringLiteral("list");
         return std::make_unique<Answered<TpropertyListFrm>>(next(list), dm, parent);
+    }
+    std::unique_ptr<QDialog> CaseDetails(TconDm &dm, const TBoard &board, QWidget *parent) override
+    {
+        opened << QStringLiteral("details");
+        return std::make_unique<Answered<TCaseDetailsFrm>>(next(details), dm, board, parent);
     }
     std::unique_ptr<QDialog> SettingsDialog(QWidget *parent) override
     {

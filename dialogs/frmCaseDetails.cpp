@@ -1,0 +1,414 @@
+#include "dialogs/frmCaseDetails.h"
+
+#include "dialogs/frmProperty.h"
+#include "dialogs/uPrompts.h"
+
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+#include "data/uBoard.h"
+#include "data/uCaseDetails.h"
+#include "documents/uClaimCase.h"
+#include "documents/uCourtText.h"
+#include "documents/uPadeg.h"
+#include "documents/uStateDuty.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char *name) { return GetInterfaceText(QLatin1String(name)); }
+
+// The earliest date the editors offer stands for "not set".
+const QDate Unset(1900, 1, 1);
+
+QLabel *noteLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setItalic(true);
+    label->setFont(font);
+    label->setVisible(false);
+    return label;
+}
+
+} // namespace
+
+// ---- A date that may be unset
+
+TDateField::TDateField(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    set = new QCheckBox(this);
+    date = new QDateEdit(this);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date->setMinimumDate(Unset);
+    date->setMaximumDate(QDate(2999, 12, 31));
+    date->setDate(Unset);
+    date->setEnabled(false);
+    layout->addWidget(set);
+    layout->addWidget(date, 1);
+    connect(set, &QCheckBox::toggled, this, [this](bool on) {
+        date->setEnabled(on);
+        if (on && date->date() == Unset)
+            date->setDate(QDate::currentDate());
+        else if (!on)
+            date->setDate(Unset);
+        if (on)
+            date->setFocus();
+    });
+}
+
+QString TDateField::isoDate() const
+{
+    return set->isChecked() && date->date() != Unset ? date->date().toString(Qt::ISODate) : QString();
+}
+
+void TDateField::setIsoDate(const QString &iso)
+{
+    const QDate value = QDate::fromString(iso.trimmed(), Qt::ISODate);
+    set->setChecked(value.isValid() && value > Unset);
+    date->setDate(value.isValid() && value > Unset ? value : Unset);
+}
+
+void TDateField::setReadOnly(bool readOnly)
+{
+    set->setEnabled(!readOnly);
+    date->setReadOnly(readOnly);
+}
+
+void TDateField::setUnsetText(const QString &text) { date->setSpecialValueText(text); }
+
+// ---- The dialog
+
+TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_board(board)
+{
+    auto *layout = new QVBoxLayout(this);
+    tabs = new QTabWidget(this);
+    tabs->addTab(buildCourtTab(), QString());
+    tabs->addTab(buildPartyTab(firstPart), QString());
+    tabs->addTab(buildPartyTab(secondPart), QString());
+    tabs->addTab(buildMarriageTab(), QString());
+    tabs->addTab(buildRepresentativeTab(), QString());
+    layout->addWidget(tabs, 1);
+    layout->addWidget(buildFigures());
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (btnOkClick())
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    ApplyInterfaceTexts();
+    m_stored = m_dm.readCaseDetails();
+    showDetails();
+    if (m_dm.readOnly()) {
+        for (QLineEdit *edit : findChildren<QLineEdit *>())
+            edit->setReadOnly(true);
+        for (TDateField *field : findChildren<TDateField *>())
+            field->setReadOnly(true);
+        buttons->setStandardButtons(QDialogButtonBox::Close);
+    }
+    connect(edClaimValue, &QLineEdit::textChanged, this, &TCaseDetailsFrm::updateFigures);
+    updateFigures();
+    edCourt->setFocus();
+    resize(sizeHint().expandedTo(QSize(620, 0)));
+}
+
+QWidget *TCaseDetailsFrm::buildCourtTab()
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    const auto row = [this, form](const char *label, QWidget *field) {
+        auto *caption = new QLabel(form->parentWidget());
+        caption->setBuddy(field);
+        m_labels.insert(QLatin1String(label), caption);
+        form->addRow(caption, field);
+    };
+    edCourt = new QLineEdit(page);
+    row("sLblCourt", edCourt);
+    lblCourtHint = noteLabel(page);
+    form->addRow(QString(), lblCourtHint);
+    edCourtAddress = new QLineEdit(page);
+    row("sLblCourtAddress", edCourtAddress);
+    return page;
+}
+
+QWidget *TCaseDetailsFrm::buildPartyTab(Party &party)
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    party.lblName = new QLabel(page);
+    party.lblName->setTextFormat(Qt::PlainText);
+    QFont bold = party.lblName->font();
+    bold.setBold(true);
+    party.lblName->setFont(bold);
+    form->addRow(party.lblName);
+    const bool first = &party == &firstPart;
+    const auto row = [this, form, first](const char *label, QWidget *field) {
+        auto *caption = new QLabel(form->parentWidget());
+        caption->setBuddy(field);
+        // Both tabs show the same captions.
+        m_labels.insert(QLatin1String(label) + (first ? QStringLiteral("#1") : QStringLiteral("#2")), caption);
+        form->addRow(caption, field);
+    };
+    party.birthDate = new TDateField(page);
+    row("sLblBirthDate", party.birthDate);
+    party.birthPlace = new QLineEdit(page);
+    row("sLblBirthPlace", party.birthPlace);
+    party.identifier = new QLineEdit(page);
+    row("sLblIdentifier", party.identifier);
+    party.phone = new QLineEdit(page);
+    row("sLblPhone", party.phone);
+    party.email = new QLineEdit(page);
+    row("sLblEmail", party.email);
+    party.instrumental = new QLineEdit(page);
+    row("sLblInstrumental", party.instrumental);
+    party.lblInstrumentalNote = noteLabel(page);
+    form->addRow(QString(), party.lblInstrumentalNote);
+    return page;
+}
+
+QWidget *TCaseDetailsFrm::buildMarriageTab()
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    const auto row = [this, form](const char *label, QWidget *field) {
+        auto *caption = new QLabel(form->parentWidget());
+        caption->setBuddy(field);
+        m_labels.insert(QLatin1String(label), caption);
+        form->addRow(caption, field);
+    };
+    marriageDate = new TDateField(page);
+    row("sLblMarriageDate", marriageDate);
+    edMarriageRegistry = new QLineEdit(page);
+    row("sLblMarriageRegistry", edMarriageRegistry);
+    edMarriageRecord = new QLineEdit(page);
+    row("sLblMarriageRecord", edMarriageRecord);
+    divorceDate = new TDateField(page);
+    row("sLblDivorceDate", divorceDate);
+    edDivorceBy = new QLineEdit(page);
+    row("sLblDivorceBy", edDivorceBy);
+    edDivorceCertificate = new QLineEdit(page);
+    row("sLblDivorceCertificate", edDivorceCertificate);
+    separationDate = new TDateField(page);
+    row("sLblSeparationDate", separationDate);
+    return page;
+}
+
+QWidget *TCaseDetailsFrm::buildRepresentativeTab()
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    const auto row = [this, form](const char *label, QWidget *field) {
+        auto *caption = new QLabel(form->parentWidget());
+        caption->setBuddy(field);
+        m_labels.insert(QLatin1String(label), caption);
+        form->addRow(caption, field);
+    };
+    edRepresentative = new QLineEdit(page);
+    row("sLblRepresentative", edRepresentative);
+    edRepresentativeAddress = new QLineEdit(page);
+    row("sLblRepresentativeAddress", edRepresentativeAddress);
+    edRepresentativeAuthority = new QLineEdit(page);
+    row("sLblRepresentativeAuthority", edRepresentativeAuthority);
+    return page;
+}
+
+QWidget *TCaseDetailsFrm::buildFigures()
+{
+    auto *box = new QGroupBox(this);
+    box->setObjectName(QStringLiteral("gbClaimFigures"));
+    auto *form = new QFormLayout(box);
+    const auto shown = [box, form, this](const char *label, QLabel *&value) {
+        auto *caption = new QLabel(box);
+        m_labels.insert(QLatin1String(label), caption);
+        value = new QLabel(box);
+        value->setTextFormat(Qt::PlainText);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(caption, value);
+    };
+    shown("sLblClaimValue", lblClaimValueShown);
+    edClaimValue = new QLineEdit(box);
+    auto *caption = new QLabel(box);
+    caption->setBuddy(edClaimValue);
+    m_labels.insert(QStringLiteral("sLblClaimValueTyped"), caption);
+    form->addRow(caption, edClaimValue);
+    shown("sLblStateDuty", lblStateDutyShown);
+    shown("sLblCompensation", lblCompensationShown);
+    return box;
+}
+
+void TCaseDetailsFrm::ApplyInterfaceTexts()
+{
+    setWindowTitle(text("sCaptionCaseDetails"));
+    tabs->setTabText(0, text("sTabCourt"));
+    tabs->setTabText(1, text("sLblFirstPart").remove(u':'));
+    tabs->setTabText(2, text("sLblSecondPart").remove(u':'));
+    tabs->setTabText(3, text("sTabMarriage"));
+    tabs->setTabText(4, text("sTabRepresentative"));
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
+        it.value()->setText(GetInterfaceText(it.key().section(u'#', 0, 0)));
+    findChild<QGroupBox *>(QStringLiteral("gbClaimFigures"))->setTitle(text("sGbClaimFigures"));
+    for (TDateField *field : findChildren<TDateField *>())
+        field->setUnsetText(text("sDateNotSet"));
+    edClaimValue->setPlaceholderText(text("sClaimValueComputed"));
+}
+
+void TCaseDetailsFrm::showDetails()
+{
+    using namespace CaseDetail;
+    const auto value = [this](const QString &key) { return m_stored.value(key); };
+    edCourt->setText(value(Court));
+    edCourtAddress->setText(value(CourtAddress));
+    const std::optional<DivisionRow> &parties = m_board.Parties();
+    for (auto [party, key, name] : {std::tuple{&firstPart, FirstPart, parties ? parties->FirstPart : QString()},
+                                    std::tuple{&secondPart, SecondPart, parties ? parties->SecondPart : QString()}}) {
+        party->lblName->setText(name);
+        party->birthDate->setIsoDate(value(Of(key, BirthDate)));
+        party->birthPlace->setText(value(Of(key, BirthPlace)));
+        party->identifier->setText(value(Of(key, Identifier)));
+        party->phone->setText(value(Of(key, Phone)));
+        party->email->setText(value(Of(key, Email)));
+        // The library's form, ready to correct; a correction the lawyer stored wins.
+        QString note;
+        if (name.trimmed().isEmpty()) {
+            party->declined.clear();
+        } else if (!DeclinableName(name)) {
+            party->declined = name;
+            note = text("sInstrumentalUndeclined");
+        } else {
+            try {
+                party->declined = DeclineFullName(name, 5);
+            } catch (const SilentAbort &) {
+                party->declined = name;
+                note = text("sInstrumentalNoLibrary");
+            } catch (const DolmiraError &e) {
+                party->declined = name;
+                note = e.message();
+            }
+        }
+        const QString corrected = value(Of(key, Instrumental));
+        party->instrumental->setText(corrected.isEmpty() ? party->declined : corrected);
+        party->lblInstrumentalNote->setText(note);
+        party->lblInstrumentalNote->setVisible(!note.isEmpty());
+    }
+    marriageDate->setIsoDate(value(MarriageDate));
+    edMarriageRegistry->setText(value(MarriageRegistry));
+    edMarriageRecord->setText(value(MarriageRecord));
+    divorceDate->setIsoDate(value(DivorceDate));
+    edDivorceBy->setText(value(DivorceBy));
+    edDivorceCertificate->setText(value(DivorceCertificate));
+    separationDate->setIsoDate(value(SeparationDate));
+    edRepresentative->setText(value(Representative));
+    edRepresentativeAddress->setText(value(RepresentativeAddress));
+    edRepresentativeAuthority->setText(value(RepresentativeAuthority));
+    const std::optional<double> typed = TypedClaimValue(m_stored);
+    edClaimValue->setText(typed ? PlainNumberText(*typed) : value(ClaimValue));
+}
+
+QMap<QString, QString> TCaseDetailsFrm::details() const
+{
+    using namespace CaseDetail;
+    QMap<QString, QString> details;
+    const auto put = [&details](const QString &key, const QString &value) { details.insert(key, value.trimmed()); };
+    put(Court, edCourt->text());
+    put(CourtAddress, edCourtAddress->text());
+    for (auto [party, key] : {std::pair{&firstPart, FirstPart}, std::pair{&secondPart, SecondPart}}) {
+        put(Of(key, BirthDate), party->birthDate->isoDate());
+        put(Of(key, BirthPlace), party->birthPlace->text());
+        put(Of(key, Identifier), party->identifier->text());
+        put(Of(key, Phone), party->phone->text());
+        put(Of(key, Email), party->email->text());
+        // The library's own form is no correction: it follows the name if that changes.
+        const QString instrumental = party->instrumental->text().trimmed();
+        put(Of(key, Instrumental), instrumental == party->declined ? QString() : instrumental);
+    }
+    put(MarriageDate, marriageDate->isoDate());
+    put(MarriageRegistry, edMarriageRegistry->text());
+    put(MarriageRecord, edMarriageRecord->text());
+    put(DivorceDate, divorceDate->isoDate());
+    put(DivorceBy, edDivorceBy->text());
+    put(DivorceCertificate, edDivorceCertificate->text());
+    put(SeparationDate, separationDate->isoDate());
+    put(Representative, edRepresentative->text());
+    put(RepresentativeAddress, edRepresentativeAddress->text());
+    put(RepresentativeAuthority, edRepresentativeAuthority->text());
+    QString problem;
+    const std::optional<double> typed = typedClaimValue(&problem);
+    // Stored in the C notation, whatever the desktop's: the file reads the same everywhere.
+    put(ClaimValue, typed && problem.isEmpty() ? PlainNumberText(*typed, QLocale::c()) : QString());
+    return details;
+}
+
+std::optional<double> TCaseDetailsFrm::typedClaimValue(QString *problem) const
+{
+    // Groups typed with blanks are taken as the user means them.
+    QString typed = edClaimValue->text();
+    typed.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
+    return ParseValuation(typed, problem);
+}
+
+bool TCaseDetailsFrm::btnOkClick()
+{
+    QString problem;
+    typedClaimValue(&problem);
+    if (!problem.isEmpty()) {
+        prompts().error(this, problem);
+        edClaimValue->setFocus();
+        edClaimValue->selectAll();
+        return false;
+    }
+    // Only what changed is written, so that OK on an untouched dialog leaves the file as it is.
+    QMap<QString, QString> changed;
+    const QMap<QString, QString> now = details();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (it.value() != m_stored.value(it.key()).trimmed())
+            changed.insert(it.key(), it.value());
+    if (!changed.isEmpty() && !m_dm.readOnly())
+        m_dm.writeCaseDetails(changed);
+    return true;
+}
+
+void TCaseDetailsFrm::updateFigures()
+{
+    QString problem;
+    const std::optional<double> typed = typedClaimValue(&problem);
+    const ClaimFigures figures =
+        ClaimFiguresOf(m_board, Settings.Currency, problem.isEmpty() ? typed : std::nullopt);
+    const bool rubles = IsRubles(Settings.Currency);
+    const auto money = [rubles](double amount) {
+        return CourtAmountText(amount, rubles ? QStringLiteral("руб.") : Settings.Currency);
+    };
+    lblClaimValueShown->setText(money(figures.claimValue));
+    lblStateDutyShown->setText(figures.duty ? CourtRublesText(*figures.duty) : text("sDutyNotRubles"));
+    const std::optional<DivisionRow> &parties = m_board.Parties();
+    const QString husband = parties ? parties->FirstPart : QString(), wife = parties ? parties->SecondPart : QString();
+    const bool husbandPays = figures.compensation.payer == Grid::First;
+    lblCompensationShown->setText(figures.compensation.amount < 0.005
+                                      ? money(0)
+                                      : text("sCompensationDirection")
+                                            .arg(money(figures.compensation.amount), husbandPays ? husband : wife,
+                                                 husbandPays ? wife : husband));
+    const bool peace = rubles && figures.claimValue <= JusticeOfThePeaceLimit;
+    lblCourtHint->setText(peace ? text("sCourtHintPeace") : QString());
+    lblCourtHint->setVisible(peace);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class QCheckBox;
+class QDateEdit;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class TBoard;
+class TconDm;
+
+// A date that may be left unset: a box to tick and a date editor with a calendar.
+class TDateField : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDateField(QWidget *parent = nullptr);
+    // "YYYY-MM-DD", or empty when unset.
+    QString isoDate() const;
+    void setIsoDate(const QString &iso);
+    void setReadOnly(bool readOnly);
+    // The text shown while the date is unset.
+    void setUnsetText(const QString &text);
+
+    QCheckBox *set;
+    QDateEdit *date;
+};
+
+// The case details of the open calculation: the court, the parties' particulars, the marriage,
+// the representative and the lawyer's corrections, with the claim's figures for the division
+// the board shows. OK writes every changed detail in one transaction; a calculation open
+// read-only is only shown.
+class TCaseDetailsFrm : public QDialog {
+    Q_OBJECT
+public:
+    TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *parent = nullptr);
+
+    void ApplyInterfaceTexts();
+    // The details as the dialog holds them now, by key; empty for a detail not set.
+    QMap<QString, QString> details() const;
+    // Writes the details that differ from the file's. False, with the reason shown and the
+    // field in question focused, when a typed claim value is no amount.
+    bool btnOkClick();
+
+    QTabWidget *tabs;
+    QLineEdit *edCourt, *edCourtAddress;
+    QLabel *lblCourtHint;
+    struct Party {
+        QLabel *lblName;
+        TDateField *birthDate;
+        QLineEdit *birthPlace, *identifier, *phone, *email, *instrumental;
+        QLabel *lblInstrumentalNote;
+        QString declined; // the library's form, stored as no correction
+    } firstPart, secondPart;
+    TDateField *marriageDate, *divorceDate, *separationDate;
+    QLineEdit *edMarriageRegistry, *edMarriageRecord, *edDivorceBy, *edDivorceCertificate;
+    QLineEdit *edRepresentative, *edRepresentativeAddress, *edRepresentativeAuthority;
+    QLineEdit *edClaimValue;
+    QLabel *lblClaimValueShown, *lblStateDutyShown, *lblCompensationShown;
+    QDialogButtonBox *buttons;
+
+private:
+    QWidget *buildCourtTab();
+    QWidget *buildPartyTab(Party &party);
+    QWidget *buildMarriageTab();
+    QWidget *buildRepresentativeTab();
+    QWidget *buildFigures();
+    void showDetails();
+    // The figures for the claim value typed (or the computed one), and the court hint.
+    void updateFigures();
+    std::optional<double> typedClaimValue(QString *problem) const;
+
+    TconDm &m_dm;
+    const TBoard &m_board;
+    QMap<QString, QString> m_stored;
+    QMap<QString, QLabel *> m_labels; // by interface text name
+};

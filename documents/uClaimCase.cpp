@@ -1,0 +1,288 @@
+#include "documents/uClaimCase.h"
+
+#include "documents/uClaim.h"
+#include "documents/uCourtText.h"
+#include "documents/uPadeg.h"
+#include "documents/uStateDuty.h"
+
+#include "data/uAmount.h"
+#include "data/uBoard.h"
+#include "data/uCaseDetails.h"
+#include "data/uPropertyQuery.h"
+
+#include <QSet>
+
+namespace {
+
+// Where a detail is not set, the claim leaves a line to write it in by hand.
+const QString Blank = QStringLiteral("____________");
+
+QLatin1StringView partyOf(Grid grid) { return grid == Grid::Second ? CaseDetail::SecondPart : CaseDetail::FirstPart; }
+Grid otherThan(Grid grid) { return grid == Grid::Second ? Grid::First : Grid::Second; }
+
+QList<ClaimItem> itemsOf(const TPropertyQuery &section)
+{
+    QList<ClaimItem> items;
+    for (const PropertyItem &row : section.rows())
+        items.append({row.Description, row.invalid & fieldPrice ? std::nullopt : row.Price});
+    return items;
+}
+
+} // namespace
+
+QString ClaimCase::claimantDetail(QLatin1StringView field) const
+{
+    return details.value(CaseDetail::Of(partyOf(claimantGrid), field));
+}
+
+QString ClaimCase::defendantDetail(QLatin1StringView field) const
+{
+    return details.value(CaseDetail::Of(partyOf(otherThan(claimantGrid)), field));
+}
+
+std::optional<double> TypedClaimValue(const QMap<QString, QString> &details)
+{
+    const QString text = details.value(CaseDetail::ClaimValue).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return AmountFromText(text.toStdString());
+}
+
+ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, const QString &currency, const QDate &today)
+{
+    ClaimCase claim;
+    claim.parties = PartiesOf(board);
+    claim.propertyLines = PropertyLines(board, currency);
+    claim.details = details;
+    claim.currency = currency;
+    claim.today = today;
+    claim.figures = ClaimFiguresOf(board, currency, TypedClaimValue(details));
+    claim.claimantGrid = claim.figures->claimant;
+    claim.claimantItems = itemsOf(board.Section(claim.claimantGrid));
+    claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)));
+    // The centre also shows items that one spouse has not placed although the variant's own
+    // wish places them; only what neither party's section holds stays out of the claim.
+    QSet<ItemKey> placed;
+    for (Grid grid : {Grid::First, Grid::Second})
+        for (const PropertyItem &row : board.Section(grid).rows())
+            placed.insert(row.rowid);
+    for (const PropertyItem &row : board.Section(Grid::Centre).rows())
+        if (!placed.contains(row.rowid))
+            claim.unallocated << row.Description;
+    for (const PropertyItem &item : board.Items())
+        if (!item.Price || item.invalid & fieldPrice)
+            claim.unpriced << item.Description;
+    return claim;
+}
+
+namespace {
+
+QString instrumental(const ClaimCase &claim, Grid grid, const QString &name)
+{
+    const QString corrected = claim.details.value(CaseDetail::Of(partyOf(grid), CaseDetail::Instrumental)).trimmed();
+    return corrected.isEmpty() ? DeclineFullName(name, 5) : corrected;
+}
+
+} // namespace
+
+QString ClaimantInstrumental(const ClaimCase &claim)
+{
+    return instrumental(claim, claim.claimantGrid, claim.parties.claimant);
+}
+
+QString DefendantInstrumental(const ClaimCase &claim)
+{
+    return instrumental(claim, otherThan(claim.claimantGrid), claim.parties.defendant);
+}
+
+QStringList ClaimWarnings(const ClaimCase &claim)
+{
+    QStringList warnings;
+    const auto quoted = [](const QStringList &names) {
+        QStringList list;
+        for (const QString &name : names)
+            list << u'«' + name + u'»';
+        return list.join(QStringLiteral(", "));
+    };
+    if (claim.parties.claimant.trimmed().isEmpty())
+        warnings << QStringLiteral("Не указано имя истца.");
+    if (claim.parties.defendant.trimmed().isEmpty())
+        warnings << QStringLiteral("Не указано имя ответчика.");
+    if (!claim.unallocated.isEmpty())
+        warnings << QStringLiteral("Не распределено имущество, которое не войдёт в требования о разделе: %1.")
+                        .arg(quoted(claim.unallocated));
+    if (!claim.unpriced.isEmpty())
+        warnings << QStringLiteral("Не указана стоимость имущества: %1.").arg(quoted(claim.unpriced));
+    QStringList missing;
+    if (claim.claimantDetail(CaseDetail::BirthDate).trimmed().isEmpty())
+        missing << QStringLiteral("дата рождения истца");
+    if (claim.claimantDetail(CaseDetail::BirthPlace).trimmed().isEmpty())
+        missing << QStringLiteral("место рождения истца");
+    if (claim.claimantDetail(CaseDetail::Identifier).trimmed().isEmpty())
+        missing << QStringLiteral("идентификатор истца");
+    if (claim.parties.claimantAddress.trimmed().isEmpty())
+        missing << QStringLiteral("адрес истца");
+    if (claim.details.value(CaseDetail::Court).trimmed().isEmpty())
+        missing << QStringLiteral("суд");
+    if (!missing.isEmpty())
+        warnings << QStringLiteral("Не заполнены обязательные сведения: %1.").arg(missing.join(QStringLiteral(", ")));
+    if (claim.figures && !claim.figures->duty)
+        warnings << QStringLiteral("Валюта расчёта «%1» — не рубли: государственная пошлина не рассчитана.")
+                        .arg(claim.currency);
+    return warnings;
+}
+
+const QStringList &ClaimPlaceholders()
+{
+    static const QStringList placeholders{
+        // Every template's seven.
+        "{claimant}", "{defendant}", "{claimant-5}", "{defendant-5}", "{claimant-adr}", "{defendant-adr}",
+        "{property-list}",
+        // The court and the parties' particulars.
+        "{court}", "{court-adr}", "{claimant-birth}", "{claimant-birthplace}", "{claimant-id}", "{claimant-phone}",
+        "{claimant-email}", "{defendant-birth}", "{defendant-birthplace}", "{defendant-id}", "{defendant-phone}",
+        "{defendant-email}",
+        // The marriage.
+        "{marriage-date}", "{marriage-registry}", "{marriage-record}", "{divorce-date}", "{divorce-by}",
+        "{divorce-certificate}", "{separation-date}", "{marriage-status}", "{limitation}",
+        // The representative.
+        "{representative}", "{representative-adr}", "{representative-authority}", "{representative-block}",
+        // The division and the money.
+        "{claimant-items}", "{defendant-items}", "{claimant-sum}", "{defendant-sum}", "{total-sum}",
+        "{compensation}", "{payer}", "{payee}", "{payer-2}", "{payee-2}", "{payer-3}", "{payee-3}",
+        "{compensation-request}", "{costs-request}", "{claim-value}", "{duty}", "{today}"};
+    return placeholders;
+}
+
+QList<ClaimField> ClaimFields(const ClaimCase &claim)
+{
+    const ClaimParties &parties = claim.parties;
+    const auto detail = [&claim](QLatin1StringView key) { return claim.details.value(key).trimmed(); };
+    const auto orBlank = [](const QString &text) { return text.isEmpty() ? Blank : text; };
+    const auto date = [&](const QString &iso) { return iso.isEmpty() ? Blank : CourtDateText(iso); };
+    const auto money = [&claim](double amount) {
+        return CourtAmountText(amount, IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
+    };
+    const QString today = claim.today.isValid() ? CourtDateText(claim.today.toString(Qt::ISODate)) : Blank;
+    // An amount that ends a sentence: "руб." closes it already.
+    const auto sentence = [](const QString &text) { return text.endsWith(u'.') ? text : text + u'.'; };
+    const auto line = [](const QString &text) { return std::optional<QStringList>(QStringList{text}); };
+
+    QList<ClaimField> fields;
+    const QStringList &names = ClaimPlaceholders();
+    const auto add = [&](const std::optional<QStringList> &lines) { fields.append({names[fields.size()], lines}); };
+
+    add(line(parties.claimant));
+    add(line(parties.defendant));
+    add(line(ClaimantInstrumental(claim)));
+    add(line(DefendantInstrumental(claim)));
+    add(line(parties.claimantAddress));
+    add(line(parties.defendantAddress));
+    // Nothing to list: the placeholder stays.
+    add(claim.propertyLines.isEmpty() ? std::nullopt : std::optional(claim.propertyLines));
+
+    add(line(orBlank(detail(CaseDetail::Court))));
+    add(line(orBlank(detail(CaseDetail::CourtAddress))));
+    for (const auto &of : {&ClaimCase::claimantDetail, &ClaimCase::defendantDetail}) {
+        add(line(date((claim.*of)(CaseDetail::BirthDate).trimmed())));
+        for (QLatin1StringView field : {CaseDetail::BirthPlace, CaseDetail::Identifier, CaseDetail::Phone, CaseDetail::Email})
+            add(line(orBlank((claim.*of)(field).trimmed())));
+    }
+
+    const QString divorce = detail(CaseDetail::DivorceDate);
+    add(line(date(detail(CaseDetail::MarriageDate))));
+    add(line(orBlank(detail(CaseDetail::MarriageRegistry))));
+    add(line(orBlank(detail(CaseDetail::MarriageRecord))));
+    add(line(date(divorce)));
+    add(line(orBlank(detail(CaseDetail::DivorceBy))));
+    add(line(orBlank(detail(CaseDetail::DivorceCertificate))));
+    add(line(date(detail(CaseDetail::SeparationDate))));
+    if (divorce.isEmpty())
+        add(line(QStringLiteral("Брак между сторонами не расторгнут. Согласно пункту 1 статьи 38 Семейного кодекса "
+                                "Российской Федерации раздел общего имущества супругов может быть произведён "
+                                "и в период брака.")));
+    else
+        add(line(QStringLiteral("Брак между сторонами расторгнут %1 (%2), что подтверждается свидетельством "
+                                "о расторжении брака %3.")
+                     .arg(date(divorce), orBlank(detail(CaseDetail::DivorceBy)),
+                          orBlank(detail(CaseDetail::DivorceCertificate)))));
+    add(line(divorce.isEmpty() ? QString()
+                               : QStringLiteral(" Трёхлетний срок исковой давности, установленный пунктом 7 статьи 38 "
+                                                "Семейного кодекса Российской Федерации для требований о разделе "
+                                                "общего имущества супругов, брак которых расторгнут, истцом не "
+                                                "пропущен: он исчисляется со дня, когда истец узнал о нарушении "
+                                                "своего права.")));
+
+    const QString representative = detail(CaseDetail::Representative);
+    add(line(orBlank(representative)));
+    add(line(orBlank(detail(CaseDetail::RepresentativeAddress))));
+    add(line(orBlank(detail(CaseDetail::RepresentativeAuthority))));
+    // The block starts on a line of its own after an empty one, so that it can follow the
+    // claimant's particulars in the same paragraph and leave nothing when there is none.
+    if (representative.isEmpty())
+        add(line(QString()));
+    else
+        add(QStringList{QString(), QString(), QStringLiteral("Представитель истца: ") + representative,
+                        QStringLiteral("адрес: ") + orBlank(detail(CaseDetail::RepresentativeAddress)),
+                        QStringLiteral("полномочия: ") + orBlank(detail(CaseDetail::RepresentativeAuthority))});
+
+    if (!claim.figures) {
+        // A claim of parties and lines only: the figures are the lawyer's to write in.
+        while (fields.size() < names.size())
+            add(line(Blank));
+        fields.last().lines = QStringList{today};
+        return fields;
+    }
+
+    const auto itemLines = [&money](const QList<ClaimItem> &items) {
+        QStringList lines;
+        for (const ClaimItem &item : items)
+            lines << item.description + QStringLiteral(" — ") +
+                         (item.value ? money(*item.value) : QStringLiteral("стоимость не указана"));
+        if (lines.isEmpty())
+            lines << QStringLiteral("имущество не передаётся");
+        return lines;
+    };
+    add(itemLines(claim.claimantItems));
+    add(itemLines(claim.defendantItems));
+
+    const ClaimFigures &figures = *claim.figures;
+    const GridTotal &claimantTotal = claim.claimantGrid == Grid::First ? figures.first : figures.second;
+    const GridTotal &defendantTotal = claim.claimantGrid == Grid::First ? figures.second : figures.first;
+    add(line(money(claimantTotal.sum)));
+    add(line(money(defendantTotal.sum)));
+    add(line(money(figures.first.sum + figures.second.sum)));
+
+    const bool claimantPays = figures.compensation.payer == claim.claimantGrid;
+    const QString payer = claimantPays ? parties.claimant : parties.defendant;
+    const QString payee = claimantPays ? parties.defendant : parties.claimant;
+    add(line(money(figures.compensation.amount)));
+    add(line(payer));
+    add(line(payee));
+    const QString payer2 = DeclineFullName(payer, 2), payee2 = DeclineFullName(payee, 2);
+    const QString payer3 = DeclineFullName(payer, 3);
+    add(line(payer2));
+    add(line(payee2));
+    add(line(payer3));
+    add(line(DeclineFullName(payee, 3)));
+
+    // The money requests follow the three requests on the property; without a payment the
+    // costs are the fourth.
+    const bool payment = figures.compensation.amount >= 0.005;
+    if (payment)
+        add(QStringList{QStringLiteral("4. Взыскать с %1 в пользу %2 денежную компенсацию превышения стоимости "
+                                       "передаваемого %3 имущества над причитающейся долей в размере %4")
+                            .arg(payer2, payee2, payer3, sentence(money(figures.compensation.amount))),
+                        QString()});
+    else
+        add(line(QString()));
+    const QString duty = figures.duty ? CourtRublesText(*figures.duty) : Blank + QStringLiteral(" руб.");
+    add(line(QStringLiteral("%1. Взыскать с ответчика в пользу истца расходы по уплате государственной пошлины "
+                            "в размере %2")
+                 .arg(payment ? 5 : 4)
+                 .arg(sentence(duty))));
+    add(line(money(figures.claimValue)));
+    add(line(duty));
+    add(line(today));
+    return fields;
+}

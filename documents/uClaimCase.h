@@ -1,0 +1,79 @@
+#pragma once
+
+#include "documents/uClaimFigures.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TBoard;
+
+// The claimant and the defendant. Under the husband's wish the husband claims against the
+// wife; under the wife's wish the roles are swapped.
+struct ClaimParties {
+    QString claimant, defendant;
+    QString claimantAddress, defendantAddress;
+};
+
+// An item a party receives, with its value on the claim's price basis (none when the file
+// holds no amount there).
+struct ClaimItem {
+    QString description;
+    std::optional<double> value;
+};
+
+// Everything a claim is made of: the parties and the property lines of every template, and
+// what the fuller templates add from the case details and the board's division.
+struct ClaimCase {
+    ClaimParties parties;
+    QStringList propertyLines;
+
+    QMap<QString, QString> details; // by the keys of data/uCaseDetails.h
+    Grid claimantGrid = Grid::First;
+    QString currency;
+    QDate today;
+    std::optional<ClaimFigures> figures; // none: a claim of parties and lines only
+    QList<ClaimItem> claimantItems, defendantItems;
+    QStringList unallocated; // items neither party's section holds under the variant
+    QStringList unpriced;    // items without a value on the price basis
+
+    // The value of a detail of the claimant or the defendant ("BirthDate", ...).
+    QString claimantDetail(QLatin1StringView field) const;
+    QString defendantDetail(QLatin1StringView field) const;
+};
+
+// The claim of the board's calculation for the variant and price basis it shows, with the
+// case details of the file. The board must show its sections (TBoard::Show).
+ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, const QString &currency,
+                      const QDate &today = QDate::currentDate());
+
+// A claim value the lawyer typed, from the details; none when none was typed or it is no amount.
+std::optional<double> TypedClaimValue(const QMap<QString, QString> &details);
+
+// The instrumental forms of the parties' names: the lawyer's correction where there is one,
+// else the declension library's (DeclineFullName, case 5).
+QString ClaimantInstrumental(const ClaimCase &claim);
+QString DefendantInstrumental(const ClaimCase &claim);
+
+// What is missing or odd before a claim is made, one sentence each, in the order the user
+// should put it right: empty names, unallocated and unvalued items (named), the mandatory
+// particulars of the claimant and the court, and a currency the duty cannot be computed in.
+QStringList ClaimWarnings(const ClaimCase &claim);
+
+// The placeholders of a claim template and their values, in the order they are filled. The
+// first seven are those of every template; the rest come from the case and the board. A
+// value is a list of lines, joined by the office's line separator; no value leaves the
+// placeholder standing (the property list of a calculation without items). A detail that is
+// not set gives a blank to write in by hand.
+struct ClaimField {
+    QString placeholder;
+    std::optional<QStringList> lines;
+};
+QList<ClaimField> ClaimFields(const ClaimCase &claim);
+
+// The placeholders alone, in that order.
+const QStringList &ClaimPlaceholders();
