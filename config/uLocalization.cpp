@@ -77,6 +77,8 @@ const BuiltInText builtInTexts[] = {
     {"sLblDistribution", "Этот предмет желает оставить себе или передать другому супругу:"},
     {"sLblToByFirstPart", "Супруг хочет передать:"},
     {"sLblToBySecondPart", "Супруга хочет передать:"},
+    {"sCompanyName", "Orvatek"},
+    // The program's own texts, after the sixty of every language file.
     {"sMiCaseDetails", "Case details..."},
     {"sCaptionCaseDetails", "Case details"},
     {"sTabCourt", "Court"},
@@ -114,7 +116,6 @@ const BuiltInText builtInTexts[] = {
     {"sDateNotSet", "not set"},
     {"sClaimWarnings", "Before the claim is made:"},
     {"sClaimGoOn", "Make the claim all the same?"},
-    {"sCompanyName", "Orvatek"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

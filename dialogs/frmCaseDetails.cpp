@@ -361,10 +361,11 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
 
 std::optional<double> TCaseDetailsFrm::typedClaimValue(QString *problem) const
 {
-    // Groups typed with blanks are taken as the user means them.
+    // Groups typed with blanks are taken as the user means them; a refusal names what was typed.
     QString typed = edClaimValue->text();
     typed.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
-    return ParseValuation(typed, problem);
+    const std::optional<double> value = ParseValuation(typed, problem);
+    return problem->isEmpty() ? value : ParseValuation(edClaimValue->text(), problem);
 }
 
 bool TCaseDetailsFrm::btnOkClick()

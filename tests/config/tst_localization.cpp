@@ -48,10 +48,14 @@ private:
     }
 
 private slots:
+    // The sixty texts every language file has come first, in their order; the program's own
+    // follow them.
     void registryHoldsTheSixtyTexts()
     {
         const auto &registry = InterfaceTextRegistry::instance();
-        QCOMPARE(registry.names().size(), 60);
+        QVERIFY(registry.names().size() > 60);
+        QCOMPARE(registry.names().first(), QString("sAppName"));
+        QCOMPARE(registry.names().at(59), QString("sCompanyName"));
         QCOMPARE(GetInterfaceText("sLblFirstPart"), QString("Husbund:"));
         QCOMPARE(GetInterfaceText("SLBLFIRSTPART"), QString("Husbund:"));
         QCOMPARE(GetInterfaceText("sRgPriceExpert"), QString("по согласованной цене"));
@@ -177,7 +181,7 @@ private slots:
         const auto &texts = languages[0].texts;
         for (const QString &name : InterfaceTextRegistry::instance().names())
             QVERIFY2(!texts.value(name.toLower()).trimmed().isEmpty(), qPrintable(name));
-        QCOMPARE(texts.size(), 60);
+        QCOMPARE(texts.size(), InterfaceTextRegistry::instance().names().size());
         QTEST(texts.value("smifile"), "fileMenu");
     }
 };

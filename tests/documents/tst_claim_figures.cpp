@@ -1,5 +1,6 @@
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "documents/uClaimCase.h"
 #include "documents/uClaimFigures.h"
 #include "documents/uCourtText.h"
 #include "documents/uStateDuty.h"
@@ -20,6 +21,54 @@ class TestClaimFigures : public QObject {
 
 private:
     QTemporaryDir m_dir;
+
+    // Husband and wife with addresses: the flat and the car go to opposite sides under each
+    // wish, the boat (without an agreed value) to the husband under both, and the dacha to
+    // nobody.
+    QString caseFile(const QString &name, const QMap<QString, QString> &details)
+    {
+        const QString file = m_dir.filePath(name);
+        QFile::remove(file);
+        makeCalculation(file,
+                        {{"Flat", 1, 2, 4000, 3000, 4000},
+                         {"Car", 2, 1, 1000, 1000, 1000},
+                         {"Boat", 1, 1, 10, 10, {}},
+                         {"Dacha", {}, {}, 500, 500, 500}},
+                        "Иванов Иван Иванович", "Иванова Мария Петровна");
+        execSql(file, {"UPDATE division SET FirstAddress = 'г. Москва', SecondAddress = 'г. Тверь'"});
+        if (!details.isEmpty())
+            writeCaseDetails(file, details);
+        return file;
+    }
+
+    static QMap<QString, QString> detailsNamed(const QString &name)
+    {
+        QMap<QString, QString> details;
+        if (name != "none")
+            details = fullCaseDetails();
+        if (name == "married")
+            details.remove("DivorceDate");
+        if (name == "typed")
+            details.insert({{"ClaimValue", "4180000"}, {"FirstPartInstrumental", "Ивановым И. И."}});
+        if (name == "husband's only")
+            for (const QString &key : details.keys())
+                if (key.startsWith("SecondPart"))
+                    details.remove(key);
+        return details;
+    }
+
+    // The claim of the case under `variant`, on the agreed prices.
+    ClaimCase claimOf(const QString &details, int variant, const QString &currency = "RUB")
+    {
+        TconDm dm;
+        TBoard board(dm);
+        const QMap<QString, QString> map = detailsNamed(details);
+        if (!board.Open(caseFile(QStringLiteral("case-%1-%2.dop").arg(details).arg(variant), map),
+                        TBoard::Access::ReadOnly))
+            qFatal("the case file does not open");
+        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
+        return ClaimCaseOf(board, dm.readCaseDetails(), currency, QDate(2026, 12, 14));
+    }
 
 private slots:
     // Each bracket's join with the next, the kopeck that rounds, and the cap.
@@ -131,6 +180,137 @@ private slots:
         QCOMPARE(typed.claimValue, 4180000.0);
         QVERIFY(typed.claimValueTyped);
         QCOMPARE(typed.duty, std::optional<qint64>());
+    }
+
+    // What the new placeholders of a claim become ("|" parts lines, "~" is a no-break space).
+    void claimFields_data()
+    {
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("value");
+        const QString blank = "____________";
+        QTest::newRow("claimant's birth, husband") << "full" << 0 << "{claimant-birth}" << "12.03.1985";
+        QTest::newRow("claimant's birth, wife") << "full" << 1 << "{claimant-birth}" << "01.07.1987";
+        QTest::newRow("defendant's id, wife claims") << "full" << 1 << "{defendant-id}" << "паспорт 4510 123456";
+        QTest::newRow("no details: a blank") << "none" << 0 << "{court}" << blank;
+        QTest::newRow("no details: no date") << "none" << 0 << "{marriage-date}" << blank;
+        QTest::newRow("the library declines") << "full" << 0 << "{claimant-5}" << "Ивановым Иваном Ивановичем";
+        QTest::newRow("a corrected form") << "typed" << 0 << "{claimant-5}" << "Ивановым И. И.";
+        QTest::newRow("the correction follows the husband") << "typed" << 1 << "{defendant-5}" << "Ивановым И. И.";
+        QTest::newRow("husband's items") << "full" << 0 << "{claimant-items}" << "Flat — 4~000,00~руб.|Boat — стоимость не указана";
+        QTest::newRow("wife's items") << "full" << 1 << "{claimant-items}" << "Flat — 4~000,00~руб.";
+        QTest::newRow("the husband's, when she claims") << "full" << 1 << "{defendant-items}" << "Car — 1~000,00~руб.|Boat — стоимость не указана";
+        QTest::newRow("claimant's sum") << "full" << 0 << "{claimant-sum}" << "4~000,00~руб.";
+        QTest::newRow("the husband pays") << "full" << 0 << "{compensation-request}"
+            << "4. Взыскать с Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
+               "превышения стоимости передаваемого Иванову Ивану Ивановичу имущества над причитающейся долей "
+               "в размере 1~500,00~руб.|";
+        QTest::newRow("the wife pays") << "full" << 1 << "{compensation-request}"
+            << "4. Взыскать с Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
+               "превышения стоимости передаваемого Ивановой Марии Петровне имущества над причитающейся долей "
+               "в размере 1~500,00~руб.|";
+        QTest::newRow("payer") << "full" << 1 << "{payer}" << "Иванова Мария Петровна";
+        QTest::newRow("payee, dative") << "full" << 1 << "{payee-3}" << "Иванову Ивану Ивановичу";
+        QTest::newRow("costs, fifth") << "full" << 0 << "{costs-request}"
+            << "5. Взыскать с ответчика в пользу истца расходы по уплате государственной пошлины в размере 4~000~руб.";
+        QTest::newRow("claim value") << "full" << 0 << "{claim-value}" << "2~500,00~руб.";
+        QTest::newRow("claim value typed") << "typed" << 0 << "{claim-value}" << "4~180~000,00~руб.";
+        QTest::newRow("its duty") << "typed" << 0 << "{duty}" << "53~260~руб.";
+        QTest::newRow("divorced") << "full" << 0 << "{marriage-status}"
+            << "Брак между сторонами расторгнут 05.11.2024 (мировой судья участка № 5), что подтверждается "
+               "свидетельством о расторжении брака II-МЮ № 654321.";
+        QTest::newRow("still married") << "married" << 0 << "{marriage-status}"
+            << "Брак между сторонами не расторгнут. Согласно пункту 1 статьи 38 Семейного кодекса Российской "
+               "Федерации раздел общего имущества супругов может быть произведён и в период брака.";
+        QTest::newRow("no limitation while married") << "married" << 0 << "{limitation}" << "";
+        QTest::newRow("a representative") << "full" << 0 << "{representative-block}"
+            << "||Представитель истца: Сидорова Анна Петровна|адрес: г. Москва, ул. Тверская, д. 1|"
+               "полномочия: доверенность 77 АБ 1234567";
+        QTest::newRow("no representative") << "none" << 0 << "{representative-block}" << "";
+        QTest::newRow("today") << "none" << 0 << "{today}" << "14.12.2026";
+    }
+
+    void claimFields()
+    {
+        QFETCH(QString, details);
+        QFETCH(int, variant);
+        QFETCH(QString, placeholder);
+        QFETCH(QString, value);
+        const QList<ClaimField> fields = ClaimFields(claimOf(details, variant));
+        QCOMPARE(fields.size(), ClaimPlaceholders().size());
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            QCOMPARE(fields[i].placeholder, ClaimPlaceholders()[i]);
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const ClaimField &f) { return f.placeholder == placeholder; });
+        QVERIFY(field != fields.end() && field->lines);
+        QCOMPARE(field->lines->join(u'|'), value.replace(u'~', QChar(0x00A0)));
+        if (details == "full")
+            QVERIFY(field->lines->join(u'|').contains("____") == false);
+    }
+
+    // Without a payment there is no compensation request, and the costs are the fourth.
+    void noPaymentNoCompensationRequest()
+    {
+        const QString file = m_dir.filePath("even.dop");
+        makeCalculation(file, {{"Flat", 1, 1, 1000, 1000, 1000}, {"Car", 2, 2, 1000, 1000, 1000}}, "А", "Б");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        const QList<ClaimField> fields = ClaimFields(ClaimCaseOf(board, {}, "RUB"));
+        const auto value = [&fields](const QString &placeholder) {
+            for (const ClaimField &f : fields)
+                if (f.placeholder == placeholder)
+                    return f.lines.value_or(QStringList{"<none>"}).join(u'|');
+            return QString("<missing>");
+        };
+        QCOMPARE(value("{compensation-request}"), QString());
+        QVERIFY(value("{costs-request}").startsWith("4. Взыскать с ответчика"));
+    }
+
+    // The warnings before a claim, in their order.
+    void warnings_data()
+    {
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QStringList>("warnings");
+        const QString unallocated = "Не распределено имущество, которое не войдёт в требования о разделе: «Dacha».";
+        const QString unpriced = "Не указана стоимость имущества: «Boat».";
+        QTest::newRow("every detail") << "full" << 0 << "RUB" << QStringList{unallocated, unpriced};
+        QTest::newRow("no details, another currency")
+            << "none" << 0 << "USD"
+            << QStringList{unallocated, unpriced,
+                           "Не заполнены обязательные сведения: дата рождения истца, место рождения истца, "
+                           "идентификатор истца, суд.",
+                           "Валюта расчёта «USD» — не рубли: государственная пошлина не рассчитана."};
+        QTest::newRow("the wife claims without her particulars")
+            << "husband's only" << 1 << "RUB"
+            << QStringList{unallocated, unpriced,
+                           "Не заполнены обязательные сведения: дата рождения истца, место рождения истца, "
+                           "идентификатор истца."};
+    }
+
+    void warnings()
+    {
+        QFETCH(QString, details);
+        QFETCH(int, variant);
+        QFETCH(QString, currency);
+        QTEST(ClaimWarnings(claimOf(details, variant, currency)), "warnings");
+    }
+
+    void warningsOfEmptyParties()
+    {
+        const QString file = m_dir.filePath("nobody.dop");
+        makeCalculation(file, {{"Flat", 1, 1, 1000, 1000, 1000}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QCOMPARE(ClaimWarnings(ClaimCaseOf(board, fullCaseDetails(), "RUB")),
+                 (QStringList{"Не указано имя истца.", "Не указано имя ответчика.",
+                              "Не заполнены обязательные сведения: адрес истца."}));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "testlib/files.h"
 #include "testlib/fullfilesystem.h"
 #include "testlib/office.h"
+#include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
@@ -159,10 +160,10 @@ private slots:
         QTest::addColumn<QString>("claimantLine");
         QTest::addColumn<QString>("defendantAddress");
         QTest::newRow("husband's wish") << int(DivisionVariant::FirstPartWish)
-                                        << "Между Ивановым Иваном Ивановичем и Ивановой Марией Петровной «___»"
+                                        << "Между Ивановым Иваном Ивановичем и Ивановой Марией Петровной ____________ заключён"
                                         << "P|Истец: Иванов Иван Иванович" << "P|адрес: г. Тверь, ул. Мира, д. 5";
         QTest::newRow("wife's wish") << int(DivisionVariant::SecondPartWish)
-                                     << "Между Ивановой Марией Петровной и Ивановым Иваном Ивановичем «___»"
+                                     << "Между Ивановой Марией Петровной и Ивановым Иваном Ивановичем ____________ заключён"
                                      << "P|Истец: Иванова Мария Петровна" << "P|адрес: г. Москва, ул. Ленина, д. 1";
     }
 
@@ -183,6 +184,8 @@ private slots:
         QVERIFY(document.contains(claimantLine));
         QCOMPARE(linesWith(document, "P|адрес: г.").value(1), defendantAddress);
         QVERIFY2(!document.join('\n').contains('{'), "every placeholder is replaced");
+        // Without case details their places are blanks to write in.
+        QVERIFY(document.contains("P|В ____________"));
         QVERIFY(document.join('\n').contains(QStringLiteral("Признать за %1 право").arg(between.mid(6, between.indexOf(" и ") - 6))));
     }
 
@@ -217,8 +220,131 @@ private slots:
         const QStringList lines = PropertyLines(board, "RUB", QLocale(locale));
         const QString out = path("list.docx");
         CreateClaimInWord(PartiesOf(board), lines, {out});
-        QCOMPARE(linesWith(testlib::readWithPythonDocx(out), "стоимостью"), QStringList{list});
+        QCOMPARE(linesWith(testlib::readWithPythonDocx(out), "P|Дом "), QStringList{list});
         QVERIFY(!dm.qExport()->isOpen());
+    }
+
+    // A case with every detail: every item allocated and valued on the agreed prices.
+    QString fullCase(const QString &name)
+    {
+        const QString file = calculation(name, {{"Квартира", 1, 2, 5000000.0, 5200000.0, 5100000.0},
+                                                {"Автомобиль", 2, 1, 800000.0, 750000.0, 780000.0},
+                                                {"Гараж", 1, 1, 300000.5, 280000.0, 290000.0}});
+        testlib::writeCaseDetails(file, testlib::fullCaseDetails());
+        return file;
+    }
+
+    // A claim with every detail set, from the window and from the command line, has nothing
+    // left blank: the court, both parties' particulars, the representative, the figures, both
+    // lists, the compensation in the board's direction and the calculation.
+    void claimWithEveryDetail_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<QString>("claimantBirth");
+        QTest::addColumn<QString>("compensation");
+        QTest::addColumn<QString>("claimantRow");
+        // Agreed prices: the flat 5 100 000, the car 780 000, the garage 290 000.
+        QTest::newRow("husband, from the window")
+            << 0 << true << "P|дата рождения: 12.03.1985"
+            << "4. Взыскать с Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
+               "превышения стоимости передаваемого Иванову Ивану Ивановичу имущества над причитающейся долей в "
+               "размере 2~305~000,00~руб."
+            << "R|Истец Иванов Иван Иванович|Квартира — 5~100~000,00~руб.\\nГараж — 290~000,00~руб.|5~390~000,00~руб.";
+        QTest::newRow("wife, from the command line")
+            << 1 << false << "P|дата рождения: 01.07.1987"
+            << "4. Взыскать с Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
+               "превышения стоимости передаваемого Ивановой Марии Петровне имущества над причитающейся долей в "
+               "размере 2~015~000,00~руб."
+            << "R|Истец Иванова Мария Петровна|Квартира — 5~100~000,00~руб.|5~100~000,00~руб.";
+    }
+
+    void claimWithEveryDetail()
+    {
+        QFETCH(int, variant);
+        QFETCH(bool, window);
+        QFETCH(QString, claimantBirth);
+        QFETCH(QString, compensation);
+        QFETCH(QString, claimantRow);
+        const QString file = fullCase(QStringLiteral("full-%1.dop").arg(variant));
+        const QByteArray hash = testlib::fileHash(file);
+        QString out;
+        if (window) {
+            TMainFrm frame;
+            TconDm dm;
+            frame.setDataModule(&dm);
+            frame.OpenCalculation(file);
+            frame.rgDesire->setItemIndex(variant);
+            frame.rgPrice->setItemIndex(int(PriceBasis::ByExpert));
+            frame.filterClick();
+            WordEngine::setOutputFolder(path("shown"));
+            WordEngine::setOpener([&out](const QString &shown) {
+                out = shown;
+                return true;
+            });
+            StubPrompts prompts;
+            Settings.OfficeSuite = 0;
+            frame.aCreateClaimExecute();
+            QCOMPARE(prompts.questions, QStringList()); // nothing to warn of
+        } else {
+            out = path("full.docx");
+            const Outcome outcome = runDolmira({"--claim", file, "-o", out, "--variant", variant ? "wife" : "husband",
+                                                "--price", "agreed"},
+                                               DOLMIRA_SOURCE_DIR "/resources");
+            QCOMPARE(outcome.code, 0);
+            QCOMPARE(outcome.err, QString());
+        }
+        QCOMPARE(testlib::fileHash(file), hash);
+        const QStringList document = testlib::readWithPythonDocx(out);
+        const QString text = document.join('\n');
+        QVERIFY2(!text.contains('{'), qPrintable(text));
+        // No blank is left but the line for the signature.
+        QCOMPARE(document.filter("__"), QStringList{"P|Истец ____________________ / " + document.filter("P|Истец: ").value(0).mid(9) + " /"});
+        const auto nbsp = [](QString line) { return line.replace(u'~', QChar(0x00A0)); };
+        for (const QString &line :
+             {QString("P|В Хорошёвский районный суд г. Москвы"), QString("P|адрес: 123154, г. Москва, ул. Зорге, д. 34"),
+              claimantBirth, nbsp("P|Цена иска: 3~085~000,00~руб."),
+              nbsp("P|Государственная пошлина: 45~595~руб.")})
+            QVERIFY2(document.contains(line), qPrintable(line));
+        QVERIFY(text.contains("Представитель истца: Сидорова Анна Петровна"));
+        QVERIFY(text.contains("Брак между сторонами расторгнут 05.11.2024"));
+        QVERIFY(text.contains("Трёхлетний срок исковой давности"));
+        QVERIFY(text.contains(nbsp(compensation)));
+        QVERIFY(text.contains(nbsp("5. Взыскать с ответчика в пользу истца расходы по уплате государственной пошлины "
+                                   "в размере 45~595~руб.")));
+        QVERIFY2(document.contains(nbsp(claimantRow)), qPrintable(text));
+        QVERIFY(text.contains(nbsp("Цена иска: доля истца, половина общей стоимости|3~085~000,00~руб.")));
+    }
+
+    // A template of the user's own with the seven placeholders only is filled as it always
+    // was, whatever details the case has.
+    void userTemplateWithTheSevenPlaceholders()
+    {
+        const QString folder = path("own");
+        QVERIFY(QDir().mkpath(folder + "/lang") && QDir().mkpath(folder + "/tpl"));
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {"-c",
+                      "import sys\nfrom docx import Document\nd = Document()\n"
+                      "for t in ['{claimant} против {defendant}', 'между {claimant-5} и {defendant-5}',"
+                      " '{claimant-adr}; {defendant-adr}', '{property-list}']:\n    d.add_paragraph(t)\n"
+                      "d.save(sys.argv[1])\n",
+                      folder + "/tpl/isk.dot"});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        const QString file = fullCase("own.dop");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        QDir::setCurrent(folder);
+        const auto back = qScopeGuard([] { QDir::setCurrent(DOLMIRA_SOURCE_DIR "/resources"); });
+        CreateClaimInWord(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"), {path("own.docx")});
+        QCOMPARE(testlib::readWithPythonDocx(path("own.docx")),
+                 (QStringList{"P|Иванова Мария Петровна против Иванов Иван Иванович",
+                              "P|между Ивановой Марией Петровной и Ивановым Иваном Ивановичем",
+                              "P|г. Тверь, ул. Мира, д. 5; г. Москва, ул. Ленина, д. 1",
+                              "P|Квартира стоимостью 5100000 RUB\\nАвтомобиль стоимостью 780000 RUB\\n"
+                              "Гараж стоимостью 290000 RUB"}));
     }
 
     // Names, addresses and descriptions go in as written: a Word code is text, and a
@@ -427,7 +553,13 @@ private slots:
         const QStringList document = testlib::readWithPythonDocx(path("cli.docx"));
         // Every item in its spouse's table, and again in the third: the wife's wish is unset.
         QCOMPARE(document.filter(QRegularExpression("^R\\|Предмет")).size(), 400);
-        QCOMPARE(run({"--claim", file, "-o", path("cli claim.docx"), "--suite", "word", "--variant", "wife"}, 0), QString());
+        // The claim is made all the same, after the warnings the window would ask about.
+        const QString warnings = run({"--claim", file, "-o", path("cli claim.docx"), "--suite", "word", "--variant", "wife"}, 0);
+        QVERIFY2(warnings.startsWith("dolmira: Не распределено имущество, которое не войдёт в требования о разделе: "
+                                     "«Предмет 0», «Предмет 1»"),
+                 qPrintable(warnings.left(300)));
+        QVERIFY(warnings.contains("\ndolmira: Не заполнены обязательные сведения: дата рождения истца, место рождения "
+                                  "истца, идентификатор истца, суд.\n"));
         const QStringList claim = testlib::readWithPythonDocx(path("cli claim.docx"));
         QVERIFY(claim.contains("P|Истец: Иванова Мария Петровна"));
         QCOMPARE(linesWith(claim, "Предмет 199 стоимостью 1990 RUB").size(), 1);
@@ -624,6 +756,12 @@ private slots:
         QCOMPARE(testlib::fileHash(file + "-wal"), logHash);
         QCOMPARE(testlib::listing(folder), before);
         QVERIFY(testlib::readWithPythonDocx(output).join('\n').contains("R|" + item + '|'));
+        // The claim reads the case details where there are none: it makes no table for them.
+        const Outcome claim = runDolmira({"--claim", file, "-o", output}, DOLMIRA_SOURCE_DIR "/resources", {}, true);
+        QVERIFY2(claim.code == 0, qPrintable(claim.err));
+        QCOMPARE(testlib::fileHash(file), hash);
+        QCOMPARE(testlib::fileHash(file + "-wal"), logHash);
+        QCOMPARE(testlib::listing(folder), before);
     }
 
     // Only Qt's own options and one file go to the window; anything else is a usage error,

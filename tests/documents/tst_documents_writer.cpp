@@ -151,6 +151,49 @@ private slots:
         QCOMPARE(QFileInfo(DOLMIRA_SOURCE_DIR "/resources/tpl/isk.dot").isFile(), true);
     }
 
+    // Every field of a case with every detail, read back from what Writer stored: the wife
+    // claims and pays the compensation.
+    void claimWithEveryDetail()
+    {
+        const QString file = path("full.dop");
+        testlib::makeCalculation(file,
+                                 {{"Квартира", 1, 2, {}, {}, 5100000.0},
+                                  {"Автомобиль", 2, 1, {}, {}, 780000.0},
+                                  {"Гараж", 1, 1, {}, {}, 290000.0}},
+                                 "Иванов Иван Иванович", "Иванова Мария Петровна");
+        testlib::execSql(file, {"UPDATE division SET FirstAddress = 'г. Москва', SecondAddress = 'г. Тверь'"});
+        testlib::writeCaseDetails(file, testlib::fullCaseDetails());
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        const ClaimCase claim = ClaimCaseOf(board, dm.readCaseDetails(), "RUB");
+        QCOMPARE(ClaimWarnings(claim), QStringList());
+        CreateClaimInWriter(claim, {path("полный иск.odt")});
+
+        Opened stored(path("полный иск.odt"));
+        const QString text = stored.text();
+        const auto nbsp = [](QString line) { return line.replace(u'~', QChar(0x00A0)); };
+        QVERIFY2(!text.contains('{'), qPrintable(text));
+        // No blank is left but the line for the signature.
+        QVERIFY2(!QString(text).remove("Истец ____________________ / Иванова Мария Петровна /").contains("__"),
+                 qPrintable(text));
+        for (const QString &line : {QString("В Хорошёвский районный суд г. Москвы"), QString("Истец: Иванова Мария Петровна"),
+                                    QString("дата рождения: 01.07.1987"), QString("идентификатор: СНИЛС 123-456-789 01"),
+                                    QString("эл. почта: maria@example.ru \n\nПредставитель истца: Сидорова Анна Петровна"),
+                                    QString("Ответчик: Иванов Иван Иванович\nдата рождения: 12.03.1985"),
+                                    nbsp("Цена иска: 3~085~000,00~руб."), nbsp("Государственная пошлина: 45~595~руб."),
+                                    QString("Брак между сторонами расторгнут 05.11.2024"),
+                                    QString("Признать за Ивановой Марией Петровной право собственности на следующее имущество:"),
+                                    nbsp("Автомобиль — 780~000,00~руб.\nГараж — 290~000,00~руб."),
+                                    nbsp("4. Взыскать с Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную"),
+                                    nbsp("2~015~000,00~руб.\n5. Взыскать с ответчика в пользу истца расходы")})
+            QVERIFY2(text.contains(line), qPrintable(line + "\n---\n" + text));
+        TOOTable &table = stored.writer.Tables().GetTable(0);
+        QCOMPARE(table.GetCell(1, 1).AsText(), nbsp("Квартира — 5~100~000,00~руб."));
+        QCOMPARE(table.GetCell(2, 2).AsText(), nbsp("1~070~000,00~руб."));
+    }
+
     void divisionExport()
     {
         const QList<DivisionSection> sections{

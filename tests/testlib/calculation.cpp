@@ -122,4 +122,39 @@ QStringList makeCalculation(const QString &path, std::initializer_list<Item> ite
     return ids;
 }
 
+QMap<QString, QString> fullCaseDetails()
+{
+    return {{"Court", "Хорошёвский районный суд г. Москвы"},
+            {"CourtAddress", "123154, г. Москва, ул. Зорге, д. 34"},
+            {"FirstPartBirthDate", "1985-03-12"},
+            {"FirstPartBirthPlace", "г. Тверь"},
+            {"FirstPartIdentifier", "паспорт 4510 123456"},
+            {"FirstPartPhone", "+7 916 000-00-01"},
+            {"FirstPartEmail", "ivanov@example.ru"},
+            {"SecondPartBirthDate", "1987-07-01"},
+            {"SecondPartBirthPlace", "г. Москва"},
+            {"SecondPartIdentifier", "СНИЛС 123-456-789 01"},
+            {"SecondPartPhone", "+7 916 000-00-02"},
+            {"SecondPartEmail", "maria@example.ru"},
+            {"MarriageDate", "2010-06-19"},
+            {"MarriageRegistry", "Хорошёвским отделом ЗАГС"},
+            {"MarriageRecord", "1234"},
+            {"DivorceDate", "2024-11-05"},
+            {"DivorceBy", "мировой судья участка № 5"},
+            {"DivorceCertificate", "II-МЮ № 654321"},
+            {"SeparationDate", "2024-03-01"},
+            {"Representative", "Сидорова Анна Петровна"},
+            {"RepresentativeAddress", "г. Москва, ул. Тверская, д. 1"},
+            {"RepresentativeAuthority", "доверенность 77 АБ 1234567"}};
+}
+
+void writeCaseDetails(const QString &path, const QMap<QString, QString> &details)
+{
+    QStringList statements{"CREATE TABLE IF NOT EXISTS case_details (Key TEXT PRIMARY KEY, Value TEXT)"};
+    for (auto it = details.cbegin(); it != details.cend(); ++it)
+        statements << QStringLiteral("INSERT OR REPLACE INTO case_details VALUES ('%1', '%2')")
+                          .arg(it.key(), QString(it.value()).replace(u'\'', QLatin1String("''")));
+    execSql(path, statements);
+}
+
 } // namespace testlib

@@ -2,6 +2,7 @@
 
 #include "data/uProperty.h"
 
+#include <QMap>
 #include <QString>
 
 #include <initializer_list>
@@ -29,5 +30,11 @@ QStringList makeCalculation(const QString &path, std::initializer_list<Item> ite
 void execSql(const QString &path, const QStringList &statements);
 // The first column of every row of `sql`, as text ("NULL" for NULL).
 QStringList queryColumn(const QString &path, const QString &sql);
+
+// A case with every detail set: the court, both spouses' particulars, a marriage ended by
+// divorce, and a representative. No corrections of names and no claim value typed.
+QMap<QString, QString> fullCaseDetails();
+// Writes case details into the file's own table, making it, with plain SQL.
+void writeCaseDetails(const QString &path, const QMap<QString, QString> &details);
 
 } // namespace testlib

@@ -1,0 +1,163 @@
+#include "config/uConfig.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+#include "data/uBoard.h"
+#include "dialogs/frmCaseDetails.h"
+#include "testlib/calculation.h"
+#include "testlib/files.h"
+#include "testlib/stubprompts.h"
+#include "testlib/testmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace testlib;
+
+// The case details dialog: what it stores, and what it shows of the claim.
+class TestCaseDetails : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    // The flat to the husband and the car to the wife under his wish.
+    QString freshFile(const QString &second = "Иванова Мария Петровна")
+    {
+        const QString file = m_dir.filePath(QStringLiteral("case%1.dop").arg(++m_files));
+        makeCalculation(file, {{"Flat", 1, 2, 40000, 40000, 40000}, {"Car", 2, 1, 10000, 10000, 10000}},
+                        "Иванов Иван Иванович", second);
+        return file;
+    }
+
+    static QStringList tables(const QString &file)
+    {
+        return queryColumn(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    }
+
+private slots:
+    void initTestCase() { Settings.Currency = "RUB"; }
+
+    // OK on an untouched dialog leaves the file as it is; what was typed is stored in one go
+    // and shown again; a cleared field removes its detail.
+    void detailsRoundTrip()
+    {
+        const QString file = freshFile();
+        const QByteArray untouched = fileHash(file);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        {
+            TCaseDetailsFrm dialog(dm, board);
+            QVERIFY(dialog.btnOkClick());
+        }
+        QCOMPARE(fileHash(file), untouched);
+        QVERIFY(!tables(file).contains("case_details"));
+
+        {
+            TCaseDetailsFrm dialog(dm, board);
+            dialog.edCourt->setText("  Хорошёвский районный суд ");
+            dialog.firstPart.birthDate->set->setChecked(true);
+            dialog.firstPart.birthDate->date->setDate(QDate(1985, 3, 12));
+            dialog.secondPart.identifier->setText("СНИЛС 123-456-789 01");
+            dialog.edRepresentative->setText("Сидорова Анна Петровна");
+            dialog.edClaimValue->setText("4 180 000.5");
+            QVERIFY(dialog.btnOkClick());
+        }
+        const QMap<QString, QString> stored{{"Court", "Хорошёвский районный суд"},
+                                            {"FirstPartBirthDate", "1985-03-12"},
+                                            {"SecondPartIdentifier", "СНИЛС 123-456-789 01"},
+                                            {"Representative", "Сидорова Анна Петровна"},
+                                            {"ClaimValue", "4180000.5"}};
+        QCOMPARE(dm.readCaseDetails(), stored);
+
+        TCaseDetailsFrm again(dm, board);
+        QCOMPARE(again.edCourt->text(), QString("Хорошёвский районный суд"));
+        QCOMPARE(again.firstPart.birthDate->isoDate(), QString("1985-03-12"));
+        QCOMPARE(again.secondPart.birthDate->isoDate(), QString());
+        QCOMPARE(again.edClaimValue->text(), PlainNumberText(4180000.5));
+        again.edCourt->clear();
+        again.firstPart.birthDate->set->setChecked(false);
+        QVERIFY(again.btnOkClick());
+        QCOMPARE(dm.readCaseDetails().keys(), (QStringList{"ClaimValue", "Representative", "SecondPartIdentifier"}));
+    }
+
+    // A claim value that is no amount is refused, and nothing is written.
+    void claimValueMustBeAnAmount()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        StubPrompts prompts;
+        TCaseDetailsFrm dialog(dm, board);
+        dialog.edCourt->setText("Суд");
+        dialog.edClaimValue->setText("четыре миллиона");
+        QVERIFY(!dialog.btnOkClick());
+        QCOMPARE(prompts.errors.size(), 1);
+        QVERIFY(prompts.errors[0].contains("четыре миллиона"));
+        QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
+    }
+
+    // The instrumental forms: the library's, ready to correct; a correction is stored and
+    // shown again; a name the library cannot read is shown as written, with a note.
+    void instrumentalForms()
+    {
+        const QString file = freshFile("Әлия Нұрланқызы");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        {
+            TCaseDetailsFrm dialog(dm, board);
+            QCOMPARE(dialog.firstPart.instrumental->text(), QString("Ивановым Иваном Ивановичем"));
+            QVERIFY(dialog.firstPart.lblInstrumentalNote->isHidden());
+            QCOMPARE(dialog.secondPart.instrumental->text(), QString("Әлия Нұрланқызы"));
+            QVERIFY(!dialog.secondPart.lblInstrumentalNote->isHidden());
+            QVERIFY(!dialog.secondPart.lblInstrumentalNote->text().isEmpty());
+            dialog.firstPart.instrumental->setText("Ивановым И. И.");
+            QVERIFY(dialog.btnOkClick());
+        }
+        // The library's own form is no correction, also for the undeclined name.
+        QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>{{"FirstPartInstrumental", "Ивановым И. И."}}));
+        TCaseDetailsFrm again(dm, board);
+        QCOMPARE(again.firstPart.instrumental->text(), QString("Ивановым И. И."));
+        again.firstPart.instrumental->setText("Ивановым Иваном Ивановичем");
+        QVERIFY(again.btnOkClick());
+        QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
+    }
+
+    // The claim's figures follow the value typed; a small claim goes to a justice of the peace.
+    void liveFigures()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        TCaseDetailsFrm dialog(dm, board);
+        const auto nbsp = [](QString text) { return text.replace(u'~', QChar(0x00A0)); };
+        QCOMPARE(dialog.lblClaimValueShown->text(), nbsp("25~000,00~руб."));
+        QCOMPARE(dialog.lblStateDutyShown->text(), nbsp("4~000~руб."));
+        QVERIFY(dialog.lblCompensationShown->text().startsWith(nbsp("15~000,00~руб.")));
+        QVERIFY(dialog.lblCompensationShown->text().indexOf("Иванов Иван Иванович") <
+                dialog.lblCompensationShown->text().indexOf("Иванова Мария Петровна"));
+        QVERIFY(!dialog.lblCourtHint->isHidden());
+        dialog.edClaimValue->setText("4180000");
+        QCOMPARE(dialog.lblClaimValueShown->text(), nbsp("4~180~000,00~руб."));
+        QCOMPARE(dialog.lblStateDutyShown->text(), nbsp("53~260~руб."));
+        QVERIFY(dialog.lblCourtHint->isHidden());
+
+        // A calculation open read-only is only shown.
+        QCOMPARE(dialog.buttons->standardButtons(), QDialogButtonBox::Close);
+        QVERIFY(dialog.edCourt->isReadOnly());
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestCaseDetails)
+#include "tst_case_details.moc"
