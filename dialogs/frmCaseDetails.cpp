@@ -70,6 +70,9 @@ TDateField::TDateField(QWidget *parent) : QWidget(parent)
             date->setDate(QDate::currentDate());
         else if (!on)
             date->setDate(Unset);
+    });
+    // Ticked by the user: the date is what is typed next.
+    connect(set, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
             date->setFocus();
     });

@@ -316,6 +316,35 @@ private slots:
         QVERIFY(text.contains(nbsp("Цена иска: доля истца, половина общей стоимости|3~085~000,00~руб.")));
     }
 
+    // With details missing the window names them and asks: No makes nothing, Yes the claim.
+    void windowAsksBeforeAClaimWithGaps()
+    {
+        const QString file = calculation("gaps.dop", {{"Дом", 1, {}, 1500.0}});
+        TMainFrm frame;
+        TconDm dm;
+        frame.setDataModule(&dm);
+        frame.OpenCalculation(file);
+        WordEngine::setOutputFolder(path("shown"));
+        QString shown;
+        WordEngine::setOpener([&shown](const QString &document) {
+            shown = document;
+            return true;
+        });
+        StubPrompts prompts;
+        prompts.confirmAnswers << false << true;
+        Settings.OfficeSuite = 0;
+        frame.aCreateClaimExecute();
+        QCOMPARE(prompts.questions.size(), 1);
+        QVERIFY(shown.isEmpty());
+        const QString question = prompts.questions[0];
+        QVERIFY2(question.contains("\n• Не заполнены обязательные сведения: дата рождения истца, место рождения истца, "
+                                   "идентификатор истца, суд."),
+                 qPrintable(question));
+        frame.aCreateClaimExecute();
+        QCOMPARE(prompts.questions.size(), 2);
+        QVERIFY(!shown.isEmpty());
+    }
+
     // A template of the user's own with the seven placeholders only is filled as it always
     // was, whatever details the case has.
     void userTemplateWithTheSevenPlaceholders()
