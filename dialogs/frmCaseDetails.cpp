@@ -136,16 +136,19 @@ TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *paren
     resize(sizeHint().expandedTo(QSize(620, 0)));
 }
 
+void TCaseDetailsFrm::addRow(QFormLayout *form, const QString &label, QWidget *field)
+{
+    auto *caption = new QLabel(form->parentWidget());
+    caption->setBuddy(field);
+    m_labels.insert(label, caption);
+    form->addRow(caption, field);
+}
+
 QWidget *TCaseDetailsFrm::buildCourtTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    const auto row = [this, form](const char *label, QWidget *field) {
-        auto *caption = new QLabel(form->parentWidget());
-        caption->setBuddy(field);
-        m_labels.insert(QLatin1String(label), caption);
-        form->addRow(caption, field);
-    };
+    const auto row = [this, form](const char *label, QWidget *field) { addRow(form, QLatin1String(label), field); };
     edCourt = new QLineEdit(page);
     row("sLblCourt", edCourt);
     lblCourtHint = noteLabel(page);
@@ -166,12 +169,9 @@ QWidget *TCaseDetailsFrm::buildPartyTab(Party &party)
     party.lblName->setFont(bold);
     form->addRow(party.lblName);
     const bool first = &party == &firstPart;
+    // Both tabs show the same captions.
     const auto row = [this, form, first](const char *label, QWidget *field) {
-        auto *caption = new QLabel(form->parentWidget());
-        caption->setBuddy(field);
-        // Both tabs show the same captions.
-        m_labels.insert(QLatin1String(label) + (first ? QStringLiteral("#1") : QStringLiteral("#2")), caption);
-        form->addRow(caption, field);
+        addRow(form, QLatin1String(label) + (first ? QStringLiteral("#1") : QStringLiteral("#2")), field);
     };
     party.birthDate = new TDateField(page);
     row("sLblBirthDate", party.birthDate);
@@ -194,12 +194,7 @@ QWidget *TCaseDetailsFrm::buildMarriageTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    const auto row = [this, form](const char *label, QWidget *field) {
-        auto *caption = new QLabel(form->parentWidget());
-        caption->setBuddy(field);
-        m_labels.insert(QLatin1String(label), caption);
-        form->addRow(caption, field);
-    };
+    const auto row = [this, form](const char *label, QWidget *field) { addRow(form, QLatin1String(label), field); };
     marriageDate = new TDateField(page);
     row("sLblMarriageDate", marriageDate);
     edMarriageRegistry = new QLineEdit(page);
@@ -221,12 +216,7 @@ QWidget *TCaseDetailsFrm::buildRepresentativeTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    const auto row = [this, form](const char *label, QWidget *field) {
-        auto *caption = new QLabel(form->parentWidget());
-        caption->setBuddy(field);
-        m_labels.insert(QLatin1String(label), caption);
-        form->addRow(caption, field);
-    };
+    const auto row = [this, form](const char *label, QWidget *field) { addRow(form, QLatin1String(label), field); };
     edRepresentative = new QLineEdit(page);
     row("sLblRepresentative", edRepresentative);
     edRepresentativeAddress = new QLineEdit(page);
@@ -251,10 +241,7 @@ QWidget *TCaseDetailsFrm::buildFigures()
     };
     shown("sLblClaimValue", lblClaimValueShown);
     edClaimValue = new QLineEdit(box);
-    auto *caption = new QLabel(box);
-    caption->setBuddy(edClaimValue);
-    m_labels.insert(QStringLiteral("sLblClaimValueTyped"), caption);
-    form->addRow(caption, edClaimValue);
+    addRow(form, QStringLiteral("sLblClaimValueTyped"), edClaimValue);
     shown("sLblStateDuty", lblStateDutyShown);
     shown("sLblCompensation", lblCompensationShown);
     return box;

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QDateEdit;
 class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -66,6 +67,9 @@ public:
     QDialogButtonBox *buttons;
 
 private:
+    // A captioned row; `label` names the caption's interface text ("#..." after it tells apart
+    // captions that share a text).
+    void addRow(QFormLayout *form, const QString &label, QWidget *field);
     QWidget *buildCourtTab();
     QWidget *buildPartyTab(Party &party);
     QWidget *buildMarriageTab();
