@@ -17,6 +17,7 @@
 #include "dialogs/uPrompts.h"
 #include "dialogs/uRadioGroup.h"
 #include "app/uBoardTexts.h"
+#include "app/uQtTranslation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -706,7 +707,11 @@ void TMainFrm::aAboutProgramExecute()
     dialogFactory().AboutDialog(this)->exec();
 }
 
-void TMainFrm::ApplyIniSettings() { ApplyLanguageSetting(Localizer); }
+void TMainFrm::ApplyIniSettings()
+{
+    ApplyLanguageSetting(Localizer);
+    ApplyQtTranslation(Settings.Language);
+}
 
 void TMainFrm::TranslationChanged()
 {

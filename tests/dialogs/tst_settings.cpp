@@ -137,6 +137,8 @@ private slots:
         QVERIFY(QString::fromUtf8(ini.readAll()).contains("Language=Русский"));
         QCOMPARE(plain(window.aOpenPropertyList->text()), QString("Перечень имущества..."));
         QCOMPARE(window.rgDesire->itemIndex(), 1);
+        // Qt's own texts (standard buttons, file dialogs) follow the language.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
         QVERIFY2(window.lblPriceAll->text().contains("(EUR)"), qPrintable(window.lblPriceAll->text()));
 
         // Cancel changes nothing.
@@ -153,10 +155,12 @@ private slots:
         window.ApplyIniSettings();
         QCOMPARE(plain(window.aExit->text()), QString("Изход"));
         QCOMPARE(window.rgPrice->items().value(2), QString("по договорената цена"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отказ"));
         Settings.Language = "English";
         window.ApplyIniSettings();
         QCOMPARE(plain(window.miFile->title()), QString("File"));
         QCOMPARE(plain(window.aCreate->text()), QString("New calculation..."));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
         QCOMPARE(window.tvProperty->model()->headerData(1, Qt::Horizontal).toString(), QString("Item"));
         QCOMPARE(window.rgDesire->itemIndex(), 1);
 
