@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "config/uConfig.h"
+#include "config/uLocalization.h"
 #include "config/uErrors.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
@@ -38,13 +39,7 @@
 
 namespace {
 
-constexpr auto CalculationFilter = "Расчет раздела имущества|*.dop";
-constexpr auto OpenFilter = "DOP files (*.dop)|*.dop";
 constexpr auto CalculationSuffix = "dop";
-constexpr auto ReadOnlyMark = " [только чтение]";
-constexpr auto ReadOnlyNotice = "Только чтение: файл или его папка недоступны для записи";
-constexpr auto ReadOnlyHint = "Изменения выключены: файл расчета или его папка недоступны для записи. "
-                              "«Сохранить как» создаст копию, которую можно изменять.";
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -78,11 +73,11 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     sbPanel = new QLabel(this);
     sbPanel->setTextInteractionFlags(Qt::NoTextInteraction);
     sbPanel->setTextFormat(Qt::PlainText); // a file name is never markup
-    sbPanel->setToolTip(QStringLiteral("Двойной щелчок открывает папку с текущим расчетом"));
+    sbPanel->setToolTip(Text("sFolderHint"));
     statusBar()->addWidget(sbPanel, 1);
-    sbReadOnly = new QLabel(QString::fromUtf8(ReadOnlyNotice), this);
+    sbReadOnly = new QLabel(Text("sReadOnlyNotice"), this);
     sbReadOnly->setTextFormat(Qt::PlainText);
-    sbReadOnly->setToolTip(QString::fromUtf8(ReadOnlyHint));
+    sbReadOnly->setToolTip(Text("sReadOnlyHint"));
     sbReadOnly->setVisible(false);
     statusBar()->addPermanentWidget(sbReadOnly);
     statusBar()->installEventFilter(this);
@@ -315,8 +310,8 @@ void TMainFrm::updatePartNames()
     // The moves name where the item goes: the party, or the fixed wish text without a name.
     const QString first = row ? ShortText(row->FirstPart, 60) : QString();
     const QString second = row ? ShortText(row->SecondPart, 60) : QString();
-    aMoveToFirstPart->setText(first.trimmed().isEmpty() ? QStringLiteral("супругу") : first);
-    aMoveToSecondPart->setText(second.trimmed().isEmpty() ? QStringLiteral("супруге") : second);
+    aMoveToFirstPart->setText(first.trimmed().isEmpty() ? Text("sWishFirstPart") : first);
+    aMoveToSecondPart->setText(second.trimmed().isEmpty() ? Text("sWishSecondPart") : second);
 }
 
 void TMainFrm::updateCaption()
@@ -326,7 +321,7 @@ void TMainFrm::updateCaption()
     if (!open)
         setWindowTitle(GetInterfaceText(QStringLiteral("sAppName")));
     else if (conDm->readOnly())
-        setWindowTitle(QFileInfo(m_curFilePath).fileName() + QString::fromUtf8(ReadOnlyMark));
+        setWindowTitle(QFileInfo(m_curFilePath).fileName() + Text("sReadOnlyMark"));
     else
         setWindowTitle(QString());
     setWindowFilePath(QString()); // so that setting the path below always renames the window
@@ -408,7 +403,7 @@ void TMainFrm::FormShow()
     EnableCalculationCommands(conDm && conDm->connected());
     // A file opened from the file manager that has been moved or deleted since.
     if (!path.isEmpty())
-        prompts().error(this, QString::fromUtf8(FileNotFoundMessage).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        prompts().error(this, Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 void TMainFrm::resizeEvent(QResizeEvent *event)
@@ -481,7 +476,7 @@ void TMainFrm::OpenCalculation(const QString &path)
     if (!compatible) {
         sbPanel->clear();
         EnableCalculationCommands(conDm->connected());
-        prompts().message(this, QStringLiteral("Несовместимый файл"));
+        prompts().message(this, Text("sMsgIncompatibleFile"));
         return;
     }
     // The path is taken only once the board has read the file: a file that fails on the way
@@ -494,30 +489,30 @@ void TMainFrm::OpenCalculation(const QString &path)
 
 void TMainFrm::aCreateExecute()
 {
-    const QString path = prompts().saveFileName(this, QStringLiteral("Создать новый расчет"),
-                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix),
+    const QString path = prompts().saveFileName(this, Text("sCaptionCreateCalc"), Text("sCalcFilter"),
+                                                QLatin1String(CalculationSuffix),
                                                 dialogFolder());
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path))
-        throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
+        throw DolmiraError(Text("sMsgFileExists"));
     CreateCalculation(path);
 }
 
 void TMainFrm::aOpenExecute()
 {
-    const QString path = prompts().openFileName(this, QString::fromUtf8(OpenFilter), dialogFolder());
+    const QString path = prompts().openFileName(this, Text("sOpenFilter"), dialogFolder());
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile())
-        throw DolmiraError(QStringLiteral("File does not exist."));
+        throw DolmiraError(Text("sMsgFileDoesNotExist"));
     OpenCalculation(path);
 }
 
 void TMainFrm::aSaveAsExecute()
 {
-    const QString path = prompts().saveFileName(this, QStringLiteral("Сохранить расчет как..."),
-                                                QString::fromUtf8(CalculationFilter), QLatin1String(CalculationSuffix),
+    const QString path = prompts().saveFileName(this, Text("sCaptionSaveCalcAs"), Text("sCalcFilter"),
+                                                QLatin1String(CalculationSuffix),
                                                 dialogFolder());
     if (path.isEmpty())
         return;
@@ -528,7 +523,7 @@ void TMainFrm::aSaveAsExecute()
     } catch (const DolmiraError &) {
         // The open calculation stays open and unchanged; a file that was at the target is
         // replaced only by a complete copy.
-        prompts().message(this, QStringLiteral("При сохранении файла произошла ошибка"));
+        prompts().message(this, Text("sMsgSaveFailed"));
         return;
     }
     OpenCalculation(target.absoluteFilePath());
@@ -740,5 +735,10 @@ void TMainFrm::TranslationChanged()
     rgPrice->setTitle(text("sRgPrice"));
     rgPrice->setItems({text("sRgPriceFirstPart"), text("sRgPriceSecondPart"), text("sRgPriceExpert")});
     aMoveToUnallocated->setText(text("sLblUnallocated"));
+    aOpenCurCalculationDir->setText(text("sMiOpenCalcFolder"));
+    sbPanel->setToolTip(text("sFolderHint"));
+    sbReadOnly->setText(text("sReadOnlyNotice"));
+    sbReadOnly->setToolTip(text("sReadOnlyHint"));
+    updatePartNames();
     Accelerators::Assign(menuBar());
 }

@@ -192,7 +192,7 @@ void MakeDocument(const DocumentRequest &request, int suite, bool translated, QT
     TBoard board(dm);
     // A document only reads the calculation: the file stays exactly as it is.
     if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
-        throw DolmiraError(QStringLiteral("Несовместимый файл: «%1».").arg(request.calculation));
+        throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     const DocumentTarget target{QFileInfo(request.output).absoluteFilePath()};
     board.Show(request.variant, request.price);
     if (request.claim) {

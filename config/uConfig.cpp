@@ -1,4 +1,5 @@
 #include "config/uConfig.h"
+#include "config/uLocalization.h"
 
 #include <QCoreApplication>
 
@@ -138,7 +139,7 @@ void SaveIniSettings()
     };
     for (const auto &[key, value] : values)
         if (!ini.writeString(section, key, value))
-            throw DolmiraError(QStringLiteral("Unable to write to %1").arg(ini.path()));
+            throw DolmiraError(Text("sMsgSettingsNotWritten").arg(ini.path()));
 }
 
 void GetSpecialFolderPath(int folder, QString &path)

@@ -116,6 +116,80 @@ const BuiltInText builtInTexts[] = {
     {"sDateNotSet", "not set"},
     {"sClaimWarnings", "Before the claim is made:"},
     {"sClaimGoOn", "Make the claim all the same?"},
+    // Messages, titles and fixed lists: the built-in texts are those the program always showed.
+    {"sCalcFilter", "Расчет раздела имущества|*.dop"},
+    {"sCaptionCreateCalc", "Создать новый расчет"},
+    {"sCaptionSaveCalcAs", "Сохранить расчет как..."},
+    {"sReadOnlyMark", " [только чтение]"},
+    {"sReadOnlyNotice", "Только чтение: файл или его папка недоступны для записи"},
+    {"sReadOnlyHint", "Изменения выключены: файл расчета или его папка недоступны для записи. «Сохранить как» создаст копию, которую можно изменять."},
+    {"sFolderHint", "Двойной щелчок открывает папку с текущим расчетом"},
+    {"sMiOpenCalcFolder", "Открыть папку с текущим расчетом"},
+    {"sWishNone", "не распределено"},
+    {"sWishFirstPart", "супругу"},
+    {"sWishSecondPart", "супруге"},
+    {"sWishColumnFirstPart", "Супруг"},
+    {"sWishColumnSecondPart", "Супруга"},
+    {"sHintExportToWord", "Экспорт в MS Word"},
+    {"sRgOfficeSuite", "Офис"},
+    {"sBtnOpenFolder", "Открыть папку"},
+    {"sInvalidValue", "недопустимое значение"},
+    {"sInvalidValueHint", "В файле записано не число или число больше 10^15. Значение не учитывается в суммах; введите стоимость заново."},
+    {"sInvalidLeftOut", " (не учтено недопустимых значений: %1)"},
+    {"sMsgIncompatibleFile", "Несовместимый файл"},
+    {"sMsgIncompatibleFileNamed", "Несовместимый файл: «%1»."},
+    {"sMsgFileExists", "Файл с таким именем уже существует."},
+    {"sMsgSaveFailed", "При сохранении файла произошла ошибка"},
+    {"sMsgFileDoesNotExist", "File does not exist."},
+    {"sMsgFileNotFound", "Файл «%1» не найден."},
+    {"sMsgFileGone", "Файл «%1» больше не существует: он удален или перемещен. Изменение не сохранено. Расчет еще открыт: «Сохранить как» сохранит его в новый файл."},
+    {"sMsgFileBusy", "Файл «%1» занят другой программой."},
+    {"sMsgFileReadOnly", "Файл «%1» доступен только для чтения: изменение не сохранено."},
+    {"sMsgCannotOpenFile", "Не удалось открыть файл «%1»."},
+    {"sMsgCannotCreateFile", "Не удалось создать файл «%1»."},
+    {"sMsgFileIoError", "Ошибка чтения или записи файла «%1»."},
+    {"sMsgDiskFull", "Не хватает места на диске для файла «%1»."},
+    {"sMsgFileTimedOut", "Работа с файлом «%1» остановлена: она длилась дольше %2 с. Вероятно, файл не является файлом расчета."},
+    {"sMsgNotCalcFile", "Файл «%1» не является файлом расчета."},
+    {"sMsgWriteFailed", "Не удалось записать изменение в файл «%1»."},
+    {"sMsgCreateCalcFailed", "Не удалось создать файл расчета «%1»."},
+    {"sMsgCopyFailed", "Не удалось сохранить копию расчета в файл «%1»."},
+    {"sMsgFileOpenElsewhere", "Файл «%1» открыт: копия не может заменить его."},
+    {"sMsgFolderNotFound", "Папка «%1» не найдена."},
+    {"sMsgNoFolderViewer", "Не удалось открыть папку «%1»: не найдена программа, которая ее показывает."},
+    {"sMsgDeleteItem", "Удалить запись «%1»?"},
+    {"sMsgNegativeValue", "Стоимость «%1» отрицательная. Сохранить ее?"},
+    {"sMsgNotANumber", "'%1' is not a valid number"},
+    {"sMsgNumberTooLarge", "'%1' is too large: a value must not exceed 10^15"},
+    {"sMsgUnknownError", "Unknown error"},
+    {"sMsgNotConnected", "Error! Not connected!"},
+    {"sMsgTemplateMissing", "Шаблон иска не найден: «%1»."},
+    {"sMsgFolderNotCreated", "The folder \"%1\" cannot be created."},
+    {"sMsgDocumentNotShown", "The document was saved as \"%1\", but no application was found to open it. Open it by hand."},
+    {"sMsgLanguageFileMissing", "The language file \"%1\" was not found. The interface keeps its current language."},
+    {"sMsgSettingsNotWritten", "Unable to write to %1"},
+    {"sMsgOfficeStopped", "LibreOffice stopped while the document was being made.\n(%1)"},
+    {"sMsgOfficeNotInstalled", "LibreOffice is not installed (%1 not found)"},
+    {"sMsgOfficeNotStarted", "LibreOffice cannot be started (%1)"},
+    {"sMsgOfficeNoAnswer", "LibreOffice did not answer within %1 seconds"},
+    {"sMsgOfficeUnreachable", "LibreOffice cannot be reached: %1"},
+    {"sWarnNoClaimant", "Не указано имя истца."},
+    {"sWarnNoDefendant", "Не указано имя ответчика."},
+    {"sWarnUnallocated", "Не распределено имущество, которое не войдёт в требования о разделе: %1."},
+    {"sWarnUnpriced", "Не указана стоимость имущества: %1."},
+    {"sWarnMissingDetails", "Не заполнены обязательные сведения: %1."},
+    {"sDetailClaimantBirthDate", "дата рождения истца"},
+    {"sDetailClaimantBirthPlace", "место рождения истца"},
+    {"sDetailClaimantIdentifier", "идентификатор истца"},
+    {"sDetailClaimantAddress", "адрес истца"},
+    {"sDetailCourt", "суд"},
+    {"sWarnNotRubles", "Валюта расчёта «%1» — не рубли: государственная пошлина не рассчитана."},
+    {"sOpenFilter", "DOP files (*.dop)|*.dop"},
+    {"sMsgPadegBadCase", "Недопустимое значение падежа"},
+    {"sMsgPadegBadGender", "Недопустимое значение рода"},
+    {"sMsgPadegBuffer", "Размер буфера недостаточен для размещения результата преобразования ФИО"},
+    {"sMsgPadegUnknownCode", "Неизвестный код ошибки: %1"},
+    {"sMsgPadegNoFunction", "Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";
@@ -213,6 +287,18 @@ void InterfaceTextRegistry::addListener(TranslationListener *listener)
 void InterfaceTextRegistry::removeListener(TranslationListener *listener) { m_listeners.removeAll(listener); }
 
 QString GetInterfaceText(const QString &name) { return InterfaceTextRegistry::instance().GetInterfaceText(name); }
+
+QString Text(const char *name)
+{
+    const InterfaceTextRegistry &registry = InterfaceTextRegistry::instance();
+    const QString key = QLatin1String(name);
+    if (registry.isRegistered(key))
+        return registry.GetInterfaceText(key);
+    for (const BuiltInText &entry : builtInTexts)
+        if (key.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(entry.text);
+    return key;
+}
 
 void RegisterInterfaceTexts() { InterfaceTextRegistry::instance().RegisterInterfaceTexts(); }
 
@@ -320,7 +406,7 @@ void ApplyLanguageSetting(TLocalizer &localizer)
         return;
     const QString path = ResourceFolder() + QStringLiteral("/lang/") + Settings.Language + QStringLiteral(".lng");
     if (!QFileInfo(path).isFile())
-        throw DolmiraError(QStringLiteral("The language file \"%1\" was not found. The interface keeps its current language.")
+        throw DolmiraError(Text("sMsgLanguageFileMissing")
                                .arg(QDir::toNativeSeparators(path)));
     localizer.SetActive(false);
     localizer.LoadFromFile(path);

@@ -41,6 +41,9 @@ private:
 };
 
 QString GetInterfaceText(const QString &name);
+// An interface text by name, for messages that may be made before the registry is filled
+// (then the built-in text).
+QString Text(const char *name);
 void RegisterInterfaceTexts();
 
 // One language of a language file: its locale and its texts (lower-case name -> text).

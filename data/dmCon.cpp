@@ -5,6 +5,7 @@
 #include "data/uPropertyQuery.h"
 
 #include "config/uConfig.h"
+#include "config/uLocalization.h"
 #include "config/uErrors.h"
 
 #include <QDir>
@@ -110,7 +111,7 @@ void TconDm::CreateDatabase(const QString &path)
 {
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
-        throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
+        throw DolmiraError(Text("sMsgFileExists"));
     FileCopy::CreateWhole(path, [](const QString &part) {
         sql::Database db;
         db.open(part, true);
@@ -131,7 +132,7 @@ void TconDm::CopyTo(const QString &path)
     const QFileInfo target(path);
     // A copy onto the open file itself would destroy it.
     if (target.exists() && target.canonicalFilePath() == QFileInfo(m_db.path()).canonicalFilePath())
-        throw DolmiraError(QStringLiteral("Файл «%1» открыт: копия не может заменить его.")
+        throw DolmiraError(Text("sMsgFileOpenElsewhere")
                                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
     // Copied through the engine into a hidden file beside the target, which then replaces the
     // target in one rename.

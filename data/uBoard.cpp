@@ -6,6 +6,7 @@
 #include "data/uPropertyQuery.h"
 
 #include "config/uConfig.h"
+#include "config/uLocalization.h"
 #include "config/uErrors.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ bool TBoard::Open(const QString &path, Access access)
 {
     m_dm.close();
     if (!QFileInfo(path).isFile())
-        throw DolmiraError(QString::fromUtf8(FileNotFoundMessage).arg(QDir::toNativeSeparators(path)));
+        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(path)));
     try {
         if (access == Access::ReadOnly)
             m_dm.OpenDBReadOnly(QFileInfo(path).absoluteFilePath());
@@ -129,7 +130,7 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
     const QString money = QStringLiteral(" (") + currency + QStringLiteral("): ");
     const auto count = [&](const GridTotal &t) { return captions.propertyCount + u' ' + QString::number(t.count); };
     const auto leftOut = [](int invalid) {
-        return invalid > 0 ? QStringLiteral(" (не учтено недопустимых значений: %1)").arg(invalid) : QString();
+        return invalid > 0 ? Text("sInvalidLeftOut").arg(invalid) : QString();
     };
     const auto price = [&](const GridTotal &t) {
         return captions.propertyPrice + money + NumberText(t.sum, locale) + leftOut(t.invalid);

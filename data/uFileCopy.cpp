@@ -1,6 +1,7 @@
 #include "data/uFileCopy.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +56,9 @@ void CreateWhole(const QString &path, const std::function<void(const QString &pa
     QFile::remove(part);
     if (!linked) {
         if (error == EEXIST)
-            throw DolmiraError(QStringLiteral("Файл с таким именем уже существует."));
-        throw DolmiraError(QStringLiteral("Не удалось создать файл расчета «%1».\n%2")
-                               .arg(QDir::toNativeSeparators(target.absoluteFilePath()),
-                                    QString::fromLocal8Bit(strerror(error))));
+            throw DolmiraError(Text("sMsgFileExists"));
+        throw DolmiraError(Text("sMsgCreateCalcFailed").arg(QDir::toNativeSeparators(target.absoluteFilePath())) +
+                           u'\n' + QString::fromLocal8Bit(strerror(error)));
     }
     syncFolder(target.absolutePath());
 }
@@ -77,9 +77,8 @@ void ReplaceWhole(const QString &path, const std::function<void(const QString &p
     if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         const int error = errno;
         QFile::remove(part);
-        throw DolmiraError(QStringLiteral("Не удалось сохранить копию расчета в файл «%1».\n%2")
-                               .arg(QDir::toNativeSeparators(target.absoluteFilePath()),
-                                    QString::fromLocal8Bit(strerror(error))));
+        throw DolmiraError(Text("sMsgCopyFailed").arg(QDir::toNativeSeparators(target.absoluteFilePath())) + u'\n' +
+                           QString::fromLocal8Bit(strerror(error)));
     }
     syncFolder(target.absolutePath());
 }

@@ -1,5 +1,7 @@
 #include "data/uPropertyQuery.h"
 
+#include "config/uLocalization.h"
+
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uMime.h"
@@ -175,8 +177,8 @@ QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
 
     if (const PropertyFields field = valuationField(index.column()); item->invalid & field) {
         switch (role) {
-        case Qt::DisplayRole: return QString::fromUtf8(InvalidValueText);
-        case Qt::ToolTipRole: return QString::fromUtf8(InvalidValueHint);
+        case Qt::DisplayRole: return Text("sInvalidValue");
+        case Qt::ToolTipRole: return Text("sInvalidValueHint");
         case Qt::TextAlignmentRole: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         case ValueRole: return QVariant(QMetaType(QMetaType::Double));
         default: return {};

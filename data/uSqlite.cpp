@@ -1,6 +1,7 @@
 #include "data/uSqlite.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,29 +29,26 @@ QString lead(int rc, Work work)
     // The file was deleted or renamed while open: the connection still reads the data it
     // had, and a copy of it can be saved, but nothing can be written under the old name.
     if (rc == SQLITE_READONLY_DBMOVED)
-        return QStringLiteral("Файл «%1» больше не существует: он удален или перемещен. Изменение не сохранено. "
-                              "Расчет еще открыт: «Сохранить как» сохранит его в новый файл.");
+        return Text("sMsgFileGone");
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("Файл «%1» занят другой программой.");
+    case SQLITE_LOCKED: return Text("sMsgFileBusy");
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return QStringLiteral("Файл «%1» доступен только для чтения: изменение не сохранено.");
+    case SQLITE_AUTH: return Text("sMsgFileReadOnly");
     case SQLITE_CANTOPEN:
-        return work == Work::Read ? QStringLiteral("Не удалось открыть файл «%1».")
-                                  : QStringLiteral("Не удалось создать файл «%1».");
-    case SQLITE_IOERR: return QStringLiteral("Ошибка чтения или записи файла «%1».");
-    case SQLITE_FULL: return QStringLiteral("Не хватает места на диске для файла «%1».");
+        return work == Work::Read ? Text("sMsgCannotOpenFile") : Text("sMsgCannotCreateFile");
+    case SQLITE_IOERR: return Text("sMsgFileIoError");
+    case SQLITE_FULL: return Text("sMsgDiskFull");
     case SQLITE_INTERRUPT:
-        return QStringLiteral("Работа с файлом «%1» остановлена: она длилась дольше %2 с. "
-                              "Вероятно, файл не является файлом расчета.");
+        return Text("sMsgFileTimedOut");
     default: break;
     }
     switch (work) {
-    case Work::Read: return QStringLiteral("Файл «%1» не является файлом расчета.");
-    case Work::Write: return QStringLiteral("Не удалось записать изменение в файл «%1».");
-    case Work::Create: return QStringLiteral("Не удалось создать файл расчета «%1».");
-    case Work::Copy: return QStringLiteral("Не удалось сохранить копию расчета в файл «%1».");
+    case Work::Read: return Text("sMsgNotCalcFile");
+    case Work::Write: return Text("sMsgWriteFailed");
+    case Work::Create: return Text("sMsgCreateCalcFailed");
+    case Work::Copy: return Text("sMsgCopyFailed");
     }
     return {};
 }

@@ -53,17 +53,17 @@ std::optional<double> ParseValuation(const QString &typed, QString *problem)
     if (!ok)
         value = QLocale::c().toDouble(text, &ok);
     if (!ok || !std::isfinite(value))
-        *problem = QStringLiteral("'%1' is not a valid number").arg(text);
+        *problem = Text("sMsgNotANumber").arg(text);
     else if (!IsAmount(value))
-        *problem = QStringLiteral("'%1' is too large: a value must not exceed 10^15").arg(text);
+        *problem = Text("sMsgNumberTooLarge").arg(text);
     return value;
 }
 
 void FillWishChoices(QComboBox *box)
 {
-    box->addItem(QStringLiteral("не распределено"));
-    box->addItem(ColorIcon(iconFirstPart), QStringLiteral("супругу"), int(Wish::ToFirstPart));
-    box->addItem(ColorIcon(iconSecondPart), QStringLiteral("супруге"), int(Wish::ToSecondPart));
+    box->addItem(Text("sWishNone"));
+    box->addItem(ColorIcon(iconFirstPart), Text("sWishFirstPart"), int(Wish::ToFirstPart));
+    box->addItem(ColorIcon(iconSecondPart), Text("sWishSecondPart"), int(Wish::ToSecondPart));
 }
 
 void SelectWish(QComboBox *box, const std::optional<int> &code)
@@ -207,8 +207,8 @@ void TpropertyFrm::showItem()
         const auto [edit, field] = valuations[i];
         // What the file holds is no amount: the edit stays empty and says so until typed in.
         const bool invalid = m_item.invalid & field;
-        edit->setPlaceholderText(invalid ? QString::fromUtf8(InvalidValueText) : QString());
-        edit->setToolTip(invalid ? QString::fromUtf8(InvalidValueHint) : QString());
+        edit->setPlaceholderText(invalid ? Text("sInvalidValue") : QString());
+        edit->setToolTip(invalid ? Text("sInvalidValueHint") : QString());
         m_valuationShown[i] = edit->text();
     }
     SelectWish(cxDBImageComboBox1, m_item.ToByFirstPart);
@@ -249,7 +249,7 @@ bool TpropertyFrm::btnOkClick()
         }
         // A price below zero is most often a slip of the key, but a debt can be one.
         if ((item.*value).value_or(0) < 0 &&
-            !prompts().confirm(this, QStringLiteral("Стоимость «%1» отрицательная. Сохранить ее?").arg(edit->text().trimmed())))
+            !prompts().confirm(this, Text("sMsgNegativeValue").arg(edit->text().trimmed())))
             return refuse(edit);
         item.invalid &= ~field;
         fields |= field;

@@ -50,8 +50,9 @@ public:
         case Qt::ToolTipRole:
             if (code.isNull())
                 return {};
-            return WishOf(code.toInt()) == Wish::ToFirstPart ? QStringLiteral("Супруг")
-                   : WishOf(code.toInt()) == Wish::ToSecondPart ? QStringLiteral("Супруга") : QVariant();
+            return WishOf(code.toInt()) == Wish::ToFirstPart    ? QVariant(Text("sWishColumnFirstPart"))
+                   : WishOf(code.toInt()) == Wish::ToSecondPart ? QVariant(Text("sWishColumnSecondPart"))
+                                                                : QVariant();
         default: return QIdentityProxyModel::data(index, role);
         }
     }
@@ -123,7 +124,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tbPropertyEdit = command(QStringLiteral("Редактировать"), iconEdit, &TpropertyListFrm::miPropertyEditClick);
     tbPropertyDelete = command(QStringLiteral("Удалить"), iconDelete, &TpropertyListFrm::miPropertyDeleteClick);
     tbExportToWord = command(QStringLiteral("Экспорт в MS Word"), iconExport, &TpropertyListFrm::tbExportToWordClick);
-    tbExportToWord->setToolTip(QStringLiteral("Экспорт в MS Word"));
+    tbExportToWord->setToolTip(Text("sHintExportToWord"));
     tbPropertyAdd->setShortcut(QKeySequence(Qt::Key_Insert));
     tbPropertyDelete->setShortcut(QKeySequence::Delete);
     ToolBar1->addActions({tbPropertyAdd, tbPropertyEdit, tbPropertyDelete});
@@ -222,7 +223,7 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     tbPropertyEdit->setText(text("sBtnEdit"));
     tbPropertyDelete->setText(text("sBtnDelete"));
     tbExportToWord->setText(text("sBtnExportToWord"));
-    tbExportToWord->setToolTip(QStringLiteral("Экспорт в MS Word"));
+    tbExportToWord->setToolTip(Text("sHintExportToWord"));
     miPropertyAdd->setText(text("sBtnAdd"));
     miPropertyEdit->setText(text("sBtnEdit"));
     miPropertyDelete->setText(text("sBtnDelete"));
@@ -260,7 +261,8 @@ void TpropertyListFrm::miPropertyDeleteClick()
     const ItemKey item = tvProperty->currentItemKey();
     if (item < 0)
         return;
-    if (!prompts().confirm(this, QStringLiteral("Удалить запись?")))
+    const PropertyItem *shown = qProperty->rowAt(tvProperty->currentIndex().row());
+    if (!prompts().confirm(this, Text("sMsgDeleteItem").arg(ShortText(shown ? shown->Description : QString(), 80))))
         return;
     const int row = tvProperty->currentIndex().row();
     m_dm.deleteProperty(item);

@@ -48,7 +48,7 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
 
     rgOfficeSuite = new TRadioGroup(this);
     rgOfficeSuite->setGeometry(8, 62, 293, 75);
-    rgOfficeSuite->setTitle(QStringLiteral("Офис"));
+    rgOfficeSuite->setTitle(Text("sRgOfficeSuite"));
     rgOfficeSuite->setItems({QStringLiteral("Microsoft Office"), QStringLiteral("Libre Office (Open Office)")});
 
     // Tab goes as the eye reads, top to bottom; OK still has the focus when the dialog opens.

@@ -3,6 +3,7 @@
 #include "dialogs/uPrompts.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -15,14 +16,14 @@ void ReportException(QWidget *parent, std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const SilentAbort &) {
     } catch (const DocumentNotShown &e) {
-        if (prompts().offer(parent, e.message(), QStringLiteral("Открыть папку")))
+        if (prompts().offer(parent, e.message(), Text("sBtnOpenFolder")))
             OpenFolder(parent, QFileInfo(e.path()).absolutePath());
     } catch (const DolmiraError &e) {
         prompts().error(parent, e.message());
     } catch (const std::exception &e) {
         prompts().error(parent, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        prompts().error(parent, QStringLiteral("Unknown error"));
+        prompts().error(parent, Text("sMsgUnknownError"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/uPrompts.h"
 
+#include "config/uLocalization.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -106,8 +108,7 @@ void OpenFolder(QWidget *parent, const QString &folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir())
-        prompts().error(parent, QStringLiteral("Папка «%1» не найдена.").arg(shown));
+        prompts().error(parent, Text("sMsgFolderNotFound").arg(shown));
     else if (!prompts().openUrl(QUrl::fromLocalFile(folder)))
-        prompts().error(parent, QStringLiteral("Не удалось открыть папку «%1»: не найдена программа, которая ее "
-                                               "показывает.").arg(shown));
+        prompts().error(parent, Text("sMsgNoFolderViewer").arg(shown));
 }

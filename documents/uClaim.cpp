@@ -3,6 +3,7 @@
 #include "documents/uPadeg.h"
 
 #include "config/uConfig.h"
+#include "config/uLocalization.h"
 #include "config/uErrors.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
@@ -48,7 +49,7 @@ namespace {
 void RequireTemplate(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        throw DolmiraError(QStringLiteral("Шаблон иска не найден: «%1».").arg(QDir::toNativeSeparators(path)));
+        throw DolmiraError(Text("sMsgTemplateMissing").arg(QDir::toNativeSeparators(path)));
 }
 
 // How one office replaces text: every occurrence of `find` by `replacement`.

@@ -1,5 +1,7 @@
 #include "documents/uClaimCase.h"
 
+#include "config/uLocalization.h"
+
 #include "documents/uClaim.h"
 #include "documents/uCourtText.h"
 #include "documents/uPadeg.h"
@@ -105,30 +107,28 @@ QStringList ClaimWarnings(const ClaimCase &claim)
         return list.join(QStringLiteral(", "));
     };
     if (claim.parties.claimant.trimmed().isEmpty())
-        warnings << QStringLiteral("Не указано имя истца.");
+        warnings << Text("sWarnNoClaimant");
     if (claim.parties.defendant.trimmed().isEmpty())
-        warnings << QStringLiteral("Не указано имя ответчика.");
+        warnings << Text("sWarnNoDefendant");
     if (!claim.unallocated.isEmpty())
-        warnings << QStringLiteral("Не распределено имущество, которое не войдёт в требования о разделе: %1.")
-                        .arg(quoted(claim.unallocated));
+        warnings << Text("sWarnUnallocated").arg(quoted(claim.unallocated));
     if (!claim.unpriced.isEmpty())
-        warnings << QStringLiteral("Не указана стоимость имущества: %1.").arg(quoted(claim.unpriced));
+        warnings << Text("sWarnUnpriced").arg(quoted(claim.unpriced));
     QStringList missing;
     if (claim.claimantDetail(CaseDetail::BirthDate).trimmed().isEmpty())
-        missing << QStringLiteral("дата рождения истца");
+        missing << Text("sDetailClaimantBirthDate");
     if (claim.claimantDetail(CaseDetail::BirthPlace).trimmed().isEmpty())
-        missing << QStringLiteral("место рождения истца");
+        missing << Text("sDetailClaimantBirthPlace");
     if (claim.claimantDetail(CaseDetail::Identifier).trimmed().isEmpty())
-        missing << QStringLiteral("идентификатор истца");
+        missing << Text("sDetailClaimantIdentifier");
     if (claim.parties.claimantAddress.trimmed().isEmpty())
-        missing << QStringLiteral("адрес истца");
+        missing << Text("sDetailClaimantAddress");
     if (claim.details.value(CaseDetail::Court).trimmed().isEmpty())
-        missing << QStringLiteral("суд");
+        missing << Text("sDetailCourt");
     if (!missing.isEmpty())
-        warnings << QStringLiteral("Не заполнены обязательные сведения: %1.").arg(missing.join(QStringLiteral(", ")));
+        warnings << Text("sWarnMissingDetails").arg(missing.join(QStringLiteral(", ")));
     if (claim.figures && !claim.figures->duty)
-        warnings << QStringLiteral("Валюта расчёта «%1» — не рубли: государственная пошлина не рассчитана.")
-                        .arg(claim.currency);
+        warnings << Text("sWarnNotRubles").arg(claim.currency);
     return warnings;
 }
 

@@ -1,6 +1,7 @@
 #include "documents/uDocumentOutput.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 #include "office/uOpenOffice.h"
 #include "office/uOutputFile.h"
 #include "office/uWord.h"
@@ -32,7 +33,7 @@ void ConnectWriter(TOOWriter &writer)
 {
     writer.SetConnect(true);
     if (!writer.Connect())
-        throw DolmiraError(QStringLiteral("Error! Not connected!"));
+        throw DolmiraError(Text("sMsgNotConnected"));
 }
 
 void FinishInWord(TWord &word, const DocumentTarget &target)

@@ -1,6 +1,7 @@
 #include "documents/uPadeg.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,10 +31,10 @@ struct Releaser {
 QString messageForCode(qint32 code)
 {
     switch (code) {
-    case -1: return QStringLiteral("Недопустимое значение падежа");
-    case -2: return QStringLiteral("Недопустимое значение рода");
-    case -3: return QStringLiteral("Размер буфера недостаточен для размещения результата преобразования ФИО");
-    default: return QStringLiteral("Неизвестный код ошибки: ") + QString::number(code);
+    case -1: return Text("sMsgPadegBadCase");
+    case -2: return Text("sMsgPadegBadGender");
+    case -3: return Text("sMsgPadegBuffer");
+    default: return Text("sMsgPadegUnknownCode").arg(code);
     }
 }
 
@@ -85,7 +86,7 @@ QString DeclineFullName(const QString &fullName, int padeg)
     QString result;
     auto decline = reinterpret_cast<GetFIOPadegFSASFn>(dlsym(libraryHandle, ExportName));
     if (!decline)
-        throw DolmiraError(QStringLiteral("Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"));
+        throw DolmiraError(Text("sMsgPadegNoFunction"));
 
     // The library reads and writes Windows-1251 only. A name with a letter outside it (Ә, Ү,
     // ü, ç) would reach it with "?" in that place and come back so: it is given back as typed,

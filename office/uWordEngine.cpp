@@ -4,6 +4,7 @@
 #include "office/uDocx.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -624,12 +625,11 @@ private:
     {
         const QDir folder(outputFolder());
         if (!folder.mkpath(QStringLiteral(".")))
-            throw DolmiraError(QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder.path())));
+            throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
         const QString path = uniqueName(folder);
         doc.save(path);
         if (!openerSetting()(path))
-            throw DocumentNotShown(QStringLiteral("The document was saved as \"%1\", but no application was found to "
-                                                  "open it. Open it by hand.")
+            throw DocumentNotShown(Text("sMsgDocumentNotShown")
                                        .arg(QDir::toNativeSeparators(path)),
                                    path);
     }

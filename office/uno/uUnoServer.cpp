@@ -4,6 +4,7 @@
 #include "office/uOpenOffice.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <com/sun/star/beans/XExactName.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
@@ -97,7 +98,7 @@ DolmiraError officeError(const css::uno::Any &exception, const Office &office)
     css::uno::Exception e;
     exception >>= e;
     if (exception.getValueType() == cppu::UnoType<css::lang::DisposedException>::get() || !answers(office))
-        return DolmiraError(QStringLiteral("LibreOffice stopped while the document was being made.\n(%1)").arg(toQ(e.Message)));
+        return DolmiraError(Text("sMsgOfficeStopped").arg(toQ(e.Message)));
     return DolmiraError(toQ(e.Message));
 }
 
@@ -430,7 +431,7 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
     }
     const QString program = QString::fromUtf8(qgetenv("UNO_PATH")) + QStringLiteral("/soffice");
     if (!QFileInfo(program).isExecutable())
-        throw DolmiraError(QStringLiteral("LibreOffice is not installed (%1 not found)").arg(program));
+        throw DolmiraError(Text("sMsgOfficeNotInstalled").arg(program));
     const QString pipe = QStringLiteral("pipe,name=dolmira%1_%2;urp")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -453,7 +454,7 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
     }
     const pid_t pid = spawnOffice(program, arguments);
     if (pid <= 0)
-        throw DolmiraError(QStringLiteral("LibreOffice cannot be started (%1)").arg(program));
+        throw DolmiraError(Text("sMsgOfficeNotStarted").arg(program));
     started.pid = pid;
     QDeadlineTimer deadline(StartTimeoutMs);
     for (;;) {
@@ -462,7 +463,7 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
         if (deadline.hasExpired()) {
             // Whatever was started and never answered must not outlive the attempt.
             killStartedOffice(SIGKILL);
-            throw DolmiraError(QStringLiteral("LibreOffice did not answer within %1 seconds").arg(StartTimeoutMs / 1000));
+            throw DolmiraError(Text("sMsgOfficeNoAnswer").arg(StartTimeoutMs / 1000));
         }
         QThread::msleep(100);
     }
@@ -535,7 +536,7 @@ OleObject createServiceManager()
         cachedFor = connection;
         return OleObject::make<UnoObject>(office, Any(office->manager));
     } catch (const css::uno::Exception &e) {
-        throw DolmiraError(QStringLiteral("LibreOffice cannot be reached: %1").arg(messageOf(e)));
+        throw DolmiraError(Text("sMsgOfficeUnreachable").arg(messageOf(e)));
     }
 }
 

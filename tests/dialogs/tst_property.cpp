@@ -341,7 +341,7 @@ private slots:
         list.tvProperty->setCurrentIndex(model->index(1, 1));
         stub.confirmAnswers << false;
         list.tbPropertyDelete->trigger();
-        QCOMPARE(stub.questions, QStringList{"Удалить запись?"});
+        QCOMPARE(stub.questions, QStringList{"Удалить запись «b»?"}); // the item is named
         QCOMPARE(queryColumn(file, "SELECT Description FROM property"), (QStringList{"a", "b"}));
         stub.confirmAnswers << true;
         list.tbPropertyDelete->trigger();

@@ -2,6 +2,7 @@
 #include "app/uCommandLine.h"
 #include "config/uConfig.h"
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "data/uPropertyQuery.h"
@@ -607,6 +608,39 @@ private slots:
         QCOMPARE(testlib::readWithPythonDocx(path("bare.docx")).filter(QRegularExpression("^R\\|Предмет")).size(), 400);
         QVERIFY(run({"--claim", file, "-o", path("bare claim.docx"), "--suite", "word"}, 1, bare).contains("isk.dot"));
     }
+    // Every text the program shows, messages included, in the language chosen: English
+    // without a Cyrillic letter, Bulgarian without the letters only Russian uses.
+    void printedTextsSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("foreign");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("English") << "English" << "[\\x{0400}-\\x{04FF}]" << "sMsgDeleteItem=Delete «%1»?";
+        QTest::newRow("Bulgarian") << "Български" << "[ыэёЫЭЁ]" << "sMsgDeleteItem=Да се изтрие ли «%1»?";
+        QTest::newRow("Russian") << "Русский" << "(?!)" << "sMsgDeleteItem=Удалить запись «%1»?";
+    }
+
+    void printedTextsSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, foreign);
+        QFETCH(QString, sample);
+        const QString before = Settings.Language;
+        Settings.Language = language;
+        SaveIniSettings();
+        const Outcome outcome = runDolmira({"--print-interface-texts"}, DOLMIRA_SOURCE_DIR "/resources");
+        Settings.Language = before;
+        SaveIniSettings();
+        QCOMPARE(outcome.code, 0);
+        QCOMPARE(outcome.err, QString());
+        const QStringList lines = outcome.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), InterfaceTextRegistry::instance().names().size());
+        QVERIFY(lines.contains(sample));
+        const QRegularExpression pattern(foreign);
+        for (const QString &line : lines)
+            QVERIFY2(!line.section(u'=', 1).contains(pattern), qPrintable(line));
+    }
+
     // Where the document goes never costs the user a file. The calculation itself (under any
     // name), a link and a folder are refused before anything is made; a file that cannot be
     // written leaves nothing behind, no hidden file either; a file that is there is replaced
