@@ -184,6 +184,8 @@ const BuiltInText builtInTexts[] = {
     {"sDetailClaimantAddress", "адрес истца"},
     {"sDetailCourt", "суд"},
     {"sWarnNotRubles", "Валюта расчёта «%1» — не рубли: государственная пошлина не рассчитана."},
+    {"sMsgClaimValuePositive", "Цена иска должна быть больше нуля: «%1»."},
+    {"sMoreItems", "и ещё %1"},
     {"sOpenFilter", "DOP files (*.dop)|*.dop"},
     {"sMsgPadegBadCase", "Недопустимое значение падежа"},
     {"sMsgPadegBadGender", "Недопустимое значение рода"},

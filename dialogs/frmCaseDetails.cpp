@@ -1,6 +1,7 @@
 #include "dialogs/frmCaseDetails.h"
 
 #include "dialogs/frmProperty.h"
+#include "dialogs/uCommand.h"
 #include "dialogs/uPrompts.h"
 
 #include "config/uConfig.h"
@@ -114,15 +115,17 @@ TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *paren
     layout->addWidget(buildFigures());
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (btnOkClick())
-            accept();
-    });
+    // A write that fails is told, and the dialog stays open with what was typed.
+    connect(buttons, &QDialogButtonBox::accepted, this, Guarded(this, [this] {
+                if (btnOkClick())
+                    accept();
+            }));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     ApplyInterfaceTexts();
     m_stored = m_dm.readCaseDetails();
     showDetails();
+    m_shown = details();
     if (m_dm.readOnly()) {
         for (QLineEdit *edit : findChildren<QLineEdit *>())
             edit->setReadOnly(true);
@@ -330,7 +333,7 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
         put(Of(key, Email), party->email->text());
         // The library's own form is no correction: it follows the name if that changes.
         const QString instrumental = party->instrumental->text().trimmed();
-        put(Of(key, Instrumental), instrumental == party->declined ? QString() : instrumental);
+        put(Of(key, Instrumental), instrumental == party->declined.trimmed() ? QString() : instrumental);
     }
     put(MarriageDate, marriageDate->isoDate());
     put(MarriageRegistry, edMarriageRegistry->text());
@@ -354,8 +357,12 @@ std::optional<double> TCaseDetailsFrm::typedClaimValue(QString *problem) const
     // Groups typed with blanks are taken as the user means them; a refusal names what was typed.
     QString typed = edClaimValue->text();
     typed.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
-    const std::optional<double> value = ParseValuation(typed, problem);
-    return problem->isEmpty() ? value : ParseValuation(edClaimValue->text(), problem);
+    std::optional<double> value = ParseValuation(typed, problem);
+    if (!problem->isEmpty())
+        value = ParseValuation(edClaimValue->text(), problem);
+    if (problem->isEmpty() && value && *value <= 0)
+        *problem = Text("sMsgClaimValuePositive").arg(edClaimValue->text().trimmed());
+    return value;
 }
 
 bool TCaseDetailsFrm::btnOkClick()
@@ -368,11 +375,13 @@ bool TCaseDetailsFrm::btnOkClick()
         edClaimValue->selectAll();
         return false;
     }
-    // Only what changed is written, so that OK on an untouched dialog leaves the file as it is.
+    // Only what the user changed is written, so that OK on an untouched dialog leaves the file
+    // as it is, also where the file holds a detail the dialog cannot show as stored (a date
+    // written otherwise, a number in another notation).
     QMap<QString, QString> changed;
     const QMap<QString, QString> now = details();
     for (auto it = now.cbegin(); it != now.cend(); ++it)
-        if (it.value() != m_stored.value(it.key()).trimmed())
+        if (it.value() != m_shown.value(it.key()))
             changed.insert(it.key(), it.value());
     if (!changed.isEmpty() && !m_dm.readOnly())
         m_dm.writeCaseDetails(changed);

@@ -82,6 +82,7 @@ private:
 
     TconDm &m_dm;
     const TBoard &m_board;
-    QMap<QString, QString> m_stored;
+    QMap<QString, QString> m_stored; // as read from the file
+    QMap<QString, QString> m_shown;  // details() as the dialog opened
     QMap<QString, QLabel *> m_labels; // by interface text name
 };

@@ -52,8 +52,9 @@ void RequireTemplate(const QString &path)
         throw DolmiraError(Text("sMsgTemplateMissing").arg(QDir::toNativeSeparators(path)));
 }
 
-// How one office replaces text: every occurrence of `find` by `replacement`.
-using Replace = std::function<void(const QString &find, const QString &replacement)>;
+// How one office replaces text: every occurrence of `find` by `replacement`; `asWord` asks
+// for whole words where the office tells them apart.
+using Replace = std::function<void(const QString &find, const QString &replacement, bool asWord)>;
 
 // Fills the placeholders in their order. They are first renamed to braced marks that occur in
 // no value, so that a value holding the text of a placeholder (a description with
@@ -92,13 +93,15 @@ void FillClaim(const Replace &replace, const std::function<QString(const QString
     qsizetype renamed = 0, filled = 0;
     try {
         for (; renamed < fields.size(); ++renamed)
-            replace(fields[renamed].placeholder, marks[renamed]);
+            replace(fields[renamed].placeholder, marks[renamed], true);
+        // The marks are found wherever they are: a value filled just before may end in a
+        // letter that joins the next mark into one word.
         for (; filled < marks.size(); ++filled)
-            replace(marks[filled], texts[filled]);
+            replace(marks[filled], texts[filled], false);
     } catch (...) {
         for (qsizetype i = filled; i < renamed; ++i) {
             try {
-                replace(marks[i], fields[i].placeholder);
+                replace(marks[i], fields[i].placeholder, false);
             } catch (...) {
                 break; // the office is gone: nothing more can be put back
             }
@@ -137,7 +140,7 @@ void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target)
     word.NewDoc(path);
     // In Word's replacement text "^" starts a code; "^^" is a caret.
     const auto literal = [](const QString &text) { return DocumentText(text).replace(u'^', QLatin1String("^^")); };
-    FillClaim([&word](const QString &find, const QString &replacement) { word.FindAndReplace(find, replacement); },
+    FillClaim([&word](const QString &find, const QString &replacement, bool) { word.FindAndReplace(find, replacement); },
               literal, QStringLiteral("^l"), claim);
     FinishInWord(word, target);
 }
@@ -152,7 +155,10 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
     // template. A document that goes to a file is never shown.
     writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
     try {
-        FillClaim([&writer](const QString &find, const QString &replacement) { writer.ReplaceAll(find, replacement, {orpWholeWords}); },
+        FillClaim(
+            [&writer](const QString &find, const QString &replacement, bool asWord) {
+                writer.ReplaceAll(find, replacement, asWord ? TOpenRP{orpWholeWords} : TOpenRP{});
+            },
                   DocumentText, QStringLiteral("\n"), claim);
         FinishInWriter(writer, target);
     } catch (...) {

@@ -62,18 +62,18 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     claim.claimantGrid = claim.figures->claimant;
     claim.claimantItems = itemsOf(board.Section(claim.claimantGrid));
     claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)));
-    // The centre also shows items that one spouse has not placed although the variant's own
-    // wish places them; only what neither party's section holds stays out of the claim.
+    // What neither party's section holds stays out of the claim: an item without the
+    // variant's wish, and one whose wish is a code another tool wrote.
     QSet<ItemKey> placed;
     for (Grid grid : {Grid::First, Grid::Second})
         for (const PropertyItem &row : board.Section(grid).rows())
             placed.insert(row.rowid);
-    for (const PropertyItem &row : board.Section(Grid::Centre).rows())
-        if (!placed.contains(row.rowid))
-            claim.unallocated << row.Description;
-    for (const PropertyItem &item : board.Items())
+    for (const PropertyItem &item : board.Items()) {
+        if (!placed.contains(item.rowid))
+            claim.unallocated << item.Description;
         if (!item.Price || item.invalid & fieldPrice)
             claim.unpriced << item.Description;
+    }
     return claim;
 }
 
@@ -100,10 +100,14 @@ QString DefendantInstrumental(const ClaimCase &claim)
 QStringList ClaimWarnings(const ClaimCase &claim)
 {
     QStringList warnings;
+    // A long list names the first items and counts the rest, so that a question stays on screen.
+    constexpr qsizetype Named = 10;
     const auto quoted = [](const QStringList &names) {
         QStringList list;
-        for (const QString &name : names)
+        for (const QString &name : names.mid(0, Named))
             list << u'«' + name + u'»';
+        if (names.size() > Named)
+            list << Text("sMoreItems").arg(names.size() - Named);
         return list.join(QStringLiteral(", "));
     };
     if (claim.parties.claimant.trimmed().isEmpty())

@@ -88,9 +88,34 @@ private slots:
         QCOMPARE(dm.readCaseDetails().keys(), (QStringList{"ClaimValue", "Representative", "SecondPartIdentifier"}));
     }
 
-    // A claim value that is no amount is refused, and nothing is written.
+    // OK on an untouched dialog writes nothing, also where the file holds what the dialog
+    // cannot show as stored: a date written otherwise, a number in another notation, a name
+    // with a blank at its end.
+    void untouchedOkKeepsWhatTheDialogCannotShow()
+    {
+        const QString file = freshFile("Иванова Мария Петровна ");
+        writeCaseDetails(file, {{"MarriageDate", "12.03.2001"}, {"ClaimValue", "5e6"}});
+        const QByteArray stored = fileHash(file);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        TCaseDetailsFrm dialog(dm, board);
+        QVERIFY(dialog.btnOkClick());
+        QCOMPARE(fileHash(file), stored);
+    }
+
+    // A claim value that is no amount, or not above zero, is refused, and nothing is written.
+    void claimValueMustBeAnAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("words") << "четыре миллиона";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-5";
+    }
+
     void claimValueMustBeAnAmount()
     {
+        QFETCH(QString, typed);
         const QString file = freshFile();
         TconDm dm;
         TBoard board(dm);
@@ -98,10 +123,10 @@ private slots:
         StubPrompts prompts;
         TCaseDetailsFrm dialog(dm, board);
         dialog.edCourt->setText("Суд");
-        dialog.edClaimValue->setText("четыре миллиона");
+        dialog.edClaimValue->setText(typed);
         QVERIFY(!dialog.btnOkClick());
         QCOMPARE(prompts.errors.size(), 1);
-        QVERIFY(prompts.errors[0].contains("четыре миллиона"));
+        QVERIFY(prompts.errors[0].contains(typed));
         QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
     }
 

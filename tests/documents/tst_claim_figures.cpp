@@ -300,6 +300,19 @@ private slots:
         QTEST(ClaimWarnings(claimOf(details, variant, currency)), "warnings");
     }
 
+    // An item whose wish is a code another tool wrote is in neither party's section: it is
+    // named as unallocated, though the other spouse's wish is set.
+    void oddWishCodeIsUnallocated()
+    {
+        const QString file = m_dir.filePath("odd.dop");
+        makeCalculation(file, {{"Flat", 1, 2, 1000, 1000, 1000}, {"Odd", 5, 1, 10, 10, 10}}, "А", "Б");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QCOMPARE(ClaimCaseOf(board, {}, "RUB").unallocated, QStringList{"Odd"});
+    }
+
     void warningsOfEmptyParties()
     {
         const QString file = m_dir.filePath("nobody.dop");

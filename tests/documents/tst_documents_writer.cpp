@@ -194,6 +194,26 @@ private slots:
         QCOMPARE(table.GetCell(2, 2).AsText(), nbsp("1~070~000,00~руб."));
     }
 
+    // Placeholders side by side are each filled, whatever letter the first value ends in
+    // (Writer fills whole words only).
+    void placeholdersSideBySide()
+    {
+        const QString folder = path("own");
+        QVERIFY(QDir().mkpath(folder + "/lang") && QDir().mkpath(folder + "/tpl"));
+        QProcess python;
+        python.start("/usr/bin/python3", {"-c",
+                                          "import sys\nfrom docx import Document\nd = Document()\n"
+                                          "d.add_paragraph('{claimant}{defendant}, {claimant-adr}.')\nd.save(sys.argv[1])\n",
+                                          folder + "/tpl/isk.dot"});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        QDir::setCurrent(folder);
+        const auto back = qScopeGuard([] { QDir::setCurrent(DOLMIRA_SOURCE_DIR "/resources"); });
+        CreateClaimInWriter({"Иванов Иван", "Иванова Мария", "г. Тверь", "г. Москва"}, {"Дом стоимостью 1 RUB"},
+                            {path("рядом.odt")});
+        Opened stored(path("рядом.odt"));
+        QCOMPARE(stored.text().trimmed(), QString("Иванов ИванИванова Мария, г. Тверь."));
+    }
+
     void divisionExport()
     {
         const QList<DivisionSection> sections{
