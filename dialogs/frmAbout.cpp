@@ -1,5 +1,6 @@
 #include "dialogs/frmAbout.h"
 
+#include "dialogs/uAccelerators.h"
 #include "dialogs/uPrompts.h"
 
 #include "config/uConfig.h"
@@ -59,6 +60,7 @@ TAboutFrm::TAboutFrm(QWidget *parent) : QDialog(parent)
     lblCompanyName->setText(GetInterfaceText(QStringLiteral("sCompanyName")));
     for (QLabel *l : {lblProgramName, lblProgramVers, lblCompanyName, lblWebSite})
         l->adjustSize();
+    Accelerators::Assign(this);
     btnOk->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/frmCaseDetails.h"
+#include "dialogs/uAccelerators.h"
 
 #include "dialogs/frmProperty.h"
 #include "dialogs/uCommand.h"
@@ -264,6 +265,7 @@ void TCaseDetailsFrm::ApplyInterfaceTexts()
     for (TDateField *field : findChildren<TDateField *>())
         field->setUnsetText(text("sDateNotSet"));
     edClaimValue->setPlaceholderText(text("sClaimValueComputed"));
+    Accelerators::Assign(this);
 }
 
 void TCaseDetailsFrm::showDetails()

@@ -1,4 +1,5 @@
 #include "dialogs/frmProperty.h"
+#include "dialogs/uAccelerators.h"
 
 #include "dialogs/uCommand.h"
 #include "dialogs/uIcons.h"
@@ -193,6 +194,7 @@ void TpropertyFrm::ApplyInterfaceTexts()
     lblToByFirstPart->setText(GetInterfaceText(QStringLiteral("sLblToByFirstPart")));
     lblToBySecondPart->setText(GetInterfaceText(QStringLiteral("sLblToBySecondPart")));
     btnCancel->setText(GetInterfaceText(QStringLiteral("sBtnCancel")));
+    Accelerators::Assign(this);
 }
 
 void TpropertyFrm::showItem()

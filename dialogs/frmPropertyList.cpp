@@ -1,4 +1,5 @@
 #include "dialogs/frmPropertyList.h"
+#include "dialogs/uAccelerators.h"
 
 #include "dialogs/frmProperty.h"
 #include "dialogs/uCommand.h"
@@ -238,6 +239,7 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     for (const auto &[column, name] : headers)
         qProperty->setHeaderData(column, Qt::Horizontal, text(name));
     btnCancel->setText(text("sBtnCancel"));
+    Accelerators::Assign(this);
 }
 
 void TpropertyListFrm::editItem(ItemKey item)

@@ -1,4 +1,5 @@
 #include "dialogs/frmSettings.h"
+#include "dialogs/uAccelerators.h"
 
 #include "dialogs/uRadioGroup.h"
 
@@ -71,6 +72,9 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     cmbLanguage->setCurrentIndex(indexIgnoringCase(cmbLanguage, Settings.Language));
     cmbCurrency->setCurrentIndex(indexIgnoringCase(cmbCurrency, Settings.Currency));
     rgOfficeSuite->setItemIndex(Settings.OfficeSuite < 0 ? -1 : std::min(Settings.OfficeSuite, 1));
+    lblLanguage->setBuddy(cmbLanguage);
+    lblCurrency->setBuddy(cmbCurrency);
+    Accelerators::Assign(this);
     btnOk->setFocus();
 }
 

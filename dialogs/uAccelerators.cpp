@@ -1,8 +1,16 @@
 #include "dialogs/uAccelerators.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
 
 namespace Accelerators {
 
@@ -35,9 +43,10 @@ QString Marked(const QString &plain, qsizetype at)
 
 } // namespace
 
-QStringList Assign(const QStringList &captions)
+QStringList Assign(const QStringList &captions) { return Assign(captions, {}); }
+
+QStringList Assign(const QStringList &captions, QList<QChar> used)
 {
-    QList<QChar> used;
     QStringList result;
     for (const QString &caption : captions) {
         const QString plain = Plain(caption);
@@ -85,6 +94,68 @@ void Assign(QMenuBar *bar)
         for (qsizetype j = 0; j < items.size(); ++j)
             items[j]->setText(itemsMarked[j]);
     }
+}
+
+namespace {
+
+// A control whose caption can carry a mnemonic, and how to read and write that caption.
+struct Captioned {
+    QString text;
+    std::function<void(const QString &)> set;
+};
+
+// The captioned controls below `scope`, buttons first so that they keep the letters users
+// expect; controls on the pages of a tab widget are left to those pages.
+QList<Captioned> captionedIn(QWidget *scope)
+{
+    const auto onAPage = [scope](QWidget *w) {
+        for (QWidget *p = w->parentWidget(); p && p != scope; p = p->parentWidget())
+            if (qobject_cast<QStackedWidget *>(p))
+                return true;
+        return false;
+    };
+    QList<Captioned> buttons, others;
+    for (QAbstractButton *b : scope->findChildren<QAbstractButton *>())
+        if (!b->text().isEmpty() && !onAPage(b) && !qobject_cast<QTabBar *>(b->parentWidget()))
+            buttons.append({b->text(), [b](const QString &t) { b->setText(t); }});
+    for (QLabel *l : scope->findChildren<QLabel *>())
+        if (l->buddy() && !l->text().isEmpty() && !onAPage(l))
+            others.append({l->text(), [l](const QString &t) { l->setText(t); }});
+    for (QGroupBox *g : scope->findChildren<QGroupBox *>())
+        if (!g->title().isEmpty() && !onAPage(g))
+            others.append({g->title(), [g](const QString &t) { g->setTitle(t); }});
+    for (QTabWidget *tabs : scope->findChildren<QTabWidget *>())
+        if (!onAPage(tabs))
+            for (int i = 0; i < tabs->count(); ++i)
+                others.append({tabs->tabText(i), [tabs, i](const QString &t) { tabs->setTabText(i, t); }});
+    return buttons + others;
+}
+
+QList<QChar> assignTo(const QList<Captioned> &controls, const QList<QChar> &reserved)
+{
+    QStringList texts;
+    for (const Captioned &c : controls)
+        texts << c.text;
+    const QStringList marked = Assign(texts, reserved);
+    QList<QChar> used = reserved;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        controls[i].set(marked[i]);
+        if (const QChar letter = MnemonicOf(marked[i]); !letter.isNull())
+            used << letter.toLower();
+    }
+    return used;
+}
+
+} // namespace
+
+void Assign(QWidget *dialog)
+{
+    const QList<QChar> used = assignTo(captionedIn(dialog), {});
+    // Each page of a tab widget is seen alone: its letters need only differ from the
+    // dialog's own and from each other.
+    for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            assignTo(captionedIn(tabs->widget(i)), used);
 }
 
 QChar MnemonicOf(const QString &caption)

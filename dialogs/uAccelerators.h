@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QMenuBar;
+class QWidget;
 
 // Mnemonics for menus, picked at run time for whatever language the captions are in: each
 // caption gets the first free letter or digit, preferring the first letters of words, so
@@ -13,8 +14,13 @@ namespace Accelerators {
 
 // The captions with mnemonics marked by "&". Captions that already carry "&" lose it first.
 QStringList Assign(const QStringList &captions);
+// The same, leaving out letters already `used` (lower case).
+QStringList Assign(const QStringList &captions, QList<QChar> used);
 // Assigns them to the menu bar's titles and to the items of every menu.
 void Assign(QMenuBar *bar);
+// Assigns them within a dialog: its buttons first, then the captions of its fields (labels
+// with a buddy), group boxes and tabs; the fields of each tab page share the letters left.
+void Assign(QWidget *dialog);
 // The mnemonic letter of a caption ("&File" -> 'F'), or a null character.
 QChar MnemonicOf(const QString &caption);
 

@@ -4,6 +4,7 @@
 #include "data/dmCon.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmSettings.h"
+#include "dialogs/uAccelerators.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
 #include "testlib/calculation.h"
@@ -94,10 +95,19 @@ private slots:
     {
         TsettingsFrm dialog;
         QCOMPARE(dialog.windowTitle(), QString("Settings"));
-        QCOMPARE(dialog.lblLanguage->text(), QString("Interface language"));
-        QCOMPARE(dialog.lblCurrency->text(), QString("Currency"));
-        QCOMPARE(dialog.btnCancel->text(), QString("Cancel"));
-        QCOMPARE(dialog.btnOk->text(), QString("OK"));
+        QCOMPARE(plain(dialog.lblLanguage->text()), QString("Interface language"));
+        QCOMPARE(plain(dialog.lblCurrency->text()), QString("Currency"));
+        QCOMPARE(plain(dialog.btnCancel->text()), QString("Cancel"));
+        QCOMPARE(plain(dialog.btnOk->text()), QString("OK"));
+        // Every button and field caption can be reached with Alt and a letter of its own.
+        QStringList letters;
+        for (const QString &caption : {dialog.btnOk->text(), dialog.btnCancel->text(), dialog.lblLanguage->text(),
+                                       dialog.lblCurrency->text(), dialog.rgOfficeSuite->title()}) {
+            const QChar letter = Accelerators::MnemonicOf(caption);
+            QVERIFY2(!letter.isNull(), qPrintable(caption));
+            QVERIFY2(!letters.contains(letter.toLower()), qPrintable(caption));
+            letters << letter.toLower();
+        }
         QCOMPARE(dialog.size(), QSize(309, 189));
         QCOMPARE(dialog.cmbCurrency->count(), 4);
     }
@@ -257,7 +267,7 @@ private slots:
             QCOMPARE(about.lblProgramName->text(), QString("Dolmira"));
             QCOMPARE(about.lblProgramVers->text(), BuildVersion() + " beta");
             QCOMPARE(about.lblCompanyName->text(), QString("Orvatek"));
-            QCOMPARE(about.btnOk->text(), QString("ОК"));
+            QCOMPARE(plain(about.btnOk->text()), QString("ОК"));
             QTest::mouseClick(about.lblWebSite, Qt::RightButton);
             QTest::mouseClick(about.lblWebSite, Qt::MiddleButton);
             QVERIFY(stub.openedUrls.isEmpty());
