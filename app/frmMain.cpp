@@ -580,7 +580,8 @@ void TMainFrm::RecalculateTotals()
                                   GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart"))};
     const TotalsTexts texts = BuildTotalsTexts(m_board->Total(Grid::First), m_board->Total(Grid::Centre),
-                                               m_board->Total(Grid::Second), captions, Settings.Currency);
+                                               m_board->Total(Grid::Second), captions, Settings.Currency, QLocale(),
+                                               Settings.Amounts == 1 ? AmountStyle::Grouped : AmountStyle::AsEntered);
     lblCountFirstPart->setText(texts.countFirst);
     lblPriceFirstPart->setText(texts.priceFirst);
     lblCountSecondPart->setText(texts.countSecond);

@@ -126,6 +126,7 @@ void LoadIniSettings()
     Settings.Currency = ini.readString(section, QStringLiteral("Currency"), QStringLiteral("USD"));
     Settings.Language = ini.readString(section, QStringLiteral("Language"), QStringLiteral("English"));
     Settings.OfficeSuite = ini.readInteger(section, QStringLiteral("OfficeSuite"), 0);
+    Settings.Amounts = ini.readInteger(section, QStringLiteral("Amounts"), 0);
 }
 
 void SaveIniSettings()
@@ -136,6 +137,7 @@ void SaveIniSettings()
         {QStringLiteral("Currency"), Settings.Currency},
         {QStringLiteral("Language"), Settings.Language},
         {QStringLiteral("OfficeSuite"), QString::number(Settings.OfficeSuite)},
+        {QStringLiteral("Amounts"), QString::number(Settings.Amounts)},
     };
     for (const auto &[key, value] : values)
         if (!ini.writeString(section, key, value))

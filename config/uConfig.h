@@ -13,6 +13,8 @@ struct IniSettings {
     QString Currency;
     QString Language;
     qint32 OfficeSuite = 0; // SuiteWord or SuiteWriter; the document commands ignore other values
+    // Totals, payments and the list's valuations: 0 as entered, 1 grouped to kopecks.
+    qint32 Amounts = 0;
 };
 
 extern IniSettings Settings;

@@ -76,3 +76,29 @@ QString PlainNumberText(double value, const QLocale &locale)
 }
 
 QString GridNumberText(double value, const QLocale &locale) { return locale.toString(value, 'f', 2); }
+
+QString GroupedAmountText(double value, const QLocale &locale)
+{
+    if (!IsAmount(value))
+        return NumberText(value, locale);
+    // The value's 15 significant digits as a decimal text, then kopecks rounded half away
+    // from zero on those digits: no binary noise decides the last kopeck.
+    char buffer[64];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+    double rounded = value;
+    std::from_chars(buffer, end, rounded);
+    const double magnitude = std::fabs(rounded);
+    const int decimals = magnitude < 1 ? 16 : std::max(0, 14 - int(std::floor(std::log10(magnitude))));
+    end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, std::max(decimals, 3)).ptr;
+    const std::string digits(buffer, end);
+    const size_t point = digits.find('.');
+    qint64 kopecks = 0;
+    std::from_chars(digits.data(), digits.data() + point, kopecks);
+    kopecks = kopecks * 100 + (digits[point + 1] - '0') * 10 + (digits[point + 2] - '0');
+    if (digits[point + 3] >= '5')
+        ++kopecks;
+    const bool negative = rounded < 0 && kopecks > 0;
+    const QString text = locale.toString(kopecks / 100) + locale.decimalPoint() +
+                         QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+    return negative ? locale.negativeSign() + text : text;
+}

@@ -32,3 +32,13 @@ QString NumberText(double value, const QLocale &locale = QLocale());
 QString PlainNumberText(double value, const QLocale &locale = QLocale());
 // Grid cells: thousands grouped, two decimals.
 QString GridNumberText(double value, const QLocale &locale = QLocale());
+
+// How totals, payments and the list's valuations are written for the user to read.
+enum class AmountStyle {
+    AsEntered, // NumberText or PlainNumberText
+    Grouped,   // GroupedAmountText
+};
+// Grouped by the locale, two decimals, rounded half away from zero on the value as typed (its
+// 15 significant digits), so that 0,125 reads 0,13. A value beyond AmountLimit reads as
+// NumberText does.
+QString GroupedAmountText(double value, const QLocale &locale = QLocale());

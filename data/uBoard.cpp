@@ -125,20 +125,24 @@ std::vector<PropertyItem> TBoard::Items()
 // ---- The totals' texts
 
 TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, const GridTotal &second,
-                             const TotalsCaptions &captions, const QString &currency, const QLocale &locale)
+                             const TotalsCaptions &captions, const QString &currency, const QLocale &locale,
+                             AmountStyle style)
 {
+    const auto amount = [&](double value) {
+        return style == AmountStyle::Grouped ? GroupedAmountText(value, locale) : NumberText(value, locale);
+    };
     const QString money = QStringLiteral(" (") + currency + QStringLiteral("): ");
     const auto count = [&](const GridTotal &t) { return captions.propertyCount + u' ' + QString::number(t.count); };
     const auto leftOut = [](int invalid) {
         return invalid > 0 ? Text("sInvalidLeftOut").arg(invalid) : QString();
     };
     const auto price = [&](const GridTotal &t) {
-        return captions.propertyPrice + money + NumberText(t.sum, locale) + leftOut(t.invalid);
+        return captions.propertyPrice + money + amount(t.sum) + leftOut(t.invalid);
     };
 
     TotalsTexts texts{count(first), price(first), count(centre), price(centre), count(second), price(second), {}, {}};
     const EqualisingPayment payment = PaymentBetween(first, second);
-    const QString paid = NumberText(payment.amount, locale), none = QStringLiteral("0");
+    const QString paid = amount(payment.amount), none = style == AmountStyle::Grouped ? amount(0) : QStringLiteral("0");
     texts.surchargeFirst = captions.surchargeFirst + money + (payment.payer == Grid::First ? paid : none);
     texts.surchargeSecond = captions.surchargeSecond + money + (payment.payer == Grid::Second ? paid : none);
     texts.surchargeFirst += leftOut(first.invalid + second.invalid);

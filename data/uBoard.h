@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uAmount.h"
 #include "data/uProperty.h"
 
 #include <QLocale>
@@ -107,4 +108,4 @@ struct TotalsCaptions {
 // either spouse's sum does.
 TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, const GridTotal &second,
                              const TotalsCaptions &captions, const QString &currency,
-                             const QLocale &locale = QLocale());
+                             const QLocale &locale = QLocale(), AmountStyle style = AmountStyle::AsEntered);

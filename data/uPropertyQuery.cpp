@@ -211,7 +211,8 @@ QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
     case colPrice: return GridNumberText(value.toDouble());
     case colPriceByFirstPart:
     case colPriceBySecondPart:
-    case colPriceByExpert: return PlainNumberText(value.toDouble());
+    case colPriceByExpert:
+        return m_amountStyle == AmountStyle::Grouped ? GroupedAmountText(value.toDouble()) : PlainNumberText(value.toDouble());
     default: return value;
     }
 }

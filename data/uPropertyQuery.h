@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uAmount.h"
 #include "data/uProperty.h"
 
 #include <QAbstractTableModel>
@@ -105,6 +106,8 @@ public:
 
     // Board grids take part in drag and drop; a dataset that feeds no grid takes none.
     void setGrid(std::optional<Grid> grid) { m_grid = grid; }
+    // How the three valuation columns are written (the price column keeps the grid's format).
+    void setAmountStyle(AmountStyle style) { m_amountStyle = style; }
     std::optional<Grid> grid() const { return m_grid; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -134,5 +137,6 @@ private:
     bool m_open = false;
     std::vector<PropertyItem> m_rows;
     std::optional<Grid> m_grid;
+    AmountStyle m_amountStyle = AmountStyle::AsEntered;
     QString m_headers[ColumnCount];
 };

@@ -8,6 +8,7 @@
 #include "dialogs/uIcons.h"
 #include "dialogs/uPrompts.h"
 
+#include "config/uConfig.h"
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uDivisionQuery.h"
@@ -76,6 +77,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
                    Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("Перечень имущества"));
     resize(606, 487);
+    qProperty->setAmountStyle(Settings.Amounts == 1 ? AmountStyle::Grouped : AmountStyle::AsEntered);
 
     auto *gb = new QGroupBox(this);
     gb->setMinimumHeight(126);

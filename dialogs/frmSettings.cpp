@@ -26,7 +26,8 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(309, 189);
+    // One row more than the three settings had: the amounts.
+    setFixedSize(309, 216);
     setWindowTitle(QStringLiteral("Настройки"));
 
     lblLanguage = new QLabel(QStringLiteral("Язык интерфейса:"), this);
@@ -35,10 +36,10 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     lblCurrency->setGeometry(8, 38, 134, 16);
 
     btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setGeometry(145, 156, 75, 25);
+    btnOk->setGeometry(145, 183, 75, 25);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btnCancel->setGeometry(226, 156, 75, 25);
+    btnCancel->setGeometry(226, 183, 75, 25);
 
     cmbLanguage = new QComboBox(this);
     cmbLanguage->setGeometry(144, 8, 157, 21);
@@ -47,14 +48,23 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     cmbCurrency->setGeometry(144, 35, 157, 21);
     cmbCurrency->addItems({QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("RUB"), QStringLiteral("BGN")});
 
+    lblAmounts = new QLabel(this);
+    lblAmounts->setGeometry(8, 65, 134, 16);
+    cmbAmounts = new QComboBox(this);
+    cmbAmounts->setGeometry(144, 62, 157, 21);
+    cmbAmounts->addItems({Text("sAmountsAsEntered"), Text("sAmountsGrouped")});
+    lblAmounts->setText(Text("sLblAmounts"));
+    lblAmounts->setBuddy(cmbAmounts);
+
     rgOfficeSuite = new TRadioGroup(this);
-    rgOfficeSuite->setGeometry(8, 62, 293, 75);
+    rgOfficeSuite->setGeometry(8, 89, 293, 75);
     rgOfficeSuite->setTitle(Text("sRgOfficeSuite"));
     rgOfficeSuite->setItems({QStringLiteral("Microsoft Office"), QStringLiteral("Libre Office (Open Office)")});
 
     // Tab goes as the eye reads, top to bottom; OK still has the focus when the dialog opens.
     setTabOrder(cmbLanguage, cmbCurrency);
-    setTabOrder(cmbCurrency, rgOfficeSuite);
+    setTabOrder(cmbCurrency, cmbAmounts);
+    setTabOrder(cmbAmounts, rgOfficeSuite);
     setTabOrder(rgOfficeSuite, btnOk);
     setTabOrder(btnOk, btnCancel);
 
@@ -72,6 +82,7 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     cmbLanguage->setCurrentIndex(indexIgnoringCase(cmbLanguage, Settings.Language));
     cmbCurrency->setCurrentIndex(indexIgnoringCase(cmbCurrency, Settings.Currency));
     rgOfficeSuite->setItemIndex(Settings.OfficeSuite < 0 ? -1 : std::min(Settings.OfficeSuite, 1));
+    cmbAmounts->setCurrentIndex(Settings.Amounts == 1 ? 1 : 0);
     lblLanguage->setBuddy(cmbLanguage);
     lblCurrency->setBuddy(cmbCurrency);
     Accelerators::Assign(this);
@@ -83,4 +94,5 @@ void TsettingsFrm::btnOkClick()
     Settings.Currency = cmbCurrency->currentIndex() >= 0 ? cmbCurrency->currentText() : QString();
     Settings.Language = cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString();
     Settings.OfficeSuite = rgOfficeSuite->itemIndex();
+    Settings.Amounts = cmbAmounts->currentIndex() == 1 ? 1 : 0;
 }

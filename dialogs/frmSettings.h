@@ -16,8 +16,8 @@ public:
 
     void btnOkClick();
 
-    QLabel *lblLanguage, *lblCurrency;
+    QLabel *lblLanguage, *lblCurrency, *lblAmounts;
     QPushButton *btnOk, *btnCancel;
-    QComboBox *cmbLanguage, *cmbCurrency;
+    QComboBox *cmbLanguage, *cmbCurrency, *cmbAmounts;
     TRadioGroup *rgOfficeSuite;
 };

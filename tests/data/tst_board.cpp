@@ -192,6 +192,41 @@ private slots:
         QCOMPARE(GridNumberText(-0.5, QLocale(QLocale::German)), QString("-0,50"));
     }
 
+    // Amounts grouped to kopecks, half away from zero on the digits typed, under the
+    // locale's own grouping and decimal sign ("_" and "," stand for them here).
+    void groupedAmountText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a payment") << 2225000.375 << "2_225_000,38";
+        QTest::newRow("half a kopeck up") << 0.125 << "0,13";
+        QTest::newRow("half a kopeck, negative") << -0.125 << "-0,13";
+        QTest::newRow("as typed, not as stored") << 1.005 << "1,01";
+        QTest::newRow("binary noise") << 0.1 + 0.2 << "0,30";
+        QTest::newRow("nothing") << 0.0 << "0,00";
+        QTest::newRow("below a kopeck") << -0.001 << "0,00";
+        QTest::newRow("the largest amount") << 1e15 << "1_000_000_000_000_000,00";
+    }
+
+    void groupedAmountText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        const QLocale locale;
+        QString shown;
+        for (const QChar c : expected)
+            shown += c == u'_' ? locale.groupSeparator() : c == u',' ? locale.decimalPoint() : c == u'-' ? locale.negativeSign() : QString(c);
+        expected = shown;
+        QCOMPARE(GroupedAmountText(value, locale), expected);
+        // Beyond the largest amount the number is not spelt out digit by digit.
+        QCOMPARE(GroupedAmountText(1e16, QLocale::c()), QString("1E16"));
+        const TotalsTexts t = BuildTotalsTexts({1, 300.25}, {}, {1, 100}, {"", "Value", "Husband pays", "Wife pays"},
+                                               "RUB", QLocale::c(), AmountStyle::Grouped);
+        QCOMPARE(t.priceFirst, QString("Value (RUB): 300.25"));
+        QCOMPARE(t.surchargeFirst, QString("Husband pays (RUB): 100.13"));
+        QCOMPARE(t.surchargeSecond, QString("Wife pays (RUB): 0.00"));
+    }
+
     void totals_data()
     {
         QTest::addColumn<double>("s1");

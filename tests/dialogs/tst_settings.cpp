@@ -108,7 +108,7 @@ private slots:
             QVERIFY2(!letters.contains(letter.toLower()), qPrintable(caption));
             letters << letter.toLower();
         }
-        QCOMPARE(dialog.size(), QSize(309, 189));
+        QCOMPARE(dialog.size(), QSize(309, 216));
         QCOMPARE(dialog.cmbCurrency->count(), 4);
     }
 
@@ -137,6 +137,7 @@ private slots:
         dialogs.settings.enqueue([](TsettingsFrm *d) {
             d->cmbLanguage->setCurrentText("Русский");
             d->cmbCurrency->setCurrentText("EUR");
+            d->cmbAmounts->setCurrentIndex(1);
             d->btnOk->click();
         });
         window.aSettings->trigger();
@@ -144,12 +145,17 @@ private slots:
         QCOMPARE(Settings.Language, QString("Русский"));
         QFile ini(SettingsFilePath());
         QVERIFY(ini.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(ini.readAll()).contains("Language=Русский"));
+        const QString stored = QString::fromUtf8(ini.readAll());
+        QVERIFY(stored.contains("Language=Русский"));
+        QVERIFY(stored.contains("Amounts=1"));
         QCOMPARE(plain(window.aOpenPropertyList->text()), QString("Перечень имущества..."));
         QCOMPARE(window.rgDesire->itemIndex(), 1);
         // Qt's own texts (standard buttons, file dialogs) follow the language.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
         QVERIFY2(window.lblPriceAll->text().contains("(EUR)"), qPrintable(window.lblPriceAll->text()));
+        // Grouped amounts, to kopecks.
+        QVERIFY2(window.lblSurchargeSecondPart->text().endsWith(": " + QLocale().toString(0.0, 'f', 2)),
+                 qPrintable(window.lblSurchargeSecondPart->text()));
 
         // Cancel changes nothing.
         dialogs.settings.enqueue([](TsettingsFrm *d) {
@@ -232,11 +238,12 @@ private slots:
                 order << w;
         QCOMPARE(order.value(0), dialog.cmbLanguage);
         QCOMPARE(order.value(1), dialog.cmbCurrency);
-        QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order.value(2)));
+        QCOMPARE(order.value(2), dialog.cmbAmounts);
+        QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order.value(3)));
         const qsizetype ok = order.indexOf(dialog.btnOk);
-        QVERIFY2(ok > 2 && order.indexOf(dialog.btnCancel) == ok + 1 && order.size() == ok + 2,
+        QVERIFY2(ok > 3 && order.indexOf(dialog.btnCancel) == ok + 1 && order.size() == ok + 2,
                  qPrintable(QString::number(ok) + "/" + QString::number(order.size())));
-        for (qsizetype i = 2; i < ok; ++i)
+        for (qsizetype i = 3; i < ok; ++i)
             QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order[i]));
     }
 
