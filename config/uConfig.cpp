@@ -137,11 +137,16 @@ void SaveIniSettings()
         {QStringLiteral("Currency"), Settings.Currency},
         {QStringLiteral("Language"), Settings.Language},
         {QStringLiteral("OfficeSuite"), QString::number(Settings.OfficeSuite)},
-        {QStringLiteral("Amounts"), QString::number(Settings.Amounts)},
     };
     for (const auto &[key, value] : values)
         if (!ini.writeString(section, key, value))
             throw DolmiraError(Text("sMsgSettingsNotWritten").arg(ini.path()));
+    // The amounts as entered are what every settings file meant before the key existed: the
+    // key is written once the user chose otherwise.
+    const QString amounts = QStringLiteral("Amounts");
+    if ((Settings.Amounts != 0 || !ini.readString(section, amounts, QString()).isEmpty()) &&
+        !ini.writeString(section, amounts, QString::number(Settings.Amounts)))
+        throw DolmiraError(Text("sMsgSettingsNotWritten").arg(ini.path()));
 }
 
 void GetSpecialFolderPath(int folder, QString &path)
