@@ -1,8 +1,8 @@
 #include "app/frmMain.h"
 
 #include "config/uConfig.h"
-#include "config/uLocalization.h"
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
@@ -68,6 +68,19 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     pnlMain = buildBoard();
     pnlMain->setParent(central);
     centralLayout->addWidget(pnlMain);
+    lblWelcome = new QLabel(central);
+    lblWelcome->setAlignment(Qt::AlignCenter);
+    lblWelcome->setTextFormat(Qt::RichText);
+    lblWelcome->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(lblWelcome, &QLabel::linkActivated, this, Guarded(this, [this](const QString &link) {
+                if (link == QLatin1String("create"))
+                    aCreate->trigger();
+                else if (link == QLatin1String("open"))
+                    aOpen->trigger();
+                else if (link.startsWith(QLatin1String("recent:")))
+                    openRecent(RecentCalculations().value(link.mid(7).toInt()));
+            }));
+    centralLayout->addWidget(lblWelcome, 1);
     setCentralWidget(central);
 
     sbPanel = new QLabel(this);
@@ -96,6 +109,86 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
         // A broken language file must not stop the program: it starts with the built-in texts.
         m_startupError = e.message();
     }
+    restoreRemembered();
+    updateWelcome();
+}
+
+void TMainFrm::restoreRemembered()
+{
+    const WindowMemory memory = RememberedWindow();
+    if (!memory.geometry.isEmpty())
+        restoreGeometry(memory.geometry);
+    if (memory.variant == 0 || memory.variant == 1)
+        rgDesire->setItemIndex(memory.variant);
+    if (memory.price >= 0 && memory.price <= 2)
+        rgPrice->setItemIndex(memory.price);
+}
+
+void TMainFrm::closeEvent(QCloseEvent *event)
+{
+    RememberWindow({saveGeometry(), rgDesire->itemIndex(), rgPrice->itemIndex()});
+    QMainWindow::closeEvent(event);
+}
+
+void TMainFrm::fillRecentMenu()
+{
+    miRecent->clear();
+    QStringList present, gone;
+    for (const QString &path : RecentCalculations())
+        (QFileInfo(path).isFile() ? present : gone) << path;
+    if (!gone.isEmpty())
+        ForgetRecentCalculations(gone);
+    for (qsizetype i = 0; i < present.size(); ++i) {
+        // Numbered for the keyboard; the name first, the folder after it.
+        const QFileInfo file(present[i]);
+        QAction *a = miRecent->addAction(QStringLiteral("&%1 %2 (%3)")
+                                             .arg(i + 1)
+                                             .arg(file.fileName().replace(u'&', QLatin1String("&&")),
+                                                  QDir::toNativeSeparators(file.absolutePath()).replace(u'&', QLatin1String("&&"))));
+        connect(a, &QAction::triggered, this, Guarded(this, [this, path = present[i]] { openRecent(path); }));
+    }
+    if (present.isEmpty())
+        miRecent->addAction(Text("sRecentNone"))->setEnabled(false);
+    if (!gone.isEmpty()) {
+        QStringList names;
+        for (const QString &path : gone)
+            names << QFileInfo(path).fileName();
+        miRecent->addSeparator();
+        miRecent->addAction(Text("sRecentRemoved").arg(ShortText(names.join(QStringLiteral(", ")), 120)))->setEnabled(false);
+    }
+}
+
+void TMainFrm::openRecent(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        ForgetRecentCalculations({path});
+        updateWelcome();
+        prompts().message(this, Text("sMsgRecentMissing").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    OpenCalculation(path);
+}
+
+void TMainFrm::updateWelcome()
+{
+    const auto link = [](const QString &target, const QString &text) {
+        return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text.toHtmlEscaped());
+    };
+    QString html = QStringLiteral("<p style=\"font-size:large\">%1</p><p>%2 &nbsp;(%3)</p><p>%4 &nbsp;(%5)</p>")
+                       .arg(Text("sWelcome").toHtmlEscaped(), link(QStringLiteral("create"), Text("sWelcomeCreate")),
+                            aCreate->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(),
+                            link(QStringLiteral("open"), Text("sWelcomeOpen")),
+                            aOpen->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped());
+    const QStringList recent = RecentCalculations();
+    if (!recent.isEmpty()) {
+        html += QStringLiteral("<p>%1</p>").arg(Text("sWelcomeRecent").toHtmlEscaped());
+        for (qsizetype i = 0; i < recent.size(); ++i)
+            html += QStringLiteral("<p>%1</p>")
+                        .arg(link(QStringLiteral("recent:%1").arg(i), ShortText(QFileInfo(recent[i]).fileName(), 80)));
+    }
+    lblWelcome->setText(html);
 }
 
 TMainFrm::~TMainFrm() { InterfaceTextRegistry::instance().removeListener(this); }
@@ -153,7 +246,10 @@ void TMainFrm::buildActions()
 void TMainFrm::buildMenu()
 {
     miFile = menuBar()->addMenu(QStringLiteral("Файл"));
-    miFile->addActions({aCreate, aOpen, aSaveAs, aClose, aOpenCurCalculationDir});
+    miFile->addActions({aCreate, aOpen});
+    miRecent = miFile->addMenu(QStringLiteral("Последние расчеты"));
+    connect(miRecent, &QMenu::aboutToShow, this, Guarded(this, [this] { fillRecentMenu(); }));
+    miFile->addActions({aSaveAs, aClose, aOpenCurCalculationDir});
     miFile->addSeparator();
     miFile->addAction(aExit);
     miProperty = menuBar()->addMenu(QStringLiteral("Имущество"));
@@ -434,6 +530,9 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
 {
     updateCaption();
     pnlMain->setVisible(enabled);
+    lblWelcome->setVisible(!enabled);
+    if (!enabled)
+        updateWelcome();
     for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aCaseDetails, aClose,
                        aOpenCurCalculationDir})
         a->setEnabled(enabled);
@@ -484,6 +583,7 @@ void TMainFrm::OpenCalculation(const QString &path)
     m_curFilePath = path;
     sbPanel->setText(QDir::toNativeSeparators(path));
     RememberCalculationFolder(QFileInfo(path).absolutePath());
+    RememberRecentCalculation(QFileInfo(path).absoluteFilePath());
     EnableCalculationCommands(conDm->connected());
 }
 
@@ -737,6 +837,8 @@ void TMainFrm::TranslationChanged()
     rgPrice->setItems({text("sRgPriceFirstPart"), text("sRgPriceSecondPart"), text("sRgPriceExpert")});
     aMoveToUnallocated->setText(text("sLblUnallocated"));
     aOpenCurCalculationDir->setText(text("sMiOpenCalcFolder"));
+    miRecent->setTitle(text("sMiRecent"));
+    updateWelcome();
     sbPanel->setToolTip(text("sFolderHint"));
     sbReadOnly->setText(text("sReadOnlyNotice"));
     sbReadOnly->setToolTip(text("sReadOnlyHint"));

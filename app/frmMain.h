@@ -91,10 +91,13 @@ public:
     QLabel *lblCountSecondPart, *lblPriceSecondPart, *lblSurchargeSecondPart;
     QLabel *sbPanel;
     QLabel *sbReadOnly; // why nothing can be changed, while the open calculation is read-only
+    QMenu *miRecent;    // the calculations opened last
+    QLabel *lblWelcome; // the first steps, in place of the board while no calculation is open
     TLocalizer Localizer;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -106,6 +109,12 @@ private:
     void FormShow();
     void FormResize();
     void updatePartNames();
+    // The remembered size, position, variant and price basis.
+    void restoreRemembered();
+    // The recent calculations that are still there; the others leave the list, named in a note.
+    void fillRecentMenu();
+    void openRecent(const QString &path);
+    void updateWelcome();
     // "case.dop — Dolmira" while a calculation is open ("case.dop [только чтение] — Dolmira"
     // when it cannot be written), "Dolmira" otherwise.
     void updateCaption();

@@ -1,10 +1,10 @@
 #include "config/uConfig.h"
-#include "config/uLocalization.h"
 
 #include <QCoreApplication>
 
 #include "config/uErrors.h"
 #include "config/uIniFile.h"
+#include "config/uLocalization.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +105,68 @@ void RememberCalculationFolder(const QString &folder)
 {
     // Remembering is a convenience: a settings file that cannot be written changes nothing else.
     IniFile(SettingsFilePath()).writeString(QStringLiteral("recent"), QStringLiteral("Folder"), folder);
+}
+
+namespace {
+
+const QString RecentSection = QStringLiteral("recent");
+
+QString recentKey(int i) { return QStringLiteral("File%1").arg(i + 1); }
+
+void writeRecent(const QStringList &paths)
+{
+    IniFile ini(SettingsFilePath());
+    for (int i = 0; i < RecentLimit; ++i)
+        if (i < paths.size() || ini.hasKey(RecentSection, recentKey(i)))
+            ini.setString(RecentSection, recentKey(i), paths.value(i));
+    // Remembering is a convenience: a settings file that cannot be written changes nothing else.
+    ini.writeString(RecentSection, recentKey(0), paths.value(0));
+}
+
+} // namespace
+
+WindowMemory RememberedWindow()
+{
+    const IniFile ini(SettingsFilePath());
+    WindowMemory memory;
+    memory.geometry = QByteArray::fromBase64(ini.readString(RecentSection, QStringLiteral("Window"), QString()).toLatin1());
+    memory.variant = ini.readInteger(RecentSection, QStringLiteral("Variant"), -1);
+    memory.price = ini.readInteger(RecentSection, QStringLiteral("Price"), -1);
+    return memory;
+}
+
+void RememberWindow(const WindowMemory &memory)
+{
+    IniFile ini(SettingsFilePath());
+    ini.setString(RecentSection, QStringLiteral("Window"), QString::fromLatin1(memory.geometry.toBase64()));
+    ini.setString(RecentSection, QStringLiteral("Variant"), QString::number(memory.variant));
+    ini.writeString(RecentSection, QStringLiteral("Price"), QString::number(memory.price));
+}
+
+QStringList RecentCalculations()
+{
+    const IniFile ini(SettingsFilePath());
+    QStringList paths;
+    for (int i = 0; i < RecentLimit; ++i)
+        if (const QString path = ini.readString(RecentSection, recentKey(i), QString()); !path.isEmpty())
+            paths << path;
+    return paths;
+}
+
+void RememberRecentCalculation(const QString &path)
+{
+    QStringList paths = RecentCalculations();
+    paths.removeAll(path);
+    paths.prepend(path);
+    writeRecent(paths.mid(0, RecentLimit));
+}
+
+void ForgetRecentCalculations(const QStringList &gone)
+{
+    QStringList paths = RecentCalculations();
+    for (const QString &path : gone)
+        paths.removeAll(path);
+    writeRecent(paths);
 }
 
 QString ResourceFolder()

@@ -125,6 +125,56 @@ private slots:
         QDir::setCurrent(m_dir.path());
     }
 
+    // The window keeps its size, the variant, the price basis and the calculations opened last
+    // from one run to the next; a calculation gone since leaves the list with a note; with
+    // nothing open, the first steps stand in place of the board.
+    void remembersWindowAndRecentCalculations()
+    {
+        UseTestSettings(path("memory"));
+        const QString a = freshCalculation("a.dop"), b = freshCalculation("b.dop");
+        {
+            StubPrompts stub;
+            MainWindow m;
+            m.show();
+            QVERIFY(!m.window.lblWelcome->isHidden());
+            m.window.OpenCalculation(a);
+            m.window.OpenCalculation(b);
+            m.window.OpenCalculation(a);
+            QVERIFY(m.window.lblWelcome->isHidden());
+            m.window.rgDesire->setItemIndex(1);
+            m.window.rgPrice->setItemIndex(2);
+            m.window.resize(900, 640);
+            m.window.close();
+        }
+        QCOMPARE(RecentCalculations(), (QStringList{a, b}));
+        QVERIFY(QFile::remove(a));
+
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        QCOMPARE(m.window.rgDesire->itemIndex(), 1);
+        QCOMPARE(m.window.rgPrice->itemIndex(), 2);
+        QCOMPARE(m.window.size(), QSize(900, 640));
+        QVERIFY(m.window.lblWelcome->text().contains("b.dop"));
+        emit m.window.miRecent->aboutToShow();
+        const QList<QAction *> items = m.window.miRecent->actions();
+        QCOMPARE(items.size(), 3);
+        QVERIFY(items[0]->text().startsWith("&1 b.dop"));
+        QVERIFY(items[2]->text().contains("a.dop") && !items[2]->isEnabled());
+        QCOMPARE(RecentCalculations(), QStringList{b});
+        emit m.window.lblWelcome->linkActivated("recent:0");
+        verifyOpen(m, b);
+        QVERIFY(m.window.lblWelcome->isHidden());
+
+        // At most eight, the latest first.
+        for (int i = 0; i < 10; ++i)
+            RememberRecentCalculation(path(QStringLiteral("%1.dop").arg(i)));
+        const QStringList recent = RecentCalculations();
+        QCOMPARE(recent.size(), RecentLimit);
+        QCOMPARE(recent.first(), path("9.dop"));
+        QCOMPARE(recent.last(), path("2.dop"));
+    }
+
     void startsWithoutCalculation()
     {
         StubPrompts stub;
