@@ -13,7 +13,6 @@
 #include "data/uBoard.h"
 #include "data/uCaseDetails.h"
 #include "documents/uClaimCase.h"
-#include "documents/uCourtText.h"
 #include "documents/uPadeg.h"
 #include "documents/uStateDuty.h"
 
@@ -397,11 +396,12 @@ void TCaseDetailsFrm::updateFigures()
     const ClaimFigures figures =
         ClaimFiguresOf(m_board, Settings.Currency, problem.isEmpty() ? typed : std::nullopt);
     const bool rubles = IsRubles(Settings.Currency);
-    const auto money = [rubles](double amount) {
-        return CourtAmountText(amount, rubles ? QStringLiteral("руб.") : Settings.Currency);
-    };
+    // In the interface's language and locale, with the currency setting: the claim writes
+    // them its own way.
+    const auto money = [](double amount) { return GroupedAmountText(amount) + u' ' + Settings.Currency; };
     lblClaimValueShown->setText(money(figures.claimValue));
-    lblStateDutyShown->setText(figures.duty ? CourtRublesText(*figures.duty) : text("sDutyNotRubles"));
+    lblStateDutyShown->setText(figures.duty ? QLocale().toString(*figures.duty) + u' ' + Settings.Currency
+                                            : text("sDutyNotRubles"));
     const std::optional<DivisionRow> &parties = m_board.Parties();
     const QString husband = parties ? parties->FirstPart : QString(), wife = parties ? parties->SecondPart : QString();
     const bool husbandPays = figures.compensation.payer == Grid::First;

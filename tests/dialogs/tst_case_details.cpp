@@ -166,16 +166,17 @@ private slots:
         QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
         board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
         TCaseDetailsFrm dialog(dm, board);
-        const auto nbsp = [](QString text) { return text.replace(u'~', QChar(0x00A0)); };
-        QCOMPARE(dialog.lblClaimValueShown->text(), nbsp("25~000,00~руб."));
-        QCOMPARE(dialog.lblStateDutyShown->text(), nbsp("4~000~руб."));
-        QVERIFY(dialog.lblCompensationShown->text().startsWith(nbsp("15~000,00~руб.")));
+        // In the interface's locale, with the currency setting.
+        const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
+        QCOMPARE(dialog.lblClaimValueShown->text(), money(25000));
+        QCOMPARE(dialog.lblStateDutyShown->text(), QLocale().toString(4000) + " RUB");
+        QVERIFY(dialog.lblCompensationShown->text().startsWith(money(15000)));
         QVERIFY(dialog.lblCompensationShown->text().indexOf("Иванов Иван Иванович") <
                 dialog.lblCompensationShown->text().indexOf("Иванова Мария Петровна"));
         QVERIFY(!dialog.lblCourtHint->isHidden());
         dialog.edClaimValue->setText("4180000");
-        QCOMPARE(dialog.lblClaimValueShown->text(), nbsp("4~180~000,00~руб."));
-        QCOMPARE(dialog.lblStateDutyShown->text(), nbsp("53~260~руб."));
+        QCOMPARE(dialog.lblClaimValueShown->text(), money(4180000));
+        QCOMPARE(dialog.lblStateDutyShown->text(), QLocale().toString(53260) + " RUB");
         QVERIFY(dialog.lblCourtHint->isHidden());
 
         // A calculation open read-only is only shown.
