@@ -180,7 +180,7 @@ void RefuseOutput(const DocumentRequest &request)
     struct stat in {}, out {};
     if (::stat(input.constData(), &in) == 0 && ::stat(output.constData(), &out) == 0 && in.st_dev == out.st_dev &&
         in.st_ino == out.st_ino)
-        throw UsageError(QStringLiteral("«%1» is the calculation «%2»: the document would replace it. Name another file.")
+        throw UsageError(Text("sMsgOutputIsCalculation")
                              .arg(outputName, inputName));
     if (const QString refusal = TOutputFile::refusal(request.output); !refusal.isEmpty())
         throw UsageError(refusal);

@@ -1,6 +1,7 @@
 #include "office/uOutputFile.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,29 +29,27 @@ QString reason(int error)
 {
     switch (error) {
     case EACCES:
-    case EPERM: return QStringLiteral("permission denied");
+    case EPERM: return Text("sWhyPermission");
     case ENOSPC:
-    case EDQUOT: return QStringLiteral("no space left on device");
+    case EDQUOT: return Text("sWhyNoSpace");
     case ENOENT:
-    case ENOTDIR: return QStringLiteral("the folder does not exist");
-    case EROFS: return QStringLiteral("the file system is read-only");
-    case EISDIR: return QStringLiteral("it is a folder");
-    case ELOOP: return QStringLiteral("it is a symbolic link");
+    case ENOTDIR: return Text("sWhyNoFolder");
+    case EROFS: return Text("sWhyReadOnlyFs");
+    case EISDIR: return Text("sWhyFolder");
+    case ELOOP: return Text("sWhySymlink");
     default: return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
 DolmiraError cannotWrite(const QString &path, const QString &why)
 {
-    return DolmiraError(QStringLiteral("Cannot write «%1»: %2").arg(QDir::toNativeSeparators(path), why));
+    return DolmiraError(Text("sMsgCannotWrite").arg(QDir::toNativeSeparators(path), why));
 }
 
 // What a target that is not a regular file is, in the words the user reads.
 QString kindOf(const struct stat &status)
 {
-    return S_ISLNK(status.st_mode)   ? QStringLiteral("it is a symbolic link")
-           : S_ISDIR(status.st_mode) ? QStringLiteral("it is a folder")
-                                     : QStringLiteral("it is not a regular file");
+    return S_ISLNK(status.st_mode) ? Text("sWhySymlink") : S_ISDIR(status.st_mode) ? Text("sWhyFolder") : Text("sWhyNotRegular");
 }
 
 // Refuses anything but an absent target or a regular file; returns whether the target exists
@@ -190,7 +189,7 @@ DolmiraError TOutputFile::failure(const QString &detail) const
 {
     // The other program's words are its own; what the file system says is told first.
     const QString folder = QFileInfo(m_path).absolutePath();
-    QString why = QStringLiteral("the document could not be stored");
+    QString why = Text("sWhyNotStored");
     struct statvfs space {};
     if (::access(encoded(folder).constData(), W_OK) != 0)
         why = reason(errno);
