@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 
@@ -78,7 +79,7 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
                 else if (link == QLatin1String("open"))
                     aOpen->trigger();
                 else if (link.startsWith(QLatin1String("recent:")))
-                    openRecent(RecentCalculations().value(link.mid(7).toInt()));
+                    openRecent(QUrl::fromPercentEncoding(link.mid(7).toLatin1()));
             }));
     centralLayout->addWidget(lblWelcome, 1);
     setCentralWidget(central);
@@ -136,8 +137,10 @@ void TMainFrm::fillRecentMenu()
     QStringList present, gone;
     for (const QString &path : RecentCalculations())
         (QFileInfo(path).isFile() ? present : gone) << path;
-    if (!gone.isEmpty())
+    if (!gone.isEmpty()) {
         ForgetRecentCalculations(gone);
+        updateWelcome();
+    }
     for (qsizetype i = 0; i < present.size(); ++i) {
         // Numbered for the keyboard; the name first, the folder after it.
         const QFileInfo file(present[i]);
@@ -154,7 +157,10 @@ void TMainFrm::fillRecentMenu()
         for (const QString &path : gone)
             names << QFileInfo(path).fileName();
         miRecent->addSeparator();
-        miRecent->addAction(Text("sRecentRemoved").arg(ShortText(names.join(QStringLiteral(", ")), 120)))->setEnabled(false);
+        miRecent->addAction(Text("sRecentRemoved")
+                                .arg(ShortText(names.join(QStringLiteral(", ")), 120))
+                                .replace(u'&', QLatin1String("&&")))
+            ->setEnabled(false);
     }
 }
 
@@ -186,7 +192,8 @@ void TMainFrm::updateWelcome()
         html += QStringLiteral("<p>%1</p>").arg(Text("sWelcomeRecent").toHtmlEscaped());
         for (qsizetype i = 0; i < recent.size(); ++i)
             html += QStringLiteral("<p>%1</p>")
-                        .arg(link(QStringLiteral("recent:%1").arg(i), ShortText(QFileInfo(recent[i]).fileName(), 80)));
+                        .arg(link(QStringLiteral("recent:") + QString::fromLatin1(QUrl::toPercentEncoding(recent[i])),
+                                  ShortText(QFileInfo(recent[i]).fileName(), 80)));
     }
     lblWelcome->setText(html);
 }

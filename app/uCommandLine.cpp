@@ -251,16 +251,16 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
             ApplyLanguageSetting(localizer);
             return PrintInterfaceTexts(out);
         }
-        const int suite = SuiteFor(request.output, request.suite);
-        RefuseOutput(request);
         // A document does not need the interface language: without its file the document
         // is made with the built-in texts, as the window keeps its language, and the user
-        // is told.
+        // is told. It comes first, so that a refusal speaks the language too.
         try {
             ApplyLanguageSetting(localizer);
         } catch (const DolmiraError &e) {
             err << "dolmira: " << e.message() << '\n';
         }
+        const int suite = SuiteFor(request.output, request.suite);
+        RefuseOutput(request);
         MakeDocument(request, suite, localizer.activeIndex() >= 0, err);
         return 0;
     } catch (const UsageError &e) {

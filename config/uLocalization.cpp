@@ -207,6 +207,8 @@ const BuiltInText builtInTexts[] = {
     {"sWhyNotRegular", "it is not a regular file"},
     {"sWhyNotStored", "the document could not be stored"},
     {"sMsgOutputIsCalculation", "«%1» is the calculation «%2»: the document would replace it. Name another file."},
+    {"sMsgItemGone", "The item is no longer in the calculation."},
+    {"sMsgPartiesGone", "The parties' row is no longer in the calculation."},
     {"sOpenFilter", "DOP files (*.dop)|*.dop"},
     {"sMsgPadegBadCase", "Недопустимое значение падежа"},
     {"sMsgPadegBadGender", "Недопустимое значение рода"},

@@ -155,7 +155,7 @@ void TconDm::Refresh()
 void TconDm::expectOneChange() const
 {
     if (m_db.changes() < 1)
-        throw DolmiraError(QString::fromUtf8(ItemGoneMessage));
+        throw DolmiraError(Text("sMsgItemGone"));
 }
 
 std::optional<PropertyItem> TconDm::readProperty(ItemKey item)
@@ -311,5 +311,5 @@ void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
             .run();
     }
     if (m_db.changes() < 1)
-        throw DolmiraError(QStringLiteral("The parties' row is no longer in the calculation."));
+        throw DolmiraError(Text("sMsgPartiesGone"));
 }

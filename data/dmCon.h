@@ -97,6 +97,5 @@ private:
 };
 
 // The message of a write that found no row to change.
-inline constexpr auto ItemGoneMessage = "The item is no longer in the calculation.";
 // The message for a calculation file that is not there; %1 is its path.
 inline constexpr auto FileNotFoundMessage = "Файл «%1» не найден.";

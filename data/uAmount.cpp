@@ -88,7 +88,7 @@ QString GroupedAmountText(double value, const QLocale &locale)
     double rounded = value;
     std::from_chars(buffer, end, rounded);
     const double magnitude = std::fabs(rounded);
-    const int decimals = magnitude < 1 ? 16 : std::max(0, 14 - int(std::floor(std::log10(magnitude))));
+    const int decimals = magnitude > 0 ? std::max(0, 14 - int(std::floor(std::log10(magnitude)))) : 0;
     end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, std::max(decimals, 3)).ptr;
     const std::string digits(buffer, end);
     const size_t point = digits.find('.');
@@ -98,7 +98,15 @@ QString GroupedAmountText(double value, const QLocale &locale)
     if (digits[point + 3] >= '5')
         ++kopecks;
     const bool negative = rounded < 0 && kopecks > 0;
-    const QString text = locale.toString(kopecks / 100) + locale.decimalPoint() +
-                         QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+    // Grouped by threes with the locale's separator: Qt's own grouping of some locales
+    // (Bulgarian) leaves the first group of a long number too wide.
+    const std::string whole = std::to_string(kopecks / 100);
+    QString text;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            text += locale.groupSeparator();
+        text += QChar::fromLatin1(whole[i]);
+    }
+    text += locale.decimalPoint() + QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
     return negative ? locale.negativeSign() + text : text;
 }

@@ -132,6 +132,7 @@ TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *paren
         for (TDateField *field : findChildren<TDateField *>())
             field->setReadOnly(true);
         buttons->setStandardButtons(QDialogButtonBox::Close);
+        Accelerators::Assign(this);
     }
     connect(edClaimValue, &QLineEdit::textChanged, this, &TCaseDetailsFrm::updateFigures);
     updateFigures();

@@ -99,7 +99,7 @@ TpropertyFrm::TpropertyFrm(TconDm &dm, ItemKey curProp, QWidget *parent) : QDial
     ApplyInterfaceTexts();
     const std::optional<PropertyItem> item = dm.readProperty(curProp);
     if (!item)
-        throw DolmiraError(QString::fromUtf8(ItemGoneMessage));
+        throw DolmiraError(Text("sMsgItemGone"));
     m_item = *item;
     showItem();
 }
@@ -194,6 +194,12 @@ void TpropertyFrm::ApplyInterfaceTexts()
     lblToByFirstPart->setText(GetInterfaceText(QStringLiteral("sLblToByFirstPart")));
     lblToBySecondPart->setText(GetInterfaceText(QStringLiteral("sLblToBySecondPart")));
     btnCancel->setText(GetInterfaceText(QStringLiteral("sBtnCancel")));
+    lblName->setBuddy(DBEdit1);
+    lblPriceByFirstPart->setBuddy(DBEdit2);
+    lblPriceBySecondPart->setBuddy(DBEdit3);
+    lblPriceByExpert->setBuddy(DBEdit4);
+    lblToByFirstPart->setBuddy(cxDBImageComboBox1);
+    lblToBySecondPart->setBuddy(cxDBImageComboBox2);
     Accelerators::Assign(this);
 }
 

@@ -241,6 +241,10 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     for (const auto &[column, name] : headers)
         qProperty->setHeaderData(column, Qt::Horizontal, text(name));
     btnCancel->setText(text("sBtnCancel"));
+    lblFirstPart->setBuddy(DBFirstPart);
+    lblSecondPart->setBuddy(DBSecondPart);
+    lblFirstAddress->setBuddy(DBFirstAddress);
+    lblSecondAddress->setBuddy(DBSecondAddress);
     Accelerators::Assign(this);
 }
 

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QTimer>
 #include <QMenu>
@@ -162,7 +163,12 @@ private slots:
         QVERIFY(items[0]->text().startsWith("&1 b.dop"));
         QVERIFY(items[2]->text().contains("a.dop") && !items[2]->isEnabled());
         QCOMPARE(RecentCalculations(), QStringList{b});
-        emit m.window.lblWelcome->linkActivated("recent:0");
+        // The first steps list what is still there.
+        const QString welcome = m.window.lblWelcome->text();
+        QVERIFY(!welcome.contains("a.dop"));
+        const QRegularExpressionMatch first = QRegularExpression("href=\"(recent:[^\"]*)\"").match(welcome);
+        QVERIFY(first.hasMatch());
+        emit m.window.lblWelcome->linkActivated(first.captured(1));
         verifyOpen(m, b);
         QVERIFY(m.window.lblWelcome->isHidden());
 

@@ -218,6 +218,13 @@ private slots:
             shown += c == u'_' ? locale.groupSeparator() : c == u',' ? locale.decimalPoint() : c == u'-' ? locale.negativeSign() : QString(c);
         expected = shown;
         QCOMPARE(GroupedAmountText(value, locale), expected);
+        // Every group of three, under the locales the lawyers use, whatever Qt's own grouping.
+        for (const char *name : {"ru_RU", "bg_BG"}) {
+            const QLocale named(QString::fromLatin1(name));
+            QCOMPARE(GroupedAmountText(1234567.125, named),
+                     "1" + named.groupSeparator() + "234" + named.groupSeparator() + "567" + named.decimalPoint() + "13");
+        }
+        QCOMPARE(GroupedAmountText(0.00499999999999999, QLocale::c()), QString("0.00"));
         // Beyond the largest amount the number is not spelt out digit by digit.
         QCOMPARE(GroupedAmountText(1e16, QLocale::c()), QString("1E16"));
         const TotalsTexts t = BuildTotalsTexts({1, 300.25}, {}, {1, 100}, {"", "Value", "Husband pays", "Wife pays"},

@@ -275,16 +275,16 @@ private slots:
             return QString("no error");
         };
         const ItemKey missing = keys[1].toLongLong();
-        QCOMPARE(gone([&] { dm.setAllocation(missing, DivisionVariant::FirstPartWish, Wish::ToFirstPart); }), QString(ItemGoneMessage));
-        QCOMPARE(gone([&] { dm.deleteProperty(missing); }), QString(ItemGoneMessage));
+        QCOMPARE(gone([&] { dm.setAllocation(missing, DivisionVariant::FirstPartWish, Wish::ToFirstPart); }), QString("The item is no longer in the calculation."));
+        QCOMPARE(gone([&] { dm.deleteProperty(missing); }), QString("The item is no longer in the calculation."));
         PropertyItem ghost;
         ghost.rowid = missing;
-        QCOMPARE(gone([&] { dm.updateProperty(ghost); }), QString(ItemGoneMessage));
+        QCOMPARE(gone([&] { dm.updateProperty(ghost); }), QString("The item is no longer in the calculation."));
         QVERIFY(!dm.readProperty(missing));
 
         // A trigger that silently drops every change.
         execSql(file, {"CREATE TRIGGER keep BEFORE UPDATE ON property BEGIN SELECT RAISE(IGNORE); END"});
-        QCOMPARE(gone([&] { dm.setAllocation(keys[0].toLongLong(), DivisionVariant::FirstPartWish, Wish::ToFirstPart); }), QString(ItemGoneMessage));
+        QCOMPARE(gone([&] { dm.setAllocation(keys[0].toLongLong(), DivisionVariant::FirstPartWish, Wish::ToFirstPart); }), QString("The item is no longer in the calculation."));
         QCOMPARE(queryColumn(file, "SELECT ToByFirstPart FROM property"), QStringList{"2"});
     }
 

@@ -7,6 +7,7 @@
 #include "data/uPropertyQuery.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
+#include "dialogs/uAccelerators.h"
 #include "dialogs/uGridView.h"
 #include "testlib/calculation.h"
 #include "testlib/stubdialogs.h"
@@ -251,7 +252,7 @@ private slots:
         TpropertyFrm editor(dm, key);
         execSql(file, {"DELETE FROM property"});
         editor.btnOk->click();
-        QCOMPARE(stub.errors, QStringList{ItemGoneMessage});
+        QCOMPARE(stub.errors, QStringList{"The item is no longer in the calculation."});
         QCOMPARE(editor.result(), int(QDialog::Rejected));
     }
 
@@ -281,7 +282,8 @@ private slots:
         {
             TpropertyListFrm list(dm);
             QCOMPARE(list.windowTitle(), QString("PropertyList"));
-            QCOMPARE(list.lblFirstPart->text(), QString("Husbund:"));
+            QCOMPARE(list.lblFirstPart->text().remove(u'&'), QString("Husbund:"));
+            QVERIFY(!Accelerators::MnemonicOf(list.lblFirstPart->text()).isNull()); // Alt and a letter reach the field
             QVERIFY(list.tbExportToWord->isEnabled()); // the property list exports to Word
             list.DBFirstPart->setText("Иванов Иван Иванович");
             list.DBSecondPart->setText("Иванова Мария Петровна");
