@@ -75,7 +75,36 @@ QString PlainNumberText(double value, const QLocale &locale)
     return plain.toString(value, 'g', 15);
 }
 
-QString GridNumberText(double value, const QLocale &locale) { return locale.toString(value, 'f', 2); }
+namespace {
+
+// Whole digits grouped by threes with the locale's separator: Qt's own grouping of some
+// locales (Bulgarian, Qt 6.4) leaves the first group of a long number too wide.
+QString groupedDigits(const QString &digits, const QLocale &locale)
+{
+    QString text;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += locale.groupSeparator();
+        text += digits[i];
+    }
+    return text;
+}
+
+} // namespace
+
+QString GridNumberText(double value, const QLocale &locale)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e18)
+        return locale.toString(value, 'f', 2);
+    // The C locale's fixed notation, then the locale's signs and groups.
+    QString plain = QLocale::c().toString(value, 'f', 2);
+    const bool negative = plain.startsWith(u'-');
+    if (negative)
+        plain.remove(0, 1);
+    const qsizetype point = plain.indexOf(u'.');
+    const QString text = groupedDigits(plain.left(point), locale) + locale.decimalPoint() + plain.mid(point + 1);
+    return negative ? locale.negativeSign() + text : text;
+}
 
 QString GroupedAmountText(double value, const QLocale &locale)
 {
@@ -98,15 +127,7 @@ QString GroupedAmountText(double value, const QLocale &locale)
     if (digits[point + 3] >= '5')
         ++kopecks;
     const bool negative = rounded < 0 && kopecks > 0;
-    // Grouped by threes with the locale's separator: Qt's own grouping of some locales
-    // (Bulgarian) leaves the first group of a long number too wide.
-    const std::string whole = std::to_string(kopecks / 100);
-    QString text;
-    for (size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            text += locale.groupSeparator();
-        text += QChar::fromLatin1(whole[i]);
-    }
-    text += locale.decimalPoint() + QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+    const QString text = groupedDigits(QString::number(kopecks / 100), locale) + locale.decimalPoint() +
+                         QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
     return negative ? locale.negativeSign() + text : text;
 }

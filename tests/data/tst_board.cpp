@@ -190,6 +190,9 @@ private slots:
     {
         QCOMPARE(GridNumberText(1234567.5, QLocale(QLocale::English)), QString("1,234,567.50"));
         QCOMPARE(GridNumberText(-0.5, QLocale(QLocale::German)), QString("-0,50"));
+        const QLocale bulgarian("bg_BG");
+        QCOMPARE(GridNumberText(5000000, bulgarian),
+                 "5" + bulgarian.groupSeparator() + "000" + bulgarian.groupSeparator() + "000" + bulgarian.decimalPoint() + "00");
     }
 
     // Amounts grouped to kopecks, half away from zero on the digits typed, under the
