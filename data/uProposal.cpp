@@ -1,0 +1,208 @@
+#include "data/uProposal.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// An item either party may receive: its value and what each placement scores in honoured
+// wishes (the shown spouse's counts 64 times the other's, so that it always decides first).
+struct Disputed {
+    size_t index;
+    qint64 value;
+    int toHusband, toWife;
+};
+
+bool honours(const std::optional<Wish> &wish, Placement placement)
+{
+    return wish && ((*wish == Wish::ToFirstPart && placement == Placement::Husband) ||
+                    (*wish == Wish::ToSecondPart && placement == Placement::Wife));
+}
+
+qint64 magnitude(qint64 value) { return value < 0 ? -value : value; }
+
+// One half of the disputed items, every way of dividing it: bit i set gives item i to the
+// husband. The sums start from `offset`.
+struct Half {
+    std::vector<qint64> sums;
+    std::vector<int> scores;
+};
+
+Half enumerate(const std::vector<Disputed> &items, size_t from, size_t count, qint64 offset)
+{
+    Half half;
+    const size_t size = size_t(1) << count;
+    half.sums.resize(size);
+    half.scores.resize(size);
+    qint64 start = offset;
+    int score = 0;
+    for (size_t i = 0; i < count; ++i) {
+        start -= items[from + i].value;
+        score += items[from + i].toWife;
+    }
+    half.sums[0] = start;
+    half.scores[0] = score;
+    for (size_t mask = 1; mask < size; ++mask) {
+        const size_t lowest = size_t(std::countr_zero(mask));
+        const Disputed &item = items[from + lowest];
+        half.sums[mask] = half.sums[mask & (mask - 1)] + 2 * item.value;
+        half.scores[mask] = half.scores[mask & (mask - 1)] + item.toHusband - item.toWife;
+    }
+    return half;
+}
+
+// The exact division: both halves enumerated, the second sorted by sum keeping the best score
+// of each sum; for every way of dividing the first half the closest sums of the second are
+// tried. Returns the husband's items as a bit set.
+std::uint64_t exactDivision(const std::vector<Disputed> &items, qint64 fixed)
+{
+    const size_t first = items.size() / 2, second = items.size() - first;
+    const Half a = enumerate(items, 0, first, fixed);
+    const Half b = enumerate(items, first, second, 0);
+
+    struct Entry {
+        qint64 sum;
+        int score;
+        std::uint32_t mask;
+    };
+    std::vector<Entry> sorted(b.sums.size());
+    for (size_t mask = 0; mask < b.sums.size(); ++mask)
+        sorted[mask] = {b.sums[mask], b.scores[mask], std::uint32_t(mask)};
+    std::sort(sorted.begin(), sorted.end(), [](const Entry &x, const Entry &y) {
+        return x.sum != y.sum ? x.sum < y.sum : x.score > y.score;
+    });
+    sorted.erase(std::unique(sorted.begin(), sorted.end(), [](const Entry &x, const Entry &y) { return x.sum == y.sum; }),
+                 sorted.end());
+
+    qint64 bestDifference = -1;
+    int bestScore = 0;
+    std::uint64_t best = 0;
+    for (size_t mask = 0; mask < a.sums.size(); ++mask) {
+        const qint64 target = -a.sums[mask];
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), target,
+                                         [](const Entry &e, qint64 value) { return e.sum < value; });
+        for (auto candidate : {at, at == sorted.begin() ? sorted.end() : at - 1}) {
+            if (candidate == sorted.end())
+                continue;
+            const qint64 difference = magnitude(a.sums[mask] + candidate->sum);
+            const int score = a.scores[mask] + candidate->score;
+            if (bestDifference < 0 || difference < bestDifference || (difference == bestDifference && score > bestScore)) {
+                bestDifference = difference;
+                bestScore = score;
+                best = std::uint64_t(mask) | (std::uint64_t(candidate->mask) << first);
+            }
+        }
+    }
+    return best;
+}
+
+// The smallest difference any division could have: the fixed part beyond what all disputed
+// items can offset, and the parity of the total.
+qint64 lowerBound(const std::vector<Disputed> &items, qint64 fixed)
+{
+    qint64 total = 0;
+    for (const Disputed &item : items)
+        total += item.value;
+    const qint64 beyond = magnitude(fixed) - total;
+    return std::max(beyond, magnitude(fixed + total) % 2);
+}
+
+// For many items: the largest first, each to the side that needs it, then single moves and
+// exchanges that bring the sums closer, until the bound is met or the time is up.
+std::vector<bool> searchedDivision(const std::vector<Disputed> &items, qint64 fixed, qint64 bound,
+                                   std::chrono::steady_clock::time_point deadline)
+{
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&items](size_t x, size_t y) { return items[x].value > items[y].value; });
+    std::vector<bool> husband(items.size());
+    qint64 difference = fixed;
+    for (size_t i : order) {
+        husband[i] = difference <= 0;
+        difference += husband[i] ? items[i].value : -items[i].value;
+    }
+    bool improved = true;
+    while (improved && magnitude(difference) > bound && std::chrono::steady_clock::now() < deadline) {
+        improved = false;
+        // A single item to the other side changes the difference by twice its value.
+        for (size_t i = 0; i < items.size() && !improved; ++i) {
+            const qint64 moved = difference + (husband[i] ? -2 : 2) * items[i].value;
+            if (magnitude(moved) < magnitude(difference)) {
+                husband[i] = !husband[i];
+                difference = moved;
+                improved = true;
+            }
+        }
+        // An exchange of a husband's item for a wife's.
+        for (size_t i = 0; i < items.size() && !improved; ++i) {
+            if (!husband[i])
+                continue;
+            if ((i & 63) == 0 && std::chrono::steady_clock::now() >= deadline)
+                break;
+            for (size_t j = 0; j < items.size(); ++j) {
+                if (husband[j])
+                    continue;
+                const qint64 moved = difference - 2 * items[i].value + 2 * items[j].value;
+                if (magnitude(moved) < magnitude(difference)) {
+                    husband[i] = false;
+                    husband[j] = true;
+                    difference = moved;
+                    improved = true;
+                    break;
+                }
+            }
+        }
+    }
+    return husband;
+}
+
+} // namespace
+
+Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant shown, std::chrono::milliseconds budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    Proposal proposal;
+    proposal.placements.assign(items.size(), Placement::Unallocated);
+    qint64 fixed = 0;
+    std::vector<Disputed> disputed;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ProposalItem &item = items[i];
+        if (!item.kopecks)
+            continue;
+        if (item.husbandWish && item.husbandWish == item.wifeWish) {
+            const bool toHusband = *item.husbandWish == Wish::ToFirstPart;
+            proposal.placements[i] = toHusband ? Placement::Husband : Placement::Wife;
+            fixed += toHusband ? *item.kopecks : -*item.kopecks;
+            continue;
+        }
+        const bool husbandShown = shown == DivisionVariant::FirstPartWish;
+        const std::optional<Wish> &own = husbandShown ? item.husbandWish : item.wifeWish;
+        const std::optional<Wish> &other = husbandShown ? item.wifeWish : item.husbandWish;
+        const auto score = [&](Placement placement) { return 64 * honours(own, placement) + honours(other, placement); };
+        disputed.push_back({i, *item.kopecks, score(Placement::Husband), score(Placement::Wife)});
+    }
+
+    std::vector<bool> husband(disputed.size());
+    if (disputed.size() <= size_t(ExactLimit)) {
+        const std::uint64_t chosen = exactDivision(disputed, fixed);
+        for (size_t i = 0; i < disputed.size(); ++i)
+            husband[i] = (chosen >> i) & 1;
+        proposal.optimal = true;
+    } else {
+        proposal.bound = lowerBound(disputed, fixed);
+        husband = searchedDivision(disputed, fixed, proposal.bound, deadline);
+    }
+    proposal.difference = fixed;
+    for (size_t i = 0; i < disputed.size(); ++i) {
+        proposal.placements[disputed[i].index] = husband[i] ? Placement::Husband : Placement::Wife;
+        proposal.difference += husband[i] ? disputed[i].value : -disputed[i].value;
+    }
+    if (!proposal.optimal)
+        proposal.optimal = magnitude(proposal.difference) == proposal.bound;
+    if (proposal.optimal)
+        proposal.bound = magnitude(proposal.difference);
+    return proposal;
+}
