@@ -29,6 +29,28 @@ void trimFraction(std::string &digits)
         digits.pop_back();
 }
 
+// A value taken to 15 significant digits: its scientific text and the double it reads as.
+// std::to_chars never looks at the C library's locale, which the desktop sets.
+struct Significant {
+    std::string scientific;
+    double rounded;
+};
+
+Significant fifteenDigits(double value)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+    Significant result{std::string(buffer, end), value};
+    std::from_chars(buffer, end, result.rounded);
+    return result;
+}
+
+// The decimals that write a value of this magnitude with 15 significant digits.
+int fifteenDigitDecimals(double magnitude)
+{
+    return magnitude > 0 ? std::max(0, 14 - int(std::floor(std::log10(magnitude)))) : 0;
+}
+
 } // namespace
 
 QString NumberText(double value, const QLocale &locale)
@@ -39,18 +61,14 @@ QString NumberText(double value, const QLocale &locale)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 
     // Round to 15 significant digits first; the notation is chosen on the rounded value.
-    // std::to_chars never looks at the C library's locale, which the desktop sets.
-    char buffer[64];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
-    const std::string scientific(buffer, end);
-    double rounded = value;
-    std::from_chars(buffer, end, rounded);
+    const auto [scientific, rounded] = fifteenDigits(value);
     const double magnitude = std::fabs(rounded);
+    char buffer[64];
 
     std::string text;
     if (magnitude >= 1e-5 && magnitude < 1e15) {
-        const int decimals = std::max(0, 14 - int(std::floor(std::log10(magnitude))));
-        end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals).ptr;
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, fifteenDigitDecimals(magnitude)).ptr;
         text.assign(buffer, end);
         trimFraction(text);
     } else {
@@ -112,13 +130,11 @@ QString GroupedAmountText(double value, const QLocale &locale)
         return NumberText(value, locale);
     // The value's 15 significant digits as a decimal text, then kopecks rounded half away
     // from zero on those digits: no binary noise decides the last kopeck.
-    char buffer[64];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
-    double rounded = value;
-    std::from_chars(buffer, end, rounded);
+    const double rounded = fifteenDigits(value).rounded;
     const double magnitude = std::fabs(rounded);
-    const int decimals = magnitude > 0 ? std::max(0, 14 - int(std::floor(std::log10(magnitude)))) : 0;
-    end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, std::max(decimals, 3)).ptr;
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed,
+                                   std::max(fifteenDigitDecimals(magnitude), 3)).ptr;
     const std::string digits(buffer, end);
     const size_t point = digits.find('.');
     qint64 kopecks = 0;

@@ -32,8 +32,13 @@ ClaimParties PartiesOf(const TBoard &board) { return PartiesOf(board.Parties(), 
 
 QStringList PropertyLines(TBoard &board, const QString &currency, const QLocale &locale)
 {
+    return PropertyLines(board.Items(), currency, locale);
+}
+
+QStringList PropertyLines(const std::vector<PropertyItem> &items, const QString &currency, const QLocale &locale)
+{
     QStringList lines;
-    for (const PropertyItem &item : board.Items())
+    for (const PropertyItem &item : items)
         lines << item.Description + QStringLiteral(" стоимостью ") +
                      (item.invalid & fieldPrice ? QString::fromUtf8(InvalidValueText)
                       : item.Price              ? PlainNumberText(*item.Price, locale)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class TBoard;
 
@@ -24,6 +25,9 @@ ClaimParties PartiesOf(const TBoard &board);
 // format with the locale's decimal separator (empty when it is NULL, InvalidValueText when
 // the file holds no amount there). The items are the board's, priced on the basis it shows.
 QStringList PropertyLines(TBoard &board, const QString &currency, const QLocale &locale = QLocale());
+// The same lines for items already read (TBoard::Items).
+QStringList PropertyLines(const std::vector<PropertyItem> &items, const QString &currency,
+                          const QLocale &locale = QLocale());
 
 // tpl/isk.dot in the resource folder (the working folder when it holds the program's
 // resources, else the installed data folder).

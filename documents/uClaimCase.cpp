@@ -54,7 +54,9 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
 {
     ClaimCase claim;
     claim.parties = PartiesOf(board);
-    claim.propertyLines = PropertyLines(board, currency);
+    // Every item is read once: for the property list and for what stays out of the division.
+    const std::vector<PropertyItem> items = board.Items();
+    claim.propertyLines = PropertyLines(items, currency);
     claim.details = details;
     claim.currency = currency;
     claim.today = today;
@@ -68,7 +70,7 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     for (Grid grid : {Grid::First, Grid::Second})
         for (const PropertyItem &row : board.Section(grid).rows())
             placed.insert(row.rowid);
-    for (const PropertyItem &item : board.Items()) {
+    for (const PropertyItem &item : items) {
         if (!placed.contains(item.rowid))
             claim.unallocated << item.Description;
         if (!item.Price || item.invalid & fieldPrice)
