@@ -172,6 +172,8 @@ QString TconDm::insertProperty(PropertyItem item)
 {
     if (item.ID.isEmpty())
         item.ID = GenerateID();
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Add);
     sql::Statement st(m_db,
                       "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
                       "PriceBySecondPart, PriceByExpert) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -185,6 +187,8 @@ QString TconDm::insertProperty(PropertyItem item)
         .bind(7, item.PriceByExpert)
         .run();
     expectOneChange();
+    step.touchNew("property", m_db.lastInsertRowId());
+    commitStep(transaction, step);
     return item.ID;
 }
 
@@ -212,6 +216,9 @@ void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
     if (first)
         return;
     text += " WHERE rowid = ?";
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Edit);
+    step.touch("property", item.rowid);
     sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Write);
     int index = 0;
     if (fields & fieldDescription)
@@ -228,23 +235,51 @@ void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
         st.bind(++index, item.PriceByExpert);
     st.bind(++index, item.rowid).run();
     expectOneChange();
+    commitStep(transaction, step);
 }
 
 void TconDm::deleteProperty(ItemKey item)
 {
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Delete);
+    step.touch("property", item);
     sql::Statement st(m_db, "DELETE FROM property WHERE rowid = ?", sql::Work::Write);
     st.bind(1, item).run();
     expectOneChange();
+    commitStep(transaction, step);
 }
 
 void TconDm::setAllocation(ItemKey item, DivisionVariant variant, std::optional<Wish> wish)
 {
+    setAllocations({{item, wish}}, variant, StepKind::Move);
+}
+
+void TconDm::setAllocations(const std::vector<std::pair<ItemKey, std::optional<Wish>>> &wishes,
+                            DivisionVariant variant, StepKind kind)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, kind);
     sql::Statement st(m_db,
                       variant == DivisionVariant::SecondPartWish ? "UPDATE property SET ToBySecondPart = ? WHERE rowid = ?"
                                                                  : "UPDATE property SET ToByFirstPart = ? WHERE rowid = ?",
                       sql::Work::Write);
-    st.bind(1, WishCode(wish)).bind(2, item).run();
-    expectOneChange();
+    for (const auto &[item, wish] : wishes) {
+        step.touch("property", item);
+        st.bind(1, WishCode(wish)).bind(2, item).run();
+        expectOneChange();
+        st.reset();
+    }
+    commitStep(transaction, step);
+}
+
+void TconDm::replayStep(const DataStep &step, StepDirection direction) { ReplayStep(m_db, step, direction); }
+
+void TconDm::commitStep(sql::Transaction &transaction, TStepRecorder &recorder)
+{
+    DataStep step = recorder.finish();
+    transaction.commit();
+    if (!step.rows.empty())
+        emit stepWritten(step);
 }
 
 QMap<QString, QString> TconDm::readCaseDetails()
@@ -268,8 +303,28 @@ void TconDm::writeCaseDetails(const QMap<QString, QString> &details)
     if (details.isEmpty())
         return;
     sql::Transaction transaction(m_db, sql::Work::Write);
-    m_db.exec("CREATE TABLE IF NOT EXISTS case_details (Key TEXT PRIMARY KEY, Value TEXT)", sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::CaseDetails);
+    {
+        sql::Statement exists(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'case_details'",
+                              sql::Work::Read);
+        if (!exists.next()) {
+            m_db.exec("CREATE TABLE case_details (Key TEXT PRIMARY KEY, Value TEXT)", sql::Work::Write);
+            step.setMadeDetailsTable();
+        }
+    }
+    sql::Statement rowOf(m_db, "SELECT rowid FROM case_details WHERE Key = ?", sql::Work::Read);
+    auto findRow = [&](const QString &key) -> std::optional<qint64> {
+        rowOf.bind(1, key);
+        std::optional<qint64> rowid;
+        if (rowOf.next())
+            rowid = rowOf.int64(0);
+        rowOf.reset();
+        return rowid;
+    };
     for (auto it = details.cbegin(); it != details.cend(); ++it) {
+        const std::optional<qint64> existing = findRow(it.key());
+        if (existing)
+            step.touch("case_details", *existing);
         if (it.value().isEmpty()) {
             sql::Statement st(m_db, "DELETE FROM case_details WHERE Key = ?", sql::Work::Write);
             st.bind(1, it.key()).run();
@@ -279,14 +334,19 @@ void TconDm::writeCaseDetails(const QMap<QString, QString> &details)
                               "ON CONFLICT (Key) DO UPDATE SET Value = excluded.Value",
                               sql::Work::Write);
             st.bind(1, it.key()).bind(2, it.value()).run();
+            if (!existing)
+                step.touchNew("case_details", m_db.lastInsertRowId());
         }
     }
-    transaction.commit();
+    commitStep(transaction, step);
 }
 
 void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
 {
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Parties);
     if (rowId >= 0) {
+        step.touch("division", rowId);
         sql::Statement st(m_db,
                           "UPDATE division SET FirstPart = ?, FirstAddress = ?, SecondPart = ?, SecondAddress = ? "
                           "WHERE rowid = ?",
@@ -309,7 +369,10 @@ void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
             .bind(4, orNull(row.SecondPart))
             .bind(5, orNull(row.SecondAddress))
             .run();
+        if (m_db.changes() > 0)
+            step.touchNew("division", m_db.lastInsertRowId());
     }
     if (m_db.changes() < 1)
         throw DolmiraError(Text("sMsgPartiesGone"));
+    commitStep(transaction, step);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uHistory.h"
 #include "data/uProperty.h"
 
 #include "data/uSqlite.h"
@@ -14,7 +15,8 @@ class TDivisionQuery;
 class TPropertyQuery;
 
 // The data module: the one connection to the open calculation file and the shared datasets.
-// Every write is a single statement with bound values, committed to the file at once.
+// Every change is written with bound values in one transaction, committed to the file at once,
+// and announced as a step that can be taken back (stepWritten).
 class TconDm : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +73,10 @@ public:
     // Sets the item's wish under `variant`: the husband's wish column under his variant, the
     // wife's under hers; none stores NULL.
     void setAllocation(ItemKey item, DivisionVariant variant, std::optional<Wish> wish);
+    // Sets the wishes of several items under `variant` in one transaction, as one step of
+    // `kind` (a proposed division applied). Throws, with nothing written, when an item is gone.
+    void setAllocations(const std::vector<std::pair<ItemKey, std::optional<Wish>>> &wishes, DivisionVariant variant,
+                        StepKind kind);
     // The case details (the court, the parties' particulars, the marriage, the representative,
     // the lawyer's corrections): text by key, from the calculation's own table
     // "case_details". A file without the table has none; reading never makes it.
@@ -82,8 +88,17 @@ public:
     // none) when rowId is negative. Empty texts are stored as NULL.
     void postDivision(const DivisionRow &row, qint64 rowId);
 
+    // Takes a step back or makes it again, in one transaction; see ReplayStep. Announces nothing.
+    void replayStep(const DataStep &step, StepDirection direction);
+
+signals:
+    // A change was written: the rows it touched, before and after.
+    void stepWritten(const DataStep &step);
+
 private:
     void expectOneChange() const;
+    // Commits the transaction of a change and announces the step it recorded.
+    void commitStep(sql::Transaction &transaction, TStepRecorder &recorder);
     // Reads the division row and the file's version from the connection just opened.
     void readOpenedFile();
 

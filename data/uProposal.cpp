@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -159,6 +161,43 @@ std::vector<bool> searchedDivision(const std::vector<Disputed> &items, qint64 fi
     return husband;
 }
 
+// Items divided anew at a time when refining a division of many: both halves of 2^16 ways,
+// a few milliseconds a round.
+constexpr size_t RefineSize = 32;
+
+// Refines a division of many items: a random choice of RefineSize items is divided exactly
+// against all the others as they stand, and taken when it brings the sums no further apart,
+// until the bound is met or the time is up. Reproducible: the choices follow a fixed seed.
+void refineDivision(const std::vector<Disputed> &items, qint64 fixed, qint64 bound,
+                    std::chrono::steady_clock::time_point deadline, std::vector<bool> &husband)
+{
+    qint64 difference = fixed;
+    for (size_t i = 0; i < items.size(); ++i)
+        difference += husband[i] ? items[i].value : -items[i].value;
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::mt19937_64 random(items.size());
+    std::vector<Disputed> chosen(RefineSize);
+    while (magnitude(difference) > bound && std::chrono::steady_clock::now() < deadline) {
+        qint64 rest = difference;
+        for (size_t k = 0; k < RefineSize; ++k) {
+            std::swap(order[k], order[k + random() % (order.size() - k)]);
+            const size_t i = order[k];
+            chosen[k] = items[i];
+            rest -= husband[i] ? items[i].value : -items[i].value;
+        }
+        const std::uint64_t mask = exactDivision(chosen, rest);
+        qint64 divided = rest;
+        for (size_t k = 0; k < RefineSize; ++k)
+            divided += (mask >> k) & 1 ? chosen[k].value : -chosen[k].value;
+        if (magnitude(divided) > magnitude(difference))
+            continue;
+        for (size_t k = 0; k < RefineSize; ++k)
+            husband[order[k]] = (mask >> k) & 1;
+        difference = divided;
+    }
+}
+
 } // namespace
 
 Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant shown, std::chrono::milliseconds budget)
@@ -194,6 +233,7 @@ Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant
     } else {
         proposal.bound = lowerBound(disputed, fixed);
         husband = searchedDivision(disputed, fixed, proposal.bound, deadline);
+        refineDivision(disputed, fixed, proposal.bound, deadline, husband);
     }
     proposal.difference = fixed;
     for (size_t i = 0; i < disputed.size(); ++i) {

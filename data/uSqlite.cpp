@@ -227,6 +227,8 @@ void Database::exec(std::string_view sql, Work work)
 
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
+qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
 void Database::copyFrom(Database &source)
 {
     sqlite3_backup *backup = sqlite3_backup_init(m_db, "main", source.handle(), "main");
@@ -307,6 +309,27 @@ Statement &Statement::bind(int index, qint64 value)
     return *this;
 }
 
+Statement &Statement::bind(int index, const Value &value)
+{
+    int rc;
+    switch (value.storage) {
+    case Storage::Integer: rc = sqlite3_bind_int64(m_statement, index, value.integer); break;
+    case Storage::Real: rc = sqlite3_bind_double(m_statement, index, value.real); break;
+    case Storage::Text:
+        rc = sqlite3_bind_text(m_statement, index, value.bytes.constData(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case Storage::Blob:
+        rc = sqlite3_bind_blob(m_statement, index, value.bytes.constData(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    default: rc = sqlite3_bind_null(m_statement, index); break;
+    }
+    if (rc != SQLITE_OK)
+        m_db.fail(rc, m_work);
+    return *this;
+}
+
+void Statement::reset() { sqlite3_reset(m_statement); }
+
 bool Statement::next()
 {
     const int rc = sqlite3_step(m_statement);
@@ -347,6 +370,34 @@ Storage Statement::storage(int column) const
     case SQLITE_BLOB: return Storage::Blob;
     default: return Storage::Null;
     }
+}
+
+QByteArray Statement::columnName(int column) const
+{
+    const char *name = sqlite3_column_name(m_statement, column);
+    return name ? QByteArray(name) : QByteArray();
+}
+
+Value Statement::value(int column) const
+{
+    Value value;
+    value.storage = storage(column);
+    switch (value.storage) {
+    case Storage::Integer: value.integer = sqlite3_column_int64(m_statement, column); break;
+    case Storage::Real: value.real = sqlite3_column_double(m_statement, column); break;
+    case Storage::Text: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        value.bytes = QByteArray(text, sqlite3_column_bytes(m_statement, column));
+        break;
+    }
+    case Storage::Blob: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        value.bytes = QByteArray(blob, sqlite3_column_bytes(m_statement, column));
+        break;
+    }
+    default: break;
+    }
+    return value;
 }
 
 QString Statement::text(int column) const

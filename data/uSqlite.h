@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
@@ -19,6 +20,28 @@ enum class Work { Read, Write, Create, Copy };
 
 // The storage class of a value as the file holds it.
 enum class Storage { Null, Integer, Real, Text, Blob };
+
+// One value exactly as the file holds it: its storage class and its content (text as the
+// file's UTF-8 bytes), so that it can be compared and written back unchanged.
+struct Value {
+    Storage storage = Storage::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes; // text or blob
+
+    friend bool operator==(const Value &a, const Value &b)
+    {
+        if (a.storage != b.storage)
+            return false;
+        switch (a.storage) {
+        case Storage::Null: return true;
+        case Storage::Integer: return a.integer == b.integer;
+        // Bit for bit: a NaN the file cannot hold aside, equal values compare equal.
+        case Storage::Real: return a.real == b.real || (a.real != a.real && b.real != b.real);
+        default: return a.bytes == b.bytes;
+        }
+    }
+};
 
 class Database {
 public:
@@ -49,6 +72,8 @@ public:
     void copyFrom(Database &source);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
+    // The rowid of the last row inserted on this connection.
+    qint64 lastInsertRowId() const;
 
     // Any one statement that runs longer than this is stopped (a hostile file can hold a
     // query that never ends). Applies from the next statement on.
@@ -88,13 +113,18 @@ public:
     Statement &bind(int index, std::optional<int> value);
     Statement &bind(int index, std::optional<double> value);
     Statement &bind(int index, qint64 value);
+    Statement &bind(int index, const Value &value);
 
     // Steps once: true when a row is ready.
     bool next();
     // Steps to the end, for statements without rows.
     void run();
+    // Makes the statement ready to run again; bound values are kept until bound anew.
+    void reset();
 
     int columnCount() const;
+    // The name of a result column, as the statement gives it.
+    QByteArray columnName(int column) const;
     // The result column of that name (letter case ignored), or -1.
     int column(const char *name) const;
     bool isNull(int column) const;
@@ -105,6 +135,7 @@ public:
     std::optional<int> integer(int column) const;
     std::optional<double> real(int column) const;
     qint64 int64(int column) const;
+    Value value(int column) const;
 
 private:
     Database &m_db;

@@ -87,6 +87,37 @@ QStringList queryColumn(const QString &path, const QString &sql)
     return values;
 }
 
+QString dumpCalculation(const QString &path)
+{
+    QString dump;
+    const QStringList tables = queryColumn(path, QStringLiteral("SELECT name FROM sqlite_master ORDER BY type, name"));
+    const QStringList definitions = queryColumn(path, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY type, name"));
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        dump += definitions[t] + u'\n';
+        if (!definitions[t].startsWith(QLatin1String("CREATE TABLE")))
+            continue;
+        Connection c(path);
+        QString quoted = tables[t];
+        quoted.replace(u'"', QLatin1String("\"\""));
+        sqlite3_stmt *st = c.prepare(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(quoted));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                static const char *types[] = {"", "int:", "real:", "text:", "blob:", "null"};
+                dump += QLatin1String(types[sqlite3_column_type(st, i)]);
+                if (sqlite3_column_type(st, i) == SQLITE_FLOAT)
+                    dump += QString::number(sqlite3_column_double(st, i), 'g', 17);
+                else
+                    dump += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                              sqlite3_column_bytes(st, i));
+                dump += u'|';
+            }
+            dump += u'\n';
+        }
+        sqlite3_finalize(st);
+    }
+    return dump;
+}
+
 QStringList makeCalculation(const QString &path, std::initializer_list<Item> items, const QString &first,
                             const QString &second)
 {

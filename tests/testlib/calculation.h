@@ -31,6 +31,10 @@ void execSql(const QString &path, const QStringList &statements);
 // The first column of every row of `sql`, as text ("NULL" for NULL).
 QStringList queryColumn(const QString &path, const QString &sql);
 
+// The whole content of a calculation file as text: every table's definition, then every row
+// with its rowid and each value's storage class. Two files with equal dumps hold the same data.
+QString dumpCalculation(const QString &path);
+
 // A case with every detail set: the court, both spouses' particulars, a marriage ended by
 // divorce, and a representative. No corrections of names and no claim value typed.
 QMap<QString, QString> fullCaseDetails();
