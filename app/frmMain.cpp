@@ -6,6 +6,7 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
+#include "data/uDivisionProposal.h"
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uClaim.h"
@@ -17,6 +18,7 @@
 #include "dialogs/uIcons.h"
 #include "dialogs/uPrompts.h"
 #include "dialogs/uRadioGroup.h"
+#include "dialogs/uUndoHistory.h"
 #include "app/uBoardTexts.h"
 #include "app/uQtTranslation.h"
 
@@ -224,6 +226,13 @@ void TMainFrm::buildActions()
            QKeySequence(Qt::CTRL | Qt::Key_L), &TMainFrm::aOpenPropertyListExecute);
     action(aCaseDetails, QStringLiteral("Сведения о деле"), -1, QKeySequence(Qt::CTRL | Qt::Key_D),
            &TMainFrm::aCaseDetailsExecute);
+    action(aProposeDivision, QStringLiteral("Предложить раздел..."), -1, {}, &TMainFrm::aProposeDivisionExecute);
+    action(aUndo, QStringLiteral("Отменить"), -1, QKeySequence::Undo, &TMainFrm::aUndoExecute);
+    action(aRedo, QStringLiteral("Повторить"), -1, {}, &TMainFrm::aRedoExecute);
+    // Both of the usual redo keys, whatever the desktop's own choice.
+    aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    aUndo->setEnabled(false);
+    aRedo->setEnabled(false);
     action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, &TMainFrm::aCreateClaimExecute);
     action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {},
            &TMainFrm::aExportDivisionExecute);
@@ -259,8 +268,12 @@ void TMainFrm::buildMenu()
     miFile->addActions({aSaveAs, aClose, aOpenCurCalculationDir});
     miFile->addSeparator();
     miFile->addAction(aExit);
+    miEdit = menuBar()->addMenu(QStringLiteral("Правка"));
+    miEdit->addActions({aUndo, aRedo});
     miProperty = menuBar()->addMenu(QStringLiteral("Имущество"));
     miProperty->addActions({aOpenPropertyList, aCaseDetails});
+    miProperty->addSeparator();
+    miProperty->addAction(aProposeDivision);
     miDocuments = menuBar()->addMenu(QStringLiteral("Документы"));
     miDocuments->addActions({aCreateClaim, aExportDivision});
     miService = menuBar()->addMenu(QStringLiteral("Сервис"));
@@ -377,6 +390,14 @@ void TMainFrm::setDataModule(TconDm *dm)
     delete m_board;
     m_board = new TBoard(*dm, this);
     connect(m_board, &TBoard::changed, this, Guarded(this, [this] { RecalculateTotals(); }));
+    delete m_history;
+    m_history = new TUndoHistory(*dm, this);
+    connect(&m_history->stack(), &QUndoStack::indexChanged, this, &TMainFrm::updateUndoActions);
+    connect(&m_history->stack(), &QUndoStack::cleanChanged, this, &TMainFrm::updateUndoActions);
+    // A step taken back or made again is shown at once, with its totals; a refusal is told.
+    connect(m_history, &TUndoHistory::replayed, this, Guarded(this, [this] { m_board->Refresh(); }));
+    connect(m_history, &TUndoHistory::refused, this,
+            [this](const QString &message) { prompts().message(this, message); });
     const auto bind = [this](TGridView *grid, TPropertyQuery *query, Grid target) {
         grid->setModel(query);
         // The description takes the width the price does not need.
@@ -415,6 +436,16 @@ void TMainFrm::updatePartNames()
     const QString second = row ? ShortText(row->SecondPart, 60) : QString();
     aMoveToFirstPart->setText(first.trimmed().isEmpty() ? Text("sWishFirstPart") : first);
     aMoveToSecondPart->setText(second.trimmed().isEmpty() ? Text("sWishSecondPart") : second);
+}
+
+void TMainFrm::updateUndoActions()
+{
+    const bool changes = editable() && m_history;
+    aUndo->setEnabled(changes && m_history->canUndo());
+    aRedo->setEnabled(changes && m_history->canRedo());
+    aUndo->setText(m_history ? m_history->undoText() : Text("sMiUndoNone"));
+    aRedo->setText(m_history ? m_history->redoText() : Text("sMiRedoNone"));
+    Accelerators::Assign(miEdit);
 }
 
 void TMainFrm::updateCaption()
@@ -540,9 +571,13 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     lblWelcome->setVisible(!enabled);
     if (!enabled)
         updateWelcome();
-    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aCaseDetails, aClose,
-                       aOpenCurCalculationDir})
+    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aCaseDetails, aProposeDivision,
+                       aClose, aOpenCurCalculationDir})
         a->setEnabled(enabled);
+    // The history belongs to the calculation: it starts anew with each one opened and ends with it.
+    if (m_history)
+        m_history->clear();
+    updateUndoActions();
     // A read-only calculation is shown and its documents made, but nothing offers a change
     // that could only fail; the status bar says why.
     const bool changes = enabled && editable();
@@ -726,6 +761,34 @@ void TMainFrm::aOpenPropertyListExecute()
     m_board->Refresh();
 }
 
+void TMainFrm::aProposeDivisionExecute()
+{
+    if (!conDm || !m_board->isOpen())
+        return;
+    DivisionProposal proposal;
+    {
+        BusyCursor busy;
+        proposal = ProposeFor(*m_board);
+    }
+    const auto &row = m_board->Parties();
+    const QString husband = row && !row->FirstPart.trimmed().isEmpty() ? ShortText(row->FirstPart, 60) : Text("sWishFirstPart");
+    const QString wife = row && !row->SecondPart.trimmed().isEmpty() ? ShortText(row->SecondPart, 60) : Text("sWishSecondPart");
+    if (dialogFactory().ProposalPreview(*conDm, proposal, husband, wife, this)->exec() == QDialog::Accepted)
+        m_board->Refresh();
+}
+
+void TMainFrm::aUndoExecute()
+{
+    if (editable() && m_history)
+        m_history->undo();
+}
+
+void TMainFrm::aRedoExecute()
+{
+    if (editable() && m_history)
+        m_history->redo();
+}
+
 void TMainFrm::aCaseDetailsExecute()
 {
     if (!conDm || !conDm->connected())
@@ -825,6 +888,9 @@ void TMainFrm::TranslationChanged()
     setColumnCaptions(true);
     miFile->setTitle(text("sMiFile"));
     miProperty->setTitle(text("sMiProperty"));
+    miEdit->setTitle(Text("sMiEdit"));
+    aProposeDivision->setText(Text("sMiProposeDivision"));
+    updateUndoActions();
     aOpenPropertyList->setText(text("sMiPropertyList"));
     aCaseDetails->setText(text("sMiCaseDetails"));
     miService->setTitle(text("sMiService"));

@@ -17,6 +17,7 @@ class TconDm;
 class TGridView;
 class TPropertyQuery;
 class TRadioGroup;
+class TUndoHistory;
 
 // The main window: the menu, the status bar with the path of the open calculation, and the
 // board that shows the division of the open calculation.
@@ -33,6 +34,8 @@ public:
     TconDm *dataModule() const { return conDm; }
     // The board the window shows; null until the data module is bound.
     TBoard *board() const { return m_board; }
+    // The changes to the open calculation that can be taken back; null until the data module is bound.
+    TUndoHistory *history() const { return m_history; }
 
     const QString &curFilePath() const { return m_curFilePath; }
     QString statusText() const;
@@ -49,6 +52,12 @@ public:
     void aExitExecute();
     void aOpenPropertyListExecute();
     void aCaseDetailsExecute();
+    // Proposes the division with the smallest payment for the variant and price basis shown,
+    // and shows it for the user to apply.
+    void aProposeDivisionExecute();
+    // Takes the last change back, or makes the last change taken back again.
+    void aUndoExecute();
+    void aRedoExecute();
     void aSettingsExecute();
     void aAboutProgramExecute();
     // The documents, through the office suite of the settings (Word, Writer; any other: nothing).
@@ -77,10 +86,12 @@ public:
 
     // Controls, by their names, for the totals, the headings and tests.
     QAction *aCreate, *aOpen, *aSaveAs, *aClose, *aOpenCurCalculationDir, *aExit;
-    QAction *aOpenPropertyList, *aCaseDetails, *aCreateClaim, *aExportDivision, *aSettings, *aAboutProgram;
+    QAction *aOpenPropertyList, *aCaseDetails, *aProposeDivision, *aCreateClaim, *aExportDivision, *aSettings,
+        *aAboutProgram;
+    QAction *aUndo, *aRedo;
     // Moving the current row without the mouse: to the husband, to the wife, back to unallocated.
     QAction *aMoveToFirstPart, *aMoveToSecondPart, *aMoveToUnallocated;
-    QMenu *miFile, *miProperty, *miDocuments, *miService, *miHelp;
+    QMenu *miFile, *miEdit, *miProperty, *miDocuments, *miService, *miHelp;
     QWidget *pnlMain, *topPnl, *leftPnl, *centerPnl, *rightPnl, *bottomPnl;
     TRadioGroup *rgDesire, *rgPrice;
     TGridView *tvFirstProperty, *tvProperty, *tvSecondProperty;
@@ -109,6 +120,8 @@ private:
     void FormShow();
     void FormResize();
     void updatePartNames();
+    // The Edit menu's entries name the step they would take back or make again.
+    void updateUndoActions();
     // The remembered size, position, variant and price basis.
     void restoreRemembered();
     // The recent calculations that are still there; the others leave the list, named in a note.
@@ -134,6 +147,7 @@ private:
 
     TconDm *conDm = nullptr;
     TBoard *m_board = nullptr;
+    TUndoHistory *m_history = nullptr;
     QString m_curFilePath;
     QStringList m_arguments;
     bool m_shown = false;

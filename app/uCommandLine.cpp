@@ -7,6 +7,7 @@
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "data/uDivisionProposal.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTextStream>
+
+#include <charconv>
 
 #include <sys/stat.h>
 
@@ -29,11 +32,13 @@ constexpr auto VersionOption = "--version";
 constexpr auto TextsOption = "--print-interface-texts";
 constexpr auto ClaimOption = "--claim";
 constexpr auto ExportOption = "--export-division";
+constexpr auto ProposeOption = "--propose";
 
 const char *const UsageText =
     "Usage: dolmira [FILE.dop]\n"
     "       dolmira --claim CASE.dop -o OUT [--variant V] [--price P] [--suite S]\n"
     "       dolmira --export-division CASE.dop -o OUT [--variant V] [--price P] [--suite S]\n"
+    "       dolmira --propose CASE.dop [--variant V] [--price P] [--apply]\n"
     "       dolmira --print-interface-texts\n";
 
 const char *const HelpText =
@@ -55,6 +60,14 @@ const char *const HelpText =
     "                          which valuation prices the items (default husband)\n"
     "  --suite word|writer     the office suite (default: by the extension of OUT; for\n"
     "                          another extension, the OfficeSuite setting)\n"
+    "\n"
+    "The division with the smallest equalising payment:\n"
+    "  --propose CASE.dop      prints each item (its description, a tab, then husband, wife\n"
+    "                          or unallocated) and last \"payment BEFORE -> AFTER\"; items\n"
+    "                          both spouses wish to the same party go to that party, items\n"
+    "                          without a value stay unallocated\n"
+    "  --apply                 writes the proposal into the variant's wishes (without it\n"
+    "                          nothing is written)\n"
     "\n"
     "  --print-interface-texts  print every interface text (name=text) in the language the\n"
     "                           settings choose, as the window would show it, and exit\n"
@@ -101,9 +114,11 @@ bool WindowArguments(const QStringList &arguments)
     return true;
 }
 
-// A request for a document, as parsed from the arguments.
+// A request for a document or a proposal, as parsed from the arguments.
 struct DocumentRequest {
     bool claim = false;
+    bool propose = false;
+    bool apply = false;
     QString calculation;
     QString output;
     DivisionVariant variant = DivisionVariant::FirstPartWish;
@@ -135,12 +150,16 @@ DocumentRequest Parse(const QStringList &arguments)
                 throw UsageError(QStringLiteral("%1 takes %2, not \"%3\".").arg(option, names.join(u'|'), given));
             return int(index);
         };
-        if (option == QLatin1String(ClaimOption) || option == QLatin1String(ExportOption)) {
+        if (option == QLatin1String(ClaimOption) || option == QLatin1String(ExportOption) ||
+            option == QLatin1String(ProposeOption)) {
             if (modeSeen)
-                throw UsageError(QStringLiteral("Give either --claim or --export-division, once."));
+                throw UsageError(QStringLiteral("Give one of --claim, --export-division or --propose, once."));
             modeSeen = true;
             request.claim = option == QLatin1String(ClaimOption);
+            request.propose = option == QLatin1String(ProposeOption);
             request.calculation = value();
+        } else if (option == QLatin1String("--apply")) {
+            request.apply = true;
         } else if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
             request.output = value();
             optionSeen = true;
@@ -159,12 +178,19 @@ DocumentRequest Parse(const QStringList &arguments)
             files << option;
         }
     }
-    if (!modeSeen && optionSeen)
+    if (!modeSeen && (optionSeen || request.apply))
         throw UsageError(QStringLiteral("-o, --variant, --price and --suite go with --claim or --export-division."));
     if (!modeSeen)
         throw UsageError(QStringLiteral("Give one calculation file to open."));
     if (!files.isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(files.first()));
+    if (request.propose) {
+        if (!request.output.isEmpty() || request.suite >= 0)
+            throw UsageError(QStringLiteral("--propose writes no document: -o and --suite do not go with it."));
+        return request;
+    }
+    if (request.apply)
+        throw UsageError(QStringLiteral("--apply goes with --propose."));
     if (request.output.isEmpty())
         throw UsageError(QStringLiteral("Name the file to write with -o OUT."));
     return request;
@@ -210,6 +236,43 @@ void MakeDocument(const DocumentRequest &request, int suite, bool translated, QT
     suite == SuiteWord ? ExportDivisionToWord(sections, target) : ExportDivisionToWriter(sections, target);
 }
 
+// A number in plain C notation: a decimal point, no grouping, as short as it reads back exactly.
+QString CNumber(double value)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
+// Prints the proposed division, item by item, and the payment before and after; with
+// `apply`, writes it into the calculation first.
+void Propose(const DocumentRequest &request, QTextStream &out)
+{
+    TconDm dm;
+    TBoard board(dm);
+    // Only --apply may change the file; without it the calculation is read and left as it is.
+    if (!board.Open(request.calculation, request.apply ? TBoard::Access::Edit : TBoard::Access::ReadOnly))
+        throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
+    if (request.apply && dm.readOnly())
+        throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
+    board.Choose(request.variant, request.price);
+    const DivisionProposal proposal = ProposeFor(board);
+    if (request.apply)
+        ApplyProposal(dm, proposal);
+    static const char *const names[] = {"unallocated", "husband", "wife"};
+    for (size_t i = 0; i < proposal.items.size(); ++i) {
+        QString description = proposal.items[i].description;
+        // One item, one line: a tab or line break inside a description would split it.
+        for (QChar &c : description)
+            if (c.category() == QChar::Other_Control)
+                c = u' ';
+        out << description << '\t' << names[int(proposal.proposal.placements[i])] << '\n';
+    }
+    out << "payment " << CNumber(PaymentOf(proposal.currentDifference)) << " -> "
+        << CNumber(PaymentOf(proposal.proposal.difference)) << '\n';
+    out.flush();
+}
+
 int PrintInterfaceTexts(QTextStream &out)
 {
     const InterfaceTextRegistry &registry = InterfaceTextRegistry::instance();
@@ -229,7 +292,8 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return 0;
     }
     const bool document = !arguments.contains(QLatin1String(TextsOption)) || arguments.contains(QLatin1String(ClaimOption)) ||
-                          arguments.contains(QLatin1String(ExportOption));
+                          arguments.contains(QLatin1String(ExportOption)) ||
+                          arguments.contains(QLatin1String(ProposeOption));
     const auto usage = [&err](const UsageError &e) {
         err << "dolmira: " << e.message() << '\n' << UsageText;
         return 2;
@@ -258,6 +322,10 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
             ApplyLanguageSetting(localizer);
         } catch (const DolmiraError &e) {
             err << "dolmira: " << e.message() << '\n';
+        }
+        if (request.propose) {
+            Propose(request, out);
+            return 0;
         }
         const int suite = SuiteFor(request.output, request.suite);
         RefuseOutput(request);

@@ -75,8 +75,8 @@ public:
     // Reads the parties and the sections again, after changes made elsewhere.
     void Refresh();
 
-    // Every item, in the order the file returns them, with the valuation of the price basis
-    // shown as Price. Read on its own, without the sections.
+    // Every item, in the order the file returns them, with both wishes and the valuation of
+    // the price basis shown as Price. Read on its own, without the sections.
     std::vector<PropertyItem> Items();
 
 signals:

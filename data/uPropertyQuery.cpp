@@ -99,7 +99,8 @@ QString PropertySelection::sql() const
     case PriceBasis::ByExpert: price = QStringLiteral(", PriceByExpert AS Price"); break;
     }
     if (!m_section)
-        return QStringLiteral("SELECT ID, Description") + price + QStringLiteral(" FROM property");
+        return QStringLiteral("SELECT ID, Description, ToByFirstPart, ToBySecondPart") + price +
+               QStringLiteral(" FROM property");
 
     // A section: the item's wish under the variant places it; an item with either wish unset
     // is unallocated.

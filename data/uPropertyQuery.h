@@ -31,7 +31,8 @@ public:
     {
         return {section, variant, basis};
     }
-    // Every item, in the order the file returns them, with the valuation of `basis` as Price.
+    // Every item, in the order the file returns them, with both wishes and the valuation of
+    // `basis` as Price.
     static PropertySelection Priced(PriceBasis basis) { return {std::nullopt, DivisionVariant::FirstPartWish, basis}; }
 
     // The query text; the dataset adds the rowid to its columns.

@@ -104,10 +104,12 @@ std::uint64_t exactDivision(const std::vector<Disputed> &items, qint64 fixed)
 // items can offset, and the parity of the total.
 qint64 lowerBound(const std::vector<Disputed> &items, qint64 fixed)
 {
-    qint64 total = 0;
-    for (const Disputed &item : items)
+    qint64 total = 0, reach = 0;
+    for (const Disputed &item : items) {
         total += item.value;
-    const qint64 beyond = magnitude(fixed) - total;
+        reach += magnitude(item.value);
+    }
+    const qint64 beyond = magnitude(fixed) - reach;
     return std::max(beyond, magnitude(fixed + total) % 2);
 }
 

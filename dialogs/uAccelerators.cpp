@@ -80,20 +80,23 @@ void Assign(QMenuBar *bar)
     const QStringList marked = Assign(captions);
     for (qsizetype i = 0; i < titles.size(); ++i) {
         titles[i]->setText(marked[i]);
-        QMenu *menu = titles[i]->menu();
-        if (!menu)
-            continue;
-        QList<QAction *> items;
-        QStringList texts;
-        for (QAction *a : menu->actions())
-            if (!a->isSeparator() && !a->text().isEmpty()) {
-                items << a;
-                texts << a->text();
-            }
-        const QStringList itemsMarked = Assign(texts);
-        for (qsizetype j = 0; j < items.size(); ++j)
-            items[j]->setText(itemsMarked[j]);
+        if (QMenu *menu = titles[i]->menu())
+            Assign(menu);
     }
+}
+
+void Assign(QMenu *menu)
+{
+    QList<QAction *> items;
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator() && !a->text().isEmpty()) {
+            items << a;
+            texts << a->text();
+        }
+    const QStringList marked = Assign(texts);
+    for (qsizetype j = 0; j < items.size(); ++j)
+        items[j]->setText(marked[j]);
 }
 
 namespace {

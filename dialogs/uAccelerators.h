@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -18,6 +19,8 @@ QStringList Assign(const QStringList &captions);
 QStringList Assign(const QStringList &captions, QList<QChar> used);
 // Assigns them to the menu bar's titles and to the items of every menu.
 void Assign(QMenuBar *bar);
+// Assigns them to the items of one menu, for captions that change while the program runs.
+void Assign(QMenu *menu);
 // Assigns them within a dialog: its buttons first, then the captions of its fields (labels
 // with a buddy), group boxes and tabs; the fields of each tab page share the letters left.
 void Assign(QWidget *dialog);

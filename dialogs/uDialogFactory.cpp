@@ -4,6 +4,7 @@
 #include "dialogs/frmCaseDetails.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
+#include "dialogs/frmProposal.h"
 #include "dialogs/frmSettings.h"
 
 namespace {
@@ -31,6 +32,12 @@ std::unique_ptr<QDialog> DialogFactory::PropertyList(TconDm &dm, QWidget *parent
 std::unique_ptr<QDialog> DialogFactory::CaseDetails(TconDm &dm, const TBoard &board, QWidget *parent)
 {
     return std::make_unique<TCaseDetailsFrm>(dm, board, parent);
+}
+
+std::unique_ptr<QDialog> DialogFactory::ProposalPreview(TconDm &dm, const DivisionProposal &proposal,
+                                                        const QString &husband, const QString &wife, QWidget *parent)
+{
+    return std::make_unique<TProposalFrm>(dm, proposal, husband, wife, parent);
 }
 
 std::unique_ptr<QDialog> DialogFactory::SettingsDialog(QWidget *parent) { return std::make_unique<TsettingsFrm>(parent); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uDivisionProposal.h"
 #include "data/uProperty.h"
 
 #include <QDialog>
@@ -24,6 +25,9 @@ public:
     virtual std::unique_ptr<QDialog> PropertyList(TconDm &dm, QWidget *parent);
     // The case details of the open calculation, with the claim's figures for what the board shows.
     virtual std::unique_ptr<QDialog> CaseDetails(TconDm &dm, const TBoard &board, QWidget *parent);
+    // The preview of a proposed division, which applies it; `husband` and `wife` name the parties.
+    virtual std::unique_ptr<QDialog> ProposalPreview(TconDm &dm, const DivisionProposal &proposal,
+                                                     const QString &husband, const QString &wife, QWidget *parent);
     virtual std::unique_ptr<QDialog> SettingsDialog(QWidget *parent);
     virtual std::unique_ptr<QDialog> AboutDialog(QWidget *parent);
 };

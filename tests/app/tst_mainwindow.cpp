@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QMenu>
 #include <QDragEnterEvent>
@@ -746,6 +747,76 @@ private slots:
                  QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvProperty->model()->rowCount()));
         QCOMPARE(m.window.lblCountSecondPart->text(),
                  QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvSecondProperty->model()->rowCount()));
+    }
+
+    // Ctrl+Z takes back the last change and Ctrl+Shift+Z or Ctrl+Y makes it again, each written
+    // to the file at once with the board and its totals following; the Edit menu names the step.
+    // A step the file no longer matches is reported and dropped, and the history ends with the
+    // calculation.
+    void undoAndRedo()
+    {
+        StubPrompts stub;
+        StubDialogs dialogs;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("undo.dop", {{"Дача", 1, 1, 300, 300, 300}, {"Гараж", 2, 2, 100, 100, 100},
+                                                            {"Лодка", std::nullopt, 1, 100, 100, 100}},
+                                              "Иванов", "Иванова");
+        m.window.OpenCalculation(file);
+        m.window.activateWindow();
+        const auto caption = [](QAction *a) { return a->text().remove(u'&'); };
+        const auto press = [&m](const QKeySequence &keys) { QTest::keySequence(&m.window, keys); };
+        QVERIFY(!m.window.aUndo->isEnabled());
+        QCOMPARE(caption(m.window.aUndo), QString("Undo"));
+
+        const QString start = dumpCalculation(file);
+        m.window.dropItem(Grid::Second, Grid::First, 1);
+        const QString moved = dumpCalculation(file);
+        QCOMPARE(caption(m.window.aUndo), QString("Undo move of «Дача»"));
+        QCOMPARE(m.window.tvFirstProperty->model()->rowCount(), 0);
+
+        press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(dumpCalculation(file), start);
+        QCOMPARE(m.window.tvFirstProperty->model()->rowCount(), 1);
+        QCOMPARE(m.window.lblCountFirstPart->text(), QString("Количество имущества (шт): 1"));
+        QCOMPARE(caption(m.window.aRedo), QString("Redo move of «Дача»"));
+        press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(dumpCalculation(file), moved);
+        press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(dumpCalculation(file), moved);
+        QCOMPARE(m.window.lblCountFirstPart->text(), QString("Количество имущества (шт): 0"));
+
+        // The proposal applied from its preview is one step.
+        dialogs.proposal.enqueue([](TProposalFrm *preview) {
+            QVERIFY(preview->tvChanges->rowCount() > 0);
+            preview->btnApplyClick();
+        });
+        m.window.aProposeDivision->trigger();
+        QCOMPARE(dialogs.opened, QStringList{"proposal"});
+        const QString proposed = dumpCalculation(file);
+        QVERIFY(proposed != moved);
+        QCOMPARE(caption(m.window.aUndo), QString("Undo proposed division"));
+        press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(dumpCalculation(file), moved);
+
+        // Another program changes the moved item: its step is refused, told and dropped, and
+        // the file keeps what the other program wrote.
+        execSql(file, {"UPDATE property SET PriceByExpert = 5 WHERE rowid = 1"});
+        const QString changedElsewhere = dumpCalculation(file);
+        press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(stub.messages, QStringList{Text("sMsgStepChanged")});
+        QCOMPARE(dumpCalculation(file), changedElsewhere);
+        QVERIFY(!m.window.aUndo->isEnabled());
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+
+        // A new change, then the calculation closes: its history goes with it.
+        m.window.dropItem(Grid::First, Grid::Centre, 3);
+        QVERIFY(m.window.aUndo->isEnabled());
+        m.window.aCloseExecute();
+        m.window.OpenCalculation(file);
+        QVERIFY(!m.window.aUndo->isEnabled());
+        QVERIFY(!m.window.aRedo->isEnabled());
     }
 
     void dropFromElsewhereIsRefused()

@@ -1,5 +1,12 @@
+#include "data/dmCon.h"
+#include "data/uBoard.h"
+#include "data/uDivisionProposal.h"
 #include "data/uProposal.h"
+#include "testlib/calculation.h"
 #include "testlib/testmain.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <QRandomGenerator>
 
@@ -116,12 +123,62 @@ private slots:
 
         Items odd(59, item(200));
         odd.push_back(item(101));
-        const Proposal bounded = ProposeDivision(odd, DivisionVariant::FirstPartWish);
+        const Proposal bounded = ProposeDivision(odd, DivisionVariant::FirstPartWish, std::chrono::milliseconds(200));
         // 59 × 200 splits as 200 too many on one side; the 101 brings it to 99, which the
         // bound (the total's parity, 1) cannot prove.
         QCOMPARE(std::llabs(bounded.difference), qint64(99));
         QCOMPARE(bounded.bound, qint64(1));
         QVERIFY(!bounded.optimal);
+    }
+
+    // The proposal for a calculation: where each item stands under the variant shown, the
+    // payment now, only the variant's wishes written on Apply, as one step that undo takes
+    // back to the file as it was.
+    void applyThenUndo_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QStringList>("wishesAfter"); // the variant's wish column, item by item
+        QTest::addColumn<qint64>("before");
+        QTest::addColumn<qint64>("after");
+        // Квартира 10 000 is fixed to him, Гараж 4 000 to her; Дача and Лодка, 3 000 each, are
+        // disputed and both go to her; Картина has no value and leaves the variant's section.
+        QTest::newRow("husband's variant") << 0 << QStringList{"1", "2", "2", "NULL", "2"} << qint64(1200000)
+                                           << qint64(0);
+        QTest::newRow("wife's variant") << 1 << QStringList{"1", "2", "2", "NULL", "2"} << qint64(300000)
+                                        << qint64(0);
+    }
+    void applyThenUndo()
+    {
+        QFETCH(int, variant);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("case.dop");
+        testlib::makeCalculation(file,
+                                 {{"Квартира", 1, 1, 10000}, {"Дача", 1, 2, 3000}, {"Гараж", 2, 2, 4000}, {"Картина", 1, 2},
+                                  {"Лодка", 1, std::nullopt, 3000}},
+                                 "Иванов", "Иванова");
+        const QString before = testlib::dumpCalculation(file);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
+        const DivisionProposal proposal = ProposeFor(board);
+        QTEST(std::llabs(proposal.currentDifference), "before");
+        QTEST(std::llabs(proposal.proposal.difference), "after");
+        QVERIFY(proposal.proposal.optimal);
+        QCOMPARE(proposal.notPlaced(), std::vector<size_t>{3});
+
+        QSignalSpy steps(&dm, &TconDm::stepWritten);
+        ApplyProposal(dm, proposal);
+        QCOMPARE(steps.size(), 1);
+        const DataStep step = steps.at(0).at(0).value<DataStep>();
+        QCOMPARE(step.kind, StepKind::Proposal);
+        const char *column = variant ? "ToBySecondPart" : "ToByFirstPart";
+        const char *other = variant ? "ToByFirstPart" : "ToBySecondPart";
+        QTEST(testlib::queryColumn(file, QString("SELECT %1 FROM property ORDER BY rowid").arg(column)), "wishesAfter");
+        QCOMPARE(testlib::queryColumn(file, QString("SELECT %1 FROM property ORDER BY rowid").arg(other)),
+                 variant ? QStringList({"1", "1", "2", "1", "1"}) : QStringList({"1", "2", "2", "2", "NULL"}));
+        dm.replayStep(step, StepDirection::Back);
+        QCOMPARE(testlib::dumpCalculation(file), before);
     }
 };
 

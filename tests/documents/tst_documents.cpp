@@ -558,6 +558,35 @@ private slots:
                                         "R|Дом|Супруга||1500||1450", "R|Машина|Супруг|Супруга|800.5|750|", "P|"}));
     }
 
+    // The proposal from the command line: one line per item and the payments in C notation;
+    // nothing written without --apply; --apply writes the variant's wishes alone.
+    void proposeFromTheCommandLine()
+    {
+        const QString file = calculation("propose.dop", {{"Дача", 1, 2, 300000.5, 300000.5},
+                                                         {"Гараж", 2, 2, 100000, 100000},
+                                                         {"Лодка", std::nullopt, 1, 200000.5, 200000.5},
+                                                         {"Картина", 1, 2},
+                                                         {"Стол\tи стулья", 1, std::nullopt, 50, 50}});
+        const QByteArray hash = testlib::fileHash(file);
+        const Outcome shown = runDolmira({"--propose", file});
+        QCOMPARE(shown.code, 0);
+        QCOMPARE(shown.out, QString("Дача\thusband\nГараж\twife\nЛодка\twife\nКартина\tunallocated\n"
+                                    "Стол и стулья\thusband\npayment 100025.25 -> 25\n"));
+        QCOMPARE(testlib::fileHash(file), hash);
+
+        const Outcome applied = runDolmira({"--propose", file, "--variant", "wife", "--price", "wife", "--apply"});
+        QCOMPARE(applied.code, 0);
+        QCOMPARE(applied.out.section(u'\n', -2), QString("payment 100000 -> 25\n"));
+        QCOMPARE(testlib::queryColumn(file, "SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM property"),
+                 (QStringList{"1/1", "2/2", "NULL/2", "1/NULL", "1/1"}));
+        QVERIFY(runDolmira({"--propose", file, "--variant", "wife"}).out.endsWith("payment 25 -> 25\n"));
+
+        for (const QStringList &bad : {QStringList{"--propose", file, "-o", path("p.docx")}, QStringList{"--apply", file},
+                                       QStringList{"--claim", file, "-o", path("p.docx"), "--apply"}})
+            QCOMPARE(runDolmira(bad).code, 2);
+        QCOMPARE(runDolmira({"--propose", path("none.dop")}).code, 1);
+    }
+
     // Two hundred items through the command line, with its arguments checked.
     void commandLine()
     {

@@ -4,6 +4,7 @@
 #include "dialogs/frmCaseDetails.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
+#include "dialogs/frmProposal.h"
 #include "dialogs/frmSettings.h"
 #include "dialogs/uDialogFactory.h"
 
@@ -26,7 +27,8 @@ public:
     QQueue<std::function<void(TpropertyListFrm *)>> list;
     QQueue<std::function<void(TsettingsFrm *)>> settings;
     QQueue<std::function<void(TCaseDetailsFrm *)>> details;
-    QStringList opened; // "editor", "list", "details", "settings", "about"
+    QQueue<std::function<void(TProposalFrm *)>> proposal;
+    QStringList opened; // "editor", "list", "details", "proposal", "settings", "about"
 
     std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent) override
     {
@@ -44,6 +46,12 @@ public:
     {
         opened << QStringLiteral("details");
         return std::make_unique<Answered<TCaseDetailsFrm>>(next(details), dm, board, parent);
+    }
+    std::unique_ptr<QDialog> ProposalPreview(TconDm &dm, const DivisionProposal &shown, const QString &husband,
+                                             const QString &wife, QWidget *parent) override
+    {
+        opened << QStringLiteral("proposal");
+        return std::make_unique<Answered<TProposalFrm>>(next(proposal), dm, shown, husband, wife, parent);
     }
     std::unique_ptr<QDialog> SettingsDialog(QWidget *parent) override
     {

@@ -1,0 +1,76 @@
+#include "data/uDivisionProposal.h"
+
+#include "data/dmCon.h"
+#include "data/uBoard.h"
+
+#include <cmath>
+
+namespace {
+
+// A valuation in kopecks; none for a missing one and for one no kopeck count can hold exactly.
+std::optional<qint64> Kopecks(const std::optional<double> &price)
+{
+    if (!price || !std::isfinite(*price) || std::fabs(*price) > 1e13)
+        return std::nullopt;
+    return std::llround(*price * 100);
+}
+
+Placement PlacementOf(std::optional<Wish> wish)
+{
+    if (!wish)
+        return Placement::Unallocated;
+    return *wish == Wish::ToFirstPart ? Placement::Husband : Placement::Wife;
+}
+
+} // namespace
+
+std::vector<size_t> DivisionProposal::changed() const
+{
+    std::vector<size_t> indexes;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (current[i] != proposal.placements[i])
+            indexes.push_back(i);
+    return indexes;
+}
+
+std::vector<size_t> DivisionProposal::notPlaced() const
+{
+    std::vector<size_t> indexes;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].kopecks)
+            indexes.push_back(i);
+    return indexes;
+}
+
+DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
+{
+    DivisionProposal result;
+    result.variant = board.variant();
+    for (const PropertyItem &item : board.Items()) {
+        ProposalItem proposed{item.rowid, item.Description, Kopecks(item.Price), WishOf(item.ToByFirstPart),
+                              WishOf(item.ToBySecondPart)};
+        const Placement now = PlacementOf(result.variant == DivisionVariant::SecondPartWish ? proposed.wifeWish
+                                                                                             : proposed.husbandWish);
+        if (proposed.kopecks && now != Placement::Unallocated)
+            result.currentDifference += now == Placement::Husband ? *proposed.kopecks : -*proposed.kopecks;
+        result.current.push_back(now);
+        result.items.push_back(std::move(proposed));
+    }
+    result.proposal = ProposeDivision(result.items, result.variant, budget);
+    return result;
+}
+
+void ApplyProposal(TconDm &dm, const DivisionProposal &proposal)
+{
+    std::vector<std::pair<ItemKey, std::optional<Wish>>> wishes;
+    for (size_t i : proposal.changed()) {
+        const Placement to = proposal.proposal.placements[i];
+        wishes.emplace_back(proposal.items[i].item, to == Placement::Unallocated ? std::nullopt
+                                                    : std::optional<Wish>(to == Placement::Husband ? Wish::ToFirstPart
+                                                                                                     : Wish::ToSecondPart));
+    }
+    if (!wishes.empty())
+        dm.setAllocations(wishes, proposal.variant, StepKind::Proposal);
+}
+
+double PaymentOf(qint64 difference) { return double(difference < 0 ? -difference : difference) / 200.0; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/uProposal.h"
+
+#include <chrono>
+#include <vector>
+
+class TBoard;
+class TconDm;
+
+// The proposed division for the calculation a board shows: every item as the proposal sees it
+// (its value on the board's price basis, both wishes), where each stands now under the board's
+// variant, and the proposal. Shared by the window and the command line.
+struct DivisionProposal {
+    DivisionVariant variant = DivisionVariant::FirstPartWish;
+    std::vector<ProposalItem> items;
+    std::vector<Placement> current;  // where each item stands now
+    Proposal proposal;
+    qint64 currentDifference = 0;    // husband's minus wife's sum now, in kopecks
+
+    // The items whose placement the proposal changes, as indexes into items.
+    std::vector<size_t> changed() const;
+    // The items without a value on the price basis: the proposal leaves them unallocated.
+    std::vector<size_t> notPlaced() const;
+};
+
+// Reads every item of the board's calculation and proposes the division for the variant and
+// price basis the board shows.
+DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget = std::chrono::milliseconds(2000));
+
+// Writes the variant's wish of every item the proposal changes, in one transaction, as one step.
+void ApplyProposal(TconDm &dm, const DivisionProposal &proposal);
+
+// The payment that half of a difference in kopecks makes, in roubles.
+double PaymentOf(qint64 difference);

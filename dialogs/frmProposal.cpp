@@ -1,0 +1,128 @@
+#include "dialogs/frmProposal.h"
+
+#include "dialogs/uAccelerators.h"
+#include "dialogs/uCommand.h"
+#include "dialogs/uPrompts.h"
+
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *plainLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husband, QString wife, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_proposal(std::move(proposal)), m_husband(std::move(husband)), m_wife(std::move(wife))
+{
+    setWindowTitle(Text("sCaptionProposal"));
+    auto *layout = new QVBoxLayout(this);
+
+    const std::vector<size_t> changed = m_proposal.changed();
+    tvChanges = new QTableWidget(int(changed.size()), 3, this);
+    tvChanges->setHorizontalHeaderLabels({Text("sProposalItem"), Text("sProposalFrom"), Text("sProposalTo")});
+    tvChanges->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvChanges->verticalHeader()->hide();
+    tvChanges->setWordWrap(false);
+    tvChanges->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column : {1, 2})
+        tvChanges->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    for (int row = 0; row < int(changed.size()); ++row) {
+        const size_t i = changed[size_t(row)];
+        const QString texts[] = {ShortText(m_proposal.items[i].description, 200), placeText(m_proposal.current[i]),
+                                 placeText(m_proposal.proposal.placements[i])};
+        for (int column = 0; column < 3; ++column) {
+            auto *cell = new QTableWidgetItem(texts[column]);
+            cell->setToolTip(column == 0 ? m_proposal.items[i].description : texts[column]);
+            tvChanges->setItem(row, column, cell);
+        }
+    }
+    layout->addWidget(tvChanges, 1);
+    if (changed.empty()) {
+        tvChanges->hide();
+        auto *none = plainLabel(this);
+        none->setObjectName(QStringLiteral("lblNoChange"));
+        none->setText(Text("sProposalNoChange"));
+        layout->addWidget(none);
+    }
+
+    lblBefore = plainLabel(this);
+    lblBefore->setText(paymentText(Text("sProposalBefore"), m_proposal.currentDifference));
+    lblAfter = plainLabel(this);
+    lblAfter->setText(paymentText(Text("sProposalAfter"), m_proposal.proposal.difference));
+    QFont bold = lblAfter->font();
+    bold.setBold(true);
+    lblAfter->setFont(bold);
+    lblQuality = plainLabel(this);
+    const Proposal &p = m_proposal.proposal;
+    lblQuality->setText(p.optimal ? Text("sProposalOptimal")
+                                  : Text("sProposalNotProven").arg(GroupedAmountText(PaymentOf(p.bound)) + u' ' +
+                                                                   Settings.Currency));
+    lblNotPlaced = plainLabel(this);
+    QStringList notPlaced;
+    for (size_t i : m_proposal.notPlaced())
+        notPlaced << QStringLiteral("«%1»").arg(ShortText(m_proposal.items[i].description, 60));
+    if (notPlaced.size() > 10)
+        notPlaced = notPlaced.mid(0, 10) << Text("sMoreItems").arg(m_proposal.notPlaced().size() - 10);
+    lblNotPlaced->setText(Text("sProposalNotPlaced").arg(notPlaced.join(QLatin1String(", "))));
+    lblNotPlaced->setVisible(!notPlaced.isEmpty());
+    for (QLabel *label : {lblBefore, lblAfter, lblQuality, lblNotPlaced})
+        layout->addWidget(label);
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    QPushButton *apply = buttons->addButton(Text("sBtnApply"), QDialogButtonBox::AcceptRole);
+    apply->setObjectName(QStringLiteral("btnApply"));
+    apply->setEnabled(!changed.empty() && !m_dm.readOnly());
+    apply->setDefault(apply->isEnabled());
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text("sBtnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, Guarded(this, [this] { btnApplyClick(); }));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    Accelerators::Assign(this);
+    resize(QSize(560, changed.empty() ? 0 : 420).expandedTo(sizeHint()));
+}
+
+QString TProposalFrm::placeText(Placement placement) const
+{
+    switch (placement) {
+    case Placement::Husband: return m_husband;
+    case Placement::Wife: return m_wife;
+    case Placement::Unallocated: break;
+    }
+    return Text("sLblUnallocated");
+}
+
+QString TProposalFrm::paymentText(const QString &caption, qint64 difference) const
+{
+    const QString amount = GroupedAmountText(PaymentOf(difference)) + u' ' + Settings.Currency;
+    if (difference == 0)
+        return caption.arg(amount);
+    // The spouse whose section sums more pays the other.
+    return caption.arg(Text("sProposalPaidBy").arg(amount, difference > 0 ? m_husband : m_wife,
+                                                   difference > 0 ? m_wife : m_husband));
+}
+
+void TProposalFrm::btnApplyClick()
+{
+    BusyCursor busy;
+    ApplyProposal(m_dm, m_proposal);
+    accept();
+}

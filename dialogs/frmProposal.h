@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/uDivisionProposal.h"
+
+#include <QDialog>
+#include <QString>
+
+class QDialogButtonBox;
+class QLabel;
+class QTableWidget;
+class TconDm;
+
+// The preview of a proposed division: only the items whose place changes (the item, where it
+// is, where it would go), the equalising payment now and with the proposal, whether no
+// division pays less, and the items left unallocated for want of a value. Apply writes the
+// changes in one transaction, as one step of the history; Cancel writes nothing.
+class TProposalFrm : public QDialog {
+    Q_OBJECT
+public:
+    // `husband` and `wife` name the parties (their names, or the words for them).
+    TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husband, QString wife, QWidget *parent = nullptr);
+
+    // Writes the proposal and closes the dialog.
+    void btnApplyClick();
+
+    QTableWidget *tvChanges;
+    QLabel *lblBefore, *lblAfter, *lblQuality, *lblNotPlaced;
+    QDialogButtonBox *buttons;
+
+private:
+    QString placeText(Placement placement) const;
+    QString paymentText(const QString &caption, qint64 difference) const;
+
+    TconDm &m_dm;
+    DivisionProposal m_proposal;
+    QString m_husband, m_wife;
+};
