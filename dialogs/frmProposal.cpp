@@ -42,6 +42,7 @@ TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husban
     tvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvChanges->verticalHeader()->hide();
     tvChanges->setWordWrap(false);
+    tvChanges->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvChanges->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column : {1, 2})
         tvChanges->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
@@ -97,7 +98,7 @@ TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husban
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     Accelerators::Assign(this);
-    resize(QSize(560, changed.empty() ? 0 : 420).expandedTo(sizeHint()));
+    resize(QSize(760, changed.empty() ? 0 : 480).expandedTo(sizeHint()));
 }
 
 QString TProposalFrm::placeText(Placement placement) const
