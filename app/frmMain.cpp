@@ -6,6 +6,7 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
+#include "data/uCaseDetails.h"
 #include "data/uDivisionProposal.h"
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
@@ -236,6 +237,8 @@ void TMainFrm::buildActions()
     action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, &TMainFrm::aCreateClaimExecute);
     action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {},
            &TMainFrm::aExportDivisionExecute);
+    action(aDivisionReport, QStringLiteral("Отчёт о разделе..."), -1, QKeySequence::Print,
+           &TMainFrm::aDivisionReportExecute);
     action(aSettings, QStringLiteral("Настройки"), iconSettings, QKeySequence::Preferences,
            &TMainFrm::aSettingsExecute);
     action(aAboutProgram, QStringLiteral("О программе"), iconAbout, {}, &TMainFrm::aAboutProgramExecute);
@@ -275,7 +278,7 @@ void TMainFrm::buildMenu()
     miProperty->addSeparator();
     miProperty->addAction(aProposeDivision);
     miDocuments = menuBar()->addMenu(QStringLiteral("Документы"));
-    miDocuments->addActions({aCreateClaim, aExportDivision});
+    miDocuments->addActions({aCreateClaim, aExportDivision, aDivisionReport});
     miService = menuBar()->addMenu(QStringLiteral("Сервис"));
     miService->addAction(aSettings);
     miHelp = menuBar()->addMenu(QStringLiteral("?"));
@@ -571,8 +574,8 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     lblWelcome->setVisible(!enabled);
     if (!enabled)
         updateWelcome();
-    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aOpenPropertyList, aCaseDetails, aProposeDivision,
-                       aClose, aOpenCurCalculationDir})
+    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aDivisionReport, aOpenPropertyList, aCaseDetails,
+                       aProposeDivision, aClose, aOpenCurCalculationDir})
         a->setEnabled(enabled);
     // The history belongs to the calculation: it starts anew with each one opened and ends with it.
     if (m_history)
@@ -818,6 +821,18 @@ void TMainFrm::aExportDivisionExecute()
         ExportDivisionToWriter();
 }
 
+void TMainFrm::aDivisionReportExecute()
+{
+    if (!conDm || !m_board->isOpen())
+        return;
+    DivisionReport report;
+    {
+        BusyCursor busy;
+        report = DivisionReportOf(*m_board, conDm->readCaseDetails().value(CaseDetail::Court), Settings.Currency);
+    }
+    dialogFactory().ReportPreview(report, this)->exec();
+}
+
 void TMainFrm::CreateClaimInWord() { createClaim(::CreateClaimInWord); }
 
 void TMainFrm::CreateClaimInWriter() { createClaim(::CreateClaimInWriter); }
@@ -890,6 +905,7 @@ void TMainFrm::TranslationChanged()
     miProperty->setTitle(text("sMiProperty"));
     miEdit->setTitle(Text("sMiEdit"));
     aProposeDivision->setText(Text("sMiProposeDivision"));
+    aDivisionReport->setText(Text("sMiDivisionReport"));
     updateUndoActions();
     aOpenPropertyList->setText(text("sMiPropertyList"));
     aCaseDetails->setText(text("sMiCaseDetails"));

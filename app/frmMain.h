@@ -63,6 +63,8 @@ public:
     // The documents, through the office suite of the settings (Word, Writer; any other: nothing).
     void aCreateClaimExecute();
     void aExportDivisionExecute();
+    // The division report of what the board shows, in a print preview; no office suite needed.
+    void aDivisionReportExecute();
     void CreateClaimInWord();
     void CreateClaimInWriter();
     void ExportDivisionToWord();
@@ -86,8 +88,8 @@ public:
 
     // Controls, by their names, for the totals, the headings and tests.
     QAction *aCreate, *aOpen, *aSaveAs, *aClose, *aOpenCurCalculationDir, *aExit;
-    QAction *aOpenPropertyList, *aCaseDetails, *aProposeDivision, *aCreateClaim, *aExportDivision, *aSettings,
-        *aAboutProgram;
+    QAction *aOpenPropertyList, *aCaseDetails, *aProposeDivision, *aCreateClaim, *aExportDivision, *aDivisionReport,
+        *aSettings, *aAboutProgram;
     QAction *aUndo, *aRedo;
     // Moving the current row without the mouse: to the husband, to the wife, back to unallocated.
     QAction *aMoveToFirstPart, *aMoveToSecondPart, *aMoveToUnallocated;

@@ -9,8 +9,11 @@
 #include "office/uno/uUnoServer.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -47,7 +50,14 @@ int main(int argc, char *argv[])
     if (CommandLine::Handles(arguments)) {
         // A run makes its document and ends: an office it had to start goes with it.
         UnoServer::EndStartedOfficeOnExit();
-        QCoreApplication app(argc, argv);
+        std::unique_ptr<QCoreApplication> app;
+        if (CommandLine::Paints(arguments)) {
+            // Fonts without a display.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QCoreApplication::setApplicationName(QStringLiteral("Dolmira"));
         status = CommandLine::Run(arguments);
     } else {

@@ -7,10 +7,12 @@
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "data/uCaseDetails.h"
 #include "data/uDivisionProposal.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "documents/uDivisionReport.h"
 #include "office/uOutputFile.h"
 
 #include <QDir>
@@ -33,11 +35,13 @@ constexpr auto TextsOption = "--print-interface-texts";
 constexpr auto ClaimOption = "--claim";
 constexpr auto ExportOption = "--export-division";
 constexpr auto ProposeOption = "--propose";
+constexpr auto ReportOption = "--report";
 
 const char *const UsageText =
     "Usage: dolmira [FILE.dop]\n"
     "       dolmira --claim CASE.dop -o OUT [--variant V] [--price P] [--suite S]\n"
     "       dolmira --export-division CASE.dop -o OUT [--variant V] [--price P] [--suite S]\n"
+    "       dolmira --report CASE.dop -o OUT.pdf [--variant V] [--price P]\n"
     "       dolmira --propose CASE.dop [--variant V] [--price P] [--apply]\n"
     "       dolmira --print-interface-texts\n";
 
@@ -60,6 +64,10 @@ const char *const HelpText =
     "                          which valuation prices the items (default husband)\n"
     "  --suite word|writer     the office suite (default: by the extension of OUT; for\n"
     "                          another extension, the OfficeSuite setting)\n"
+    "\n"
+    "  --report CASE.dop       the division report as PDF: the case, the three sections with\n"
+    "                          every valuation and wish, the sums, the payment and a chart;\n"
+    "                          made without any office suite\n"
     "\n"
     "The division with the smallest equalising payment:\n"
     "  --propose CASE.dop      prints each item (its description, a tab, then husband, wife\n"
@@ -117,6 +125,7 @@ bool WindowArguments(const QStringList &arguments)
 // A request for a document or a proposal, as parsed from the arguments.
 struct DocumentRequest {
     bool claim = false;
+    bool report = false;
     bool propose = false;
     bool apply = false;
     QString calculation;
@@ -151,11 +160,12 @@ DocumentRequest Parse(const QStringList &arguments)
             return int(index);
         };
         if (option == QLatin1String(ClaimOption) || option == QLatin1String(ExportOption) ||
-            option == QLatin1String(ProposeOption)) {
+            option == QLatin1String(ReportOption) || option == QLatin1String(ProposeOption)) {
             if (modeSeen)
-                throw UsageError(QStringLiteral("Give one of --claim, --export-division or --propose, once."));
+                throw UsageError(QStringLiteral("Give one of --claim, --export-division, --report or --propose, once."));
             modeSeen = true;
             request.claim = option == QLatin1String(ClaimOption);
+            request.report = option == QLatin1String(ReportOption);
             request.propose = option == QLatin1String(ProposeOption);
             request.calculation = value();
         } else if (option == QLatin1String("--apply")) {
@@ -191,6 +201,8 @@ DocumentRequest Parse(const QStringList &arguments)
     }
     if (request.apply)
         throw UsageError(QStringLiteral("--apply goes with --propose."));
+    if (request.report && request.suite >= 0)
+        throw UsageError(QStringLiteral("--report needs no office suite: --suite does not go with it."));
     if (request.output.isEmpty())
         throw UsageError(QStringLiteral("Name the file to write with -o OUT."));
     return request;
@@ -234,6 +246,20 @@ void MakeDocument(const DocumentRequest &request, int suite, bool translated, QT
         ApplyBoardCaptions(board.Section(grid), grid, translated);
     const QList<DivisionSection> sections = DivisionSectionsOf(board);
     suite == SuiteWord ? ExportDivisionToWord(sections, target) : ExportDivisionToWriter(sections, target);
+}
+
+// Writes the division report as PDF, without any office suite.
+void MakeReport(const DocumentRequest &request)
+{
+    TconDm dm;
+    TBoard board(dm);
+    // A document only reads the calculation: the file stays exactly as it is.
+    if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
+        throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
+    board.Show(request.variant, request.price);
+    const DivisionReport report =
+        DivisionReportOf(board, dm.readCaseDetails().value(CaseDetail::Court), Settings.Currency);
+    SaveDivisionReportPdf(report, QFileInfo(request.output).absoluteFilePath());
 }
 
 // A number in plain C notation: a decimal point, no grouping, as short as it reads back exactly.
@@ -293,7 +319,8 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     const bool document = !arguments.contains(QLatin1String(TextsOption)) || arguments.contains(QLatin1String(ClaimOption)) ||
                           arguments.contains(QLatin1String(ExportOption)) ||
-                          arguments.contains(QLatin1String(ProposeOption));
+                          arguments.contains(QLatin1String(ProposeOption)) ||
+                          arguments.contains(QLatin1String(ReportOption));
     const auto usage = [&err](const UsageError &e) {
         err << "dolmira: " << e.message() << '\n' << UsageText;
         return 2;
@@ -327,6 +354,11 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
             Propose(request, out);
             return 0;
         }
+        if (request.report) {
+            RefuseOutput(request);
+            MakeReport(request);
+            return 0;
+        }
         const int suite = SuiteFor(request.output, request.suite);
         RefuseOutput(request);
         MakeDocument(request, suite, localizer.activeIndex() >= 0, err);
@@ -342,6 +374,8 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 } // namespace
 
 bool Handles(const QStringList &arguments) { return !WindowArguments(arguments); }
+
+bool Paints(const QStringList &arguments) { return arguments.contains(QLatin1String(ReportOption)); }
 
 int SuiteFor(const QString &output, int suite)
 {

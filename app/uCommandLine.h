@@ -13,6 +13,9 @@ namespace CommandLine {
 // own options and one calculation file. Decided before any application object exists, so
 // that a mistyped option is a usage error and needs no display.
 bool Handles(const QStringList &arguments);
+// Whether that work paints (the division report), so that it needs Qt's fonts: it runs on
+// the offscreen platform, without any display.
+bool Paints(const QStringList &arguments);
 // Does it; returns the exit code. Messages go to standard error.
 int Run(const QStringList &arguments);
 

@@ -5,6 +5,7 @@
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/frmProposal.h"
+#include "dialogs/frmReportPreview.h"
 #include "dialogs/frmSettings.h"
 
 namespace {
@@ -38,6 +39,11 @@ std::unique_ptr<QDialog> DialogFactory::ProposalPreview(TconDm &dm, const Divisi
                                                         const QString &husband, const QString &wife, QWidget *parent)
 {
     return std::make_unique<TProposalFrm>(dm, proposal, husband, wife, parent);
+}
+
+std::unique_ptr<QDialog> DialogFactory::ReportPreview(const DivisionReport &report, QWidget *parent)
+{
+    return std::make_unique<TReportPreviewFrm>(report, parent);
 }
 
 std::unique_ptr<QDialog> DialogFactory::SettingsDialog(QWidget *parent) { return std::make_unique<TsettingsFrm>(parent); }

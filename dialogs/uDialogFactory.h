@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/uDivisionProposal.h"
+#include "documents/uDivisionReport.h"
 #include "data/uProperty.h"
 
 #include <QDialog>
@@ -28,6 +29,8 @@ public:
     // The preview of a proposed division, which applies it; `husband` and `wife` name the parties.
     virtual std::unique_ptr<QDialog> ProposalPreview(TconDm &dm, const DivisionProposal &proposal,
                                                      const QString &husband, const QString &wife, QWidget *parent);
+    // The division report in a print preview, with Print and Save as PDF.
+    virtual std::unique_ptr<QDialog> ReportPreview(const DivisionReport &report, QWidget *parent);
     virtual std::unique_ptr<QDialog> SettingsDialog(QWidget *parent);
     virtual std::unique_ptr<QDialog> AboutDialog(QWidget *parent);
 };

@@ -22,7 +22,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev
   libsqlite3-dev sqlite3
-  fonts-dejavu-core
+  fonts-dejavu-core poppler-utils
   locales
   clang libclang-rt-14-dev
   libzip-dev libpugixml-dev zlib1g-dev zip unzip

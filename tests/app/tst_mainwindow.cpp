@@ -17,6 +17,7 @@
 #include "testlib/modal.h"
 #include "testlib/permissions.h"
 #include "testlib/stubdialogs.h"
+#include "testlib/files.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -817,6 +818,30 @@ private slots:
         m.window.OpenCalculation(file);
         QVERIFY(!m.window.aUndo->isEnabled());
         QVERIFY(!m.window.aRedo->isEnabled());
+    }
+
+    // Ctrl+P shows the division report in a print preview, which saves it as PDF; the
+    // calculation is only read.
+    void divisionReport()
+    {
+        StubPrompts stub;
+        StubDialogs dialogs;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("report.dop", {{"Дача", 1, 1, 300, 300, 300}}, "Иванов", "Иванова");
+        m.window.OpenCalculation(file);
+        const QByteArray hash = testlib::fileHash(file);
+        const QString pdf = path("report.pdf");
+        stub.fileAnswers.enqueue(pdf);
+        dialogs.report.enqueue([](TReportPreviewFrm *preview) { preview->aSavePdfExecute(); });
+        m.window.activateWindow();
+        QTest::keySequence(&m.window, QKeySequence::Print);
+        QCOMPARE(dialogs.opened, QStringList{"report"});
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(5) == "%PDF-");
+        QCOMPARE(testlib::fileHash(file), hash);
     }
 
     void dropFromElsewhereIsRefused()

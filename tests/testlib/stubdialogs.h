@@ -5,6 +5,7 @@
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/frmProposal.h"
+#include "dialogs/frmReportPreview.h"
 #include "dialogs/frmSettings.h"
 #include "dialogs/uDialogFactory.h"
 
@@ -28,7 +29,8 @@ public:
     QQueue<std::function<void(TsettingsFrm *)>> settings;
     QQueue<std::function<void(TCaseDetailsFrm *)>> details;
     QQueue<std::function<void(TProposalFrm *)>> proposal;
-    QStringList opened; // "editor", "list", "details", "proposal", "settings", "about"
+    QQueue<std::function<void(TReportPreviewFrm *)>> report;
+    QStringList opened; // "editor", "list", "details", "proposal", "report", "settings", "about"
 
     std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent) override
     {
@@ -52,6 +54,11 @@ public:
     {
         opened << QStringLiteral("proposal");
         return std::make_unique<Answered<TProposalFrm>>(next(proposal), dm, shown, husband, wife, parent);
+    }
+    std::unique_ptr<QDialog> ReportPreview(const DivisionReport &shown, QWidget *parent) override
+    {
+        opened << QStringLiteral("report");
+        return std::make_unique<Answered<TReportPreviewFrm>>(next(report), shown, parent);
     }
     std::unique_ptr<QDialog> SettingsDialog(QWidget *parent) override
     {

@@ -1,0 +1,414 @@
+#include "documents/uDivisionReport.h"
+
+#include "config/uLocalization.h"
+#include "data/uAmount.h"
+#include "data/uPropertyQuery.h"
+#include "office/uOutputFile.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Widths of the table's columns in millimetres; the item's column takes what is left.
+constexpr double NumberMm = 9, ValueMm = 24, WishMm = 18;
+// The colours of the three sections, as the window's pictures show the parties.
+const QColor SectionColours[] = {QColor(0x3b, 0x73, 0xc4), QColor(0xd9, 0xa4, 0x00), QColor(0xd4, 0x57, 0x8b)};
+
+QString WishText(const std::optional<int> &code)
+{
+    if (!code)
+        return {};
+    switch (*code) {
+    case int(Wish::ToFirstPart): return Text("sWishFirstPart");
+    case int(Wish::ToSecondPart): return Text("sWishSecondPart");
+    default: return QString::number(*code); // a code another tool wrote, shown as it is
+    }
+}
+
+// Lays the report out from top to bottom, page by page. Without a painter it only measures,
+// to learn the number of pages the page numbers name.
+class ReportPainter {
+public:
+    ReportPainter(QPagedPaintDevice &device, QPainter *painter, const DivisionReport &report, const QLocale &locale,
+                  int pages)
+        : m_device(device), m_painter(painter), m_report(report), m_locale(locale), m_pages(pages)
+    {
+        m_mm = device.logicalDpiY() / 25.4;
+        m_width = device.width();
+        m_height = device.height();
+        const QString family = QStringLiteral("DejaVu Sans");
+        m_body = QFont(family);
+        m_body.setPointSizeF(9.5);
+        m_small = QFont(family);
+        m_small.setPointSizeF(8);
+        m_smallBold = m_small;
+        m_smallBold.setBold(true);
+        m_title = QFont(family);
+        m_title.setPointSizeF(14);
+        m_title.setBold(true);
+        m_bold = m_body;
+        m_bold.setBold(true);
+        m_italic = m_small;
+        m_italic.setItalic(true);
+    }
+
+    int paint()
+    {
+        startPage();
+        text(Text("sReportTitle"), m_title, Qt::AlignHCenter);
+        space(2);
+        text(Text("sReportMade").arg(m_locale.toString(m_report.made, QLocale::ShortFormat)), m_body, Qt::AlignRight);
+        space(3);
+        party(Text("sReportHusband"), m_report.husband, m_report.husbandAddress);
+        party(Text("sReportWife"), m_report.wife, m_report.wifeAddress);
+        if (!m_report.court.trimmed().isEmpty())
+            text(Text("sReportCourt").arg(m_report.court), m_body);
+        space(2);
+        text(variantText() + u'\n' + basisText(), m_body);
+        // The summary first, so that the first page tells the outcome; the tables follow.
+        chart();
+        space(1);
+        text(paymentText(), m_bold);
+        for (const ReportSection &section : m_report.sections)
+            sectionTable(section);
+        finishPage();
+        return m_page;
+    }
+
+private:
+    double mm(double millimetres) const { return millimetres * m_mm; }
+    double bottom() const { return m_height - mm(8); } // above the page number
+
+    QString amount(double value) const { return GroupedAmountText(value, m_locale); }
+    QString money(double value) const { return amount(value) + u' ' + m_report.currency; }
+
+    QString partyName(Grid grid) const
+    {
+        const QString &name = grid == Grid::First ? m_report.husband : m_report.wife;
+        if (!name.trimmed().isEmpty())
+            return name;
+        return Text(grid == Grid::First ? "sWishFirstPart" : "sWishSecondPart");
+    }
+    QString variantText() const
+    {
+        return Text(m_report.variant == DivisionVariant::SecondPartWish ? "sReportVariantWife" : "sReportVariantHusband");
+    }
+    QString basisText() const
+    {
+        switch (m_report.basis) {
+        case PriceBasis::BySecondPart: return Text("sReportBasisWife");
+        case PriceBasis::ByExpert: return Text("sReportBasisAgreed");
+        default: return Text("sReportBasisHusband");
+        }
+    }
+    QString paymentText() const
+    {
+        const EqualisingPayment &payment = m_report.payment;
+        QString text = money(payment.amount);
+        if (payment.amount != 0) {
+            const bool husbandPays = payment.payer == Grid::First;
+            text = Text("sProposalPaidBy").arg(text, partyName(husbandPays ? Grid::First : Grid::Second),
+                                               partyName(husbandPays ? Grid::Second : Grid::First));
+        }
+        return Text("sReportPayment").arg(text);
+    }
+
+    double height(const QString &text, const QFont &font, double width) const
+    {
+        const QFontMetricsF metrics(font, &m_device);
+        return metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text).height();
+    }
+
+    void startPage()
+    {
+        m_y = 0;
+        if (m_page > 1 || m_painter) {
+            // The running header: what the report is and whose case.
+            const QString header = Text("sReportTitle") + QStringLiteral(" — ") + partyName(Grid::First) +
+                                   QStringLiteral(" / ") + partyName(Grid::Second);
+            const double h = height(header, m_small, m_width);
+            if (m_painter && m_page > 1) {
+                m_painter->setFont(m_small);
+                m_painter->setPen(Qt::darkGray);
+                m_painter->drawText(QRectF(0, 0, m_width, h), Qt::AlignLeft | Qt::TextWordWrap, header);
+                m_painter->drawLine(QPointF(0, h + mm(1)), QPointF(m_width, h + mm(1)));
+                m_painter->setPen(Qt::black);
+            }
+            if (m_page > 1)
+                m_y = h + mm(4);
+        }
+    }
+    void finishPage()
+    {
+        if (!m_painter)
+            return;
+        m_painter->setFont(m_small);
+        m_painter->setPen(Qt::darkGray);
+        m_painter->drawText(QRectF(0, m_height - mm(6), m_width, mm(6)), Qt::AlignHCenter | Qt::AlignBottom,
+                            Text("sReportPage").arg(m_page).arg(m_pages));
+        m_painter->setPen(Qt::black);
+    }
+    void newPage()
+    {
+        finishPage();
+        if (m_painter)
+            m_device.newPage();
+        ++m_page;
+        startPage();
+    }
+    // Starts a new page unless `needed` still fits on this one.
+    void keep(double needed)
+    {
+        if (m_y + needed > bottom())
+            newPage();
+    }
+    void space(double millimetres) { m_y += mm(millimetres); }
+
+    void text(const QString &value, const QFont &font, Qt::Alignment align = Qt::AlignLeft)
+    {
+        const double h = height(value, font, m_width);
+        keep(h);
+        if (m_painter) {
+            m_painter->setFont(font);
+            m_painter->drawText(QRectF(0, m_y, m_width, h), align | Qt::TextWordWrap, value);
+        }
+        m_y += h + mm(1);
+    }
+    void party(const QString &caption, const QString &name, const QString &address)
+    {
+        QString line = caption.arg(name);
+        if (!address.trimmed().isEmpty())
+            line += QStringLiteral("; ") + Text("sReportAddress").arg(address);
+        text(line, m_body);
+    }
+
+    struct Cell {
+        QString text;
+        bool right = false;
+        bool marked = false; // a value that is not there, in italics
+    };
+
+    std::vector<double> columnWidths() const
+    {
+        const double item = m_width - mm(NumberMm + 3 * ValueMm + 2 * WishMm);
+        return {mm(NumberMm), item, mm(ValueMm), mm(ValueMm), mm(ValueMm), mm(WishMm), mm(WishMm)};
+    }
+    // Lays a cell's text out in lines of `width`, breaking a word longer than a line anywhere
+    // rather than cutting it off. Returns the height.
+    double layOut(QTextLayout &layout, const Cell &cell, double width) const
+    {
+        QTextOption option(cell.right ? Qt::AlignRight : Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+    // One row of cells; the heading row has a grey ground.
+    void row(const std::vector<Cell> &cells, bool heading)
+    {
+        const std::vector<double> widths = columnWidths();
+        const double pad = mm(1);
+        std::vector<std::unique_ptr<QTextLayout>> layouts;
+        double h = 0;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const QFont &font = heading ? m_smallBold : cells[i].marked ? m_italic : m_small;
+            layouts.push_back(std::make_unique<QTextLayout>(cells[i].text, font, &m_device));
+            h = std::max(h, layOut(*layouts.back(), cells[i], widths[i] - 2 * pad));
+        }
+        h += 2 * pad;
+        if (m_y + h > bottom()) {
+            newPage();
+            if (!heading)
+                row(headings(), true);
+        }
+        if (m_painter) {
+            double x = 0;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const QRectF box(x, m_y, widths[i], h);
+                if (heading)
+                    m_painter->fillRect(box, QColor(0xe8, 0xe8, 0xe8));
+                m_painter->setPen(QPen(Qt::gray, 0));
+                m_painter->drawRect(box);
+                m_painter->setPen(cells[i].marked ? QColor(0xa0, 0x20, 0x20) : QColor(Qt::black));
+                layouts[i]->draw(m_painter, QPointF(x + pad, m_y + pad));
+                x += widths[i];
+            }
+            m_painter->setPen(Qt::black);
+        }
+        m_y += h;
+    }
+    std::vector<Cell> headings() const
+    {
+        const QString unit = QStringLiteral(", ") + m_report.currency;
+        return {{Text("sReportColNo")},
+                {Text("sReportColItem")},
+                {Text("sReportColByHusband") + unit, true},
+                {Text("sReportColByWife") + unit, true},
+                {Text("sReportColAgreed") + unit, true},
+                {Text("sReportColHusbandWish")},
+                {Text("sReportColWifeWish")}};
+    }
+    Cell valuation(const PropertyItem &item, const std::optional<double> &value, PropertyField field,
+                   PriceBasis basis) const
+    {
+        if (item.invalid & field)
+            return {Text("sInvalidValue"), true, true};
+        if (value)
+            return {amount(*value), true};
+        // The valuation the division counts: its absence is marked.
+        if (basis == m_report.basis)
+            return {Text("sReportNoValue"), true, true};
+        return {QStringLiteral("—"), true};
+    }
+
+    void sectionTable(const ReportSection &section)
+    {
+        space(4);
+        const QString caption = section.grid == Grid::Centre ? Text("sLblUnallocated")
+                                : section.grid == Grid::First ? Text("sReportToHusband").arg(partyName(Grid::First))
+                                                              : Text("sReportToWife").arg(partyName(Grid::Second));
+        // A heading is not left alone at the foot of a page.
+        keep(height(caption, m_bold, m_width) + mm(14));
+        text(caption, m_bold);
+        if (section.items.empty()) {
+            text(Text("sReportEmpty"), m_small);
+        } else {
+            row(headings(), true);
+            int number = 0;
+            for (const PropertyItem &item : section.items) {
+                row({{QString::number(++number), true},
+                     {item.Description},
+                     valuation(item, item.PriceByFirstPart, fieldPriceByFirstPart, PriceBasis::ByFirstPart),
+                     valuation(item, item.PriceBySecondPart, fieldPriceBySecondPart, PriceBasis::BySecondPart),
+                     valuation(item, item.PriceByExpert, fieldPriceByExpert, PriceBasis::ByExpert),
+                     {WishText(item.ToByFirstPart)},
+                     {WishText(item.ToBySecondPart)}},
+                    false);
+            }
+        }
+        space(1);
+        QString totals = Text("sReportTotals").arg(section.total.count).arg(money(section.total.sum));
+        if (section.total.invalid > 0)
+            totals += Text("sInvalidLeftOut").arg(section.total.invalid);
+        text(totals, m_small);
+    }
+
+    // Bars of the husband's, the unallocated and the wife's sums, to one scale.
+    void chart()
+    {
+        const double barHeight = mm(7), gap = mm(3), labelWidth = mm(55), amountWidth = mm(38);
+        const double title = height(Text("sReportChart"), m_bold, m_width);
+        space(4);
+        keep(title + mm(2) + 3 * (barHeight + gap));
+        text(Text("sReportChart"), m_bold);
+        double largest = 0;
+        for (const ReportSection &section : m_report.sections)
+            largest = std::max(largest, std::fabs(section.total.sum));
+        const double room = m_width - labelWidth - amountWidth - mm(2);
+        for (size_t i = 0; i < m_report.sections.size(); ++i) {
+            const ReportSection &section = m_report.sections[i];
+            if (m_painter) {
+                const QString label = section.grid == Grid::Centre ? Text("sLblUnallocated") : partyName(section.grid);
+                m_painter->setFont(m_small);
+                m_painter->drawText(QRectF(0, m_y, labelWidth - mm(2), barHeight),
+                                    Qt::AlignRight | Qt::AlignVCenter,
+                                    QFontMetricsF(m_small, &m_device).elidedText(label, Qt::ElideRight, labelWidth - mm(2)));
+                const double length = largest > 0 ? room * std::fabs(section.total.sum) / largest : 0;
+                m_painter->fillRect(QRectF(labelWidth, m_y, std::max(length, 1.0), barHeight), SectionColours[i]);
+                m_painter->drawText(QRectF(labelWidth + length + mm(2), m_y, amountWidth, barHeight),
+                                    Qt::AlignLeft | Qt::AlignVCenter, money(section.total.sum));
+            }
+            m_y += barHeight + gap;
+        }
+    }
+
+    QPagedPaintDevice &m_device;
+    QPainter *m_painter;
+    const DivisionReport &m_report;
+    const QLocale &m_locale;
+    int m_pages;
+    double m_mm = 1, m_width = 0, m_height = 0, m_y = 0;
+    int m_page = 1;
+    QFont m_body, m_small, m_smallBold, m_title, m_bold, m_italic;
+};
+
+} // namespace
+
+DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const QString &currency, const QDate &made)
+{
+    DivisionReport report;
+    report.made = made;
+    if (const auto &parties = board.Parties()) {
+        report.husband = parties->FirstPart;
+        report.wife = parties->SecondPart;
+        report.husbandAddress = parties->FirstAddress;
+        report.wifeAddress = parties->SecondAddress;
+    }
+    report.court = court;
+    report.variant = board.variant();
+    report.basis = board.priceBasis();
+    report.currency = currency;
+    const Grid grids[] = {Grid::First, Grid::Centre, Grid::Second};
+    for (size_t i = 0; i < 3; ++i) {
+        report.sections[i].grid = grids[i];
+        report.sections[i].items = board.Section(grids[i]).rows();
+        report.sections[i].total = board.Total(grids[i]);
+    }
+    report.payment = board.Payment();
+    return report;
+}
+
+QPageLayout ReportPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(30, 20, 10, 20),
+                       QPageLayout::Millimeter);
+}
+
+int PaintDivisionReport(QPagedPaintDevice &device, const DivisionReport &report, const QLocale &locale)
+{
+    // First measured, so that every page can say how many there are.
+    const int pages = ReportPainter(device, nullptr, report, locale, 0).paint();
+    QPainter painter(&device);
+    ReportPainter(device, &painter, report, locale, pages).paint();
+    return pages;
+}
+
+QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(ReportPageLayout());
+        writer.setTitle(Text("sReportTitle"));
+        writer.setCreator(QStringLiteral("Dolmira"));
+        PaintDivisionReport(writer, report, locale);
+    }
+    return pdf;
+}
+
+void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QLocale &locale)
+{
+    const QByteArray pdf = DivisionReportPdf(report, locale);
+    TOutputFile output(path);
+    output.write(std::string_view(pdf.constData(), size_t(pdf.size())));
+    output.commit();
+}

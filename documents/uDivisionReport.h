@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/uBoard.h"
+#include "data/uProperty.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QLocale>
+#include <QPageLayout>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QPagedPaintDevice;
+
+// A one-document summary of the division the board shows, made without any office suite: the
+// case, the three sections with every valuation and both wishes, the sums, the equalising
+// payment and a bar chart of the sums, painted page by page onto a PDF writer or a printer.
+
+struct ReportSection {
+    Grid grid = Grid::First;
+    std::vector<PropertyItem> items; // with the basis's valuation as Price
+    GridTotal total;
+};
+
+struct DivisionReport {
+    QDate made;
+    QString husband, wife, husbandAddress, wifeAddress;
+    QString court;
+    DivisionVariant variant = DivisionVariant::FirstPartWish;
+    PriceBasis basis = PriceBasis::ByFirstPart;
+    QString currency;
+    std::array<ReportSection, 3> sections; // the husband's, the unallocated, the wife's
+    EqualisingPayment payment;
+};
+
+// The report of the board's calculation for what it shows; the board must show its sections.
+DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const QString &currency,
+                                const QDate &made = QDate::currentDate());
+
+// A4 upright with the margins of court papers: left 30 mm, right 10 mm, top and bottom 20 mm.
+QPageLayout ReportPageLayout();
+
+// Paints the report onto a device laid out with ReportPageLayout(): a running header and the
+// page number on every page, a table's column headings again on each page it runs over, texts
+// in the interface language and amounts in `locale`. Returns the number of pages.
+int PaintDivisionReport(QPagedPaintDevice &device, const DivisionReport &report, const QLocale &locale = QLocale());
+
+// The report as a PDF document, its fonts embedded.
+QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale = QLocale());
+// Writes it to `path`: to a hidden file beside it first, renamed into place once complete.
+void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QLocale &locale = QLocale());
