@@ -9,10 +9,12 @@
 #include "data/uBoard.h"
 #include "data/uCaseDetails.h"
 #include "data/uDivisionProposal.h"
+#include "data/uItemCsv.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
 #include "documents/uDivisionReport.h"
+#include "documents/uDocumentOutput.h"
 #include "office/uOutputFile.h"
 
 #include <QDir>
@@ -36,6 +38,8 @@ constexpr auto ClaimOption = "--claim";
 constexpr auto ExportOption = "--export-division";
 constexpr auto ProposeOption = "--propose";
 constexpr auto ReportOption = "--report";
+constexpr auto ExportCsvOption = "--export-csv";
+constexpr auto ImportCsvOption = "--import-csv";
 
 const char *const UsageText =
     "Usage: dolmira [FILE.dop]\n"
@@ -43,6 +47,8 @@ const char *const UsageText =
     "       dolmira --export-division CASE.dop -o OUT [--variant V] [--price P] [--suite S]\n"
     "       dolmira --report CASE.dop -o OUT.pdf [--variant V] [--price P]\n"
     "       dolmira --propose CASE.dop [--variant V] [--price P] [--apply]\n"
+    "       dolmira --export-csv CASE.dop -o ITEMS.csv [--separator comma|semicolon|tab]\n"
+    "       dolmira --import-csv ITEMS.csv CASE.dop\n"
     "       dolmira --print-interface-texts\n";
 
 const char *const HelpText =
@@ -77,6 +83,17 @@ const char *const HelpText =
     "  --apply                 writes the proposal into the variant's wishes (without it\n"
     "                          nothing is written)\n"
     "\n"
+    "The item list in and out of spreadsheets:\n"
+    "  --export-csv CASE.dop   writes the items as CSV (UTF-8): the description, the three\n"
+    "                          valuations and the two wishes, under one header row\n"
+    "  --separator comma|semicolon|tab\n"
+    "                          the separator (default: the CsvSeparator setting; by the\n"
+    "                          locale, a semicolon where the decimal separator is a comma)\n"
+    "  --import-csv ITEMS.csv CASE.dop\n"
+    "                          adds the items of a CSV file (UTF-8 or Windows-1251; comma,\n"
+    "                          semicolon or tab) in one transaction, only when every line is\n"
+    "                          right; else each faulty line is told and nothing is written\n"
+    "\n"
     "  --print-interface-texts  print every interface text (name=text) in the language the\n"
     "                           settings choose, as the window would show it, and exit\n"
     "  --version                print the version and exit\n"
@@ -85,8 +102,8 @@ const char *const HelpText =
     "The window also takes Qt's own options, such as -platform NAME and -style NAME.\n"
     "\n"
     "Exit status: 0 when the document was written; 1 when it could not be made (a bad or\n"
-    "missing calculation, an office that cannot be reached, a file that cannot be written);\n"
-    "2 for bad arguments.\n";
+    "missing calculation, an office that cannot be reached, a file that cannot be written,\n"
+    "faulty lines of an import); 2 for bad arguments.\n";
 
 // Qt's own options that the window takes (QGuiApplication's, QApplication's and the X11
 // platform's), which Qt removes from the arguments before the window sees them: those
@@ -126,6 +143,10 @@ bool WindowArguments(const QStringList &arguments)
 struct DocumentRequest {
     bool claim = false;
     bool report = false;
+    bool exportCsv = false;
+    bool importCsv = false;
+    QString csv;        // the file --import-csv reads
+    int separator = -1; // --separator: CsvComma, CsvSemicolon, CsvTab; -1: the setting
     bool propose = false;
     bool apply = false;
     QString calculation;
@@ -160,14 +181,25 @@ DocumentRequest Parse(const QStringList &arguments)
             return int(index);
         };
         if (option == QLatin1String(ClaimOption) || option == QLatin1String(ExportOption) ||
-            option == QLatin1String(ReportOption) || option == QLatin1String(ProposeOption)) {
+            option == QLatin1String(ReportOption) || option == QLatin1String(ProposeOption) ||
+            option == QLatin1String(ExportCsvOption) || option == QLatin1String(ImportCsvOption)) {
             if (modeSeen)
-                throw UsageError(QStringLiteral("Give one of --claim, --export-division, --report or --propose, once."));
+                throw UsageError(QStringLiteral("Give one of --claim, --export-division, --report, --propose, "
+                                                "--export-csv or --import-csv, once."));
             modeSeen = true;
+            request.exportCsv = option == QLatin1String(ExportCsvOption);
+            request.importCsv = option == QLatin1String(ImportCsvOption);
+            if (request.importCsv) {
+                request.csv = value();
+                continue;
+            }
             request.claim = option == QLatin1String(ClaimOption);
             request.report = option == QLatin1String(ReportOption);
             request.propose = option == QLatin1String(ProposeOption);
             request.calculation = value();
+        } else if (option == QLatin1String("--separator")) {
+            request.separator = 1 + choice({QStringLiteral("comma"), QStringLiteral("semicolon"), QStringLiteral("tab")});
+            optionSeen = true;
         } else if (option == QLatin1String("--apply")) {
             request.apply = true;
         } else if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
@@ -192,8 +224,16 @@ DocumentRequest Parse(const QStringList &arguments)
         throw UsageError(QStringLiteral("-o, --variant, --price and --suite go with --claim or --export-division."));
     if (!modeSeen)
         throw UsageError(QStringLiteral("Give one calculation file to open."));
+    if (request.importCsv) {
+        if (files.size() != 1 || optionSeen || request.apply)
+            throw UsageError(QStringLiteral("--import-csv takes the CSV file and the calculation, nothing else."));
+        request.calculation = files.first();
+        return request;
+    }
     if (!files.isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(files.first()));
+    if (request.separator >= 0 && !request.exportCsv)
+        throw UsageError(QStringLiteral("--separator goes with --export-csv."));
     if (request.propose) {
         if (!request.output.isEmpty() || request.suite >= 0)
             throw UsageError(QStringLiteral("--propose writes no document: -o and --suite do not go with it."));
@@ -201,8 +241,8 @@ DocumentRequest Parse(const QStringList &arguments)
     }
     if (request.apply)
         throw UsageError(QStringLiteral("--apply goes with --propose."));
-    if (request.report && request.suite >= 0)
-        throw UsageError(QStringLiteral("--report needs no office suite: --suite does not go with it."));
+    if ((request.report || request.exportCsv) && request.suite >= 0)
+        throw UsageError(QStringLiteral("--report and --export-csv need no office suite: --suite does not go with them."));
     if (request.output.isEmpty())
         throw UsageError(QStringLiteral("Name the file to write with -o OUT."));
     return request;
@@ -260,6 +300,45 @@ void MakeReport(const DocumentRequest &request)
     const DivisionReport report =
         DivisionReportOf(board, dm.readCaseDetails().value(CaseDetail::Court), Settings.Currency);
     SaveDivisionReportPdf(report, QFileInfo(request.output).absoluteFilePath());
+}
+
+// Writes the calculation's items as CSV.
+void ExportCsv(const DocumentRequest &request)
+{
+    TconDm dm;
+    TBoard board(dm);
+    if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
+        throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
+    WriteDocumentFile(QFileInfo(request.output).absoluteFilePath(),
+                      ItemsCsv(board.Items(),
+                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator)));
+}
+
+// Adds the items of a CSV file when every line is right; else tells each faulty line.
+int ImportCsv(const DocumentRequest &request, QTextStream &err)
+{
+    QFile file(request.csv);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(request.csv)));
+    const QByteArray bytes = file.readAll();
+    TconDm dm;
+    TBoard board(dm);
+    if (!board.Open(request.calculation, TBoard::Access::Edit))
+        throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
+    if (dm.readOnly())
+        throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
+    const ItemImport import = ReadItemsCsv(bytes, board.Items());
+    if (!import.valid()) {
+        for (const ImportProblem &problem : import.problems)
+            err << "dolmira: " << QDir::toNativeSeparators(request.csv) << ": " << problem.text() << '\n';
+        err.flush();
+        return 1;
+    }
+    std::vector<PropertyItem> items;
+    for (const ImportedRow &row : import.rows)
+        items.push_back(row.item);
+    dm.insertProperties(items, StepKind::Import);
+    return 0;
 }
 
 // A number in plain C notation: a decimal point, no grouping, as short as it reads back exactly.
@@ -320,7 +399,9 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const bool document = !arguments.contains(QLatin1String(TextsOption)) || arguments.contains(QLatin1String(ClaimOption)) ||
                           arguments.contains(QLatin1String(ExportOption)) ||
                           arguments.contains(QLatin1String(ProposeOption)) ||
-                          arguments.contains(QLatin1String(ReportOption));
+                          arguments.contains(QLatin1String(ReportOption)) ||
+                          arguments.contains(QLatin1String(ExportCsvOption)) ||
+                          arguments.contains(QLatin1String(ImportCsvOption));
     const auto usage = [&err](const UsageError &e) {
         err << "dolmira: " << e.message() << '\n' << UsageText;
         return 2;
@@ -359,6 +440,13 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
             MakeReport(request);
             return 0;
         }
+        if (request.exportCsv) {
+            RefuseOutput(request);
+            ExportCsv(request);
+            return 0;
+        }
+        if (request.importCsv)
+            return ImportCsv(request, err);
         const int suite = SuiteFor(request.output, request.suite);
         RefuseOutput(request);
         MakeDocument(request, suite, localizer.activeIndex() >= 0, err);

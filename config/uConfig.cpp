@@ -189,6 +189,7 @@ void LoadIniSettings()
     Settings.Language = ini.readString(section, QStringLiteral("Language"), QStringLiteral("English"));
     Settings.OfficeSuite = ini.readInteger(section, QStringLiteral("OfficeSuite"), 0);
     Settings.Amounts = ini.readInteger(section, QStringLiteral("Amounts"), 0);
+    Settings.CsvSeparator = ini.readInteger(section, QStringLiteral("CsvSeparator"), CsvByLocale);
 }
 
 void SaveIniSettings()
@@ -203,12 +204,14 @@ void SaveIniSettings()
     for (const auto &[key, value] : values)
         if (!ini.writeString(section, key, value))
             throw DolmiraError(Text("sMsgSettingsNotWritten").arg(ini.path()));
-    // The amounts as entered are what every settings file meant before the key existed: the
-    // key is written once the user chose otherwise.
-    const QString amounts = QStringLiteral("Amounts");
-    if ((Settings.Amounts != 0 || !ini.readString(section, amounts, QString()).isEmpty()) &&
-        !ini.writeString(section, amounts, QString::number(Settings.Amounts)))
-        throw DolmiraError(Text("sMsgSettingsNotWritten").arg(ini.path()));
+    // The amounts as entered and the separator by the locale are what every settings file
+    // meant before their keys existed: a key is written once the user chose otherwise.
+    const QPair<QString, qint32> optional[] = {{QStringLiteral("Amounts"), Settings.Amounts},
+                                               {QStringLiteral("CsvSeparator"), Settings.CsvSeparator}};
+    for (const auto &[key, value] : optional)
+        if ((value != 0 || !ini.readString(section, key, QString()).isEmpty()) &&
+            !ini.writeString(section, key, QString::number(value)))
+            throw DolmiraError(Text("sMsgSettingsNotWritten").arg(ini.path()));
 }
 
 void GetSpecialFolderPath(int folder, QString &path)

@@ -15,7 +15,14 @@ struct IniSettings {
     qint32 OfficeSuite = 0; // SuiteWord or SuiteWriter; the document commands ignore other values
     // Totals, payments and the list's valuations: 0 as entered, 1 grouped to kopecks.
     qint32 Amounts = 0;
+    // The separator of exported CSV files: CsvByLocale, CsvComma, CsvSemicolon or CsvTab.
+    qint32 CsvSeparator = 0;
 };
+
+inline constexpr qint32 CsvByLocale = 0; // a semicolon where the decimal separator is a comma
+inline constexpr qint32 CsvComma = 1;
+inline constexpr qint32 CsvSemicolon = 2;
+inline constexpr qint32 CsvTab = 3;
 
 extern IniSettings Settings;
 

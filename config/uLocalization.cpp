@@ -255,8 +255,8 @@ const BuiltInText builtInTexts[] = {
     {"sReportColByHusband", "Husband's valuation"},
     {"sReportColByWife", "Wife's valuation"},
     {"sReportColAgreed", "Agreed valuation"},
-    {"sReportColHusbandWish", "Husband's wish"},
-    {"sReportColWifeWish", "Wife's wish"},
+    {"sReportColHusbandWish", "His wish"},
+    {"sReportColWifeWish", "Her wish"},
     {"sReportNoValue", "no value"},
     {"sReportEmpty", "No items."},
     {"sReportTotals", "Items: %1; sum: %2"},
@@ -266,6 +266,38 @@ const BuiltInText builtInTexts[] = {
     {"sReportSavePdf", "Save as PDF..."},
     {"sCaptionSaveReport", "Save the division report"},
     {"sPdfFilter", "PDF documents (*.pdf)|*.pdf"},
+    {"sCsvDescription", "Description"},
+    {"sCsvByHusband", "Husband's valuation"},
+    {"sCsvByWife", "Wife's valuation"},
+    {"sCsvAgreed", "Agreed valuation"},
+    {"sCsvHusbandWish", "Husband's wish"},
+    {"sCsvWifeWish", "Wife's wish"},
+    {"sCsvUnclosedQuote", "a quoted field is not closed"},
+    {"sCsvNoColumn", "the column is missing"},
+    {"sCsvNoDescription", "the description is empty"},
+    {"sCsvNotAnAmount", "not an amount: «%1»"},
+    {"sCsvNotAWish", "not a wish: «%1»"},
+    {"sCsvNoItems", "The file holds no items."},
+    {"sCsvProblem", "line %1, column «%2»: %3"},
+    {"sCsvProblemLine", "line %1: %2"},
+    {"sBtnExportCsv", "Export to CSV..."},
+    {"sBtnImportCsv", "Import from CSV..."},
+    {"sCsvFilter", "CSV files (*.csv)|*.csv"},
+    {"sCaptionExportCsv", "Export the items to CSV"},
+    {"sCaptionImportCsv", "Import items"},
+    {"sCsvColLine", "Line"},
+    {"sCsvColState", "Check"},
+    {"sCsvOk", "ready"},
+    {"sCsvDuplicate", "already in the calculation or above"},
+    {"sCsvReady", "Items to be added: %1."},
+    {"sCsvFaulty", "Faulty lines: %1. Nothing is added until they are corrected."},
+    {"sCsvDuplicates", "Of them like items already there: %1."},
+    {"sBtnImport", "Import"},
+    {"sLblCsvSeparator", "CSV separator"},
+    {"sCsvSepLocale", "by the locale"},
+    {"sCsvSepComma", "comma"},
+    {"sCsvSepSemicolon", "semicolon"},
+    {"sCsvSepTab", "tab"},
     {"sOpenFilter", "DOP files (*.dop)|*.dop"},
     {"sMsgPadegBadCase", "Недопустимое значение падежа"},
     {"sMsgPadegBadGender", "Недопустимое значение рода"},
@@ -480,6 +512,25 @@ void TLocalizer::LoadFromFile(const QString &path)
     m_active = true;
     if (hadLanguage)
         InterfaceTextRegistry::instance().Retranslate(nullptr);
+}
+
+QStringList TextInEveryLanguage(const char *name)
+{
+    QStringList texts;
+    for (const BuiltInText &entry : builtInTexts)
+        if (qstricmp(entry.name, name) == 0)
+            texts << QString::fromUtf8(entry.text);
+    const QString key = QString::fromLatin1(name).toLower();
+    const QDir folder(ResourceFolder() + QStringLiteral("/lang"));
+    for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name)) {
+        try {
+            for (const LanguageSection &section : ReadLanguageFile(file.filePath()))
+                if (const QString text = section.texts.value(key); !text.isEmpty() && !texts.contains(text))
+                    texts << text;
+        } catch (const DolmiraError &) {
+        }
+    }
+    return texts;
 }
 
 void ApplyLanguageSetting(TLocalizer &localizer)

@@ -174,6 +174,24 @@ QString TconDm::insertProperty(PropertyItem item)
         item.ID = GenerateID();
     sql::Transaction transaction(m_db, sql::Work::Write);
     TStepRecorder step(m_db, StepKind::Add);
+    insertRow(item, step);
+    commitStep(transaction, step);
+    return item.ID;
+}
+
+void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, kind);
+    for (PropertyItem item : items) {
+        item.ID = GenerateID();
+        insertRow(item, step);
+    }
+    commitStep(transaction, step);
+}
+
+void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step)
+{
     sql::Statement st(m_db,
                       "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
                       "PriceBySecondPart, PriceByExpert) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -188,8 +206,6 @@ QString TconDm::insertProperty(PropertyItem item)
         .run();
     expectOneChange();
     step.touchNew("property", m_db.lastInsertRowId());
-    commitStep(transaction, step);
-    return item.ID;
 }
 
 void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)

@@ -66,6 +66,9 @@ public:
     std::optional<PropertyItem> readProperty(ItemKey item);
     // Inserts a new item; an empty ID is replaced by GenerateID(). Returns the stored ID.
     QString insertProperty(PropertyItem item);
+    // Inserts the items in one transaction, as one step of `kind` (an import), each with an ID
+    // of its own made by GenerateID(); nothing is written when one fails.
+    void insertProperties(const std::vector<PropertyItem> &items, StepKind kind);
     // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
     // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
@@ -97,6 +100,8 @@ signals:
 
 private:
     void expectOneChange() const;
+    // Inserts one item with the ID it has and records it in the step.
+    void insertRow(const PropertyItem &item, TStepRecorder &step);
     // Commits the transaction of a change and announces the step it recorded.
     void commitStep(sql::Transaction &transaction, TStepRecorder &recorder);
     // Reads the division row and the file's version from the connection just opened.

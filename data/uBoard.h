@@ -75,7 +75,7 @@ public:
     // Reads the parties and the sections again, after changes made elsewhere.
     void Refresh();
 
-    // Every item, in the order the file returns them, with both wishes and the valuation of
+    // Every item, in the order the file returns them, with every column and the valuation of
     // the price basis shown as Price. Read on its own, without the sections.
     std::vector<PropertyItem> Items();
 

@@ -98,24 +98,23 @@ QString PropertySelection::sql() const
     case PriceBasis::BySecondPart: price = QStringLiteral(", PriceBySecondPart AS Price"); break;
     case PriceBasis::ByExpert: price = QStringLiteral(", PriceByExpert AS Price"); break;
     }
+    const QString text = QStringLiteral("SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
+                                        "PriceBySecondPart, PriceByExpert") +
+                         price + QStringLiteral(" FROM property");
     if (!m_section)
-        return QStringLiteral("SELECT ID, Description, ToByFirstPart, ToBySecondPart") + price +
-               QStringLiteral(" FROM property");
+        return text;
 
     // A section: the item's wish under the variant places it; an item with either wish unset
     // is unallocated.
-    const QString text = QStringLiteral("SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
-                                        "PriceBySecondPart, PriceByExpert") +
-                         price + QStringLiteral(" FROM property ");
     const bool wife = m_variant == DivisionVariant::SecondPartWish;
     const QString decides = wife ? QStringLiteral("ToBySecondPart") : QStringLiteral("ToByFirstPart");
     switch (*m_section) {
-    case Grid::First: return text + QStringLiteral(" WHERE ") + decides + QStringLiteral("=1 ");
-    case Grid::Second: return text + QStringLiteral(" WHERE ") + decides + QStringLiteral("=2 ");
+    case Grid::First: return text + QStringLiteral("  WHERE ") + decides + QStringLiteral("=1 ");
+    case Grid::Second: return text + QStringLiteral("  WHERE ") + decides + QStringLiteral("=2 ");
     case Grid::Centre: break;
     }
-    return text + (wife ? QStringLiteral(" WHERE (ToBySecondPart IS NULL OR ToByFirstPart IS NULL) ")
-                        : QStringLiteral(" WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "));
+    return text + (wife ? QStringLiteral("  WHERE (ToBySecondPart IS NULL OR ToByFirstPart IS NULL) ")
+                        : QStringLiteral("  WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "));
 }
 
 // ---- TPropertyQuery

@@ -31,7 +31,7 @@ public:
     {
         return {section, variant, basis};
     }
-    // Every item, in the order the file returns them, with both wishes and the valuation of
+    // Every item, in the order the file returns them, with every column and the valuation of
     // `basis` as Price.
     static PropertySelection Priced(PriceBasis basis) { return {std::nullopt, DivisionVariant::FirstPartWish, basis}; }
 

@@ -14,8 +14,14 @@
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uDivisionExport.h"
+#include "documents/uDocumentOutput.h"
+#include "config/uErrors.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,11 +134,16 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tbPropertyDelete = command(QStringLiteral("Удалить"), iconDelete, &TpropertyListFrm::miPropertyDeleteClick);
     tbExportToWord = command(QStringLiteral("Экспорт в MS Word"), iconExport, &TpropertyListFrm::tbExportToWordClick);
     tbExportToWord->setToolTip(Text("sHintExportToWord"));
+    tbExportCsv = command(QStringLiteral("Экспорт в CSV..."), -1, &TpropertyListFrm::tbExportCsvClick);
+    tbImportCsv = command(QStringLiteral("Импорт из CSV..."), -1, &TpropertyListFrm::tbImportCsvClick);
+    aPaste = command(QString(), -1, &TpropertyListFrm::pasteItems);
+    aPaste->setShortcut(QKeySequence::Paste);
+    aPaste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     tbPropertyAdd->setShortcut(QKeySequence(Qt::Key_Insert));
     tbPropertyDelete->setShortcut(QKeySequence::Delete);
     ToolBar1->addActions({tbPropertyAdd, tbPropertyEdit, tbPropertyDelete});
     ToolBar1->addSeparator();
-    ToolBar1->addAction(tbExportToWord);
+    ToolBar1->addActions({tbExportToWord, tbExportCsv, tbImportCsv});
     for (QAction *a : ToolBar1->actions())
         if (QWidget *button = ToolBar1->widgetForAction(a); button && !a->isSeparator())
             button->setMinimumWidth(124);
@@ -142,6 +153,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     miPropertyDelete = command(QStringLiteral("Удалить"), iconDelete, &TpropertyListFrm::miPropertyDeleteClick);
 
     tvProperty = new TGridView(this);
+    tvProperty->addAction(aPaste);
     auto *proxy = new WishIconModel(this);
     proxy->setSourceModel(qProperty);
     tvProperty->setModel(proxy);
@@ -187,7 +199,8 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
 
     // A read-only calculation is shown and exported; nothing offers a change.
     if (m_dm.readOnly()) {
-        for (QAction *a : {tbPropertyAdd, tbPropertyEdit, tbPropertyDelete, miPropertyAdd, miPropertyEdit, miPropertyDelete})
+        for (QAction *a : {tbPropertyAdd, tbPropertyEdit, tbPropertyDelete, miPropertyAdd, miPropertyEdit, miPropertyDelete,
+                           tbImportCsv, aPaste})
             a->setEnabled(false);
         for (QLineEdit *edit : {DBFirstPart, DBFirstAddress, DBSecondPart, DBSecondAddress})
             edit->setReadOnly(true);
@@ -227,6 +240,8 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     tbPropertyDelete->setText(text("sBtnDelete"));
     tbExportToWord->setText(text("sBtnExportToWord"));
     tbExportToWord->setToolTip(Text("sHintExportToWord"));
+    tbExportCsv->setText(Text("sBtnExportCsv"));
+    tbImportCsv->setText(Text("sBtnImportCsv"));
     miPropertyAdd->setText(text("sBtnAdd"));
     miPropertyEdit->setText(text("sBtnEdit"));
     miPropertyDelete->setText(text("sBtnDelete"));
@@ -313,4 +328,44 @@ void TpropertyListFrm::tbExportToWordClick()
 {
     BusyWork busy(this, tbExportToWord->iconText());
     ExportTableToWord(GridTable(*tvProperty), {}, busy.report());
+}
+
+void TpropertyListFrm::tbExportCsvClick()
+{
+    const QString path = prompts().saveFileName(this, Text("sCaptionExportCsv"), Text("sCsvFilter"),
+                                                QStringLiteral("csv"), QString());
+    if (path.isEmpty())
+        return;
+    BusyCursor busy;
+    WriteDocumentFile(path, ItemsCsv(qProperty->rows(), CsvSeparatorFor(Settings.CsvSeparator)));
+}
+
+void TpropertyListFrm::tbImportCsvClick()
+{
+    const QString path = prompts().openFileName(this, Text("sCsvFilter"), QString());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(path)));
+    ItemImport import;
+    {
+        BusyCursor busy;
+        import = ReadItemsCsv(file.readAll(), qProperty->rows());
+    }
+    importItems(import);
+}
+
+void TpropertyListFrm::pasteItems()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.trimmed().isEmpty() || m_dm.readOnly())
+        return;
+    importItems(ReadItemsText(text, qProperty->rows()));
+}
+
+void TpropertyListFrm::importItems(const ItemImport &import)
+{
+    if (dialogFactory().CsvImport(m_dm, import, this)->exec() == QDialog::Accepted)
+        qProperty->refresh();
 }

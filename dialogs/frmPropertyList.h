@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uItemCsv.h"
 #include "data/uProperty.h"
 #include "documents/uDocumentOutput.h"
 
@@ -31,6 +32,11 @@ public:
     void btnOkClick();
     // Copies the grid into a new Word document as one ruled table.
     void tbExportToWordClick();
+    // The items as CSV, for spreadsheets; the separator by the CsvSeparator setting.
+    void tbExportCsvClick();
+    // Items from a CSV file, or pasted from a spreadsheet (Ctrl+V), through the import preview.
+    void tbImportCsvClick();
+    void pasteItems();
 
     // The indexes of the view's columns that are not hidden, in ascending order.
     static QList<qint32> GetVisibleColumns(const QTableView &view);
@@ -38,7 +44,8 @@ public:
     QLabel *lblFirstPart, *lblSecondPart, *lblFirstAddress, *lblSecondAddress;
     QLineEdit *DBFirstPart, *DBFirstAddress, *DBSecondPart, *DBSecondAddress;
     QToolBar *ToolBar1;
-    QAction *tbPropertyAdd, *tbPropertyEdit, *tbPropertyDelete, *tbExportToWord;
+    QAction *tbPropertyAdd, *tbPropertyEdit, *tbPropertyDelete, *tbExportToWord, *tbExportCsv, *tbImportCsv;
+    QAction *aPaste;
     QAction *miPropertyAdd, *miPropertyEdit, *miPropertyDelete;
     TGridView *tvProperty;
     QPushButton *btnOk, *btnCancel;
@@ -47,6 +54,7 @@ public:
 
 private:
     void editItem(ItemKey item);
+    void importItems(const ItemImport &import);
 
     TconDm &m_dm;
 };

@@ -26,8 +26,8 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    // One row more than the three settings had: the amounts.
-    setFixedSize(309, 216);
+    // Two rows more than the three settings had: the amounts and the CSV separator.
+    setFixedSize(309, 243);
     setWindowTitle(QStringLiteral("Настройки"));
 
     lblLanguage = new QLabel(QStringLiteral("Язык интерфейса:"), this);
@@ -36,10 +36,10 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     lblCurrency->setGeometry(8, 38, 134, 16);
 
     btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setGeometry(145, 183, 75, 25);
+    btnOk->setGeometry(145, 210, 75, 25);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btnCancel->setGeometry(226, 183, 75, 25);
+    btnCancel->setGeometry(226, 210, 75, 25);
 
     cmbLanguage = new QComboBox(this);
     cmbLanguage->setGeometry(144, 8, 157, 21);
@@ -56,15 +56,25 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     lblAmounts->setText(Text("sLblAmounts"));
     lblAmounts->setBuddy(cmbAmounts);
 
+    lblCsvSeparator = new QLabel(this);
+    lblCsvSeparator->setGeometry(8, 92, 134, 16);
+    cmbCsvSeparator = new QComboBox(this);
+    cmbCsvSeparator->setGeometry(144, 89, 157, 21);
+    // In the order of the setting's values.
+    cmbCsvSeparator->addItems({Text("sCsvSepLocale"), Text("sCsvSepComma"), Text("sCsvSepSemicolon"), Text("sCsvSepTab")});
+    lblCsvSeparator->setText(Text("sLblCsvSeparator"));
+    lblCsvSeparator->setBuddy(cmbCsvSeparator);
+
     rgOfficeSuite = new TRadioGroup(this);
-    rgOfficeSuite->setGeometry(8, 89, 293, 75);
+    rgOfficeSuite->setGeometry(8, 116, 293, 75);
     rgOfficeSuite->setTitle(Text("sRgOfficeSuite"));
     rgOfficeSuite->setItems({QStringLiteral("Microsoft Office"), QStringLiteral("Libre Office (Open Office)")});
 
     // Tab goes as the eye reads, top to bottom; OK still has the focus when the dialog opens.
     setTabOrder(cmbLanguage, cmbCurrency);
     setTabOrder(cmbCurrency, cmbAmounts);
-    setTabOrder(cmbAmounts, rgOfficeSuite);
+    setTabOrder(cmbAmounts, cmbCsvSeparator);
+    setTabOrder(cmbCsvSeparator, rgOfficeSuite);
     setTabOrder(rgOfficeSuite, btnOk);
     setTabOrder(btnOk, btnCancel);
 
@@ -83,6 +93,9 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     cmbCurrency->setCurrentIndex(indexIgnoringCase(cmbCurrency, Settings.Currency));
     rgOfficeSuite->setItemIndex(Settings.OfficeSuite < 0 ? -1 : std::min(Settings.OfficeSuite, 1));
     cmbAmounts->setCurrentIndex(Settings.Amounts == 1 ? 1 : 0);
+    cmbCsvSeparator->setCurrentIndex(Settings.CsvSeparator >= CsvComma && Settings.CsvSeparator <= CsvTab
+                                         ? Settings.CsvSeparator
+                                         : CsvByLocale);
     lblLanguage->setBuddy(cmbLanguage);
     lblCurrency->setBuddy(cmbCurrency);
     Accelerators::Assign(this);
@@ -95,4 +108,5 @@ void TsettingsFrm::btnOkClick()
     Settings.Language = cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString();
     Settings.OfficeSuite = rgOfficeSuite->itemIndex();
     Settings.Amounts = cmbAmounts->currentIndex() == 1 ? 1 : 0;
+    Settings.CsvSeparator = cmbCsvSeparator->currentIndex() > 0 ? cmbCsvSeparator->currentIndex() : CsvByLocale;
 }

@@ -16,8 +16,8 @@ public:
 
     void btnOkClick();
 
-    QLabel *lblLanguage, *lblCurrency, *lblAmounts;
+    QLabel *lblLanguage, *lblCurrency, *lblAmounts, *lblCsvSeparator;
     QPushButton *btnOk, *btnCancel;
-    QComboBox *cmbLanguage, *cmbCurrency, *cmbAmounts;
+    QComboBox *cmbLanguage, *cmbCurrency, *cmbAmounts, *cmbCsvSeparator;
     TRadioGroup *rgOfficeSuite;
 };

@@ -2,6 +2,7 @@
 
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmCaseDetails.h"
+#include "dialogs/frmCsvImport.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/frmProposal.h"
@@ -39,6 +40,11 @@ std::unique_ptr<QDialog> DialogFactory::ProposalPreview(TconDm &dm, const Divisi
                                                         const QString &husband, const QString &wife, QWidget *parent)
 {
     return std::make_unique<TProposalFrm>(dm, proposal, husband, wife, parent);
+}
+
+std::unique_ptr<QDialog> DialogFactory::CsvImport(TconDm &dm, const ItemImport &import, QWidget *parent)
+{
+    return std::make_unique<TCsvImportFrm>(dm, import, parent);
 }
 
 std::unique_ptr<QDialog> DialogFactory::ReportPreview(const DivisionReport &report, QWidget *parent)

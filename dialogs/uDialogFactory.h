@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/uDivisionProposal.h"
+#include "data/uItemCsv.h"
 #include "documents/uDivisionReport.h"
 #include "data/uProperty.h"
 
@@ -29,6 +30,8 @@ public:
     // The preview of a proposed division, which applies it; `husband` and `wife` name the parties.
     virtual std::unique_ptr<QDialog> ProposalPreview(TconDm &dm, const DivisionProposal &proposal,
                                                      const QString &husband, const QString &wife, QWidget *parent);
+    // The preview of items to import, which adds them.
+    virtual std::unique_ptr<QDialog> CsvImport(TconDm &dm, const ItemImport &import, QWidget *parent);
     // The division report in a print preview, with Print and Save as PDF.
     virtual std::unique_ptr<QDialog> ReportPreview(const DivisionReport &report, QWidget *parent);
     virtual std::unique_ptr<QDialog> SettingsDialog(QWidget *parent);

@@ -3,7 +3,7 @@
 #include "config/uLocalization.h"
 #include "data/uAmount.h"
 #include "data/uPropertyQuery.h"
-#include "office/uOutputFile.h"
+#include "documents/uDocumentOutput.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -407,8 +407,5 @@ QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale
 
 void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QLocale &locale)
 {
-    const QByteArray pdf = DivisionReportPdf(report, locale);
-    TOutputFile output(path);
-    output.write(std::string_view(pdf.constData(), size_t(pdf.size())));
-    output.commit();
+    WriteDocumentFile(path, DivisionReportPdf(report, locale));
 }

@@ -104,3 +104,10 @@ QString DocumentText(QString text)
     text.removeIf(control);
     return text;
 }
+
+void WriteDocumentFile(const QString &path, const QByteArray &bytes)
+{
+    TOutputFile output(path);
+    output.write(std::string_view(bytes.constData(), size_t(bytes.size())));
+    output.commit();
+}

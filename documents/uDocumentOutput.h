@@ -41,6 +41,10 @@ void FinishInWord(TWord &word, const DocumentTarget &target);
 // Whether Writer stores a document under this file name: .odt, .doc or .pdf.
 bool WriterStores(const QString &path);
 
+// Writes a document made by the program itself (a PDF report, a CSV list) to `path`: to a
+// hidden file beside it first, published under its name only once complete and durable.
+void WriteDocumentFile(const QString &path, const QByteArray &bytes);
+
 // Leaves Writer's document open, or stores it in the target's format and closes it. A stored
 // document takes the target's name only when complete, as TOutputFile publishes it; when the
 // office cannot store it, the document is left open.

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QMenuBar>
+#include <QClipboard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QMenu>
@@ -842,6 +843,38 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.read(5) == "%PDF-");
         QCOMPARE(testlib::fileHash(file), hash);
+    }
+
+    // Rows pasted from a spreadsheet into the property list go through the import preview,
+    // and the import is one step that Ctrl+Z takes back.
+    void pasteIntoTheListThenUndo()
+    {
+        StubPrompts stub;
+        StubDialogs dialogs;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("paste.dop", {{"Дача", 1, 1, 300, 300, 300}}, "Иванов", "Иванова");
+        m.window.OpenCalculation(file);
+        const QString before = dumpCalculation(file);
+        int previewRows = -1;
+        dialogs.list.enqueue([](TpropertyListFrm *list) {
+            QGuiApplication::clipboard()->setText("Гараж\t300 000,50\t\t\t1\t\nЛодка\t1000\t900\t950\t\t2\n");
+            list->aPaste->trigger();
+            list->btnOk->click();
+        });
+        dialogs.import.enqueue([&previewRows](TCsvImportFrm *preview) {
+            previewRows = preview->tvRows->rowCount();
+            preview->btnImportClick();
+        });
+        m.window.aOpenPropertyList->trigger();
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(previewRows, 2);
+        QCOMPARE(queryColumn(file, "SELECT Description || '|' || quote(PriceByFirstPart) FROM property ORDER BY rowid"),
+                 (QStringList{"Дача|300.0", "Гараж|300000.5", "Лодка|1000.0"}));
+        QCOMPARE(m.window.aUndo->text().remove(u'&'), QString("Undo import"));
+        m.window.activateWindow();
+        QTest::keySequence(&m.window, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(dumpCalculation(file), before);
     }
 
     void dropFromElsewhereIsRefused()

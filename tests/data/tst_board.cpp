@@ -87,7 +87,8 @@ private slots:
         QVERIFY(text(Grid::First, husband, PriceBasis::BySecondPart).contains(", PriceBySecondPart AS Price FROM"));
         QVERIFY(text(Grid::Centre, husband, PriceBasis::ByFirstPart).endsWith(" WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "));
         QCOMPARE(PropertySelection::Priced(PriceBasis::ByExpert).sql(),
-                 QString("SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByExpert AS Price FROM property"));
+                 QString("SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, PriceBySecondPart, "
+                         "PriceByExpert, PriceByExpert AS Price FROM property"));
         QCOMPARE(PropertySelection::Everything().sql(), QString("SELECT * FROM property"));
     }
 

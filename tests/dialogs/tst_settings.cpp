@@ -108,7 +108,7 @@ private slots:
             QVERIFY2(!letters.contains(letter.toLower()), qPrintable(caption));
             letters << letter.toLower();
         }
-        QCOMPARE(dialog.size(), QSize(309, 216));
+        QCOMPARE(dialog.size(), QSize(309, 243));
         QCOMPARE(dialog.cmbCurrency->count(), 4);
     }
 
@@ -138,6 +138,7 @@ private slots:
             d->cmbLanguage->setCurrentText("Русский");
             d->cmbCurrency->setCurrentText("EUR");
             d->cmbAmounts->setCurrentIndex(1);
+            d->cmbCsvSeparator->setCurrentIndex(CsvTab);
             d->btnOk->click();
         });
         window.aSettings->trigger();
@@ -148,6 +149,8 @@ private slots:
         const QString stored = QString::fromUtf8(ini.readAll());
         QVERIFY(stored.contains("Language=Русский"));
         QVERIFY(stored.contains("Amounts=1"));
+        QVERIFY(stored.contains("CsvSeparator=3"));
+        QCOMPARE(Settings.CsvSeparator, CsvTab);
         QCOMPARE(plain(window.aOpenPropertyList->text()), QString("Перечень имущества..."));
         QCOMPARE(window.rgDesire->itemIndex(), 1);
         // Qt's own texts (standard buttons, file dialogs) follow the language.
@@ -239,11 +242,12 @@ private slots:
         QCOMPARE(order.value(0), dialog.cmbLanguage);
         QCOMPARE(order.value(1), dialog.cmbCurrency);
         QCOMPARE(order.value(2), dialog.cmbAmounts);
-        QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order.value(3)));
+        QCOMPARE(order.value(3), dialog.cmbCsvSeparator);
+        QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order.value(4)));
         const qsizetype ok = order.indexOf(dialog.btnOk);
-        QVERIFY2(ok > 3 && order.indexOf(dialog.btnCancel) == ok + 1 && order.size() == ok + 2,
+        QVERIFY2(ok > 4 && order.indexOf(dialog.btnCancel) == ok + 1 && order.size() == ok + 2,
                  qPrintable(QString::number(ok) + "/" + QString::number(order.size())));
-        for (qsizetype i = 3; i < ok; ++i)
+        for (qsizetype i = 4; i < ok; ++i)
             QVERIFY(dialog.rgOfficeSuite->isAncestorOf(order[i]));
     }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmCaseDetails.h"
+#include "dialogs/frmCsvImport.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/frmProposal.h"
@@ -30,7 +31,8 @@ public:
     QQueue<std::function<void(TCaseDetailsFrm *)>> details;
     QQueue<std::function<void(TProposalFrm *)>> proposal;
     QQueue<std::function<void(TReportPreviewFrm *)>> report;
-    QStringList opened; // "editor", "list", "details", "proposal", "report", "settings", "about"
+    QQueue<std::function<void(TCsvImportFrm *)>> import;
+    QStringList opened; // "editor", "list", "details", "proposal", "report", "import", "settings", "about"
 
     std::unique_ptr<QDialog> PropertyEditor(TconDm &dm, std::optional<ItemKey> item, QWidget *parent) override
     {
@@ -54,6 +56,11 @@ public:
     {
         opened << QStringLiteral("proposal");
         return std::make_unique<Answered<TProposalFrm>>(next(proposal), dm, shown, husband, wife, parent);
+    }
+    std::unique_ptr<QDialog> CsvImport(TconDm &dm, const ItemImport &read, QWidget *parent) override
+    {
+        opened << QStringLiteral("import");
+        return std::make_unique<Answered<TCsvImportFrm>>(next(import), dm, read, parent);
     }
     std::unique_ptr<QDialog> ReportPreview(const DivisionReport &shown, QWidget *parent) override
     {

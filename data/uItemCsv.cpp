@@ -1,0 +1,229 @@
+#include "data/uItemCsv.h"
+
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+#include "data/uAmount.h"
+#include "data/uCsv.h"
+
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+namespace {
+
+// The columns, in the order of the file the program writes.
+struct Column {
+    const char *header; // the interface text naming it
+    bool wish;
+};
+const Column Columns[] = {
+    {"sCsvDescription", false}, {"sCsvByHusband", false},  {"sCsvByWife", false},
+    {"sCsvAgreed", false},      {"sCsvHusbandWish", true}, {"sCsvWifeWish", true},
+};
+constexpr int ColumnCount = 6;
+
+QString Folded(const QString &text) { return text.simplified().toCaseFolded(); }
+
+// The wish a word or a code names; none for an empty text. Throws nothing: an unknown word
+// gives `known` false.
+std::optional<int> WishOfText(const QString &text, bool &known)
+{
+    known = true;
+    const QString folded = Folded(text);
+    if (folded.isEmpty())
+        return std::nullopt;
+    if (folded == QLatin1String("1"))
+        return int(Wish::ToFirstPart);
+    if (folded == QLatin1String("2"))
+        return int(Wish::ToSecondPart);
+    static const auto words = [](const char *name) {
+        QStringList folded;
+        for (const QString &word : TextInEveryLanguage(name))
+            folded << Folded(word);
+        return folded;
+    };
+    static const QStringList husband = words("sWishFirstPart"), wife = words("sWishSecondPart");
+    if (husband.contains(folded))
+        return int(Wish::ToFirstPart);
+    if (wife.contains(folded))
+        return int(Wish::ToSecondPart);
+    known = false;
+    return std::nullopt;
+}
+
+using Key = std::tuple<QString, std::optional<double>, std::optional<double>, std::optional<double>>;
+Key KeyOf(const PropertyItem &item)
+{
+    return {item.Description, item.PriceByFirstPart, item.PriceBySecondPart, item.PriceByExpert};
+}
+
+ItemImport ReadTable(const CsvTable &table, const std::vector<PropertyItem> &existing)
+{
+    ItemImport result;
+    if (table.unclosedQuoteLine > 0)
+        result.problems << ImportProblem{table.unclosedQuoteLine, {}, Text("sCsvUnclosedQuote")};
+    // Columns by their headers, when the first record names any; else by position.
+    int columnOf[ColumnCount];
+    for (int c = 0; c < ColumnCount; ++c)
+        columnOf[c] = c;
+    qsizetype first = 0;
+    QStringList captions;
+    for (const Column &column : Columns)
+        captions << Text(column.header);
+    if (!table.records.isEmpty()) {
+        const QStringList &header = table.records.first().fields;
+        int found[ColumnCount];
+        bool any = false;
+        for (int c = 0; c < ColumnCount; ++c) {
+            found[c] = -1;
+            for (const QString &name : TextInEveryLanguage(Columns[c].header)) {
+                for (qsizetype f = 0; f < header.size() && found[c] < 0; ++f)
+                    if (Folded(header[f]) == Folded(name))
+                        found[c] = int(f);
+            }
+            any = any || found[c] >= 0;
+        }
+        if (any) {
+            first = 1;
+            std::copy(std::begin(found), std::end(found), std::begin(columnOf));
+            if (columnOf[0] < 0)
+                result.problems << ImportProblem{table.records.first().line, captions[0], Text("sCsvNoColumn")};
+        }
+    }
+    std::set<Key> seen;
+    for (const PropertyItem &item : existing)
+        seen.insert(KeyOf(item));
+    for (qsizetype r = first; r < table.records.size(); ++r) {
+        const CsvRecord &record = table.records[r];
+        const auto field = [&](int c) { return columnOf[c] >= 0 ? record.fields.value(columnOf[c]) : QString(); };
+        bool blank = true;
+        for (const QString &f : record.fields)
+            blank = blank && f.trimmed().isEmpty();
+        if (blank)
+            continue; // a spreadsheet's empty row
+        ImportedRow row;
+        row.line = record.line;
+        PropertyItem &item = row.item;
+        item.Description = field(0).trimmed();
+        if (item.Description.isEmpty())
+            result.problems << ImportProblem{record.line, captions[0], Text("sCsvNoDescription")};
+        std::optional<double> *values[] = {&item.PriceByFirstPart, &item.PriceBySecondPart, &item.PriceByExpert};
+        for (int c = 1; c <= 3; ++c) {
+            const QString text = field(c).trimmed();
+            if (text.isEmpty())
+                continue;
+            *values[c - 1] = CsvAmount(text);
+            if (!*values[c - 1])
+                result.problems << ImportProblem{record.line, captions[c], Text("sCsvNotAnAmount").arg(text)};
+        }
+        std::optional<int> *wishes[] = {&item.ToByFirstPart, &item.ToBySecondPart};
+        for (int c = 4; c <= 5; ++c) {
+            bool known = true;
+            *wishes[c - 4] = WishOfText(field(c), known);
+            if (!known)
+                result.problems << ImportProblem{record.line, captions[c], Text("sCsvNotAWish").arg(field(c).trimmed())};
+        }
+        row.duplicate = !seen.insert(KeyOf(item)).second;
+        result.rows.push_back(std::move(row));
+    }
+    if (result.rows.empty() && result.problems.isEmpty())
+        result.problems << ImportProblem{0, {}, Text("sCsvNoItems")};
+    return result;
+}
+
+} // namespace
+
+QString ImportProblem::text() const
+{
+    if (line <= 0)
+        return reason;
+    if (column.isEmpty())
+        return Text("sCsvProblemLine").arg(line).arg(reason);
+    return Text("sCsvProblem").arg(line).arg(column, reason);
+}
+
+QChar CsvSeparatorFor(int setting, const QLocale &locale)
+{
+    switch (setting) {
+    case CsvComma: return u',';
+    case CsvSemicolon: return u';';
+    case CsvTab: return u'\t';
+    default: return locale.decimalPoint() == QLatin1String(",") ? u';' : u',';
+    }
+}
+
+QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale)
+{
+    QList<QStringList> records;
+    QStringList header;
+    for (const Column &column : Columns)
+        header << Text(column.header);
+    records << header;
+    const auto value = [&](const PropertyItem &item, const std::optional<double> &v, PropertyField field) {
+        // A valuation the file holds as no amount is left empty: it cannot be read back as one.
+        return v && !(item.invalid & field) ? PlainNumberText(*v, locale) : QString();
+    };
+    const auto wish = [](const std::optional<int> &code) {
+        if (!code)
+            return QString();
+        if (*code == int(Wish::ToFirstPart))
+            return Text("sWishFirstPart");
+        if (*code == int(Wish::ToSecondPart))
+            return Text("sWishSecondPart");
+        return QString::number(*code);
+    };
+    for (const PropertyItem &item : items)
+        records << QStringList{item.Description,
+                               value(item, item.PriceByFirstPart, fieldPriceByFirstPart),
+                               value(item, item.PriceBySecondPart, fieldPriceBySecondPart),
+                               value(item, item.PriceByExpert, fieldPriceByExpert),
+                               wish(item.ToByFirstPart),
+                               wish(item.ToBySecondPart)};
+    return CsvBytes(records, separator);
+}
+
+std::optional<double> CsvAmount(const QString &text)
+{
+    QString digits = text.trimmed();
+    digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}'’]")));
+    if (digits.isEmpty())
+        return std::nullopt;
+    const qsizetype point = digits.lastIndexOf(u'.'), comma = digits.lastIndexOf(u',');
+    QChar decimal;
+    if (point >= 0 && comma >= 0)
+        decimal = point > comma ? u'.' : u',';
+    else if (point >= 0 && digits.count(u'.') == 1)
+        decimal = u'.';
+    else if (comma >= 0 && digits.count(u',') == 1)
+        decimal = u',';
+    QString plain;
+    for (QChar c : digits) {
+        if (c == decimal)
+            plain += u'.';
+        else if (c != u'.' && c != u',')
+            plain += c;
+    }
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (!number.match(plain).hasMatch())
+        return std::nullopt;
+    const QByteArray latin = plain.toLatin1();
+    double value = 0;
+    const auto result = std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
+    if (result.ec != std::errc() || !IsAmount(value))
+        return std::nullopt;
+    return value;
+}
+
+ItemImport ReadItemsCsv(const QByteArray &bytes, const std::vector<PropertyItem> &existing)
+{
+    const QString text = DecodeCsv(bytes);
+    return ReadTable(ParseCsv(text, DetectCsvSeparator(text)), existing);
+}
+
+ItemImport ReadItemsText(const QString &text, const std::vector<PropertyItem> &existing)
+{
+    return ReadTable(ParseCsv(text, u'\t'), existing);
+}
