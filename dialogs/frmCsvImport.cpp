@@ -32,16 +32,16 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
 {
     setWindowTitle(Text("sCaptionImportCsv"));
     auto *layout = new QVBoxLayout(this);
-    const QStringList headers{Text("sCsvColLine"),     Text("sCsvDescription"), Text("sCsvByHusband"),
-                              Text("sCsvByWife"),      Text("sCsvAgreed"),      Text("sCsvHusbandWish"),
-                              Text("sCsvWifeWish"),    Text("sCsvColState")};
+    // The check beside the description, where the eye looks for it.
+    const QStringList headers{Text("sCsvColLine"), Text("sCsvDescription"), Text("sCsvColState"),
+                              Text("sCsvByHusband"), Text("sCsvByWife"), Text("sCsvAgreed"),
+                              Text("sCsvHusbandWish"), Text("sCsvWifeWish")};
     tvRows = new QTableWidget(int(m_import.rows.size()), int(headers.size()), this);
     tvRows->setHorizontalHeaderLabels(headers);
     tvRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvRows->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvRows->verticalHeader()->hide();
-    tvRows->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    tvRows->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
+    tvRows->setWordWrap(false);
     QMultiHash<int, QString> problemsOf;
     for (const ImportProblem &problem : m_import.problems)
         problemsOf.insert(problem.line, problem.column.isEmpty() ? problem.reason
@@ -56,10 +56,10 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
         const QString state = !problems.isEmpty() ? problems.join(QLatin1String("; "))
                               : row.duplicate     ? Text("sCsvDuplicate")
                                                   : Text("sCsvOk");
-        const QString texts[] = {QString::number(row.line),      ShortText(item.Description, 200),
-                                 amount(item.PriceByFirstPart),  amount(item.PriceBySecondPart),
-                                 amount(item.PriceByExpert),     WishWord(item.ToByFirstPart),
-                                 WishWord(item.ToBySecondPart),  state};
+        const QString texts[] = {QString::number(row.line),     ShortText(item.Description, 200),
+                                 state,                         amount(item.PriceByFirstPart),
+                                 amount(item.PriceBySecondPart), amount(item.PriceByExpert),
+                                 WishWord(item.ToByFirstPart),  WishWord(item.ToBySecondPart)};
         const QColor ground = !problems.isEmpty() ? QColor(0xff, 0xd6, 0xd6)
                               : row.duplicate     ? QColor(0xff, 0xf4, 0xc2)
                                                   : QColor();
@@ -67,7 +67,7 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
         duplicates += row.duplicate && problems.isEmpty();
         for (int c = 0; c < int(std::size(texts)); ++c) {
             auto *cell = new QTableWidgetItem(texts[c]);
-            if (c == 0 || (c >= 2 && c <= 4))
+            if (c == 0 || (c >= 3 && c <= 5))
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (ground.isValid())
                 cell->setBackground(ground);
@@ -75,8 +75,14 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
             tvRows->setItem(r, c, cell);
         }
     }
-    tvRows->resizeColumnsToContents();
-    tvRows->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Values and wishes narrow under headings of two lines; the check takes what is left.
+    tvRows->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    tvRows->horizontalHeader()->setMinimumHeight(2 * tvRows->fontMetrics().height() + 8);
+    tvRows->resizeColumnToContents(0);
+    tvRows->setColumnWidth(1, 220);
+    for (int column = 3; column < 8; ++column)
+        tvRows->setColumnWidth(column, column < 6 ? 100 : 80);
+    tvRows->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     layout->addWidget(tvRows, 1);
 
     // Faults of lines that are no row (a quote left open, a missing column, an empty file).
@@ -112,7 +118,7 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     Accelerators::Assign(this);
-    resize(QSize(860, 480).expandedTo(sizeHint()));
+    resize(QSize(1000, 480).expandedTo(sizeHint()));
 }
 
 void TCsvImportFrm::btnImportClick()

@@ -143,10 +143,19 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tbPropertyDelete->setShortcut(QKeySequence::Delete);
     ToolBar1->addActions({tbPropertyAdd, tbPropertyEdit, tbPropertyDelete});
     ToolBar1->addSeparator();
-    ToolBar1->addActions({tbExportToWord, tbExportCsv, tbImportCsv});
+    ToolBar1->addAction(tbExportToWord);
     for (QAction *a : ToolBar1->actions())
         if (QWidget *button = ToolBar1->widgetForAction(a); button && !a->isSeparator())
             button->setMinimumWidth(124);
+    // The way in and out of spreadsheets, as one button with its two commands.
+    auto *csvMenu = new QMenu(this);
+    csvMenu->addActions({tbExportCsv, tbImportCsv});
+    tbCsv = new QToolButton(ToolBar1);
+    tbCsv->setText(QStringLiteral("CSV"));
+    tbCsv->setMenu(csvMenu);
+    tbCsv->setPopupMode(QToolButton::InstantPopup);
+    tbCsv->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->addWidget(tbCsv);
 
     miPropertyAdd = command(QStringLiteral("Добавить"), iconAdd, &TpropertyListFrm::miPropertyAddClick);
     miPropertyEdit = command(QStringLiteral("Редактировать"), iconEdit, &TpropertyListFrm::miPropertyEditClick);

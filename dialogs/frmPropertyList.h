@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolBar;
+class QToolButton;
 class TconDm;
 class TDivisionQuery;
 class TGridView;
@@ -46,6 +47,7 @@ public:
     QToolBar *ToolBar1;
     QAction *tbPropertyAdd, *tbPropertyEdit, *tbPropertyDelete, *tbExportToWord, *tbExportCsv, *tbImportCsv;
     QAction *aPaste;
+    QToolButton *tbCsv; // opens the CSV commands
     QAction *miPropertyAdd, *miPropertyEdit, *miPropertyDelete;
     TGridView *tvProperty;
     QPushButton *btnOk, *btnCancel;
