@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -54,6 +55,20 @@ std::optional<int> WishOfText(const QString &text, bool &known)
     return std::nullopt;
 }
 
+// The names a column goes by in every language, read once: the files do not change while the
+// program runs.
+const QStringList &HeaderNames(int column)
+{
+    static const auto names = [] {
+        std::array<QStringList, ColumnCount> folded;
+        for (int c = 0; c < ColumnCount; ++c)
+            for (const QString &name : TextInEveryLanguage(Columns[c].header))
+                folded[size_t(c)] << Folded(name);
+        return folded;
+    }();
+    return names[size_t(column)];
+}
+
 using Key = std::tuple<QString, std::optional<double>, std::optional<double>, std::optional<double>>;
 Key KeyOf(const PropertyItem &item)
 {
@@ -79,11 +94,9 @@ ItemImport ReadTable(const CsvTable &table, const std::vector<PropertyItem> &exi
         bool any = false;
         for (int c = 0; c < ColumnCount; ++c) {
             found[c] = -1;
-            for (const QString &name : TextInEveryLanguage(Columns[c].header)) {
-                for (qsizetype f = 0; f < header.size() && found[c] < 0; ++f)
-                    if (Folded(header[f]) == Folded(name))
-                        found[c] = int(f);
-            }
+            for (qsizetype f = 0; f < header.size() && found[c] < 0; ++f)
+                if (HeaderNames(c).contains(Folded(header[f])))
+                    found[c] = int(f);
             any = any || found[c] >= 0;
         }
         if (any) {

@@ -10,7 +10,7 @@ seconds="${1:-60}"
 
 build="$here/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMIRA_FUZZ=ON >/dev/null
-targets=(fuzz_lng fuzz_ini fuzz_padeg fuzz_dop fuzz_template)
+targets=(fuzz_lng fuzz_ini fuzz_padeg fuzz_dop fuzz_template fuzz_csv)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$build/findings"
