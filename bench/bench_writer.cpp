@@ -1,12 +1,14 @@
-// Benchmark of the Writer layer: the division export's UNO calls for a number of rows (1,000
-// by default, in three headed tables of two columns) made through TOOWriter on a headless
-// office, and in the same run the same calls made by python3-uno (bench/writer_bench.py) on
-// the same office. Goal: no slower than python3-uno.
+// Benchmark of the Writer layer: the division export for a number of rows (1,000 by default,
+// in three headed tables of two columns) made by the export's own code through TOOWriter on a
+// headless office, and in the same run python3-uno (bench/writer_bench.py) on the same office
+// making the calls cell by cell, and with one setDataArray call a table. Goal: at least 5 times
+// faster than python3-uno cell by cell, and no slower than python3-uno with the bulk call.
 // Usage: bench_writer [rows] [runs]
 //        bench_writer claim [runs]: the claim at 1,000 and 10,000 items, its time per item
 #include "bench/claim_bench.h"
 
 #include "config/uErrors.h"
+#include "documents/uDivisionExport.h"
 #include "office/uOpenOffice.h"
 #include "tests/testlib/headlessoffice.h"
 
@@ -26,9 +28,17 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The export, call for call as the division export makes them.
+// The export as the division export makes it: its own code on a new document.
 double ours(int rows)
 {
+    const int counts[] = {rows * 2 / 5, rows * 2 / 5, rows - 2 * (rows * 2 / 5)};
+    QList<DivisionSection> sections;
+    for (int k = 0; k < 3; ++k) {
+        DocumentTable table{{QStringLiteral("Наименование"), QStringLiteral("Стоимость")}, {}};
+        for (int r = 1; r <= counts[k]; ++r)
+            table.rows.append({QStringLiteral("Предмет %1").arg(r), QStringLiteral("%1,00").arg(r * 1000)});
+        sections.append({QStringLiteral("Раздел %1").arg(k + 1), table});
+    }
     QElapsedTimer timer;
     timer.start();
     TOOWriter writer;
@@ -36,31 +46,18 @@ double ours(int rows)
     if (!writer.Connect())
         throw DolmiraError(QStringLiteral("no office"));
     writer.OpenDocument({}, {}, ommNever);
-    const int sections[] = {rows * 2 / 5, rows * 2 / 5, rows - 2 * (rows * 2 / 5)};
-    for (int k = 0; k < 3; ++k) {
-        writer.ViewCursor().SetText(QStringLiteral("Раздел %1").arg(k + 1) + (k < 2 ? QStringLiteral("\r") : QString()));
-        writer.ViewCursor().GotoEnd(false);
-        writer.ViewCursor().CollapseToEnd();
-        writer.Tables().Insert(2, sections[k] + 1, {}, writer.ViewCursor());
-        for (int r = 0; r <= sections[k]; ++r)
-            for (int c = 0; c < 2; ++c) {
-                const QString text = r == 0   ? (c == 0 ? QStringLiteral("Наименование") : QStringLiteral("Стоимость"))
-                                     : c == 0 ? QStringLiteral("Предмет %1").arg(r)
-                                              : QStringLiteral("%1,00").arg(r * 1000);
-                writer.Tables().GetTable(k).GetCell(c, r).SetAsText(text);
-            }
-        writer.ViewCursor().GotoEnd(false);
-    }
+    FillDivisionInWriter(writer, sections);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     writer.CloseDocument();
     return seconds;
 }
 
-double python(const QString &connection, int rows)
+double python(const QString &connection, int rows, bool bulk)
 {
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(DOLMIRA_SOURCE_DIR "/bench/writer_bench.py"), connection, QString::number(rows)});
+                  {QStringLiteral(DOLMIRA_SOURCE_DIR "/bench/writer_bench.py"), connection, QString::number(rows),
+                   bulk ? QStringLiteral("bulk") : QStringLiteral("cells")});
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         throw DolmiraError(QStringLiteral("python3-uno failed: ") + QString::fromUtf8(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble();
@@ -85,16 +82,20 @@ int main(int argc, char *argv[])
     try {
         if (argc > 1 && QByteArray(argv[1]) == "claim")
             return bench::claimCase("Writer", [](const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target) { CreateClaimInWriter(parties, lines, target); }, QStringLiteral("odt"), argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3);
-        std::vector<double> a, b;
+        std::vector<double> a, b, c;
         for (int i = 0; i < runs; ++i) {
             a.push_back(ours(rows));
-            b.push_back(python(office.connection, rows));
-            std::printf("run %d: TOOWriter %.3f s, python3-uno %.3f s\n", i + 1, a.back(), b.back());
+            b.push_back(python(office.connection, rows, false));
+            c.push_back(python(office.connection, rows, true));
+            std::printf("run %d: TOOWriter %.3f s, python3-uno cell by cell %.3f s, bulk %.3f s\n", i + 1, a.back(),
+                        b.back(), c.back());
         }
-        const double mine = median(a), theirs = median(b);
-        std::printf("%d rows, median of %d runs: TOOWriter %.3f s, python3-uno %.3f s (%.2fx)\n", rows, runs, mine, theirs,
-                    theirs / mine);
-        std::printf("goal no slower than python3-uno: %s\n", mine <= theirs ? "met" : "NOT met");
+        const double mine = median(a), cells = median(b), bulk = median(c);
+        std::printf("%d rows, median of %d runs: TOOWriter %.3f s; python3-uno cell by cell %.3f s (%.1fx), "
+                    "bulk %.3f s (%.2fx)\n",
+                    rows, runs, mine, cells, cells / mine, bulk, bulk / mine);
+        std::printf("goal (5x python3-uno cell by cell, no slower than its bulk call): %s\n",
+                    cells / mine >= 5 && mine <= bulk ? "met" : "NOT met");
     } catch (const DolmiraError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # The division export's UNO calls made by python3-uno, for comparison with bench_writer:
-# a new Writer document, three headed tables through the view cursor, filled cell by cell
-# with the same calls the Writer layer makes. Usage: writer_bench.py CONNECTION ROWS
+# a new Writer document, three headed tables through the view cursor, filled either cell by
+# cell (as the Writer layer once did) or each table with one setDataArray call (as it does
+# now). Usage: writer_bench.py CONNECTION ROWS [cells|bulk]
 # Prints the seconds the export took (connecting not counted).
 import sys
 import time
@@ -31,6 +32,7 @@ def prop(name, value):
 
 def main():
     connection, rows = sys.argv[1], int(sys.argv[2])
+    bulk = len(sys.argv) > 3 and sys.argv[3] == "bulk"
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     context = resolver.resolve("uno:" + connection + ";StarOffice.ComponentContext")
@@ -52,16 +54,21 @@ def main():
         table = doc.createInstance("com.sun.star.text.TextTable")
         table.initialize(count + 1, 2)
         doc.Text.insertTextContent(view, table, False)
-        for r in range(count + 1):
-            for c in range(2):
-                if r == 0:
-                    text = "Наименование" if c == 0 else "Стоимость"
-                else:
-                    text = "Предмет %d" % r if c == 0 else "%d,00" % (r * 1000)
-                t = doc.getTextTables().getByIndex(k)
-                cell = t.getCellByPosition(c, r)
-                t.createCursorByCellName(cell_name(c, r))
-                cell.setString(text)
+        def text(r, c):
+            if r == 0:
+                return "Наименование" if c == 0 else "Стоимость"
+            return "Предмет %d" % r if c == 0 else "%d,00" % (r * 1000)
+        if bulk:
+            t = doc.getTextTables().getByIndex(k)
+            t.getCellRangeByPosition(0, 0, 1, count).setDataArray(
+                tuple(tuple(text(r, c) for c in range(2)) for r in range(count + 1)))
+        else:
+            for r in range(count + 1):
+                for c in range(2):
+                    t = doc.getTextTables().getByIndex(k)
+                    cell = t.getCellByPosition(c, r)
+                    t.createCursorByCellName(cell_name(c, r))
+                    cell.setString(text(r, c))
         view.gotoEnd(False)
         view.collapseToEnd()
     elapsed = time.perf_counter() - start

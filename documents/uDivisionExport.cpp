@@ -104,14 +104,22 @@ void FillWriter(TOOWriter &writer, const QList<DivisionSection> &sections, CellC
         writer.ViewCursor().GotoEnd(false);
         writer.ViewCursor().CollapseToEnd();
         writer.Tables().Insert(columns, int(content.rows.size()) + 1, {}, writer.ViewCursor());
-        for (int j = 0; j < columns; ++j)
-            writer.Tables().GetTable(k).GetCell(j, 0).SetAsText(DocumentText(content.captions[j]));
-        counter.row(columns);
-        for (int r = 0; r < content.rows.size(); ++r) {
+        // The whole table in one call: the office's cost is per call, not per cell.
+        std::vector<OleVariant> rows;
+        rows.reserve(size_t(content.rows.size()) + 1);
+        const auto row = [columns](const QStringList &texts) {
+            std::vector<OleVariant> cells;
+            cells.reserve(size_t(columns));
             for (int j = 0; j < columns; ++j)
-                writer.Tables().GetTable(k).GetCell(j, r + 1).SetAsText(DocumentText(content.rows[r].value(j)));
-            counter.row(columns);
-        }
+                cells.emplace_back(DocumentText(texts.value(j)));
+            return OleVariant(std::move(cells));
+        };
+        rows.push_back(row(content.captions));
+        for (const QStringList &texts : content.rows)
+            rows.push_back(row(texts));
+        if (columns > 0)
+            writer.Tables().GetTable(k).GetCellRange(0, 0, columns - 1, int(content.rows.size())).SetAsArray(std::move(rows));
+        counter.row(columns * int(content.rows.size() + 1));
         writer.ViewCursor().GotoEnd(false);
     }
 }
@@ -129,6 +137,12 @@ void ExportDivisionToWord(const QList<DivisionSection> &sections, const Document
         AddWordTables(word, section.table, counter);
     }
     FinishInWord(word, target);
+}
+
+void FillDivisionInWriter(TOOWriter &writer, const QList<DivisionSection> &sections, const DocumentProgress &progress)
+{
+    CellCounter counter(progress, CellsOf(sections));
+    FillWriter(writer, sections, counter);
 }
 
 void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &target, const DocumentProgress &progress)

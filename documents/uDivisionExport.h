@@ -9,6 +9,7 @@
 #include <optional>
 
 class TBoard;
+class TOOWriter;
 
 // The division as the board shows it, as three titled tables, and the property list as one
 // table: each a row of column captions, then a row a record.
@@ -30,6 +31,10 @@ void ExportDivisionToWord(const QList<DivisionSection> &sections, const Document
                           const DocumentProgress &progress = {});
 void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &target = {},
                             const DocumentProgress &progress = {});
+
+// Writes the sections at the end of the Writer document open in `writer`: each title, then its
+// table filled in one call. The export's own body, for the benchmark that times it.
+void FillDivisionInWriter(TOOWriter &writer, const QList<DivisionSection> &sections, const DocumentProgress &progress = {});
 
 // The property list: one ruled table and nothing else, always through Word.
 void ExportTableToWord(const DocumentTable &table, const DocumentTarget &target = {}, const DocumentProgress &progress = {});
