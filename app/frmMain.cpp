@@ -398,7 +398,12 @@ void TMainFrm::setDataModule(TconDm *dm)
     connect(&m_history->stack(), &QUndoStack::indexChanged, this, &TMainFrm::updateUndoActions);
     connect(&m_history->stack(), &QUndoStack::cleanChanged, this, &TMainFrm::updateUndoActions);
     // A step taken back or made again is shown at once, with its totals; a refusal is told.
-    connect(m_history, &TUndoHistory::replayed, this, Guarded(this, [this] { m_board->Refresh(); }));
+    // Qt's stack does not announce a step it drops on the way forward: the menu is brought up
+    // to date here too.
+    connect(m_history, &TUndoHistory::replayed, this, Guarded(this, [this] {
+                updateUndoActions();
+                m_board->Refresh();
+            }));
     connect(m_history, &TUndoHistory::refused, this,
             [this](const QString &message) { prompts().message(this, message); });
     const auto bind = [this](TGridView *grid, TPropertyQuery *query, Grid target) {
@@ -774,8 +779,8 @@ void TMainFrm::aProposeDivisionExecute()
         proposal = ProposeFor(*m_board);
     }
     const auto &row = m_board->Parties();
-    const QString husband = row && !row->FirstPart.trimmed().isEmpty() ? ShortText(row->FirstPart, 60) : Text("sWishFirstPart");
-    const QString wife = row && !row->SecondPart.trimmed().isEmpty() ? ShortText(row->SecondPart, 60) : Text("sWishSecondPart");
+    const QString husband = row && !row->FirstPart.trimmed().isEmpty() ? ShortText(row->FirstPart, 60) : Text("sPartyHusband");
+    const QString wife = row && !row->SecondPart.trimmed().isEmpty() ? ShortText(row->SecondPart, 60) : Text("sPartyWife");
     if (dialogFactory().ProposalPreview(*conDm, proposal, husband, wife, this)->exec() == QDialog::Accepted)
         m_board->Refresh();
 }

@@ -79,7 +79,8 @@ const char *const HelpText =
     "  --propose CASE.dop      prints each item (its description, a tab, then husband, wife\n"
     "                          or unallocated) and last \"payment BEFORE -> AFTER\"; items\n"
     "                          both spouses wish to the same party go to that party, items\n"
-    "                          without a value stay unallocated\n"
+    "                          without a value are not placed (unallocated; --apply keeps\n"
+    "                          their wishes)\n"
     "  --apply                 writes the proposal into the variant's wishes (without it\n"
     "                          nothing is written)\n"
     "\n"
@@ -252,15 +253,7 @@ DocumentRequest Parse(const QStringList &arguments)
 // name (the same path, a hard or a symbolic link to it), and anything but a regular file.
 void RefuseOutput(const DocumentRequest &request)
 {
-    const QByteArray input = QFile::encodeName(request.calculation), output = QFile::encodeName(request.output);
-    const QString inputName = QDir::toNativeSeparators(request.calculation),
-                  outputName = QDir::toNativeSeparators(request.output);
-    struct stat in {}, out {};
-    if (::stat(input.constData(), &in) == 0 && ::stat(output.constData(), &out) == 0 && in.st_dev == out.st_dev &&
-        in.st_ino == out.st_ino)
-        throw UsageError(Text("sMsgOutputIsCalculation")
-                             .arg(outputName, inputName));
-    if (const QString refusal = TOutputFile::refusal(request.output); !refusal.isEmpty())
+    if (const QString refusal = OutputRefusal(request.output, request.calculation); !refusal.isEmpty())
         throw UsageError(refusal);
 }
 
@@ -299,7 +292,7 @@ void MakeReport(const DocumentRequest &request)
     board.Show(request.variant, request.price);
     const DivisionReport report =
         DivisionReportOf(board, dm.readCaseDetails().value(CaseDetail::Court), Settings.Currency);
-    SaveDivisionReportPdf(report, QFileInfo(request.output).absoluteFilePath());
+    SaveDivisionReportPdf(report, QFileInfo(request.output).absoluteFilePath(), request.calculation);
 }
 
 // Writes the calculation's items as CSV.
@@ -311,7 +304,8 @@ void ExportCsv(const DocumentRequest &request)
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     WriteDocumentFile(QFileInfo(request.output).absoluteFilePath(),
                       ItemsCsv(board.Items(),
-                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator)));
+                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator)),
+                      request.calculation);
 }
 
 // Adds the items of a CSV file when every line is right; else tells each faulty line.
@@ -323,10 +317,10 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
     const QByteArray bytes = file.readAll();
     TconDm dm;
     TBoard board(dm);
-    if (!board.Open(request.calculation, TBoard::Access::Edit))
+    // Checked against the calculation opened for reading alone: a refused file leaves it
+    // exactly as it is. It is opened for the change only when every line is right.
+    if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
-    if (dm.readOnly())
-        throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
     const ItemImport import = ReadItemsCsv(bytes, board.Items());
     if (!import.valid()) {
         for (const ImportProblem &problem : import.problems)
@@ -334,6 +328,10 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
         err.flush();
         return 1;
     }
+    if (!board.Open(request.calculation, TBoard::Access::Edit))
+        throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
+    if (dm.readOnly())
+        throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
     std::vector<PropertyItem> items;
     for (const ImportedRow &row : import.rows)
         items.push_back(row.item);

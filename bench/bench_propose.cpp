@@ -6,10 +6,19 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// Prints in C notation whatever the locale (QString::asprintf does not follow the C library's).
+template <typename... Args>
+void Print(const char *format, Args... args)
+{
+    std::fputs(QString::asprintf(format, args...).toUtf8().constData(), stdout);
+}
 
 std::vector<ProposalItem> randomCase(int count, QRandomGenerator &random)
 {
@@ -37,7 +46,7 @@ qint64 byTrying(const std::vector<ProposalItem> &items)
 int main()
 {
     QRandomGenerator random(20261214);
-    std::printf("%8s %10s %10s %16s %s\n", "items", "median ms", "worst ms", "payment", "proven optimal");
+    Print("%8s %10s %10s %16s %s\n", "items", "median ms", "worst ms", "payment", "proven optimal");
     bool met = true;
     for (int count : {10, 20, 40, 100, 1000}) {
         std::vector<double> times;
@@ -52,16 +61,16 @@ int main()
             optimal = optimal && proposal.optimal;
             payment = std::llabs(proposal.difference);
             if (count == 20 && std::llabs(proposal.difference) != byTrying(items)) {
-                std::printf("at 20 items the answer differs from every division tried\n");
+                Print("at 20 items the answer differs from every division tried\n");
                 met = false;
             }
         }
         std::sort(times.begin(), times.end());
-        std::printf("%8d %10.1f %10.1f %13lld.%02lld %s\n", count, times[times.size() / 2], times.back(),
+        Print("%8d %10.1f %10.1f %13lld.%02lld %s\n", count, times[times.size() / 2], times.back(),
                     payment / 200, (payment / 2) % 100, optimal ? "yes" : "no");
         if (count == 40 && (!optimal || times.back() > 1000))
             met = false;
     }
-    std::printf("goal (exact at 40 items within 1 s): %s\n", met ? "met" : "NOT met");
+    Print("goal (exact at 40 items within 1 s): %s\n", met ? "met" : "NOT met");
     return 0;
 }

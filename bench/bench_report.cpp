@@ -7,9 +7,18 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 
+#include <QString>
+
 #include <cstdio>
 
 namespace {
+
+// Prints in C notation whatever the locale (QString::asprintf does not follow the C library's).
+template <typename... Args>
+void Print(const char *format, Args... args)
+{
+    std::fputs(QString::asprintf(format, args...).toUtf8().constData(), stdout);
+}
 
 DivisionReport randomReport(int count, QRandomGenerator &random)
 {
@@ -50,7 +59,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     RegisterInterfaceTexts();
     QRandomGenerator random(20261215);
-    std::printf("%8s %10s %8s %10s\n", "items", "ms", "pages", "KB");
+    Print("%8s %10s %8s %10s\n", "items", "ms", "pages", "KB");
     double last = 0;
     for (int count : {100, 1000, 10000}) {
         const DivisionReport report = randomReport(count, random);
@@ -59,8 +68,8 @@ int main(int argc, char *argv[])
         const QByteArray pdf = DivisionReportPdf(report, QLocale(QLocale::Russian, QLocale::Russia));
         last = double(timer.nsecsElapsed()) / 1e6;
         const int pages = int(pdf.count("/Type /Page\n")) + int(pdf.count("/Type /Page\r"));
-        std::printf("%8d %10.0f %8d %10lld\n", count, last, pages, qint64(pdf.size() / 1024));
+        Print("%8d %10.0f %8d %10lld\n", count, last, pages, qint64(pdf.size() / 1024));
     }
-    std::printf("goal (10 000 items within 10 s): %s\n", last <= 10000 ? "met" : "NOT met");
+    Print("goal (10 000 items within 10 s): %s\n", last <= 10000 ? "met" : "NOT met");
     return 0;
 }

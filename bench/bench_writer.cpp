@@ -17,10 +17,19 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <QString>
+
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// Prints in C notation whatever the locale (QString::asprintf does not follow the C library's).
+template <typename... Args>
+void Print(const char *format, Args... args)
+{
+    std::fputs(QString::asprintf(format, args...).toUtf8().constData(), stdout);
+}
 
 double median(std::vector<double> v)
 {
@@ -87,14 +96,14 @@ int main(int argc, char *argv[])
             a.push_back(ours(rows));
             b.push_back(python(office.connection, rows, false));
             c.push_back(python(office.connection, rows, true));
-            std::printf("run %d: TOOWriter %.3f s, python3-uno cell by cell %.3f s, bulk %.3f s\n", i + 1, a.back(),
+            Print("run %d: TOOWriter %.3f s, python3-uno cell by cell %.3f s, bulk %.3f s\n", i + 1, a.back(),
                         b.back(), c.back());
         }
         const double mine = median(a), cells = median(b), bulk = median(c);
-        std::printf("%d rows, median of %d runs: TOOWriter %.3f s; python3-uno cell by cell %.3f s (%.1fx), "
+        Print("%d rows, median of %d runs: TOOWriter %.3f s; python3-uno cell by cell %.3f s (%.1fx), "
                     "bulk %.3f s (%.2fx)\n",
                     rows, runs, mine, cells, cells / mine, bulk, bulk / mine);
-        std::printf("goal (5x python3-uno cell by cell, no slower than its bulk call): %s\n",
+        Print("goal (5x python3-uno cell by cell, no slower than its bulk call): %s\n",
                     cells / mine >= 5 && mine <= bulk ? "met" : "NOT met");
     } catch (const DolmiraError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -19,10 +19,6 @@ public:
 
     // Enters the 60 names with their built-in texts (group "Custom Resource Strings").
     void RegisterInterfaceTexts();
-// The text of `name` in every language the program ships (the built-in text and each language
-// file of the resource folder), for reading what a user wrote in any of them. Files that cannot
-// be read are passed over.
-QStringList TextInEveryLanguage(const char *name);
     void UnregisterInterfaceTexts();
 
     bool isRegistered(const QString &name) const;

@@ -1,19 +1,24 @@
 #include "data/uDivisionProposal.h"
 
 #include "data/dmCon.h"
+#include "data/uAmount.h"
 #include "data/uBoard.h"
 
 #include <cmath>
 
 namespace {
 
-// A valuation in kopecks; none for a missing one and for one no kopeck count can hold exactly.
+// A valuation in kopecks; none for a missing one and for one beyond what an amount may be.
 std::optional<qint64> Kopecks(const std::optional<double> &price)
 {
-    if (!price || !std::isfinite(*price) || std::fabs(*price) > 1e13)
+    if (!price || !IsAmount(*price))
         return std::nullopt;
     return std::llround(*price * 100);
 }
+
+// All values together stay this far below what a kopeck count can hold, so that no sum of
+// them overflows: items beyond it (only a made-up file has them) are not placed.
+constexpr qint64 KopeckBudget = qint64(1) << 61;
 
 Placement PlacementOf(std::optional<Wish> wish)
 {
@@ -27,8 +32,9 @@ Placement PlacementOf(std::optional<Wish> wish)
 std::vector<size_t> DivisionProposal::changed() const
 {
     std::vector<size_t> indexes;
+    // Items not placed keep whatever wishes they have.
     for (size_t i = 0; i < items.size(); ++i)
-        if (current[i] != proposal.placements[i])
+        if (items[i].kopecks && current[i] != proposal.placements[i])
             indexes.push_back(i);
     return indexes;
 }
@@ -46,9 +52,17 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
 {
     DivisionProposal result;
     result.variant = board.variant();
+    qint64 total = 0;
     for (const PropertyItem &item : board.Items()) {
         ProposalItem proposed{item.rowid, item.Description, Kopecks(item.Price), WishOf(item.ToByFirstPart),
                               WishOf(item.ToBySecondPart)};
+        if (proposed.kopecks) {
+            const qint64 magnitude = *proposed.kopecks < 0 ? -*proposed.kopecks : *proposed.kopecks;
+            if (magnitude > KopeckBudget - total)
+                proposed.kopecks.reset();
+            else
+                total += magnitude;
+        }
         const Placement now = PlacementOf(result.variant == DivisionVariant::SecondPartWish ? proposed.wifeWish
                                                                                              : proposed.husbandWish);
         if (proposed.kopecks && now != Placement::Unallocated)

@@ -18,9 +18,10 @@ struct DivisionProposal {
     Proposal proposal;
     qint64 currentDifference = 0;    // husband's minus wife's sum now, in kopecks
 
-    // The items whose placement the proposal changes, as indexes into items.
+    // The items the proposal moves, as indexes into items.
     std::vector<size_t> changed() const;
-    // The items without a value on the price basis: the proposal leaves them unallocated.
+    // The items without a value on the price basis: the proposal does not place them, and
+    // applying it leaves their wishes as they are.
     std::vector<size_t> notPlaced() const;
 };
 

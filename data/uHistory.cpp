@@ -86,13 +86,17 @@ std::optional<RowImage> ReadRow(sql::Database &db, const QByteArray &table, qint
 
 void TStepRecorder::touch(const char *table, qint64 rowid)
 {
-    for (const RowChange &row : m_step.rows)
-        if (row.table == table && row.rowid == rowid)
-            return;
+    if (m_touched.contains({table, rowid}))
+        return;
+    m_touched.insert({table, rowid});
     m_step.rows.push_back({table, rowid, ReadRow(m_db, table, rowid), std::nullopt});
 }
 
-void TStepRecorder::touchNew(const char *table, qint64 rowid) { m_step.rows.push_back({table, rowid, std::nullopt, std::nullopt}); }
+void TStepRecorder::touchNew(const char *table, qint64 rowid)
+{
+    m_touched.insert({table, rowid});
+    m_step.rows.push_back({table, rowid, std::nullopt, std::nullopt});
+}
 
 DataStep TStepRecorder::finish()
 {

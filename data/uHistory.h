@@ -4,6 +4,8 @@
 #include "data/uSqlite.h"
 
 #include <QByteArray>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -65,6 +67,7 @@ public:
 private:
     sql::Database &m_db;
     DataStep m_step;
+    QSet<QPair<QByteArray, qint64>> m_touched; // the rows named, to name each once
 };
 
 enum class StepDirection { Back, Forward };

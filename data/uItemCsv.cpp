@@ -26,6 +26,31 @@ const Column Columns[] = {
 };
 constexpr int ColumnCount = 6;
 
+// An amount as spreadsheets of the locale read it: every digit that tells (the shortest text
+// that reads back as the same number), no grouping, no exponent, ASCII digits and minus, and
+// the locale's decimal separator when it is a comma.
+QString CsvNumber(double value, const QLocale &locale)
+{
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
+    QString text = QString::fromLatin1(digits, end - digits);
+    if (locale.decimalPoint() == QLatin1String(","))
+        text.replace(u'.', u',');
+    return text;
+}
+
+// Spreadsheets take a cell that begins with one of these for a formula: such a text is
+// written after an apostrophe, which they show as text, and which reading drops again.
+bool LooksLikeFormula(const QString &text)
+{
+    return !text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.front());
+}
+QString GuardedText(const QString &text) { return LooksLikeFormula(text) ? u'\'' + text : text; }
+QString UnguardedText(const QString &text)
+{
+    return text.startsWith(u'\'') && LooksLikeFormula(text.mid(1)) ? text.mid(1) : text;
+}
+
 QString Folded(const QString &text) { return text.simplified().toCaseFolded(); }
 
 // The wish a word or a code names; none for an empty text. Throws nothing: an unknown word
@@ -75,7 +100,34 @@ Key KeyOf(const PropertyItem &item)
     return {item.Description, item.PriceByFirstPart, item.PriceBySecondPart, item.PriceByExpert};
 }
 
-ItemImport ReadTable(const CsvTable &table, const std::vector<PropertyItem> &existing)
+QChar DecimalShown(const QString &digits);
+QString AmountDigits(const QString &text);
+
+// The decimal separator the file's amounts show beyond doubt, or none.
+QChar DecimalOf(const CsvTable &table, const int columnOf[])
+{
+    for (const CsvRecord &record : table.records)
+        for (int c = 1; c <= 3; ++c)
+            if (columnOf[c] >= 0)
+                if (const QChar shown = DecimalShown(AmountDigits(record.fields.value(columnOf[c]))); !shown.isNull())
+                    return shown;
+    return {};
+}
+
+// The decimal separator for an amount such as "1,000" where no amount of the file shows one:
+// a comma in a file separated by semicolons (as spreadsheets write where the decimal
+// separator is a comma), a point in one separated by commas; none otherwise.
+QChar ImpliedDecimal(const QString &text, QChar separator)
+{
+    const QString digits = AmountDigits(text);
+    if (separator == u';' && digits.contains(u','))
+        return u',';
+    if (separator == u',' && digits.contains(u'.'))
+        return u'.';
+    return {};
+}
+
+ItemImport ReadTable(const CsvTable &table, QChar separator, const std::vector<PropertyItem> &existing)
 {
     ItemImport result;
     if (table.unclosedQuoteLine > 0)
@@ -106,6 +158,7 @@ ItemImport ReadTable(const CsvTable &table, const std::vector<PropertyItem> &exi
                 result.problems << ImportProblem{table.records.first().line, captions[0], Text("sCsvNoColumn")};
         }
     }
+    const QChar decimal = DecimalOf(table, columnOf);
     std::set<Key> seen;
     for (const PropertyItem &item : existing)
         seen.insert(KeyOf(item));
@@ -120,7 +173,7 @@ ItemImport ReadTable(const CsvTable &table, const std::vector<PropertyItem> &exi
         ImportedRow row;
         row.line = record.line;
         PropertyItem &item = row.item;
-        item.Description = field(0).trimmed();
+        item.Description = UnguardedText(field(0).trimmed());
         if (item.Description.isEmpty())
             result.problems << ImportProblem{record.line, captions[0], Text("sCsvNoDescription")};
         std::optional<double> *values[] = {&item.PriceByFirstPart, &item.PriceBySecondPart, &item.PriceByExpert};
@@ -128,9 +181,10 @@ ItemImport ReadTable(const CsvTable &table, const std::vector<PropertyItem> &exi
             const QString text = field(c).trimmed();
             if (text.isEmpty())
                 continue;
-            *values[c - 1] = CsvAmount(text);
+            *values[c - 1] = CsvAmount(text, decimal.isNull() ? ImpliedDecimal(text, separator) : decimal);
             if (!*values[c - 1])
-                result.problems << ImportProblem{record.line, captions[c], Text("sCsvNotAnAmount").arg(text)};
+                result.problems << ImportProblem{record.line, captions[c],
+                                                 Text(CsvAmountAmbiguous(text) ? "sCsvAmbiguous" : "sCsvNotAnAmount").arg(text)};
         }
         std::optional<int> *wishes[] = {&item.ToByFirstPart, &item.ToBySecondPart};
         for (int c = 4; c <= 5; ++c) {
@@ -177,7 +231,7 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
     records << header;
     const auto value = [&](const PropertyItem &item, const std::optional<double> &v, PropertyField field) {
         // A valuation the file holds as no amount is left empty: it cannot be read back as one.
-        return v && !(item.invalid & field) ? PlainNumberText(*v, locale) : QString();
+        return v && !(item.invalid & field) && IsAmount(*v) ? CsvNumber(*v, locale) : QString();
     };
     const auto wish = [](const std::optional<int> &code) {
         if (!code)
@@ -189,7 +243,7 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
         return QString::number(*code);
     };
     for (const PropertyItem &item : items)
-        records << QStringList{item.Description,
+        records << QStringList{GuardedText(item.Description),
                                value(item, item.PriceByFirstPart, fieldPriceByFirstPart),
                                value(item, item.PriceBySecondPart, fieldPriceBySecondPart),
                                value(item, item.PriceByExpert, fieldPriceByExpert),
@@ -198,23 +252,53 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
     return CsvBytes(records, separator);
 }
 
-std::optional<double> CsvAmount(const QString &text)
+namespace {
+
+// The digits of an amount with spaces, no-break spaces and apostrophes (grouping) taken out.
+QString AmountDigits(const QString &text)
 {
     QString digits = text.trimmed();
-    digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}'’]")));
+    static const QRegularExpression grouping(QStringLiteral("[\\s\\x{00A0}\\x{202F}'’]"));
+    digits.remove(grouping);
+    return digits;
+}
+
+// A lone point or comma between one to three digits and three more: "1,000" is a thousand
+// with English grouping, or one with three decimals in Russian notation.
+bool Ambiguous(const QString &digits)
+{
+    static const QRegularExpression pattern(QStringLiteral("^-?[1-9][0-9]{0,2}[.,][0-9]{3}$"));
+    return pattern.match(digits).hasMatch();
+}
+
+// The decimal separator an amount shows beyond doubt, or none.
+QChar DecimalShown(const QString &digits)
+{
+    const qsizetype point = digits.lastIndexOf(u'.'), comma = digits.lastIndexOf(u',');
+    if (point >= 0 && comma >= 0)
+        return point > comma ? u'.' : u',';
+    const QChar separator = point >= 0 ? u'.' : comma >= 0 ? u',' : QChar();
+    if (separator.isNull() || digits.count(separator) != 1 || Ambiguous(digits))
+        return {};
+    return separator;
+}
+
+} // namespace
+
+std::optional<double> CsvAmount(const QString &text, QChar decimal)
+{
+    const QString digits = AmountDigits(text);
     if (digits.isEmpty())
         return std::nullopt;
-    const qsizetype point = digits.lastIndexOf(u'.'), comma = digits.lastIndexOf(u',');
-    QChar decimal;
-    if (point >= 0 && comma >= 0)
-        decimal = point > comma ? u'.' : u',';
-    else if (point >= 0 && digits.count(u'.') == 1)
-        decimal = u'.';
-    else if (comma >= 0 && digits.count(u',') == 1)
-        decimal = u',';
+    QChar shown = DecimalShown(digits);
+    if (shown.isNull() && Ambiguous(digits)) {
+        if (decimal.isNull())
+            return std::nullopt;
+        shown = digits.contains(decimal) ? decimal : QChar(); // else the separator groups
+    }
     QString plain;
     for (QChar c : digits) {
-        if (c == decimal)
+        if (c == shown)
             plain += u'.';
         else if (c != u'.' && c != u',')
             plain += c;
@@ -230,13 +314,16 @@ std::optional<double> CsvAmount(const QString &text)
     return value;
 }
 
+bool CsvAmountAmbiguous(const QString &text) { return Ambiguous(AmountDigits(text)); }
+
 ItemImport ReadItemsCsv(const QByteArray &bytes, const std::vector<PropertyItem> &existing)
 {
     const QString text = DecodeCsv(bytes);
-    return ReadTable(ParseCsv(text, DetectCsvSeparator(text)), existing);
+    const QChar separator = DetectCsvSeparator(text);
+    return ReadTable(ParseCsv(text, separator), separator, existing);
 }
 
 ItemImport ReadItemsText(const QString &text, const std::vector<PropertyItem> &existing)
 {
-    return ReadTable(ParseCsv(text, u'\t'), existing);
+    return ReadTable(ParseCsv(text, u'\t'), u'\t', existing);
 }

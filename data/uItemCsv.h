@@ -24,8 +24,13 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
 
 // An amount in either notation: "1 000,50", "1000.50", "1,000.50", "1.000,50". Spaces (also
 // no-break ones) and apostrophes group digits; of a point and a comma the last is the decimal
-// separator; one alone is the decimal separator when it occurs once. None for anything else.
-std::optional<double> CsvAmount(const QString &text);
+// separator; one alone is the decimal separator when it occurs once. A lone one between one
+// to three digits and three more ("1,000") tells nothing by itself: `decimal` (the file's
+// decimal separator) decides, and without it there is no amount (see CsvAmountAmbiguous).
+// None for anything else.
+std::optional<double> CsvAmount(const QString &text, QChar decimal = {});
+// Whether the text is such an amount that only the file's decimal separator can read.
+bool CsvAmountAmbiguous(const QString &text);
 
 // A fault of an imported line: its number, the column (empty for the whole line) and why.
 struct ImportProblem {

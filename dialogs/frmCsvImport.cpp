@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMultiHash>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -88,11 +89,11 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     // Faults of lines that are no row (a quote left open, a missing column, an empty file).
     QStringList summary;
     int lineFaults = 0;
+    QSet<int> rowLines;
+    for (const ImportedRow &row : m_import.rows)
+        rowLines.insert(row.line);
     for (const ImportProblem &problem : m_import.problems) {
-        bool ofRow = false;
-        for (const ImportedRow &row : m_import.rows)
-            ofRow = ofRow || row.line == problem.line;
-        if (!ofRow) {
+        if (!rowLines.contains(problem.line)) {
             summary << problem.text();
             ++lineFaults;
         }

@@ -341,12 +341,11 @@ void TpropertyListFrm::tbExportToWordClick()
 
 void TpropertyListFrm::tbExportCsvClick()
 {
-    const QString path = prompts().saveFileName(this, Text("sCaptionExportCsv"), Text("sCsvFilter"),
-                                                QStringLiteral("csv"), QString());
+    const QString path = AskDocumentPath(this, Text("sCaptionExportCsv"), Text("sCsvFilter"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    WriteDocumentFile(path, ItemsCsv(qProperty->rows(), CsvSeparatorFor(Settings.CsvSeparator)));
+    WriteDocumentFile(path, ItemsCsv(qProperty->rows(), CsvSeparatorFor(Settings.CsvSeparator)), m_dm.databasePath());
 }
 
 void TpropertyListFrm::tbImportCsvClick()

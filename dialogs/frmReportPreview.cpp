@@ -41,10 +41,9 @@ TReportPreviewFrm::TReportPreviewFrm(DivisionReport report, QWidget *parent)
 
 void TReportPreviewFrm::aSavePdfExecute()
 {
-    const QString path = prompts().saveFileName(this, Text("sCaptionSaveReport"), Text("sPdfFilter"),
-                                                QStringLiteral("pdf"), QString());
+    const QString path = AskDocumentPath(this, Text("sCaptionSaveReport"), Text("sPdfFilter"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    SaveDivisionReportPdf(m_report, path);
+    SaveDivisionReportPdf(m_report, path, m_report.calculation);
 }

@@ -112,3 +112,11 @@ void OpenFolder(QWidget *parent, const QString &folder)
     else if (!prompts().openUrl(QUrl::fromLocalFile(folder)))
         prompts().error(parent, Text("sMsgNoFolderViewer").arg(shown));
 }
+
+QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix)
+{
+    const QString path = prompts().saveFileName(parent, title, filter, suffix, QString());
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return path;
+    return prompts().confirm(parent, Text("sMsgReplaceFile").arg(QDir::toNativeSeparators(path))) ? path : QString();
+}

@@ -1,6 +1,7 @@
 #include "documents/uDivisionReport.h"
 
 #include "config/uLocalization.h"
+#include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uDocumentOutput.h"
@@ -96,7 +97,7 @@ private:
         const QString &name = grid == Grid::First ? m_report.husband : m_report.wife;
         if (!name.trimmed().isEmpty())
             return name;
-        return Text(grid == Grid::First ? "sWishFirstPart" : "sWishSecondPart");
+        return Text(grid == Grid::First ? "sPartyHusband" : "sPartyWife");
     }
     QString variantText() const
     {
@@ -353,6 +354,7 @@ private:
 DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const QString &currency, const QDate &made)
 {
     DivisionReport report;
+    report.calculation = board.dataModule().databasePath();
     report.made = made;
     if (const auto &parties = board.Parties()) {
         report.husband = parties->FirstPart;
@@ -405,7 +407,8 @@ QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale
     return pdf;
 }
 
-void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QLocale &locale)
+void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QString &calculation,
+                           const QLocale &locale)
 {
-    WriteDocumentFile(path, DivisionReportPdf(report, locale));
+    WriteDocumentFile(path, DivisionReportPdf(report, locale), calculation);
 }

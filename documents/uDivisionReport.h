@@ -25,6 +25,7 @@ struct ReportSection {
 };
 
 struct DivisionReport {
+    QString calculation; // the file it was made from
     QDate made;
     QString husband, wife, husbandAddress, wifeAddress;
     QString court;
@@ -49,5 +50,7 @@ int PaintDivisionReport(QPagedPaintDevice &device, const DivisionReport &report,
 
 // The report as a PDF document, its fonts embedded.
 QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale = QLocale());
-// Writes it to `path`: to a hidden file beside it first, renamed into place once complete.
-void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QLocale &locale = QLocale());
+// Writes it to `path` (never over the calculation `calculation`): to a hidden file beside it
+// first, renamed into place once complete.
+void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QString &calculation,
+                           const QLocale &locale = QLocale());

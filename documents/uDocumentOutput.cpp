@@ -8,7 +8,10 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 DocumentTable ModelTable(const QAbstractItemModel &model, const QList<int> &columns)
 {
@@ -105,8 +108,20 @@ QString DocumentText(QString text)
     return text;
 }
 
-void WriteDocumentFile(const QString &path, const QByteArray &bytes)
+QString OutputRefusal(const QString &output, const QString &calculation)
 {
+    struct stat in {}, out {};
+    if (!calculation.isEmpty() && ::stat(QFile::encodeName(calculation).constData(), &in) == 0 &&
+        ::stat(QFile::encodeName(output).constData(), &out) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        return Text("sMsgOutputIsCalculation")
+            .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(calculation));
+    return TOutputFile::refusal(output);
+}
+
+void WriteDocumentFile(const QString &path, const QByteArray &bytes, const QString &calculation)
+{
+    if (const QString refusal = OutputRefusal(path, calculation); !refusal.isEmpty())
+        throw DolmiraError(refusal);
     TOutputFile output(path);
     output.write(std::string_view(bytes.constData(), size_t(bytes.size())));
     output.commit();

@@ -41,9 +41,15 @@ void FinishInWord(TWord &word, const DocumentTarget &target);
 // Whether Writer stores a document under this file name: .odt, .doc or .pdf.
 bool WriterStores(const QString &path);
 
+// Why a document may not be written to `output`: it is the open calculation `calculation`
+// under any name (the same path, a hard or a symbolic link to it), or it is no regular file
+// (a symbolic link, a folder). Empty when it may be written.
+QString OutputRefusal(const QString &output, const QString &calculation);
+
 // Writes a document made by the program itself (a PDF report, a CSV list) to `path`: to a
 // hidden file beside it first, published under its name only once complete and durable.
-void WriteDocumentFile(const QString &path, const QByteArray &bytes);
+// Throws, writing nothing, when OutputRefusal names a reason.
+void WriteDocumentFile(const QString &path, const QByteArray &bytes, const QString &calculation);
 
 // Leaves Writer's document open, or stores it in the target's format and closes it. A stored
 // document takes the target's name only when complete, as TOutputFile publishes it; when the

@@ -1,5 +1,6 @@
 // The item list's CSV import on any bytes: reading never fails, a file read as valid has a
-// description on every row, and what it read comes back the same through the export.
+// description on every row, and what it read comes back the same through the export, values
+// to the last digit.
 #include "data/uItemCsv.h"
 
 #include <QCoreApplication>
@@ -27,16 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         items.push_back(row.item);
     }
-    for (QChar separator : {u',', u';', u'\t'}) {
-        const ItemImport back = ReadItemsCsv(ItemsCsv(items, separator, QLocale::c()), {});
+    // The separators a locale's export uses; the amounts read back without a doubt.
+    const std::pair<QChar, QLocale> exports[] = {{u',', QLocale::c()}, {u';', QLocale(QLocale::Russian, QLocale::Russia)}};
+    for (const auto &[separator, locale] : exports) {
+        const ItemImport back = ReadItemsCsv(ItemsCsv(items, separator, locale), {});
         if (!back.valid() || back.rows.size() != items.size())
             std::abort();
         for (size_t i = 0; i < items.size(); ++i) {
             const PropertyItem &a = items[i], &b = back.rows[i].item;
             if (a.ToByFirstPart != b.ToByFirstPart || a.ToBySecondPart != b.ToBySecondPart ||
-                a.PriceByFirstPart.has_value() != b.PriceByFirstPart.has_value() ||
-                a.PriceBySecondPart.has_value() != b.PriceBySecondPart.has_value() ||
-                a.PriceByExpert.has_value() != b.PriceByExpert.has_value())
+                a.PriceByFirstPart != b.PriceByFirstPart || a.PriceBySecondPart != b.PriceBySecondPart ||
+                a.PriceByExpert != b.PriceByExpert)
                 std::abort();
         }
     }

@@ -193,25 +193,71 @@ private slots:
     void amounts_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decimal"); // the file's decimal separator, if known
         QTest::addColumn<std::optional<double>>("value");
         const std::optional<double> none;
-        QTest::newRow("Russian grouping") << "1 000,50" << std::optional<double>(1000.5);
-        QTest::newRow("no-break spaces") << QString("1\u00A0000\u202F000,5") << std::optional<double>(1000000.5);
-        QTest::newRow("C notation") << "1000.50" << std::optional<double>(1000.5);
-        QTest::newRow("English grouping") << "1,000,000.25" << std::optional<double>(1000000.25);
-        QTest::newRow("German grouping") << "1.000.000,25" << std::optional<double>(1000000.25);
-        QTest::newRow("Swiss apostrophes") << "1'000.5" << std::optional<double>(1000.5);
-        QTest::newRow("negative") << "-12,5" << std::optional<double>(-12.5);
-        QTest::newRow("a word") << "тысяча" << none;
-        QTest::newRow("a currency") << "100 руб." << none;
-        QTest::newRow("exponent") << "1e5" << none;
-        QTest::newRow("beyond the limit") << "10000000000000000" << none;
-        QTest::newRow("two decimal commas") << "1,5,5" << std::optional<double>(155);
+        QTest::newRow("Russian grouping") << "1 000,50" << QString() << std::optional<double>(1000.5);
+        QTest::newRow("no-break spaces") << QString("1\u00A0000\u202F000,5") << QString() << std::optional<double>(1000000.5);
+        QTest::newRow("C notation") << "1000.50" << QString() << std::optional<double>(1000.5);
+        QTest::newRow("English grouping") << "1,000,000.25" << QString() << std::optional<double>(1000000.25);
+        QTest::newRow("German grouping") << "1.000.000,25" << QString() << std::optional<double>(1000000.25);
+        QTest::newRow("Swiss apostrophes") << "1'000.5" << QString() << std::optional<double>(1000.5);
+        QTest::newRow("negative") << "-12,5" << QString() << std::optional<double>(-12.5);
+        QTest::newRow("a word") << "тысяча" << QString() << none;
+        QTest::newRow("a currency") << "100 руб." << QString() << none;
+        QTest::newRow("exponent") << "1e5" << QString() << none;
+        QTest::newRow("beyond the limit") << "10000000000000000" << QString() << none;
+        QTest::newRow("two decimal commas") << "1,5,5" << QString() << std::optional<double>(155);
+        // A lone separator before three digits: only the file can tell.
+        QTest::newRow("1,000 alone") << "1,000" << QString() << none;
+        QTest::newRow("1,000 in a file of decimal points") << "1,000" << "." << std::optional<double>(1000);
+        QTest::newRow("1,000 in a file of decimal commas") << "1,000" << "," << std::optional<double>(1);
+        QTest::newRow("1.000 in a file of decimal commas") << "1.000" << "," << std::optional<double>(1000);
+        QTest::newRow("a leading zero is never grouped") << "0,125" << QString() << std::optional<double>(0.125);
+        QTest::newRow("four digits before are never grouped") << "1000,125" << QString() << std::optional<double>(1000.125);
     }
     void amounts()
     {
         QFETCH(QString, text);
-        QTEST(CsvAmount(text), "value");
+        QFETCH(QString, decimal);
+        QTEST(CsvAmount(text, decimal.isEmpty() ? QChar() : decimal.front()), "value");
+    }
+
+    // Where the file tells the decimal separator, "1,000" follows it; where nothing tells,
+    // the line is refused rather than misread.
+    void ambiguousAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("another amount shows a decimal point") << "Дача\t1,000\t\t\t\t\nГараж\t2.50\t\t\t\t\n"
+                                                              << QStringList{"Дача|1000|-|-|-|-", "Гараж|2.5|-|-|-|-"} << QStringList();
+        QTest::newRow("semicolons go with a decimal comma") << "Дача;1,500;;;;\n" << QStringList{"Дача|1.5|-|-|-|-"} << QStringList();
+        QTest::newRow("commas go with a decimal point") << "Дача,1.500,,,,\n" << QStringList{"Дача|1.5|-|-|-|-"} << QStringList();
+        QTest::newRow("nothing tells") << "Дача\t1,000\t\t\t\t\n" << QStringList{"Дача|-|-|-|-|-"}
+                                       << QStringList{"1|" + Text("sCsvByHusband")};
+        QTest::newRow("a point among semicolons tells nothing") << "Дача;1.000;;;;\n" << QStringList{"Дача|-|-|-|-|-"}
+                                                               << QStringList{"1|" + Text("sCsvByHusband")};
+    }
+    void ambiguousAmounts()
+    {
+        QFETCH(QString, text);
+        const ItemImport import = ReadItemsCsv(text.toUtf8(), {});
+        QTEST(Rows(import.rows), "rows");
+        QTEST(Problems(import), "problems");
+    }
+
+    // A description a spreadsheet would take for a formula is written after an apostrophe,
+    // and read back without it.
+    void formulasStayText()
+    {
+        const Items items{item("=HYPERLINK(\"http://example.com\")", 1, 1, 1, 1, 1), item("-5% скидка", 2, 2, 2, 2, 2),
+                          item("'обычный текст", 3, 3, 3, 1, 2)};
+        const QByteArray csv = ItemsCsv(items, u';', QLocale(QLocale::Russian, QLocale::Russia));
+        QVERIFY(csv.contains("'=HYPERLINK"));
+        QVERIFY(csv.contains("'-5%"));
+        const ItemImport import = ReadItemsCsv(csv, {});
+        QCOMPARE(Rows(import.rows), (QStringList{Row(items[0]), Row(items[1]), Row(items[2])}));
     }
 };
 

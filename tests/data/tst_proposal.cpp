@@ -141,10 +141,10 @@ private slots:
         QTest::addColumn<qint64>("before");
         QTest::addColumn<qint64>("after");
         // Квартира 10 000 is fixed to him, Гараж 4 000 to her; Дача and Лодка, 3 000 each, are
-        // disputed and both go to her; Картина has no value and leaves the variant's section.
-        QTest::newRow("husband's variant") << 0 << QStringList{"1", "2", "2", "NULL", "2"} << qint64(1200000)
+        // disputed and both go to her; Картина has no value and keeps its wishes.
+        QTest::newRow("husband's variant") << 0 << QStringList{"1", "2", "2", "1", "2"} << qint64(1200000)
                                            << qint64(0);
-        QTest::newRow("wife's variant") << 1 << QStringList{"1", "2", "2", "NULL", "2"} << qint64(300000)
+        QTest::newRow("wife's variant") << 1 << QStringList{"1", "2", "2", "2", "2"} << qint64(300000)
                                         << qint64(0);
     }
     void applyThenUndo()

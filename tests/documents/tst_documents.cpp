@@ -786,7 +786,7 @@ private slots:
         QCOMPARE(applied.code, 0);
         QCOMPARE(applied.out.section(u'\n', -2), QString("payment 100000 -> 25\n"));
         QCOMPARE(testlib::queryColumn(file, "SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM property"),
-                 (QStringList{"1/1", "2/2", "NULL/2", "1/NULL", "1/1"}));
+                 (QStringList{"1/1", "2/2", "NULL/2", "1/2", "1/1"}));
         QVERIFY(runDolmira({"--propose", file, "--variant", "wife"}).out.endsWith("payment 25 -> 25\n"));
 
         for (const QStringList &bad : {QStringList{"--propose", file, "-o", path("p.docx")}, QStringList{"--apply", file},
