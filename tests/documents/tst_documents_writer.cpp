@@ -439,6 +439,22 @@ private slots:
         environment.insert("HOME", prefix + "/work");
         environment.insert("PATH", "/usr/bin:/bin");
         environment.insert("LC_ALL", "C.UTF-8");
+        // A sanitizer build keeps its options: the leak suppressions name the office's own. The
+        // ordinary user reads them from a copy of its own, wherever the tests' folder is.
+        for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (!qEnvironmentVariableIsSet(name))
+                continue;
+            QStringList options = qEnvironmentVariable(name).split(u':');
+            for (QString &option : options) {
+                if (!option.startsWith("suppressions="))
+                    continue;
+                const QString copy = prefix + "/work/" + QString(name).toLower() + ".supp";
+                QFile::copy(option.mid(int(qstrlen("suppressions="))), copy);
+                QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+                option = "suppressions=" + copy;
+            }
+            environment.insert(name, options.join(u':'));
+        }
         dolmira.setProcessEnvironment(environment);
         dolmira.start("setpriv", {"--reuid", QString::number(nobody), "--regid", QString::number(nobody), "--clear-groups",
                                   prefix + "/bin/dolmira", "--claim", file, "-o", prefix + "/work/claim.odt", "--suite", "writer"});
