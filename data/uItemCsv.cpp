@@ -100,8 +100,35 @@ Key KeyOf(const PropertyItem &item)
     return {item.Description, item.PriceByFirstPart, item.PriceBySecondPart, item.PriceByExpert};
 }
 
-QChar DecimalShown(const QString &digits);
-QString AmountDigits(const QString &text);
+
+// The digits of an amount with spaces, no-break spaces and apostrophes (grouping) taken out.
+QString AmountDigits(const QString &text)
+{
+    QString digits = text.trimmed();
+    static const QRegularExpression grouping(QStringLiteral("[\\s\\x{00A0}\\x{202F}'’]"));
+    digits.remove(grouping);
+    return digits;
+}
+
+// A lone point or comma between one to three digits and three more: "1,000" is a thousand
+// with English grouping, or one with three decimals in Russian notation.
+bool Ambiguous(const QString &digits)
+{
+    static const QRegularExpression pattern(QStringLiteral("^-?[1-9][0-9]{0,2}[.,][0-9]{3}$"));
+    return pattern.match(digits).hasMatch();
+}
+
+// The decimal separator an amount shows beyond doubt, or none.
+QChar DecimalShown(const QString &digits)
+{
+    const qsizetype point = digits.lastIndexOf(u'.'), comma = digits.lastIndexOf(u',');
+    if (point >= 0 && comma >= 0)
+        return point > comma ? u'.' : u',';
+    const QChar separator = point >= 0 ? u'.' : comma >= 0 ? u',' : QChar();
+    if (separator.isNull() || digits.count(separator) != 1 || Ambiguous(digits))
+        return {};
+    return separator;
+}
 
 // The decimal separator the file's amounts show beyond doubt, or none.
 QChar DecimalOf(const CsvTable &table, const int columnOf[])
@@ -222,6 +249,17 @@ QChar CsvSeparatorFor(int setting, const QLocale &locale)
     }
 }
 
+QString WishWord(const std::optional<int> &code)
+{
+    if (!code)
+        return {};
+    if (*code == int(Wish::ToFirstPart))
+        return Text("sWishFirstPart");
+    if (*code == int(Wish::ToSecondPart))
+        return Text("sWishSecondPart");
+    return QString::number(*code);
+}
+
 QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale)
 {
     QList<QStringList> records;
@@ -233,57 +271,15 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
         // A valuation the file holds as no amount is left empty: it cannot be read back as one.
         return v && !(item.invalid & field) && IsAmount(*v) ? CsvNumber(*v, locale) : QString();
     };
-    const auto wish = [](const std::optional<int> &code) {
-        if (!code)
-            return QString();
-        if (*code == int(Wish::ToFirstPart))
-            return Text("sWishFirstPart");
-        if (*code == int(Wish::ToSecondPart))
-            return Text("sWishSecondPart");
-        return QString::number(*code);
-    };
     for (const PropertyItem &item : items)
         records << QStringList{GuardedText(item.Description),
                                value(item, item.PriceByFirstPart, fieldPriceByFirstPart),
                                value(item, item.PriceBySecondPart, fieldPriceBySecondPart),
                                value(item, item.PriceByExpert, fieldPriceByExpert),
-                               wish(item.ToByFirstPart),
-                               wish(item.ToBySecondPart)};
+                               WishWord(item.ToByFirstPart),
+                               WishWord(item.ToBySecondPart)};
     return CsvBytes(records, separator);
 }
-
-namespace {
-
-// The digits of an amount with spaces, no-break spaces and apostrophes (grouping) taken out.
-QString AmountDigits(const QString &text)
-{
-    QString digits = text.trimmed();
-    static const QRegularExpression grouping(QStringLiteral("[\\s\\x{00A0}\\x{202F}'’]"));
-    digits.remove(grouping);
-    return digits;
-}
-
-// A lone point or comma between one to three digits and three more: "1,000" is a thousand
-// with English grouping, or one with three decimals in Russian notation.
-bool Ambiguous(const QString &digits)
-{
-    static const QRegularExpression pattern(QStringLiteral("^-?[1-9][0-9]{0,2}[.,][0-9]{3}$"));
-    return pattern.match(digits).hasMatch();
-}
-
-// The decimal separator an amount shows beyond doubt, or none.
-QChar DecimalShown(const QString &digits)
-{
-    const qsizetype point = digits.lastIndexOf(u'.'), comma = digits.lastIndexOf(u',');
-    if (point >= 0 && comma >= 0)
-        return point > comma ? u'.' : u',';
-    const QChar separator = point >= 0 ? u'.' : comma >= 0 ? u',' : QChar();
-    if (separator.isNull() || digits.count(separator) != 1 || Ambiguous(digits))
-        return {};
-    return separator;
-}
-
-} // namespace
 
 std::optional<double> CsvAmount(const QString &text, QChar decimal)
 {

@@ -18,6 +18,10 @@
 // where the decimal separator is a comma (as spreadsheets there expect), else a comma.
 QChar CsvSeparatorFor(int setting, const QLocale &locale = QLocale());
 
+// A stored wish as the user reads it: the interface language's word for either party, nothing
+// for none, and a code another tool wrote as its number.
+QString WishWord(const std::optional<int> &code);
+
 // The items as CSV: valuations in the locale's notation without grouping, wishes as words of
 // the interface language, the header in the interface language.
 QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale = QLocale());

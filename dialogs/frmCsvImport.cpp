@@ -17,17 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString WishWord(const std::optional<int> &code)
-{
-    if (!code)
-        return {};
-    return Text(*code == int(Wish::ToFirstPart) ? "sWishFirstPart" : "sWishSecondPart");
-}
-
-} // namespace
-
 TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_import(std::move(import))
 {

@@ -3,6 +3,7 @@
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
+#include "data/uItemCsv.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uDocumentOutput.h"
 
@@ -23,17 +24,6 @@ namespace {
 constexpr double NumberMm = 9, ValueMm = 24, WishMm = 18;
 // The colours of the three sections, as the window's pictures show the parties.
 const QColor SectionColours[] = {QColor(0x3b, 0x73, 0xc4), QColor(0xd9, 0xa4, 0x00), QColor(0xd4, 0x57, 0x8b)};
-
-QString WishText(const std::optional<int> &code)
-{
-    if (!code)
-        return {};
-    switch (*code) {
-    case int(Wish::ToFirstPart): return Text("sWishFirstPart");
-    case int(Wish::ToSecondPart): return Text("sWishSecondPart");
-    default: return QString::number(*code); // a code another tool wrote, shown as it is
-    }
-}
 
 // Lays the report out from top to bottom, page by page. Without a painter it only measures,
 // to learn the number of pages the page numbers name.
@@ -298,8 +288,8 @@ private:
                      valuation(item, item.PriceByFirstPart, fieldPriceByFirstPart, PriceBasis::ByFirstPart),
                      valuation(item, item.PriceBySecondPart, fieldPriceBySecondPart, PriceBasis::BySecondPart),
                      valuation(item, item.PriceByExpert, fieldPriceByExpert, PriceBasis::ByExpert),
-                     {WishText(item.ToByFirstPart)},
-                     {WishText(item.ToBySecondPart)}},
+                     {WishWord(item.ToByFirstPart)},
+                     {WishWord(item.ToBySecondPart)}},
                     false);
             }
         }
