@@ -6,16 +6,30 @@
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "office/uWordEngine.h"
-#include "office/uno/uUnoServer.h"
+#include "office/uUnoServer.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 namespace {
+
+// For measuring the start-up: with this variable set, the program writes the moment its main
+// window has been shown and painted ("shown <nanoseconds of the monotonic clock>", the clock
+// that other processes read too) and ends.
+constexpr auto StartupProbeVariable = "DOLMIRA_STARTUP_PROBE";
+
+void ReportShown(QCoreApplication &app)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    QTextStream(stdout) << "shown " << qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) << '\n';
+    app.quit();
+}
 
 int RunWindow(int &argc, char **argv)
 {
@@ -32,6 +46,8 @@ int RunWindow(int &argc, char **argv)
     TconDm conDm;
     window.setDataModule(&conDm);
     window.show();
+    if (qEnvironmentVariableIsSet(StartupProbeVariable))
+        QTimer::singleShot(0, &app, [&app] { ReportShown(app); });
     return app.exec();
 }
 

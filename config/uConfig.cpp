@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -179,6 +180,16 @@ QString ResourceFolder()
     if (QFileInfo(installed + QStringLiteral("/lang")).isDir())
         return installed;
     return current;
+}
+
+QString ApplicationLibraryFolder()
+{
+    // Without an application object (a library loaded before it is made) the running
+    // executable tells where the program is.
+    const QString program = QCoreApplication::instance()
+                                ? QCoreApplication::applicationDirPath()
+                                : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    return QDir::cleanPath(program + QStringLiteral("/../lib/dolmira"));
 }
 
 void LoadIniSettings()

@@ -85,6 +85,10 @@ void ForgetRecentCalculations(const QStringList &paths);
 // (<prefix>/share/dolmira for <prefix>/bin/dolmira), otherwise the working directory.
 QString ResourceFolder();
 
+// The program's own library folder, <prefix>/lib/dolmira for <prefix>/bin/dolmira (in the build
+// tree as installed): the declension library and the LibreOffice plugin are loaded from there.
+QString ApplicationLibraryFolder();
+
 // CSIDL_APPDATA maps to the XDG config folder; other identifiers and failures give "".
 void GetSpecialFolderPath(int folder, QString &path);
 

@@ -35,8 +35,11 @@ DocumentTable ModelTable(const QAbstractItemModel &model, const QList<int> &colu
 void ConnectWriter(TOOWriter &writer)
 {
     writer.SetConnect(true);
+    // The reason, when the office said one, follows on a line of its own: "LibreOffice is not
+    // installed" asks for another remedy than an office that does not answer.
     if (!writer.Connect())
-        throw DolmiraError(Text("sMsgNotConnected"));
+        throw DolmiraError(writer.ConnectError().isEmpty() ? Text("sMsgNotConnected")
+                                                           : Text("sMsgNotConnected") + u'\n' + writer.ConnectError());
 }
 
 void FinishInWord(TWord &word, const DocumentTarget &target)

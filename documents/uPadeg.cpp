@@ -1,10 +1,9 @@
 #include "documents/uPadeg.h"
 
+#include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -38,20 +37,13 @@ QString messageForCode(qint32 code)
     }
 }
 
-QString executableFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-}
-
 } // namespace
 
 QString PadegLibraryPath()
 {
     if (!libraryPathOverride.isEmpty())
         return libraryPathOverride;
-    return QDir::cleanPath(executableFolder() + QStringLiteral("/../lib/dolmira/libpadeg.so"));
+    return ApplicationLibraryFolder() + QStringLiteral("/libpadeg.so");
 }
 
 void SetPadegLibraryPath(const QString &path)

@@ -101,11 +101,16 @@ void TOpenOffice::SetConnect(bool Value)
         ReleaseObjects();
         return;
     }
+    FConnectError.clear();
     try {
         const OleObject manager = ServiceManager();
         FDesktop = manager.call(S("CreateInstance"), {S("com.sun.star.frame.Desktop")}).toObject();
-    } catch (const std::exception &) {
+    } catch (const DolmiraError &e) {
         FDesktop = OleObject();
+        FConnectError = e.message();
+    } catch (const std::exception &e) {
+        FDesktop = OleObject();
+        FConnectError = QString::fromLocal8Bit(e.what());
     }
 }
 

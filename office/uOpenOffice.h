@@ -69,6 +69,8 @@ public:
     // suite that cannot be reached leaves it false. Writing false releases the document only.
     bool Connect() const { return !FDesktop.isNull(); }
     void SetConnect(bool Value);
+    // Why the last connection failed, as the automation server told; empty after a success.
+    const QString &ConnectError() const { return FConnectError; }
     bool Visible() const;
     void SetVisible(bool Value);
     bool Modified() const;
@@ -96,6 +98,8 @@ protected:
 
 private:
     void dispatch(const OleObject &frame, const QString &command);
+
+    QString FConnectError;
 };
 
 // A Writer document.

@@ -12,5 +12,10 @@ cd "$here/build"
 cpack -G DEB >/dev/null
 deb="$(ls -t dolmira_*.deb | head -n 1)"
 echo "package: build/$deb"
+# LibreOffice is recommended, never required: the program starts and works without it.
+if dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -Eiq '^ *(libreoffice|ure|uno-|libuno)'; then
+  echo "the package depends on LibreOffice: $(dpkg-deb -f "$deb" Depends)" >&2
+  exit 1
+fi
 # Errors fail the build; warnings are shown.
 lintian --fail-on error --suppress-tags-from-file "$here/packaging/lintian-overrides" "$deb"

@@ -766,6 +766,51 @@ private slots:
                               "'Автомобиль «Лада»'|800000.25|790000.0|795000.75|NULL|2"}));
     }
 
+    // Where LibreOffice is not installed, the program starts and makes the claim with its own
+    // Word engine; a document for Writer fails, naming what is missing. LibreOffice's folder is
+    // hidden under an empty file system, in a mount namespace of each run's own.
+    void withoutLibreOffice()
+    {
+        const QString office = QStringLiteral("/usr/lib/libreoffice");
+        const QStringList hide = (::geteuid() == 0 ? QStringList{} : QStringList{"--user", "--map-root-user"}) +
+                                 QStringList{"--mount", "sh", "-c",
+                                             QStringLiteral("mount -t tmpfs tmpfs %1 && exec \"$0\" \"$@\"").arg(office)};
+        const auto run = [&](const QStringList &arguments, const QStringList &variables = {}) {
+            QProcess process;
+            process.setWorkingDirectory(DOLMIRA_SOURCE_DIR "/resources");
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            environment.insert("XDG_CONFIG_HOME", path("config-without-office"));
+            for (const QString &variable : variables)
+                environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+            process.setProcessEnvironment(environment);
+            process.start("unshare", hide + arguments);
+            process.waitForFinished(120000);
+            return Outcome{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                           QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
+        };
+        if (!QFileInfo(office).isDir() || run({"true"}).code != 0)
+            QSKIP("no mount namespace here to hide LibreOffice in");
+        QCOMPARE(run({"ls", "-A", office}).out, QString()); // hidden indeed
+
+        const QString program = QCoreApplication::applicationDirPath() + "/dolmira";
+        const QString file = calculation("without-office.dop", {{"Дом", 1, 1, 100000, 100000, 100000}});
+        const Outcome word = run({program, "--claim", file, "-o", path("without-office.docx")});
+        QCOMPARE(word.code, 0);
+        QVERIFY(testlib::readWithPythonDocx(path("without-office.docx")).join('\n').contains("Иванов"));
+
+        const Outcome writer = run({program, "--claim", file, "-o", path("without-office.odt")});
+        QCOMPARE(writer.code, 1);
+        QVERIFY2(writer.err.contains(QRegularExpression("Error! Not connected!\n.*LibreOffice is not installed \\(libuno_\\w+\\.so\\.3 not found\\)")),
+                 qPrintable(writer.err));
+        QVERIFY(!QFileInfo::exists(path("without-office.odt")));
+
+        // The window comes up (and reports when it has been shown).
+        const Outcome window = run({program}, {"DOLMIRA_STARTUP_PROBE=1"});
+        QCOMPARE(window.code, 0);
+        QVERIFY2(window.out.startsWith("shown "), qPrintable(window.err));
+    }
+
     // The proposal from the command line: one line per item and the payments in C notation;
     // nothing written without --apply; --apply writes the variant's wishes alone.
     void proposeFromTheCommandLine()

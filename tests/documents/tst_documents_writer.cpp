@@ -7,7 +7,7 @@
 #include "documents/uDivisionExport.h"
 #include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
-#include "office/uno/uUnoServer.h"
+#include "office/uUnoServer.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
 #include "testlib/fullfilesystem.h"
@@ -491,7 +491,9 @@ private slots:
         } catch (const DolmiraError &e) {
             message = e.message();
         }
-        QCOMPARE(message, QString("Error! Not connected!"));
+        // The reason follows the message.
+        QCOMPARE(message, QString("Error! Not connected!\nLibreOffice does not answer at socket,host=127.0.0.1,port=9;urp, "
+                                  "ProgID: \"com.sun.star.ServiceManager\""));
     }
 };
 

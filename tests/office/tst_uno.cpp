@@ -1,6 +1,6 @@
 #include "config/uErrors.h"
 #include "office/uAutomation.h"
-#include "office/uno/uUnoServer.h"
+#include "office/uUnoServer.h"
 #include "testlib/headlessoffice.h"
 #include "testlib/testmain.h"
 

@@ -2,7 +2,7 @@
 
 #include "config/uErrors.h"
 #include "office/uAutomation.h"
-#include "office/uno/uUnoServer.h"
+#include "office/uUnoServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QString>
+
 // The server for the automation class "com.sun.star.ServiceManager": LibreOffice through
 // C++ UNO. Members are called by name through the Invocation service, letter case resolved
 // with XExactName. The service manager also answers "CreateInstance" (a service by name) and
 // "Bridge_GetStruct" (an empty structure of a UNO type, made through CoreReflection).
+//
+// The server lives in a plugin, dolmira_uno.so in the program's library folder, which is the
+// only part of the program that links LibreOffice's URE libraries. It is loaded when the
+// class is first asked for, so that the program starts without them, and works with its own
+// Word engine where LibreOffice is not installed; asking for the class there fails with the
+// reason.
 //
 // It asks soffice (in UNO_PATH, by default LibreOffice's program folder) to listen on a pipe
 // of its own, which starts the user's LibreOffice or hands over to the one running, and
@@ -13,12 +21,12 @@
 // (such as "socket,host=127.0.0.1,port=2002;urp"), it connects there instead, once.
 namespace UnoServer {
 
-// Registers the server under "com.sun.star.ServiceManager".
+// Registers the server under "com.sun.star.ServiceManager". Nothing is loaded yet.
 void Register();
 
 // Ends the connections to the office before the process exits, so that no bridge thread
 // is still reading while the program's libraries are torn down. The office stays running,
-// unless EndStartedOfficeOnExit() was called.
+// unless EndStartedOfficeOnExit() was called. Does nothing when the plugin was never loaded.
 void Shutdown();
 
 // For a run that ends when its document is made (the command line): the office is started
@@ -26,6 +34,12 @@ void Shutdown();
 // ended by Shutdown(), and also when SIGINT, SIGTERM or SIGHUP ends the program. Call it once,
 // before any office is reached.
 void EndStartedOfficeOnExit();
+
+// Whether the plugin has been loaded in this process.
+bool PluginLoaded();
+
+// The plugin's file.
+QString PluginPath();
 
 // The environment variable naming a UNO connection to use instead of starting an office.
 inline constexpr auto ConnectionVariable = "DOLMIRA_UNO_CONNECTION";

@@ -1,7 +1,10 @@
-#include "office/uno/uUnoServer.h"
+// The LibreOffice plugin: the automation server "com.sun.star.ServiceManager" over C++ UNO,
+// loaded by the program at its first use (see office/uUnoServer.h).
+
+#include "office/uUnoServer.h"
 
 #include "office/uAutomation.h"
-#include "office/uOpenOffice.h"
+#include "office/uUnoPlugin.h"
 
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
@@ -549,8 +552,6 @@ QString fileUrl(const QString &path)
     return toQ(url);
 }
 
-} // namespace
-
 // Ends the office this run started on its own profile: asked to end through the bridge, then
 // by signal when it does not; then its profile goes.
 void endStartedOffice()
@@ -573,7 +574,8 @@ void endStartedOffice()
         killStartedOffice(SIGTERM);
 }
 
-void Shutdown()
+// Ends the bridges to the office, and the office this run started when it is to end with the run.
+void shutdown()
 {
     if (startedOffice().endOnExit)
         endStartedOffice();
@@ -592,7 +594,7 @@ void Shutdown()
     }
 }
 
-void EndStartedOfficeOnExit()
+void endStartedOfficeOnExit()
 {
     startedOffice().endOnExit = true;
     struct sigaction action {};
@@ -607,10 +609,13 @@ void EndStartedOfficeOnExit()
     }
 }
 
-void Register()
-{
-    RegisterOleServer(QStringLiteral("com.sun.star.ServiceManager"), createServiceManager);
-    SetFileUrlConverter(fileUrl);
-}
+} // namespace
 
 } // namespace UnoServer
+
+extern "C" __attribute__((visibility("default"))) const UnoPluginEntry *dolmira_uno_plugin()
+{
+    static const UnoPluginEntry entry{UnoPluginVersion, UnoServer::createServiceManager, UnoServer::fileUrl,
+                                      UnoServer::endStartedOfficeOnExit, UnoServer::shutdown};
+    return &entry;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "office/uAutomation.h"
+
+#include <QString>
+
+// What the LibreOffice plugin (dolmira_uno.so) gives the program that loads it: one table of
+// functions, returned by its only exported function. The plugin uses the program's own
+// automation types, so the program exports its symbols to it; both are built together, and
+// the table's version guards against a plugin of another build.
+struct UnoPluginEntry {
+    int version;
+    // A handle to the office's service manager; DolmiraError when it cannot be reached.
+    OleObject (*createServiceManager)();
+    // A file path as the office writes it as a URL.
+    QString (*fileUrl)(const QString &path);
+    void (*endStartedOfficeOnExit)();
+    void (*shutdown)();
+};
+
+inline constexpr int UnoPluginVersion = 1;
+inline constexpr auto UnoPluginEntryName = "dolmira_uno_plugin";
+using UnoPluginEntryFunction = const UnoPluginEntry *();

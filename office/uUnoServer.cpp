@@ -1,0 +1,94 @@
+#include "office/uUnoServer.h"
+
+#include "office/uAutomation.h"
+#include "office/uOpenOffice.h"
+#include "office/uUnoPlugin.h"
+
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "config/uLocalization.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace UnoServer {
+
+namespace {
+
+constexpr auto PluginFile = "/dolmira_uno.so";
+
+struct PluginState {
+    const UnoPluginEntry *entry = nullptr;
+    bool endStartedOfficeOnExit = false;
+};
+
+PluginState &state()
+{
+    static PluginState plugin;
+    return plugin;
+}
+
+// The library the loader names first in its message ("libuno_sal.so.3: cannot open shared
+// object file: ...", the reason in the user's language).
+QString libraryNamed(const QString &message) { return message.section(QLatin1String(": "), 0, 0); }
+
+// Loads the plugin once; the library stays loaded for the life of the process, as the URE
+// it links cannot be unloaded.
+const UnoPluginEntry &plugin()
+{
+    PluginState &loaded = state();
+    if (loaded.entry)
+        return *loaded.entry;
+    const QString path = PluginPath();
+    if (!QFileInfo(path).isFile())
+        throw DolmiraError(Text("sMsgOfficeUnreachable").arg(Text("sMsgFileNotFound").arg(path)));
+    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const QString message = QString::fromLocal8Bit(dlerror());
+        // The plugin is there and a library it needs could not be loaded: LibreOffice is
+        // missing (the plugin links nothing else that the program does not).
+        if (const QString library = libraryNamed(message); !library.isEmpty() && library != path)
+            throw DolmiraError(Text("sMsgOfficeNotInstalled").arg(library));
+        throw DolmiraError(Text("sMsgOfficeUnreachable").arg(message));
+    }
+    const auto function = reinterpret_cast<UnoPluginEntryFunction *>(dlsym(library, UnoPluginEntryName));
+    const UnoPluginEntry *entry = function ? function() : nullptr;
+    if (!entry || entry->version != UnoPluginVersion) {
+        dlclose(library);
+        throw DolmiraError(Text("sMsgOfficeUnreachable").arg(path));
+    }
+    SetFileUrlConverter(entry->fileUrl);
+    if (loaded.endStartedOfficeOnExit)
+        entry->endStartedOfficeOnExit();
+    loaded.entry = entry;
+    return *entry;
+}
+
+} // namespace
+
+QString PluginPath() { return ApplicationLibraryFolder() + QLatin1String(PluginFile); }
+
+bool PluginLoaded() { return state().entry != nullptr; }
+
+void Register()
+{
+    RegisterOleServer(QString::fromLatin1(OpenOfficeProgId), [] { return plugin().createServiceManager(); });
+}
+
+void Shutdown()
+{
+    if (const UnoPluginEntry *entry = state().entry)
+        entry->shutdown();
+}
+
+void EndStartedOfficeOnExit()
+{
+    PluginState &loaded = state();
+    loaded.endStartedOfficeOnExit = true;
+    if (loaded.entry)
+        loaded.entry->endStartedOfficeOnExit();
+}
+
+} // namespace UnoServer
