@@ -293,8 +293,7 @@ QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, con
     layout->setContentsMargins(3, 3, 3, 0);
     layout->setSpacing(3);
     auto *head = new QHBoxLayout;
-    auto *picture = new QLabel(panel);
-    picture->setPixmap(ColorIcon(icon).pixmap(16, 16, QIcon::Normal));
+    auto *picture = new TIconView(ColorIcon(icon), QSize(16, 16), panel);
     heading = boldLabel(caption, panel);
     heading->setTextFormat(Qt::PlainText);
     head->addWidget(picture);

@@ -20,16 +20,32 @@
 namespace {
 
 // For measuring the start-up: with this variable set, the program writes the moment its main
-// window has been shown and painted ("shown <nanoseconds of the monotonic clock>", the clock
-// that other processes read too) and ends.
+// window has been shown and first painted ("shown <nanoseconds of the monotonic clock>", the
+// clock that other processes read too) and ends.
 constexpr auto StartupProbeVariable = "DOLMIRA_STARTUP_PROBE";
 
-void ReportShown(QCoreApplication &app)
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    QTextStream(stdout) << "shown " << qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) << '\n';
-    app.quit();
-}
+class ShownProbe : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            // The window's children are painted in the same pass: the report follows it.
+            QTimer::singleShot(0, this, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                QTextStream(stdout) << "shown " << qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) << '\n';
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
 
 int RunWindow(int &argc, char **argv)
 {
@@ -45,9 +61,10 @@ int RunWindow(int &argc, char **argv)
     TMainFrm window(app.arguments().mid(1));
     TconDm conDm;
     window.setDataModule(&conDm);
-    window.show();
+    ShownProbe probe;
     if (qEnvironmentVariableIsSet(StartupProbeVariable))
-        QTimer::singleShot(0, &app, [&app] { ReportShown(app); });
+        window.installEventFilter(&probe);
+    window.show();
     return app.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QWidget>
 
 // The program's image list: command icons and the two parties' icons, by index.
 enum ColorIconIndex {
@@ -24,3 +25,19 @@ enum ColorIconIndex {
 
 // Scalable icons, sharp at any device pixel ratio.
 QIcon ColorIcon(int index);
+
+// An icon as a widget of the icon's size, drawn when the widget is painted: the icon is read
+// only once the widget is first shown.
+class TIconView : public QWidget {
+public:
+    explicit TIconView(QIcon icon, QSize size, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return m_size; }
+    const QIcon &icon() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QIcon m_icon;
+    QSize m_size;
+};
