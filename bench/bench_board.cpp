@@ -2,7 +2,7 @@
 // are shown, and one re-query after a change, for 1,000, 10,000 and 100,000 items.
 // The reference runs the same three queries and sums straight on the SQLite C API.
 //
-//   build/bin/bench_board [runs]      (QT_QPA_PLATFORM=offscreen is set when unset)
+//   build/bin/bench_board [runs [items...]]      (QT_QPA_PLATFORM=offscreen is set when unset)
 
 #include "app/frmMain.h"
 #include "config/uConfig.h"
@@ -157,6 +157,13 @@ long residentKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Prints in C notation whatever the locale (QString::asprintf does not follow the C library's).
+template <typename... Args>
+void Print(const char *format, Args... args)
+{
+    std::fputs(QString::asprintf(format, args...).toUtf8().constData(), stdout);
+}
+
 // The benchmark runs unattended, from any folder: what the window would ask or show in a box
 // is printed instead, and every question is answered with No.
 class PrintedPrompts : public Prompts {
@@ -192,10 +199,15 @@ int main(int argc, char *argv[])
     window.show();
     QCoreApplication::processEvents();
 
-    std::printf("%-7s | %-34s | %-34s | %-13s | %s\n", "items", "open: ours / SQLite, ms (ratio)",
+    Print("%-7s | %-34s | %-34s | %-13s | %s\n", "items", "open: ours / SQLite, ms (ratio)",
                 "change: ours / SQLite, ms (ratio)", "+ paint, ms", "memory added, MB");
     bool met = true;
-    for (int items : {1000, 10000, 100000}) {
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = {1000, 10000, 100000};
+    for (int items : sizes) {
         const QString path = dir.filePath(QStringLiteral("bench-%1.dop").arg(items));
         std::vector<std::string> ids;
         makeCalculation(path, items, ids);
@@ -220,12 +232,12 @@ int main(int argc, char *argv[])
             refChange.push_back(referenceChange(path, ids[size_t(run) * 11 % ids.size()], run % 2 ? 1 : 2));
         }
         const double o = median(oursOpen), r = median(refOpen), oc = median(oursChange), rc = median(refChange);
-        std::printf("%-7d | %8.1f / %6.1f (x%4.2f)            | %8.1f / %6.1f (x%4.2f)            | %5.1f / %5.1f | %.1f\n",
+        Print("%-7d | %8.1f / %6.1f (x%4.2f)            | %8.1f / %6.1f (x%4.2f)            | %5.1f / %5.1f | %.1f\n",
                     items, o, r, o / r, oc, rc, oc / rc, median(oursPaint), median(oursChangePaint), memory / 1024.0);
-        met = met && o <= 3 * r && oc <= 3 * rc && memory / 1024.0 <= 100.0 * items / 100000.0 + 5;
+        met = met && o <= 1.5 * r && oc <= 1.5 * rc && memory / 1024.0 <= 25.0 * std::max(items, 100000) / 100000.0;
     }
     window.aCloseExecute();
-    std::printf("goal (data work within 3x of SQLite, <= 100 MB per 100,000 items): %s\n", met ? "met" : "NOT met");
-    std::printf("paint: the window's repaint after the open and after the change, not part of the reference\n");
+    Print("paint: the window's repaint after the open and after the change, not part of the reference\n");
+    Print("goal (open and change within 1.5x of SQLite, <= 25 MB added per 100,000 items): %s\n", met ? "met" : "NOT met");
     return 0;
 }

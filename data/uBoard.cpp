@@ -62,12 +62,19 @@ void TBoard::Show(DivisionVariant variant, PriceBasis basis)
     if (!isOpen())
         return;
     const auto announce = qScopeGuard([this] { emit changed(); });
-    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
-        TPropertyQuery &section = Section(grid);
-        section.close();
-        section.select(PropertySelection::Section(grid, variant, basis));
-        section.open();
-    }
+    readSections();
+}
+
+void TBoard::readSections()
+{
+    // The sections are closed first, so that a read that fails leaves them empty, not stale.
+    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+        Section(grid).close();
+    m_readVersion = m_dm.uc().dataVersion();
+    BoardSections read = ReadBoardSections(m_dm.uc(), m_variant, m_basis);
+    Section(Grid::First).assign(PropertySelection::Section(Grid::First, m_variant, m_basis), std::move(read.first));
+    Section(Grid::Second).assign(PropertySelection::Section(Grid::Second, m_variant, m_basis), std::move(read.second));
+    Section(Grid::Centre).assign(PropertySelection::Section(Grid::Centre, m_variant, m_basis), std::move(read.centre));
 }
 
 TPropertyQuery &TBoard::Section(Grid grid) const
@@ -100,7 +107,27 @@ EqualisingPayment TBoard::Payment() const { return PaymentBetween(Total(Grid::Fi
 void TBoard::Move(ItemKey item, Grid target)
 {
     m_dm.setAllocation(item, m_variant, AllocationFor(target));
-    Refresh();
+    // When nothing but this move changed the file since the sections were read, the moved
+    // row alone is read again and put in its place; otherwise everything is read again.
+    if (!isOpen() || !Section(Grid::First).isOpen() || m_dm.uc().dataVersion() != m_readVersion) {
+        Refresh();
+        return;
+    }
+    const auto announce = qScopeGuard([this] { emit changed(); });
+    try {
+        const BoardSections moved = ReadBoardSections(m_dm.uc(), m_variant, m_basis, item);
+        const auto place = [&](Grid grid, const std::vector<PropertyItem> &rows) {
+            Section(grid).placeRow(item, rows.empty() ? nullptr : &rows.front());
+        };
+        place(Grid::First, moved.first);
+        place(Grid::Second, moved.second);
+        place(Grid::Centre, moved.centre);
+    } catch (...) {
+        // A failed read leaves no section half updated: they are read anew, or closed.
+        for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+            Section(grid).close();
+        throw;
+    }
 }
 
 void TBoard::Refresh()
@@ -108,7 +135,9 @@ void TBoard::Refresh()
     if (!isOpen())
         return;
     const auto announce = qScopeGuard([this] { emit changed(); });
-    m_dm.Refresh();
+    m_dm.divisionQ()->refresh();
+    if (Section(Grid::First).isOpen())
+        readSections();
 }
 
 std::vector<PropertyItem> TBoard::Items()

@@ -70,7 +70,8 @@ public:
     EqualisingPayment Payment() const;
 
     // Moves an item to the section `target` under the variant shown: the item gets that
-    // party's wish (none for the centre). The sections are read again.
+    // party's wish (none for the centre). The sections then show the file as it is: the moved
+    // row is read again, or all of them when another program changed the file meanwhile.
     void Move(ItemKey item, Grid target);
     // Reads the parties and the sections again, after changes made elsewhere.
     void Refresh();
@@ -84,9 +85,15 @@ signals:
     void changed();
 
 private:
+    // Reads the three sections in one pass over the file.
+    void readSections();
+
     TconDm &m_dm;
     DivisionVariant m_variant = DivisionVariant::FirstPartWish;
     PriceBasis m_basis = PriceBasis::ByFirstPart;
+    // The file's data version when the sections were read: another program's change since
+    // then shows in it.
+    qint64 m_readVersion = -1;
 };
 
 struct TotalsTexts {

@@ -9,6 +9,8 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto RowIdColumn = "_rowid";
@@ -64,15 +66,21 @@ PropertyFields valuationField(int column)
 
 } // namespace
 
-std::vector<PropertyItem> ReadProperties(sql::Statement &st)
-{
-    const int rowid = st.column(RowIdColumn), id = st.column("ID"), description = st.column("Description"),
-              toFirst = st.column("ToByFirstPart"), toSecond = st.column("ToBySecondPart"),
-              priceFirst = st.column("PriceByFirstPart"), priceSecond = st.column("PriceBySecondPart"),
-              priceExpert = st.column("PriceByExpert"), price = st.column("Price");
-    std::vector<PropertyItem> rows;
-    while (st.next()) {
-        PropertyItem &item = rows.emplace_back();
+namespace {
+
+// The columns of a statement over `property`, found once by name, and one row read from them.
+class PropertyColumns {
+public:
+    explicit PropertyColumns(const sql::Statement &st)
+        : rowid(st.column(RowIdColumn)), id(st.column("ID")), description(st.column("Description")),
+          toFirst(st.column("ToByFirstPart")), toSecond(st.column("ToBySecondPart")),
+          priceFirst(st.column("PriceByFirstPart")), priceSecond(st.column("PriceBySecondPart")),
+          priceExpert(st.column("PriceByExpert")), price(st.column("Price"))
+    {
+    }
+
+    void read(const sql::Statement &st, PropertyItem &item) const
+    {
         item.rowid = st.isNull(rowid) ? -1 : st.int64(rowid);
         item.ID = st.text(id);
         item.Description = st.text(description);
@@ -83,7 +91,100 @@ std::vector<PropertyItem> ReadProperties(sql::Statement &st)
         readValuation(st, priceExpert, fieldPriceByExpert, item.PriceByExpert, item);
         readValuation(st, price, fieldPrice, item.Price, item);
     }
+
+private:
+    int rowid, id, description, toFirst, toSecond, priceFirst, priceSecond, priceExpert, price;
+};
+
+// Every column of `property`, with the valuation of `basis` again as Price.
+QString pricedColumns(PriceBasis basis)
+{
+    QString price;
+    switch (basis) {
+    case PriceBasis::ByFirstPart: price = QStringLiteral(", PriceByFirstPart AS Price"); break;
+    case PriceBasis::BySecondPart: price = QStringLiteral(", PriceBySecondPart AS Price"); break;
+    case PriceBasis::ByExpert: price = QStringLiteral(", PriceByExpert AS Price"); break;
+    }
+    return QStringLiteral("ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, PriceBySecondPart, "
+                          "PriceByExpert") +
+           price;
+}
+
+// Which of the board's sections hold an item under `variant`: an item with either wish unset
+// is unallocated. Both the sections' own queries and the one pass over every item ask this.
+QString sectionCondition(Grid section, DivisionVariant variant)
+{
+    const bool wife = variant == DivisionVariant::SecondPartWish;
+    const QString decides = wife ? QStringLiteral("ToBySecondPart") : QStringLiteral("ToByFirstPart");
+    switch (section) {
+    case Grid::First: return decides + QStringLiteral("=1");
+    case Grid::Second: return decides + QStringLiteral("=2");
+    case Grid::Centre: break;
+    }
+    return wife ? QStringLiteral("(ToBySecondPart IS NULL OR ToByFirstPart IS NULL)")
+                : QStringLiteral("(ToByFirstPart IS NULL OR ToBySecondPart IS NULL)");
+}
+
+// What the board reserves at most per section ahead of reading; beyond it a section grows.
+constexpr qint64 MaxReservedRows = 4'000'000;
+
+// The largest rowid of `property`, found in one step: as many rows as the table can hold
+// unless rows were deleted or another tool chose its rowids. A hint, never a count.
+qint64 tableRowsHint(sql::Database &db)
+{
+    sql::Statement st(db, "SELECT max(rowid) FROM property", sql::Work::Read);
+    return st.next() && !st.isNull(0) ? st.int64(0) : 0;
+}
+
+} // namespace
+
+std::vector<PropertyItem> ReadProperties(sql::Statement &st)
+{
+    const PropertyColumns columns(st);
+    std::vector<PropertyItem> rows;
+    while (st.next())
+        columns.read(st, rows.emplace_back());
     return rows;
+}
+
+BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, PriceBasis basis, std::optional<ItemKey> only)
+{
+    // The board's three queries in one pass: every item with its valuation as Price and, from
+    // the same conditions, whether each section holds it; in the order the file returns them.
+    const QString text = QStringLiteral("SELECT rowid AS _rowid, ") + pricedColumns(basis) + QStringLiteral(", ") +
+                         sectionCondition(Grid::First, variant) + QStringLiteral(" AS _first, ") +
+                         sectionCondition(Grid::Second, variant) + QStringLiteral(" AS _second, ") +
+                         sectionCondition(Grid::Centre, variant) +
+                         QStringLiteral(" AS _centre FROM property") +
+                         (only ? QStringLiteral(" WHERE rowid = ?") : QString());
+    const QByteArray utf8 = text.toUtf8();
+    sql::Statement st(db, std::string_view(utf8.constData(), size_t(utf8.size())), sql::Work::Read);
+    if (only)
+        st.bind(1, *only);
+    const PropertyColumns columns(st);
+    const int inFirst = st.column("_first"), inSecond = st.column("_second"), inCentre = st.column("_centre");
+    BoardSections sections;
+    if (!only) {
+        // Room for every row in each section at once: a section never moves its rows while it
+        // grows, and the room no row takes is never touched, so it costs no memory.
+        const qint64 rows = std::clamp<qint64>(tableRowsHint(db), 0, MaxReservedRows);
+        for (std::vector<PropertyItem> *section : {&sections.first, &sections.second, &sections.centre})
+            section->reserve(size_t(rows));
+    }
+    while (st.next()) {
+        PropertyItem item;
+        columns.read(st, item);
+        const bool first = st.integer(inFirst).value_or(0) != 0, second = st.integer(inSecond).value_or(0) != 0,
+                   centre = st.integer(inCentre).value_or(0) != 0;
+        // A row in two sections (a wish set and the other not) is a copy sharing its texts.
+        if (first)
+            centre ? sections.first.push_back(item) : sections.first.push_back(std::move(item));
+        else if (second)
+            centre ? sections.second.push_back(item) : sections.second.push_back(std::move(item));
+        if (centre)
+            sections.centre.push_back(std::move(item));
+    }
+    return sections;
 }
 
 // ---- PropertySelection
@@ -92,29 +193,13 @@ QString PropertySelection::sql() const
 {
     if (!m_basis)
         return QStringLiteral("SELECT * FROM property");
-    QString price;
-    switch (*m_basis) {
-    case PriceBasis::ByFirstPart: price = QStringLiteral(", PriceByFirstPart AS Price"); break;
-    case PriceBasis::BySecondPart: price = QStringLiteral(", PriceBySecondPart AS Price"); break;
-    case PriceBasis::ByExpert: price = QStringLiteral(", PriceByExpert AS Price"); break;
-    }
-    const QString text = QStringLiteral("SELECT ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
-                                        "PriceBySecondPart, PriceByExpert") +
-                         price + QStringLiteral(" FROM property");
+    const QString text = QStringLiteral("SELECT ") + pricedColumns(*m_basis) + QStringLiteral(" FROM property");
     if (!m_section)
         return text;
 
     // A section: the item's wish under the variant places it; an item with either wish unset
     // is unallocated.
-    const bool wife = m_variant == DivisionVariant::SecondPartWish;
-    const QString decides = wife ? QStringLiteral("ToBySecondPart") : QStringLiteral("ToByFirstPart");
-    switch (*m_section) {
-    case Grid::First: return text + QStringLiteral("  WHERE ") + decides + QStringLiteral("=1 ");
-    case Grid::Second: return text + QStringLiteral("  WHERE ") + decides + QStringLiteral("=2 ");
-    case Grid::Centre: break;
-    }
-    return text + (wife ? QStringLiteral("  WHERE (ToBySecondPart IS NULL OR ToByFirstPart IS NULL) ")
-                        : QStringLiteral("  WHERE (ToByFirstPart IS NULL OR ToBySecondPart IS NULL) "));
+    return text + QStringLiteral("  WHERE ") + sectionCondition(*m_section, m_variant) + u' ';
 }
 
 // ---- TPropertyQuery
@@ -138,6 +223,36 @@ void TPropertyQuery::open()
     m_rows = std::move(rows);
     m_open = true;
     endResetModel();
+}
+
+void TPropertyQuery::assign(PropertySelection selection, std::vector<PropertyItem> rows)
+{
+    beginResetModel();
+    m_selection = std::move(selection);
+    m_rows = std::move(rows);
+    m_open = true;
+    endResetModel();
+}
+
+void TPropertyQuery::placeRow(ItemKey rowid, const PropertyItem *row)
+{
+    const auto held = std::find_if(m_rows.begin(), m_rows.end(), [rowid](const PropertyItem &item) { return item.rowid == rowid; });
+    const int index = int(held - m_rows.begin());
+    if (held != m_rows.end() && row) {
+        *held = *row;
+        emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
+    } else if (held != m_rows.end()) {
+        beginRemoveRows({}, index, index);
+        m_rows.erase(held);
+        endRemoveRows();
+    } else if (row) {
+        // A pass over a table returns its rows in rowid order: the row goes where it would.
+        const auto at = std::find_if(m_rows.begin(), m_rows.end(), [rowid](const PropertyItem &item) { return item.rowid > rowid; });
+        const int place = int(at - m_rows.begin());
+        beginInsertRows({}, place, place);
+        m_rows.insert(at, *row);
+        endInsertRows();
+    }
 }
 
 void TPropertyQuery::close()

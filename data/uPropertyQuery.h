@@ -56,6 +56,15 @@ private:
 // amount read as empty with their bit set in PropertyItem::invalid.
 std::vector<PropertyItem> ReadProperties(sql::Statement &statement);
 
+// The three sections of the board under a variant, with the valuation of a price basis as
+// Price, each in rowid order: what the three section queries return, read in one pass over
+// the file. With `only`, that item alone (in the sections that hold it).
+struct BoardSections {
+    std::vector<PropertyItem> first, second, centre;
+};
+BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, PriceBasis basis,
+                                std::optional<ItemKey> only = std::nullopt);
+
 // A read-only dataset of property rows over the calculation file: the rows of its selection,
 // in the order the file returns them. It is a table model so that grids can show it; a
 // dataset that feeds a board grid also takes part in drag and drop.
@@ -101,6 +110,12 @@ public:
     bool isOpen() const { return m_open; }
     // Reads the same selection again when open.
     void refresh();
+    // Takes rows read elsewhere as what `selection` returns now: the dataset is open.
+    void assign(PropertySelection selection, std::vector<PropertyItem> rows);
+    // The row `rowid` as the file now holds it, or none when the selection no longer holds it:
+    // it takes its place, leaves, or comes in where a pass over the table would return it,
+    // announced as such to views, which keep their scroll position and selection.
+    void placeRow(ItemKey rowid, const PropertyItem *row);
 
     const std::vector<PropertyItem> &rows() const { return m_rows; }
     const PropertyItem *rowAt(int row) const;

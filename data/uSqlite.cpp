@@ -229,6 +229,12 @@ int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
+qint64 Database::dataVersion()
+{
+    Statement st(*this, "PRAGMA data_version", Work::Read);
+    return st.next() ? st.int64(0) : 0;
+}
+
 void Database::copyFrom(Database &source)
 {
     sqlite3_backup *backup = sqlite3_backup_init(m_db, "main", source.handle(), "main");

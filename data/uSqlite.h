@@ -74,6 +74,9 @@ public:
     int changes() const;
     // The rowid of the last row inserted on this connection.
     qint64 lastInsertRowId() const;
+    // A number that changes when another connection commits a change to the file (PRAGMA
+    // data_version); this connection's own changes leave it as it is.
+    qint64 dataVersion();
 
     // Any one statement that runs longer than this is stopped (a hostile file can hold a
     // query that never ends). Applies from the next statement on.

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace testlib;
 
 Q_DECLARE_METATYPE(testlib::OptDouble)
@@ -23,6 +25,44 @@ QStringList descriptions(const TPropertyQuery &query)
     for (const PropertyItem &item : query.rows())
         names << item.Description;
     return names;
+}
+
+// Every field of every row, in order, for comparing what two reads returned.
+QStringList rowsOf(const std::vector<PropertyItem> &rows)
+{
+    const auto number = [](const auto &value) { return value ? QString::number(*value, 'g', 17) : QStringLiteral("-"); };
+    QStringList out;
+    for (const PropertyItem &item : rows)
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
+                   .arg(item.rowid)
+                   .arg(item.ID, item.Description, number(item.ToByFirstPart), number(item.ToBySecondPart),
+                        number(item.PriceByFirstPart), number(item.PriceBySecondPart), number(item.PriceByExpert),
+                        number(item.Price))
+                   .arg(item.invalid);
+    return out;
+}
+
+// What each section's own query returns now, read on a connection of its own.
+QStringList sectionRead(const QString &file, Grid grid, DivisionVariant variant, PriceBasis basis)
+{
+    TconDm dm;
+    dm.OpenDBReadOnly(file);
+    TPropertyQuery query(dm, PropertySelection::Section(grid, variant, basis));
+    query.open();
+    return rowsOf(query.rows());
+}
+
+// Items with every kind of wish another tool may have stored: both codes, NULL, another
+// code, text, a fraction and a blob; and valuations stored as text or as no amount.
+void makeOddCalculation(const QString &file)
+{
+    makeCalculation(file, {{"a", 1, 1, 10, 20, 30}, {"b", 1, {}, 1.5}, {"c", 2, 2, {}, 5}, {"d", {}, {}},
+                           {"e", 3, 1}, {"f", 2, {}, 7, 7, 7}, {"g", {}, 2, 1, 2, 3}, {"h", 1, 2}});
+    execSql(file, {"INSERT INTO property VALUES ('id-i', 'i', 'x', 1, '12.5', 'много', NULL)",
+                   "INSERT INTO property VALUES ('id-j', 'j', 1.5, 2, X'01', 3, 4)",
+                   "INSERT INTO property VALUES ('id-k', 'k', 2, X'02', 1, 1, 1)",
+                   "DELETE FROM property WHERE Description = 'd'", // a gap in the rowids
+                   "INSERT INTO property VALUES ('id-l', 'l', NULL, 1, 8, 8, 8)"});
 }
 
 } // namespace
@@ -129,6 +169,74 @@ private slots:
         QTEST(descriptions(board.Section(Grid::First)), "first");
         const EqualisingPayment payment = board.Payment();
         QTEST(payment.payer == Grid::First ? NumberText(payment.amount, QLocale::c()) : QString("0"), "husbandPays");
+    }
+
+    // The board reads its three sections in one pass: what it shows is what each section's
+    // own query returns, row for row and in the same order, whatever the file holds.
+    void onePassMatchesTheSectionQueries()
+    {
+        const QString file = m_dir.filePath("one-pass.dop");
+        makeOddCalculation(file);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        for (DivisionVariant variant : {DivisionVariant::FirstPartWish, DivisionVariant::SecondPartWish})
+            for (PriceBasis basis : {PriceBasis::ByFirstPart, PriceBasis::BySecondPart, PriceBasis::ByExpert}) {
+                board.Show(variant, basis);
+                for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
+                    QCOMPARE(rowsOf(board.Section(grid).rows()), sectionRead(file, grid, variant, basis));
+                    QCOMPARE(board.Section(grid).selection(), PropertySelection::Section(grid, variant, basis));
+                }
+            }
+        QCOMPARE(board.Section(Grid::Centre).rowCount(), 4); // b, f, g, l: one wish unset
+    }
+
+    // A move puts the moved row in its place in each section, as the views see it: rows come
+    // and go, the sections are not read anew. They then hold what a new read would.
+    void moveUpdatesTheSectionsInPlace()
+    {
+        const QString file = m_dir.filePath("in-place.dop");
+        makeOddCalculation(file);
+        const QStringList rowids = queryColumn(file, "SELECT rowid FROM property ORDER BY rowid");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        for (DivisionVariant variant : {DivisionVariant::FirstPartWish, DivisionVariant::SecondPartWish}) {
+            board.Show(variant, PriceBasis::ByExpert);
+            std::vector<std::unique_ptr<QSignalSpy>> resets;
+            for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+                resets.push_back(std::make_unique<QSignalSpy>(&board.Section(grid), &QAbstractItemModel::modelReset));
+            int step = 0;
+            for (const QString &rowid : rowids)
+                for (Grid target : {Grid::First, Grid::Second, Grid::Centre, Grid::First}) {
+                    board.Move(rowid.toLongLong(), target);
+                    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+                        QVERIFY2(rowsOf(board.Section(grid).rows()) == sectionRead(file, grid, variant, PriceBasis::ByExpert),
+                                 qPrintable(QStringLiteral("step %1, grid %2").arg(step).arg(int(grid))));
+                    ++step;
+                }
+            for (const auto &spy : resets)
+                QCOMPARE(spy->count(), 0);
+        }
+    }
+
+    // Another program's change since the sections were read shows after the next move too:
+    // then everything is read again.
+    void moveAfterAnotherProgramsChange()
+    {
+        const QString file = m_dir.filePath("other-program.dop");
+        makeCalculation(file, {{"Car", 1, 1, 100, 100, 100}, {"House", 2, 2, 200, 200, 200}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        execSql(file, {"UPDATE property SET Description = 'Boat', ToByFirstPart = 2 WHERE Description = 'Car'",
+                       "INSERT INTO property VALUES ('id-x', 'Flat', 1, 1, 5, 5, 5)"});
+        const ItemKey house = queryColumn(file, "SELECT rowid FROM property WHERE Description = 'House'").value(0).toLongLong();
+        board.Move(house, Grid::First);
+        QCOMPARE(descriptions(board.Section(Grid::First)), (QStringList{"House", "Flat"}));
+        QCOMPARE(descriptions(board.Section(Grid::Second)), QStringList{"Boat"});
+        QCOMPARE(board.Total(Grid::First).sum, 205.0);
     }
 
     // Opening checks the file: a version this program does not read is refused and leaves
