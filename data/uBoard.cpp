@@ -92,11 +92,12 @@ const std::optional<DivisionRow> &TBoard::Parties() const { return m_dm.division
 GridTotal TBoard::Total(Grid grid) const
 {
     GridTotal total;
-    for (const PropertyItem &item : Section(grid).rows()) {
-        if (item.invalid & fieldPrice)
+    const PropertyRows &rows = Section(grid).rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows.invalid(i) & fieldPrice)
             ++total.invalid;
         else
-            total.sum += item.Price.value_or(0.0);
+            total.sum += rows.price(i).value_or(0.0);
         ++total.count;
     }
     return total;
@@ -116,8 +117,9 @@ void TBoard::Move(ItemKey item, Grid target)
     const auto announce = qScopeGuard([this] { emit changed(); });
     try {
         const BoardSections moved = ReadBoardSections(m_dm.uc(), m_variant, m_basis, item);
-        const auto place = [&](Grid grid, const std::vector<PropertyItem> &rows) {
-            Section(grid).placeRow(item, rows.empty() ? nullptr : &rows.front());
+        const auto place = [&](Grid grid, const PropertyRows &rows) {
+            const std::optional<PropertyItem> row = rows.empty() ? std::nullopt : std::optional(rows.at(0));
+            Section(grid).placeRow(item, row ? &*row : nullptr);
         };
         place(Grid::First, moved.first);
         place(Grid::Second, moved.second);
@@ -146,7 +148,7 @@ std::vector<PropertyItem> TBoard::Items()
     query.close();
     query.select(PropertySelection::Priced(m_basis));
     query.open();
-    std::vector<PropertyItem> items = query.rows();
+    std::vector<PropertyItem> items = query.rows().items();
     query.close();
     return items;
 }

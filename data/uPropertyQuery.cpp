@@ -81,9 +81,24 @@ public:
 
     void read(const sql::Statement &st, PropertyItem &item) const
     {
-        item.rowid = st.isNull(rowid) ? -1 : st.int64(rowid);
+        readNumbers(st, item);
         item.ID = st.text(id);
         item.Description = st.text(description);
+    }
+
+    // The row into `rows`, its texts as the file stores them.
+    void append(const sql::Statement &st, PropertyRows &rows) const
+    {
+        PropertyItem numbers;
+        readNumbers(st, numbers);
+        rows.append(numbers, st.utf8(id), st.utf8(description));
+    }
+
+private:
+    // Every field but the two texts.
+    void readNumbers(const sql::Statement &st, PropertyItem &item) const
+    {
+        item.rowid = st.isNull(rowid) ? -1 : st.int64(rowid);
         item.ToByFirstPart = st.integer(toFirst);
         item.ToBySecondPart = st.integer(toSecond);
         readValuation(st, priceFirst, fieldPriceByFirstPart, item.PriceByFirstPart, item);
@@ -92,7 +107,6 @@ public:
         readValuation(st, price, fieldPrice, item.Price, item);
     }
 
-private:
     int rowid, id, description, toFirst, toSecond, priceFirst, priceSecond, priceExpert, price;
 };
 
@@ -125,8 +139,10 @@ QString sectionCondition(Grid section, DivisionVariant variant)
                 : QStringLiteral("(ToByFirstPart IS NULL OR ToBySecondPart IS NULL)");
 }
 
-// What the board reserves at most per section ahead of reading; beyond it a section grows.
+// What the board reserves at most per section ahead of reading, and the room for the texts
+// of a row (an ID and a description of some thirty Cyrillic letters); beyond it a section grows.
 constexpr qint64 MaxReservedRows = 4'000'000;
+constexpr size_t ReservedTextPerRow = 112;
 
 // The largest rowid of `property`, found in one step: as many rows as the table can hold
 // unless rows were deleted or another tool chose its rowids. A hint, never a count.
@@ -168,21 +184,17 @@ BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, Pric
         // Room for every row in each section at once: a section never moves its rows while it
         // grows, and the room no row takes is never touched, so it costs no memory.
         const qint64 rows = std::clamp<qint64>(tableRowsHint(db), 0, MaxReservedRows);
-        for (std::vector<PropertyItem> *section : {&sections.first, &sections.second, &sections.centre})
-            section->reserve(size_t(rows));
+        for (PropertyRows *section : {&sections.first, &sections.second, &sections.centre})
+            section->reserve(size_t(rows), size_t(rows) * ReservedTextPerRow);
     }
     while (st.next()) {
-        PropertyItem item;
-        columns.read(st, item);
-        const bool first = st.integer(inFirst).value_or(0) != 0, second = st.integer(inSecond).value_or(0) != 0,
-                   centre = st.integer(inCentre).value_or(0) != 0;
-        // A row in two sections (a wish set and the other not) is a copy sharing its texts.
-        if (first)
-            centre ? sections.first.push_back(item) : sections.first.push_back(std::move(item));
-        else if (second)
-            centre ? sections.second.push_back(item) : sections.second.push_back(std::move(item));
-        if (centre)
-            sections.centre.push_back(std::move(item));
+        // A row in two sections (a wish set and the other not) is held by both.
+        if (st.integer(inFirst).value_or(0) != 0)
+            columns.append(st, sections.first);
+        else if (st.integer(inSecond).value_or(0) != 0)
+            columns.append(st, sections.second);
+        if (st.integer(inCentre).value_or(0) != 0)
+            columns.append(st, sections.centre);
     }
     return sections;
 }
@@ -218,14 +230,17 @@ void TPropertyQuery::open()
 {
     const QByteArray text = withRowId(m_selection.sql());
     sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Read);
-    std::vector<PropertyItem> rows = ReadProperties(st);
+    const PropertyColumns columns(st);
+    PropertyRows rows;
+    while (st.next())
+        columns.append(st, rows);
     beginResetModel();
     m_rows = std::move(rows);
     m_open = true;
     endResetModel();
 }
 
-void TPropertyQuery::assign(PropertySelection selection, std::vector<PropertyItem> rows)
+void TPropertyQuery::assign(PropertySelection selection, PropertyRows rows)
 {
     beginResetModel();
     m_selection = std::move(selection);
@@ -236,20 +251,23 @@ void TPropertyQuery::assign(PropertySelection selection, std::vector<PropertyIte
 
 void TPropertyQuery::placeRow(ItemKey rowid, const PropertyItem *row)
 {
-    const auto held = std::find_if(m_rows.begin(), m_rows.end(), [rowid](const PropertyItem &item) { return item.rowid == rowid; });
-    const int index = int(held - m_rows.begin());
-    if (held != m_rows.end() && row) {
-        *held = *row;
+    size_t held = 0;
+    while (held < m_rows.size() && m_rows.rowid(held) != rowid)
+        ++held;
+    const int index = int(held);
+    if (held < m_rows.size() && row) {
+        m_rows.replace(held, *row);
         emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
-    } else if (held != m_rows.end()) {
+    } else if (held < m_rows.size()) {
         beginRemoveRows({}, index, index);
         m_rows.erase(held);
         endRemoveRows();
     } else if (row) {
         // A pass over a table returns its rows in rowid order: the row goes where it would.
-        const auto at = std::find_if(m_rows.begin(), m_rows.end(), [rowid](const PropertyItem &item) { return item.rowid > rowid; });
-        const int place = int(at - m_rows.begin());
-        beginInsertRows({}, place, place);
+        size_t at = 0;
+        while (at < m_rows.size() && m_rows.rowid(at) < rowid)
+            ++at;
+        beginInsertRows({}, int(at), int(at));
         m_rows.insert(at, *row);
         endInsertRows();
     }
@@ -269,9 +287,11 @@ void TPropertyQuery::refresh()
         open();
 }
 
-const PropertyItem *TPropertyQuery::rowAt(int row) const
+std::optional<PropertyItem> TPropertyQuery::rowAt(int row) const
 {
-    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+    if (row < 0 || row >= int(m_rows.size()))
+        return std::nullopt;
+    return m_rows.at(size_t(row));
 }
 
 int TPropertyQuery::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -280,7 +300,7 @@ int TPropertyQuery::columnCount(const QModelIndex &parent) const { return parent
 
 QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
 {
-    const PropertyItem *item = index.isValid() ? rowAt(index.row()) : nullptr;
+    const std::optional<PropertyItem> item = index.isValid() ? rowAt(index.row()) : std::nullopt;
     if (!item)
         return {};
     if (role == ItemIdRole)
@@ -365,7 +385,7 @@ QMimeData *TPropertyQuery::mimeData(const QModelIndexList &indexes) const
 {
     if (!m_grid || indexes.isEmpty())
         return nullptr;
-    const PropertyItem *item = rowAt(indexes.first().row());
+    const std::optional<PropertyItem> item = rowAt(indexes.first().row());
     if (!item)
         return nullptr;
     auto *mime = new QMimeData;

@@ -2,6 +2,7 @@
 
 #include "data/uAmount.h"
 #include "data/uProperty.h"
+#include "data/uPropertyRows.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
@@ -60,7 +61,7 @@ std::vector<PropertyItem> ReadProperties(sql::Statement &statement);
 // Price, each in rowid order: what the three section queries return, read in one pass over
 // the file. With `only`, that item alone (in the sections that hold it).
 struct BoardSections {
-    std::vector<PropertyItem> first, second, centre;
+    PropertyRows first, second, centre;
 };
 BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, PriceBasis basis,
                                 std::optional<ItemKey> only = std::nullopt);
@@ -111,14 +112,14 @@ public:
     // Reads the same selection again when open.
     void refresh();
     // Takes rows read elsewhere as what `selection` returns now: the dataset is open.
-    void assign(PropertySelection selection, std::vector<PropertyItem> rows);
+    void assign(PropertySelection selection, PropertyRows rows);
     // The row `rowid` as the file now holds it, or none when the selection no longer holds it:
     // it takes its place, leaves, or comes in where a pass over the table would return it,
     // announced as such to views, which keep their scroll position and selection.
     void placeRow(ItemKey rowid, const PropertyItem *row);
 
-    const std::vector<PropertyItem> &rows() const { return m_rows; }
-    const PropertyItem *rowAt(int row) const;
+    const PropertyRows &rows() const { return m_rows; }
+    std::optional<PropertyItem> rowAt(int row) const;
 
     // Board grids take part in drag and drop; a dataset that feeds no grid takes none.
     void setGrid(std::optional<Grid> grid) { m_grid = grid; }
@@ -151,7 +152,7 @@ private:
     sql::Database &m_db;
     PropertySelection m_selection;
     bool m_open = false;
-    std::vector<PropertyItem> m_rows;
+    PropertyRows m_rows;
     std::optional<Grid> m_grid;
     AmountStyle m_amountStyle = AmountStyle::AsEntered;
     QString m_headers[ColumnCount];

@@ -406,6 +406,16 @@ Value Statement::value(int column) const
     return value;
 }
 
+std::optional<std::string_view> Statement::utf8(int column) const
+{
+    if (column < 0)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!text)
+        return std::nullopt;
+    return std::string_view(text, size_t(sqlite3_column_bytes(m_statement, column)));
+}
+
 QString Statement::text(int column) const
 {
     if (column < 0)

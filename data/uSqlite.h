@@ -135,6 +135,8 @@ public:
     Storage storage(int column) const;
     // Column values; a missing column (-1) or NULL reads as null / empty.
     QString text(int column) const;
+    // The text as the file stores it (UTF-8), valid until the next step; nothing for NULL.
+    std::optional<std::string_view> utf8(int column) const;
     std::optional<int> integer(int column) const;
     std::optional<double> real(int column) const;
     qint64 int64(int column) const;

@@ -293,7 +293,7 @@ void TpropertyListFrm::miPropertyDeleteClick()
     const ItemKey item = tvProperty->currentItemKey();
     if (item < 0)
         return;
-    const PropertyItem *shown = qProperty->rowAt(tvProperty->currentIndex().row());
+    const std::optional<PropertyItem> shown = qProperty->rowAt(tvProperty->currentIndex().row());
     if (!prompts().confirm(this, Text("sMsgDeleteItem").arg(ShortText(shown ? shown->Description : QString(), 80))))
         return;
     const int row = tvProperty->currentIndex().row();
@@ -345,7 +345,7 @@ void TpropertyListFrm::tbExportCsvClick()
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    WriteDocumentFile(path, ItemsCsv(qProperty->rows(), CsvSeparatorFor(Settings.CsvSeparator)), m_dm.databasePath());
+    WriteDocumentFile(path, ItemsCsv(qProperty->rows().items(), CsvSeparatorFor(Settings.CsvSeparator)), m_dm.databasePath());
 }
 
 void TpropertyListFrm::tbImportCsvClick()
@@ -359,7 +359,7 @@ void TpropertyListFrm::tbImportCsvClick()
     ItemImport import;
     {
         BusyCursor busy;
-        import = ReadItemsCsv(file.readAll(), qProperty->rows());
+        import = ReadItemsCsv(file.readAll(), qProperty->rows().items());
     }
     importItems(import);
 }
@@ -369,7 +369,7 @@ void TpropertyListFrm::pasteItems()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.trimmed().isEmpty() || m_dm.readOnly())
         return;
-    importItems(ReadItemsText(text, qProperty->rows()));
+    importItems(ReadItemsText(text, qProperty->rows().items()));
 }
 
 void TpropertyListFrm::importItems(const ItemImport &import)

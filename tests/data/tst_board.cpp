@@ -3,6 +3,7 @@
 #include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "data/uPropertyQuery.h"
+#include "data/uSqlite.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -31,25 +32,27 @@ QStringList descriptions(const TPropertyQuery &query)
 QStringList rowsOf(const std::vector<PropertyItem> &rows)
 {
     const auto number = [](const auto &value) { return value ? QString::number(*value, 'g', 17) : QStringLiteral("-"); };
+    const auto text = [](const QString &value) { return value.isNull() ? QStringLiteral("<NULL>") : value; };
     QStringList out;
     for (const PropertyItem &item : rows)
         out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
                    .arg(item.rowid)
-                   .arg(item.ID, item.Description, number(item.ToByFirstPart), number(item.ToBySecondPart),
+                   .arg(text(item.ID), text(item.Description), number(item.ToByFirstPart), number(item.ToBySecondPart),
                         number(item.PriceByFirstPart), number(item.PriceBySecondPart), number(item.PriceByExpert),
                         number(item.Price))
                    .arg(item.invalid);
     return out;
 }
 
-// What each section's own query returns now, read on a connection of its own.
+// What each section's own query returns now, read on a connection of its own into items,
+// apart from how datasets hold their rows.
 QStringList sectionRead(const QString &file, Grid grid, DivisionVariant variant, PriceBasis basis)
 {
     TconDm dm;
     dm.OpenDBReadOnly(file);
-    TPropertyQuery query(dm, PropertySelection::Section(grid, variant, basis));
-    query.open();
-    return rowsOf(query.rows());
+    const QByteArray sql = ("SELECT rowid AS _rowid, " + PropertySelection::Section(grid, variant, basis).sql().mid(7)).toUtf8();
+    sql::Statement st(dm.uc(), std::string_view(sql.constData(), size_t(sql.size())), sql::Work::Read);
+    return rowsOf(ReadProperties(st));
 }
 
 // Items with every kind of wish another tool may have stored: both codes, NULL, another
@@ -62,7 +65,9 @@ void makeOddCalculation(const QString &file)
                    "INSERT INTO property VALUES ('id-j', 'j', 1.5, 2, X'01', 3, 4)",
                    "INSERT INTO property VALUES ('id-k', 'k', 2, X'02', 1, 1, 1)",
                    "DELETE FROM property WHERE Description = 'd'", // a gap in the rowids
-                   "INSERT INTO property VALUES ('id-l', 'l', NULL, 1, 8, 8, 8)"});
+                   "INSERT INTO property VALUES ('id-l', 'l', NULL, 1, 8, 8, 8)",
+                   "INSERT INTO property VALUES (NULL, '', 1, NULL, 9, 9, 9)",
+                   "INSERT INTO property VALUES ('', NULL, 2, 2, 1e300, -0.5, 0)"});
 }
 
 } // namespace
@@ -184,11 +189,11 @@ private slots:
             for (PriceBasis basis : {PriceBasis::ByFirstPart, PriceBasis::BySecondPart, PriceBasis::ByExpert}) {
                 board.Show(variant, basis);
                 for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
-                    QCOMPARE(rowsOf(board.Section(grid).rows()), sectionRead(file, grid, variant, basis));
+                    QCOMPARE(rowsOf(board.Section(grid).rows().items()), sectionRead(file, grid, variant, basis));
                     QCOMPARE(board.Section(grid).selection(), PropertySelection::Section(grid, variant, basis));
                 }
             }
-        QCOMPARE(board.Section(Grid::Centre).rowCount(), 4); // b, f, g, l: one wish unset
+        QCOMPARE(board.Section(Grid::Centre).rowCount(), 5); // b, f, g, l and the nameless one: one wish unset
     }
 
     // A move puts the moved row in its place in each section, as the views see it: rows come
@@ -211,7 +216,7 @@ private slots:
                 for (Grid target : {Grid::First, Grid::Second, Grid::Centre, Grid::First}) {
                     board.Move(rowid.toLongLong(), target);
                     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
-                        QVERIFY2(rowsOf(board.Section(grid).rows()) == sectionRead(file, grid, variant, PriceBasis::ByExpert),
+                        QVERIFY2(rowsOf(board.Section(grid).rows().items()) == sectionRead(file, grid, variant, PriceBasis::ByExpert),
                                  qPrintable(QStringLiteral("step %1, grid %2").arg(step).arg(int(grid))));
                     ++step;
                 }
