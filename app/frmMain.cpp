@@ -17,6 +17,7 @@
 #include "dialogs/uDialogFactory.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uIcons.h"
+#include "dialogs/uWrapLabel.h"
 #include "dialogs/uPrompts.h"
 #include "dialogs/uRadioGroup.h"
 #include "dialogs/uUndoHistory.h"
@@ -367,9 +368,7 @@ QWidget *TMainFrm::buildBoard()
         boxLayout->setContentsMargins(6, 2, 6, 2);
         boxLayout->setSpacing(1);
         for (QLabel **label : labels) {
-            *label = new QLabel(box);
-            (*label)->setTextFormat(Qt::PlainText);
-            (*label)->setWordWrap(true);
+            *label = new TWrapLabel(box);
             boxLayout->addWidget(*label);
         }
         boxLayout->addStretch(1);

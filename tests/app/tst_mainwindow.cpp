@@ -519,6 +519,50 @@ private slots:
         Settings.Currency = "USD";
     }
 
+    // A total that needs another line makes the panel taller rather than being clipped, and
+    // the panel is as low as before once the texts are short again. A label knows the height
+    // its text needs also after the font changed.
+    void totalsWrapAndUnwrap()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.window.resize(760, 560);
+        m.show();
+        const QString small = freshCalculation("small.dop", {{"Car", 1, 1, 1, 1, 1}});
+        const QString large = freshCalculation("large.dop", {{"Car", 1, 1, 123456789012.25, 1, 1}, {"Boat", 2, 2, 1, 1, 1}});
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        m.window.OpenCalculation(small);
+        settle();
+        const int low = m.window.lblSurchargeFirstPart->height(), panel = m.window.bottomPnl->height();
+        m.window.OpenCalculation(large);
+        settle();
+        const QLabel *surcharge = m.window.lblSurchargeFirstPart;
+        QVERIFY2(surcharge->height() >= surcharge->heightForWidth(surcharge->width()),
+                 qPrintable(QString("%1 < %2").arg(surcharge->height()).arg(surcharge->heightForWidth(surcharge->width()))));
+        QVERIFY(surcharge->heightForWidth(surcharge->width()) > low);
+        m.window.OpenCalculation(small);
+        settle();
+        QCOMPARE(m.window.lblSurchargeFirstPart->height(), low);
+        QCOMPARE(m.window.bottomPnl->height(), panel);
+
+        m.window.OpenCalculation(large);
+        settle();
+        const int width = surcharge->width(), before = surcharge->heightForWidth(width);
+        QFont larger = m.window.font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        m.window.setFont(larger);
+        settle();
+        QVERIFY(surcharge->heightForWidth(width) > before);
+        // What a plain wrapping label of the same text and font needs at that width.
+        QLabel plain(surcharge->text());
+        plain.setFont(surcharge->font());
+        plain.setWordWrap(true);
+        QCOMPARE(surcharge->heightForWidth(width), plain.heightForWidth(width));
+    }
+
     // A stored valuation that is no amount is marked in the grid and in what the documents
     // take, coloured like a missing one, and left out of the sums, which say so.
     void invalidValuationsAreMarkedAndLeftOut()
