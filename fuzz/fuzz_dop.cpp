@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         (void)board.Payment();
         if (!board.Section(Grid::Centre).rows().empty())
-            board.Move(board.Section(Grid::Centre).rows().front().rowid, Grid::First);
+            board.Move(board.Section(Grid::Centre).rows().rowid(0), Grid::First);
         PropertyItem item;
         item.Description = QStringLiteral("fuzz");
         dm.insertProperty(item);
