@@ -63,7 +63,6 @@ public:
         m_rows.reserve(rows);
         m_texts.reserve(textBytes);
     }
-    void push_back(const PropertyItem &item) { insert(m_rows.size(), item); }
     // A row whose texts come as the file stores them (nothing for NULL); the item's own
     // texts are not read.
     void append(const PropertyItem &numbers, std::optional<std::string_view> id,
