@@ -149,6 +149,9 @@ signals:
     void itemDropped(Grid source, ItemKey item);
 
 private:
+    // Who made a drag: this process and the calculation read (see uMime.h).
+    QByteArray dragOrigin() const;
+
     sql::Database &m_db;
     PropertySelection m_selection;
     bool m_open = false;
