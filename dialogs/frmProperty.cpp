@@ -4,6 +4,7 @@
 #include "dialogs/uCommand.h"
 #include "dialogs/uIcons.h"
 #include "dialogs/uPrompts.h"
+#include "dialogs/uTextLimit.h"
 
 #include "config/uConfig.h"
 #include "config/uErrors.h"
@@ -111,7 +112,7 @@ void TpropertyFrm::build()
 
     lblName = new QLabel(QStringLiteral("Наименование:"), this);
     DBEdit1 = new QLineEdit(this);
-    DBEdit1->setMaxLength(255);
+    LimitTyping(DBEdit1, 255);
     lblPriceing = new QLabel(QStringLiteral("Стоимость, в которую оценили супруг и супруга это имущество"), this);
     lblPriceing->setWordWrap(true);
     lblPriceByFirstPart = new QLabel(QStringLiteral("Супруг:"), this);
@@ -205,7 +206,7 @@ void TpropertyFrm::ApplyInterfaceTexts()
 
 void TpropertyFrm::showItem()
 {
-    DBEdit1->setText(m_item.Description);
+    ShowStoredText(DBEdit1, m_item.Description);
     const std::pair<QLineEdit *, PropertyFields> valuations[] = {
         {DBEdit2, fieldPriceByFirstPart}, {DBEdit3, fieldPriceBySecondPart}, {DBEdit4, fieldPriceByExpert}};
     DBEdit2->setText(valuationText(m_item.PriceByFirstPart));

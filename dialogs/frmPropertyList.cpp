@@ -7,6 +7,7 @@
 #include "dialogs/uGridView.h"
 #include "dialogs/uIcons.h"
 #include "dialogs/uPrompts.h"
+#include "dialogs/uTextLimit.h"
 
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
@@ -97,7 +98,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     DBSecondPart = new QLineEdit(gb);
     DBSecondAddress = new QLineEdit(gb);
     for (QLineEdit *edit : {DBFirstPart, DBFirstAddress, DBSecondPart, DBSecondAddress})
-        edit->setMaxLength(255);
+        LimitTyping(edit, 255);
     auto *line = new QFrame(gb);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -219,10 +220,10 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
         qProperty->open();
         qDivision->open();
         if (const auto &row = qDivision->row()) {
-            DBFirstPart->setText(row->FirstPart);
-            DBFirstAddress->setText(row->FirstAddress);
-            DBSecondPart->setText(row->SecondPart);
-            DBSecondAddress->setText(row->SecondAddress);
+            ShowStoredText(DBFirstPart, row->FirstPart);
+            ShowStoredText(DBFirstAddress, row->FirstAddress);
+            ShowStoredText(DBSecondPart, row->SecondPart);
+            ShowStoredText(DBSecondAddress, row->SecondAddress);
         }
         if (qProperty->rowCount() > 0)
             tvProperty->setCurrentIndex(tvProperty->model()->index(0, TPropertyQuery::colDescription));

@@ -143,6 +143,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, key + 100));
     }
 
+    // The 255-character limit is on what the user types: a longer text another tool or an
+    // import stored is shown whole and written back whole when left alone.
+    void longStoredTextIsKeptWhole()
+    {
+        const QString description = QString(300, u'д');
+        const QString address = QString(301, u'а');
+        const QString file = freshFile({{description, 1, std::nullopt, 100, 200, std::nullopt}});
+        execSql(file, {QStringLiteral("INSERT INTO division (ID, FirstPart, FirstAddress, SecondPart, SecondAddress) "
+                                      "VALUES ('x', 'Иванов', '%1', 'Иванова', '%1')")
+                           .arg(address)});
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyFrm editor(dm, key);
+            QCOMPARE(editor.DBEdit1->text(), description);
+            editor.DBEdit2->setText("150");
+            editor.btnOk->click();
+        }
+        QCOMPARE(queryColumn(file, "SELECT length(Description) || '|' || PriceByFirstPart FROM property"),
+                 QStringList{"300|150.0"});
+        {
+            TpropertyListFrm list(dm);
+            QCOMPARE(list.DBFirstAddress->text(), address);
+            list.btnOk->click();
+        }
+        QCOMPARE(queryColumn(file, "SELECT length(FirstAddress) || '|' || length(SecondAddress) FROM division"),
+                 QStringList{"301|301"});
+        {
+            // Typed text stops at the limit, also once a long stored text has been cleared.
+            TpropertyFrm editor(dm, key);
+            editor.DBEdit1->selectAll();
+            QTest::keyClick(editor.DBEdit1, Qt::Key_Delete);
+            QTest::keyClicks(editor.DBEdit1, QString(300, u'x'));
+            QCOMPARE(editor.DBEdit1->text(), QString(255, u'x'));
+            TpropertyListFrm list(dm);
+            list.DBSecondPart->clear();
+            QTest::keyClicks(list.DBSecondPart, QString(260, u'y'));
+            QCOMPARE(list.DBSecondPart->text().size(), 255);
+        }
+    }
+
     // A negative valuation is stored only when the user confirms it; what they decline stays
     // in its edit, to be corrected.
     void editorAsksBeforeANegativeValuation_data()
