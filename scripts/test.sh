@@ -19,6 +19,30 @@ trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"' EXIT
 echo "== tests"
 (cd "$here/build" && ctest --output-on-failure --timeout 600 "$@")
 
+# Root passes over file modes, so the tests that touch files and settings run once more as an
+# ordinary user, in folders of that user's own, wherever this tree is.
+as_user=0
+if [ "$(id -u)" -eq 0 ]; then
+  if setpriv --reuid nobody --regid nogroup --clear-groups test -x "$here/build/bin/tst_config"; then
+    as_user=1
+  else
+    echo "== warning: $here cannot be read by the user nobody, so the tests do not run again as that user" >&2
+  fi
+fi
+if ((as_user)); then
+  echo "== tests that touch files and settings, as the user nobody"
+  user_home="$(mktemp -d)"
+  chown nobody:nogroup "$user_home"
+  for t in tst_config tst_settings tst_dmcon tst_csv tst_history tst_property tst_mainwindow tst_documents; do
+    setpriv --reuid nobody --regid nogroup --clear-groups \
+      env -i PATH=/usr/bin:/bin HOME="$user_home" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+      XDG_CONFIG_HOME="$user_home/config" XDG_STATE_HOME="$user_home/state" XDG_RUNTIME_DIR="$user_home" \
+      TMPDIR="$user_home" "$here/build/bin/$t" -silent ||
+      { echo "$t failed as the user nobody"; exit 1; }
+  done
+  rm -rf "$user_home"
+fi
+
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOLMIRA_SANITIZE=ON >/dev/null
 cmake --build "$here/build-asan" --parallel "$(nproc)"
