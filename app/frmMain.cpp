@@ -20,8 +20,10 @@
 #include "dialogs/uWrapLabel.h"
 #include "dialogs/uPrompts.h"
 #include "dialogs/uRadioGroup.h"
-#include "dialogs/uUndoHistory.h"
-#include "app/uBoardTexts.h"
+#include "presentation/uBoardPresenter.h"
+#include "presentation/uBoardSectionModel.h"
+#include "presentation/uBoardTexts.h"
+#include "presentation/uUndoHistory.h"
 #include "app/uQtTranslation.h"
 
 #include <QAction>
@@ -328,16 +330,11 @@ QWidget *TMainFrm::buildBoard()
     auto *top = new QHBoxLayout(topPnl);
     top->setContentsMargins(3, 0, 3, 0);
     rgDesire = new TRadioGroup(topPnl);
-    rgDesire->setTitle(QStringLiteral("Варианты раздела имущества"));
-    rgDesire->setItems({QStringLiteral("вариант раздела, который хочет супруг"),
-                        QStringLiteral("вариант раздела, который хочет супруга")});
-    rgDesire->setItemIndex(int(DivisionVariant::FirstPartWish));
     rgPrice = new TRadioGroup(topPnl);
-    rgPrice->setTitle(QStringLiteral("Показать стоимость имущества"));
     rgPrice->setColumns(2);
-    rgPrice->setItems({QStringLiteral("которую предлагает супруг"), QStringLiteral("которую предлагает супруга"),
-                       QStringLiteral("по согласованной цене")});
-    rgPrice->setItemIndex(int(PriceBasis::ByFirstPart));
+    applySelectorTexts(false);
+    rgDesire->setItemIndex(TBoardPresenter::IndexOf(DivisionVariant::FirstPartWish));
+    rgPrice->setItemIndex(TBoardPresenter::IndexOf(PriceBasis::ByFirstPart));
     top->addWidget(rgDesire, 1);
     top->addWidget(rgPrice, 1);
     connect(rgDesire, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
@@ -388,8 +385,12 @@ QWidget *TMainFrm::buildBoard()
 void TMainFrm::setDataModule(TconDm *dm)
 {
     conDm = dm;
+    for (TGridView *grid : {tvFirstProperty, tvProperty, tvSecondProperty})
+        grid->setModel(nullptr);
+    delete m_presenter;
     delete m_board;
     m_board = new TBoard(*dm, this);
+    m_presenter = new TBoardPresenter(*dm, *m_board, this);
     connect(m_board, &TBoard::changed, this, Guarded(this, [this] { RecalculateTotals(); }));
     delete m_history;
     m_history = new TUndoHistory(*dm, this);
@@ -404,8 +405,10 @@ void TMainFrm::setDataModule(TconDm *dm)
             }));
     connect(m_history, &TUndoHistory::refused, this,
             [this](const QString &message) { prompts().message(this, message); });
-    const auto bind = [this](TGridView *grid, TPropertyQuery *query, Grid target) {
-        grid->setModel(query);
+    const auto bind = [this](TGridView *grid, Grid section) {
+        // A drop reaches the board through the grid's model: a move's own decisions are the
+        // presenter's.
+        grid->setModel(new TBoardSectionModel(*m_presenter, section, m_presenter));
         // The description takes the width the price does not need.
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         grid->horizontalHeader()->setSectionResizeMode(TPropertyQuery::colDescription, QHeaderView::Stretch);
@@ -413,16 +416,23 @@ void TMainFrm::setDataModule(TconDm *dm)
                              grid->fontMetrics().horizontalAdvance(GridNumberText(999999999.99)) + 16);
         for (int column = 0; column < TPropertyQuery::ColumnCount; ++column)
             grid->setColumnHidden(column, !TPropertyQuery::BoardColumns().contains(column));
-        connect(query, &TPropertyQuery::itemDropped, this,
-                Guarded(this, [this, target](Grid source, ItemKey item) { dropItem(target, source, item); }));
     };
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
-        bind(gridOf(grid), &m_board->Section(grid), grid);
+        bind(gridOf(grid), grid);
     connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
     // Captions of the grid columns: the design captions until a translation is applied.
     setColumnCaptions(false);
     if (Localizer.activeIndex() >= 0)
         TranslationChanged();
+}
+
+void TMainFrm::applySelectorTexts(bool translated)
+{
+    const SelectorTexts texts = BoardSelectorTexts(translated);
+    rgDesire->setTitle(texts.variantTitle);
+    rgDesire->setItems(texts.variants);
+    rgPrice->setTitle(texts.basisTitle);
+    rgPrice->setItems(texts.bases);
 }
 
 void TMainFrm::setColumnCaptions(bool translated)
@@ -434,14 +444,12 @@ void TMainFrm::setColumnCaptions(bool translated)
 
 void TMainFrm::updatePartNames()
 {
-    const auto &row = m_board ? m_board->Parties() : std::nullopt;
-    txtFirstPart->setText(row ? ShortText(row->FirstPart) : QString());
-    txtSecondPart->setText(row ? ShortText(row->SecondPart) : QString());
-    // The moves name where the item goes: the party, or the fixed wish text without a name.
-    const QString first = row ? ShortText(row->FirstPart, 60) : QString();
-    const QString second = row ? ShortText(row->SecondPart, 60) : QString();
-    aMoveToFirstPart->setText(first.trimmed().isEmpty() ? Text("sWishFirstPart") : first);
-    aMoveToSecondPart->setText(second.trimmed().isEmpty() ? Text("sWishSecondPart") : second);
+    if (!m_presenter)
+        return;
+    txtFirstPart->setText(m_presenter->PartyName(Grid::First));
+    txtSecondPart->setText(m_presenter->PartyName(Grid::Second));
+    aMoveToFirstPart->setText(m_presenter->MoveText(Grid::First));
+    aMoveToSecondPart->setText(m_presenter->MoveText(Grid::Second));
 }
 
 void TMainFrm::updateUndoActions()
@@ -468,7 +476,7 @@ void TMainFrm::updateCaption()
     setWindowFilePath(open ? m_curFilePath : QString());
 }
 
-bool TMainFrm::editable() const { return conDm && conDm->connected() && !conDm->readOnly(); }
+bool TMainFrm::editable() const { return m_presenter && m_presenter->Editable(); }
 
 TGridView *TMainFrm::gridOf(Grid grid) const
 {
@@ -491,9 +499,9 @@ void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
     for (Grid g : {Grid::First, Grid::Centre, Grid::Second})
         if (gridOf(g) == grid)
             source = g;
-    aMoveToFirstPart->setEnabled(editable() && AcceptsDrop(Grid::First, source));
-    aMoveToSecondPart->setEnabled(editable() && AcceptsDrop(Grid::Second, source));
-    aMoveToUnallocated->setEnabled(editable() && AcceptsDrop(Grid::Centre, source));
+    aMoveToFirstPart->setEnabled(m_presenter->CanMove(source, Grid::First));
+    aMoveToSecondPart->setEnabled(m_presenter->CanMove(source, Grid::Second));
+    aMoveToUnallocated->setEnabled(m_presenter->CanMove(source, Grid::Centre));
     QMenu menu(this);
     menu.addActions({aMoveToFirstPart, aMoveToUnallocated, aMoveToSecondPart});
     m_menuGrid = grid;
@@ -589,11 +597,8 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     const bool changes = enabled && editable();
     for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated})
         a->setEnabled(changes);
-    for (TGridView *grid : {tvFirstProperty, tvProperty, tvSecondProperty}) {
-        grid->setDragEnabled(changes);
-        grid->setAcceptDrops(changes);
-    }
-    sbReadOnly->setVisible(enabled && conDm && conDm->readOnly());
+    // The grids' models refuse drags and drops while nothing can change.
+    sbReadOnly->setVisible(enabled && m_presenter && m_presenter->ReadOnly());
 }
 
 // ---- File commands
@@ -696,40 +701,23 @@ void TMainFrm::aExitExecute() { close(); }
 
 // ---- The board
 
-DivisionVariant TMainFrm::chosenVariant() const
-{
-    return rgDesire->itemIndex() == int(DivisionVariant::SecondPartWish) ? DivisionVariant::SecondPartWish
-                                                                          : DivisionVariant::FirstPartWish;
-}
+DivisionVariant TMainFrm::chosenVariant() const { return TBoardPresenter::VariantAt(rgDesire->itemIndex()); }
 
-PriceBasis TMainFrm::chosenBasis() const
-{
-    switch (rgPrice->itemIndex()) {
-    case int(PriceBasis::BySecondPart): return PriceBasis::BySecondPart;
-    case int(PriceBasis::ByExpert): return PriceBasis::ByExpert;
-    default: return PriceBasis::ByFirstPart;
-    }
-}
+PriceBasis TMainFrm::chosenBasis() const { return TBoardPresenter::BasisAt(rgPrice->itemIndex()); }
 
 void TMainFrm::filterClick()
 {
-    if (!m_board)
+    if (!m_presenter)
         return;
     BusyCursor busy;
-    m_board->Show(chosenVariant(), chosenBasis());
+    m_presenter->Select(rgDesire->itemIndex(), rgPrice->itemIndex());
 }
 
 void TMainFrm::RecalculateTotals()
 {
     if (!m_board || !m_board->isOpen())
         return;
-    const TotalsCaptions captions{GetInterfaceText(QStringLiteral("sPropertyCount")),
-                                  GetInterfaceText(QStringLiteral("sPropertyPrice")),
-                                  GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
-                                  GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart"))};
-    const TotalsTexts texts = BuildTotalsTexts(m_board->Total(Grid::First), m_board->Total(Grid::Centre),
-                                               m_board->Total(Grid::Second), captions, Settings.Currency, QLocale(),
-                                               Settings.Amounts == 1 ? AmountStyle::Grouped : AmountStyle::AsEntered);
+    const TotalsTexts texts = m_presenter->Totals();
     lblCountFirstPart->setText(texts.countFirst);
     lblPriceFirstPart->setText(texts.priceFirst);
     lblCountSecondPart->setText(texts.countSecond);
@@ -742,9 +730,8 @@ void TMainFrm::RecalculateTotals()
 
 void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)
 {
-    if (!editable() || !AcceptsDrop(target, source) || item < 0)
-        return;
-    m_board->Move(item, target);
+    if (m_presenter)
+        m_presenter->Move(source, item, target);
 }
 
 void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
@@ -923,10 +910,7 @@ void TMainFrm::TranslationChanged()
     aExportDivision->setText(text("sMiExportCalc"));
     aClose->setText(text("sMiClose"));
     aExit->setText(text("sMiExit"));
-    rgDesire->setTitle(text("sRgDesire"));
-    rgDesire->setItems({text("sRgDesireFirstPart"), text("sRgDesireSecondPart")});
-    rgPrice->setTitle(text("sRgPrice"));
-    rgPrice->setItems({text("sRgPriceFirstPart"), text("sRgPriceSecondPart"), text("sRgPriceExpert")});
+    applySelectorTexts(true);
     aMoveToUnallocated->setText(text("sLblUnallocated"));
     aOpenCurCalculationDir->setText(text("sMiOpenCalcFolder"));
     miRecent->setTitle(text("sMiRecent"));

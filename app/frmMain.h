@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class TBoard;
+class TBoardPresenter;
 class TconDm;
 class TGridView;
 class TPropertyQuery;
@@ -34,6 +35,8 @@ public:
     TconDm *dataModule() const { return conDm; }
     // The board the window shows; null until the data module is bound.
     TBoard *board() const { return m_board; }
+    // What the window decides about the board; null until the data module is bound.
+    TBoardPresenter *presenter() const { return m_presenter; }
     // The changes to the open calculation that can be taken back; null until the data module is bound.
     TUndoHistory *history() const { return m_history; }
 
@@ -78,7 +81,7 @@ public:
     void ApplyIniSettings();
     void TranslationChanged() override;
 
-    // Moves an item by a drop of a row of grid `source` on grid `target`.
+    // Moves an item shown in grid `source` to grid `target`, as a drop does.
     void dropItem(Grid target, Grid source, ItemKey item);
     // Moves the current row of the grid that has the focus (or whose context menu is open) to
     // `target`, by the same path as a drop.
@@ -140,6 +143,7 @@ private:
     // The folder file dialogs start in: the last calculation's, or the home folder.
     QString dialogFolder() const;
     void setColumnCaptions(bool translated);
+    void applySelectorTexts(bool translated);
     // Makes the claim with what the board shows: parties by the variant, items by the price basis.
     using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &);
     void createClaim(ClaimMaker make);
@@ -149,6 +153,7 @@ private:
 
     TconDm *conDm = nullptr;
     TBoard *m_board = nullptr;
+    TBoardPresenter *m_presenter = nullptr;
     TUndoHistory *m_history = nullptr;
     QString m_curFilePath;
     QStringList m_arguments;

@@ -1,6 +1,6 @@
 #include "app/uCommandLine.h"
 
-#include "app/uBoardTexts.h"
+#include "presentation/uBoardTexts.h"
 
 #include "config/uConfig.h"
 #include "config/uErrors.h"

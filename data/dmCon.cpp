@@ -31,9 +31,6 @@ TconDm::TconDm(QObject *parent)
       m_divisionQ(new TDivisionQuery(m_db, this)),
       m_qExport(new TPropertyQuery(m_db, PropertySelection::Everything(), this))
 {
-    m_firstPropertyQ->setGrid(Grid::First);
-    m_propertyQ->setGrid(Grid::Centre);
-    m_secondPropertyQ->setGrid(Grid::Second);
 }
 
 TconDm::~TconDm() { close(); }

@@ -4,12 +4,8 @@
 
 #include "data/dmCon.h"
 #include "data/uAmount.h"
-#include "data/uMime.h"
 #include "data/uSqlite.h"
 
-#include <QCoreApplication>
-#include <QMimeData>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -371,80 +367,7 @@ bool TPropertyQuery::setHeaderData(int section, Qt::Orientation orientation, con
     return true;
 }
 
-Qt::ItemFlags TPropertyQuery::flags(const QModelIndex &index) const
+Qt::ItemFlags TPropertyQuery::flags(const QModelIndex &) const
 {
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (m_grid)
-        f |= Qt::ItemIsDragEnabled;
-    if (!index.isValid() && m_grid)
-        f |= Qt::ItemIsDropEnabled;
-    return f;
-}
-
-QStringList TPropertyQuery::mimeTypes() const { return {QLatin1String(PropertyRowMimeType)}; }
-
-QByteArray TPropertyQuery::dragOrigin() const
-{
-    // The process (its id and a token drawn once, since a process id is reused and may repeat
-    // across sandboxes) and the calculation the rows were read from: a drop is taken only from
-    // a drag that started in this program on the same file, never from another window.
-    static const QByteArray processToken = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + processToken + '\n' + m_db.path().toUtf8();
-}
-
-QMimeData *TPropertyQuery::mimeData(const QModelIndexList &indexes) const
-{
-    if (!m_grid || indexes.isEmpty())
-        return nullptr;
-    const std::optional<PropertyItem> item = rowAt(indexes.first().row());
-    if (!item)
-        return nullptr;
-    auto *mime = new QMimeData;
-    mime->setData(QLatin1String(PropertyRowMimeType),
-                  QByteArray::number(int(*m_grid)) + '\n' + QByteArray::number(item->rowid) + '\n' + dragOrigin());
-    return mime;
-}
-
-namespace {
-
-struct DraggedRow {
-    Grid source;
-    ItemKey item;
-    QByteArray origin;
-};
-
-std::optional<DraggedRow> decodeDrag(const QMimeData *data)
-{
-    if (!data || !data->hasFormat(QLatin1String(PropertyRowMimeType)))
-        return std::nullopt;
-    const QByteArray payload = data->data(QLatin1String(PropertyRowMimeType));
-    const int first = payload.indexOf('\n');
-    const int second = first < 0 ? -1 : payload.indexOf('\n', first + 1);
-    if (second < 0)
-        return std::nullopt;
-    bool ok = false, keyOk = false;
-    const int grid = payload.left(first).toInt(&ok);
-    const ItemKey item = payload.mid(first + 1, second - first - 1).toLongLong(&keyOk);
-    if (!ok || !keyOk || grid < int(Grid::First) || grid > int(Grid::Second))
-        return std::nullopt;
-    return DraggedRow{Grid(grid), item, payload.mid(second + 1)};
-}
-
-} // namespace
-
-bool TPropertyQuery::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
-{
-    const auto drag = decodeDrag(data);
-    return m_grid && drag && drag->origin == dragOrigin() && AcceptsDrop(*m_grid, drag->source);
-}
-
-bool TPropertyQuery::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                                  const QModelIndex &parent)
-{
-    if (!canDropMimeData(data, action, row, column, parent))
-        return false;
-    const auto drag = decodeDrag(data);
-    emit itemDropped(drag->source, drag->item);
-    // The item is not moved by the view: the datasets are re-run from the file instead.
-    return false;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }

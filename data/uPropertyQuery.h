@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QMimeData;
 class TconDm;
 
 namespace sql {
@@ -121,11 +120,8 @@ public:
     const PropertyRows &rows() const { return m_rows; }
     std::optional<PropertyItem> rowAt(int row) const;
 
-    // Board grids take part in drag and drop; a dataset that feeds no grid takes none.
-    void setGrid(std::optional<Grid> grid) { m_grid = grid; }
     // How the three valuation columns are written (the price column keeps the grid's format).
     void setAmountStyle(AmountStyle style) { m_amountStyle = style; }
-    std::optional<Grid> grid() const { return m_grid; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -135,28 +131,12 @@ public:
                        int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    QStringList mimeTypes() const override;
-    QMimeData *mimeData(const QModelIndexList &indexes) const override;
-    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
-    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
-    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                         const QModelIndex &parent) const override;
-    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                      const QModelIndex &parent) override;
-
-signals:
-    // A row of grid `source` was dropped on this dataset's grid.
-    void itemDropped(Grid source, ItemKey item);
 
 private:
-    // Who made a drag: this process and the calculation read (see uMime.h).
-    QByteArray dragOrigin() const;
-
     sql::Database &m_db;
     PropertySelection m_selection;
     bool m_open = false;
     PropertyRows m_rows;
-    std::optional<Grid> m_grid;
     AmountStyle m_amountStyle = AmountStyle::AsEntered;
     QString m_headers[ColumnCount];
 };

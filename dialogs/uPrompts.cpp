@@ -35,11 +35,6 @@ QString runFileDialog(QFileDialog &dialog)
 
 Prompts &prompts() { return *current; }
 
-QString ShortText(const QString &text, qsizetype limit)
-{
-    return text.size() <= limit ? text : text.left(limit) + QChar(0x2026);
-}
-
 void setPrompts(Prompts *replacement) { current = replacement ? replacement : &realPrompts; }
 
 QString QtFileFilter(const QString &filter)

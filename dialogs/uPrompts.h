@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/uBoardTexts.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -39,10 +41,6 @@ void OpenFolder(QWidget *parent, const QString &folder);
 // Asks where to save a document the program writes itself; a file already there is replaced
 // only when the user says so. Empty when the user cancels.
 QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix);
-
-// A text cut to `limit` characters with an ellipsis, for labels: a name of megabytes made
-// elsewhere must not stall the window while it is laid out.
-QString ShortText(const QString &text, qsizetype limit = 300);
 
 // "Name|*.ext|Other|*.x" -> "Name (*.ext);;Other (*.x)"
 QString QtFileFilter(const QString &filter);

@@ -4,7 +4,7 @@
 #include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "data/uPropertyQuery.h"
-#include "data/uMime.h"
+#include "presentation/uMime.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/uGridView.h"
@@ -644,8 +644,11 @@ private slots:
         QVERIFY(m.window.sbReadOnly->text().startsWith("Только чтение: "));
         for (QAction *a : {m.window.aMoveToFirstPart, m.window.aMoveToSecondPart, m.window.aMoveToUnallocated})
             QVERIFY(!a->isEnabled());
-        for (TGridView *grid : {m.window.tvFirstProperty, m.window.tvProperty, m.window.tvSecondProperty})
-            QVERIFY(!grid->dragEnabled() && !grid->acceptDrops());
+        for (TGridView *grid : {m.window.tvFirstProperty, m.window.tvProperty, m.window.tvSecondProperty}) {
+            QVERIFY(!(grid->model()->flags({}) & Qt::ItemIsDropEnabled));
+            for (int row = 0; row < grid->model()->rowCount(); ++row)
+                QVERIFY(!(grid->model()->flags(grid->model()->index(row, 0)) & Qt::ItemIsDragEnabled));
+        }
         for (QAction *a : {m.window.aSaveAs, m.window.aCreateClaim, m.window.aExportDivision, m.window.aOpenPropertyList})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         m.window.dropItem(Grid::First, Grid::Centre, key); // what a drop would do: nothing
@@ -676,7 +679,8 @@ private slots:
         QVERIFY(!m.dm.readOnly());
         QCOMPARE(m.window.windowHandle()->title(), QFileInfo(copy).fileName());
         QVERIFY(!m.window.sbReadOnly->isVisible());
-        QVERIFY(m.window.aMoveToFirstPart->isEnabled() && m.window.tvProperty->dragEnabled());
+        QVERIFY(m.window.aMoveToFirstPart->isEnabled());
+        QVERIFY(m.window.tvProperty->model()->flags(m.window.tvProperty->model()->index(0, 0)) & Qt::ItemIsDragEnabled);
         m.window.dropItem(Grid::First, Grid::Centre, queryColumn(copy, "SELECT rowid FROM property").value(0).toLongLong());
         QCOMPARE(queryColumn(copy, "SELECT ToByFirstPart FROM property"), QStringList{"1"});
         QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
@@ -684,7 +688,7 @@ private slots:
 
     void drops_data()
     {
-        QTest::addColumn<QString>("how"); // a drop, the row's context menu, or a shortcut
+        QTest::addColumn<QString>("how"); // the row's context menu, or a shortcut
         QTest::addColumn<int>("variant");
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("target");
@@ -709,13 +713,15 @@ private slots:
             {"wife: wife to husband", 1, Grid::Second, Grid::First, "2/1"},
             {"wife: onto itself refused", 1, Grid::Centre, Grid::Centre, "NULL/NULL"},
         };
-        for (const char *how : {"drop", "menu", "shortcut"})
+        // Drops are the presenter's: its tests take them, and a drag through the grids below.
+        for (const char *how : {"menu", "shortcut"})
             for (const Case &c : cases)
                 QTest::newRow(qPrintable(QString("%1: %2").arg(how, c.name)))
                     << QString(how) << c.variant << int(c.source) << int(c.target) << QString(c.codes);
     }
 
-    // The three ways of moving an item take one path: the same rules, write and refresh.
+    // The menu and the keys move an item by the same path as a drop: the same rules, write
+    // and refresh.
     void drops()
     {
         QFETCH(QString, how);
@@ -747,13 +753,7 @@ private slots:
         int row = 0;
         while (from->model()->index(row, TPropertyQuery::colDescription).data().toString() != dragged)
             ++row;
-        QAbstractItemModel *to = gridOf(target)->model();
-        if (how == "drop") {
-            std::unique_ptr<QMimeData> mime(from->model()->mimeData({from->model()->index(row, 1)}));
-            const bool accepted = to->canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
-            QCOMPARE(accepted, source != target);
-            to->dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
-        } else {
+        {
             QAction *move = target == int(Grid::First)    ? m.window.aMoveToFirstPart
                             : target == int(Grid::Second) ? m.window.aMoveToSecondPart
                                                           : m.window.aMoveToUnallocated;

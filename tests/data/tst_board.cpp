@@ -2,17 +2,14 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
-#include "data/uMime.h"
 #include "data/uPropertyQuery.h"
 #include "data/uSqlite.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <memory>
 
@@ -226,67 +223,6 @@ private slots:
             for (const auto &spy : resets)
                 QCOMPARE(spy->count(), 0);
         }
-    }
-
-    // A grid takes a row only from a drag that started on another grid of this board: not
-    // from another calculation open in this program, nor from another process, nor from
-    // anything that is not a row of ours.
-    void dropOrigin_data()
-    {
-        QTest::addColumn<QString>("from"); // how the drag data is made
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("this board's centre") << "centre" << true;
-        QTest::newRow("the same grid") << "same grid" << false;
-        QTest::newRow("another calculation, same rowid") << "other file" << false;
-        QTest::newRow("another process") << "other process" << false;
-        QTest::newRow("an older drag format") << "grid and rowid only" << false;
-        QTest::newRow("plain text") << "text" << false;
-    }
-
-    void dropOrigin()
-    {
-        QFETCH(QString, from);
-        const QString fileA = m_dir.filePath(QStringLiteral("origin-a-%1.dop").arg(QTest::currentDataTag()));
-        const QString fileB = m_dir.filePath(QStringLiteral("origin-b-%1.dop").arg(QTest::currentDataTag()));
-        makeCalculation(fileA, {{"A item one", {}, {}, 100, 100, 100}});
-        makeCalculation(fileB, {{"B item one", {}, {}, 100, 100, 100}});
-        TconDm dmA, dmB;
-        TBoard a(dmA), b(dmB);
-        QVERIFY(a.Open(fileA, TBoard::Access::Edit));
-        QVERIFY(b.Open(fileB, TBoard::Access::Edit));
-        a.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        b.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        const auto dragOf = [](TPropertyQuery &section) {
-            return std::unique_ptr<QMimeData>(section.mimeData({section.index(0, TPropertyQuery::colDescription)}));
-        };
-        std::unique_ptr<QMimeData> mime;
-        if (from == "centre" || from == "grid and rowid only" || from == "other process") {
-            mime = dragOf(a.Section(Grid::Centre));
-            QVERIFY(mime);
-            QList<QByteArray> lines = mime->data(PropertyRowMimeType).split('\n');
-            if (from == "grid and rowid only")
-                mime->setData(PropertyRowMimeType, lines[0] + '\n' + lines[1]);
-            if (from == "other process") {
-                lines[2] = QByteArray::number(lines[2].toLongLong() + 1);
-                lines[3] = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-                mime->setData(PropertyRowMimeType, lines.join('\n'));
-            }
-        } else if (from == "same grid") {
-            a.Move(1, Grid::First);
-            mime = dragOf(a.Section(Grid::First));
-        } else if (from == "other file") {
-            mime = dragOf(b.Section(Grid::Centre));
-        } else {
-            mime = std::make_unique<QMimeData>();
-            mime->setText("1");
-        }
-        QVERIFY(mime);
-        TPropertyQuery &target = a.Section(Grid::First);
-        QSignalSpy dropped(&target, &TPropertyQuery::itemDropped);
-        QFETCH(bool, accepted);
-        QCOMPARE(target.canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {}), accepted);
-        target.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
-        QCOMPARE(dropped.count(), accepted ? 1 : 0);
     }
 
     // Another program's change since the sections were read shows after the next move too:

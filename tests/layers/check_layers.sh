@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Each folder of the program includes only from itself and the layers below it, so that the
 # layers stay what the build says they are: config at the bottom; the calculation (data) and
-# office automation beside each other over it; the documents over both; the dialogs over the
-# documents; the window and the command line (app) on top. padeg stands alone.
+# office automation beside each other over it; the documents over both; the presentation
+# (what the window decides, without widgets) over the documents; the dialogs over it; the
+# window and the command line (app) on top. padeg stands alone.
 # Usage: check_layers.sh <source dir>
 set -euo pipefail
 root="$(cd "$1" && pwd)"
@@ -11,8 +12,9 @@ declare -A allowed=(
   [data]="config data"
   [office]="config office"
   [documents]="config data office documents"
-  [dialogs]="config data documents dialogs"
-  [app]="config data office documents dialogs app"
+  [presentation]="config data documents presentation"
+  [dialogs]="config data documents presentation dialogs"
+  [app]="config data office documents presentation dialogs app"
   [padeg]="padeg"
 )
 failures=0

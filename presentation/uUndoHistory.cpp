@@ -1,8 +1,8 @@
-#include "dialogs/uUndoHistory.h"
+#include "presentation/uUndoHistory.h"
 
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
-#include "dialogs/uPrompts.h"
+#include "presentation/uBoardTexts.h"
 
 #include <QUndoCommand>
 

@@ -1,0 +1,322 @@
+#include "config/uConfig.h"
+#include "data/dmCon.h"
+#include "data/uBoard.h"
+#include "data/uHistory.h"
+#include "data/uPropertyQuery.h"
+#include "presentation/uBoardPresenter.h"
+#include "presentation/uBoardSectionModel.h"
+#include "presentation/uBoardTexts.h"
+#include "presentation/uMime.h"
+#include "presentation/uUndoHistory.h"
+#include "testlib/calculation.h"
+#include "testlib/permissions.h"
+#include "testlib/testmain.h"
+
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QUuid>
+
+#include <memory>
+
+using namespace testlib;
+
+Q_DECLARE_METATYPE(Grid)
+
+namespace {
+
+// A calculation open on a board with its presenter and the three grids' models, as the
+// window binds them.
+struct Shown {
+    TconDm dm;
+    TBoard board{dm};
+    TBoardPresenter presenter{dm, board};
+    TBoardSectionModel first{presenter, Grid::First}, centre{presenter, Grid::Centre}, second{presenter, Grid::Second};
+
+    Shown(const QString &file, DivisionVariant variant = DivisionVariant::FirstPartWish)
+    {
+        if (!board.Open(file, TBoard::Access::Edit))
+            qFatal("not a calculation");
+        board.Show(variant, PriceBasis::ByFirstPart);
+    }
+    TBoardSectionModel &model(Grid grid) { return grid == Grid::First ? first : grid == Grid::Second ? second : centre; }
+    int rowOf(Grid grid, const QString &description)
+    {
+        for (int row = 0; row < model(grid).rowCount(); ++row)
+            if (model(grid).index(row, TPropertyQuery::colDescription).data().toString() == description)
+                return row;
+        return -1;
+    }
+    std::unique_ptr<QMimeData> drag(Grid grid, int row)
+    {
+        return std::unique_ptr<QMimeData>(model(grid).mimeData({model(grid).index(row, TPropertyQuery::colDescription)}));
+    }
+};
+
+QString codesOf(const QString &file, const QString &description)
+{
+    return queryColumn(file, QStringLiteral("SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM property "
+                                            "WHERE Description = '%1'")
+                                 .arg(description))
+        .value(0);
+}
+
+} // namespace
+
+class TestBoardPresenter : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name) { return m_dir.filePath(name + QStringLiteral("-%1.dop").arg(QTest::currentDataTag())); }
+
+private slots:
+    // A drop and a move from a menu or a key take one path: the same rules and the same write.
+    void moves_data()
+    {
+        QTest::addColumn<QString>("how"); // a drop of the grid's drag data, or a move by the presenter
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<Grid>("source");
+        QTest::addColumn<Grid>("target");
+        QTest::addColumn<QString>("codes"); // ToByFirstPart/ToBySecondPart after the move
+        // The moved item starts with the codes of its row: "centre" -/-, "first" 1/-, "second"
+        // 2/2 under the husband's variant; the wife's variant uses the mirrored items.
+        struct Case {
+            const char *name;
+            int variant;
+            Grid source, target;
+            const char *codes;
+        };
+        const Case cases[] = {
+            {"husband: centre to wife", 0, Grid::Centre, Grid::Second, "2/NULL"},
+            {"husband: centre to husband", 0, Grid::Centre, Grid::First, "1/NULL"},
+            {"husband: husband to centre", 0, Grid::First, Grid::Centre, "NULL/NULL"},
+            {"husband: husband to wife", 0, Grid::First, Grid::Second, "2/NULL"},
+            {"husband: wife to husband", 0, Grid::Second, Grid::First, "1/2"},
+            {"husband: onto itself refused", 0, Grid::First, Grid::First, "1/NULL"},
+            {"wife: husband to centre", 1, Grid::First, Grid::Centre, "NULL/NULL"},
+            {"wife: centre to wife", 1, Grid::Centre, Grid::Second, "NULL/2"},
+            {"wife: wife to husband", 1, Grid::Second, Grid::First, "2/1"},
+            {"wife: onto itself refused", 1, Grid::Centre, Grid::Centre, "NULL/NULL"},
+        };
+        for (const char *how : {"drop", "move"})
+            for (const Case &c : cases)
+                QTest::newRow(qPrintable(QString("%1: %2").arg(how, c.name)))
+                    << QString(how) << c.variant << c.source << c.target << QString(c.codes);
+    }
+
+    void moves()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, variant);
+        QFETCH(Grid, source);
+        QFETCH(Grid, target);
+        const QString calc = file("moves");
+        const OptInt none;
+        if (variant == int(DivisionVariant::SecondPartWish))
+            makeCalculation(calc, {{"centre", none, none, 1, 1, 1}, {"first", none, 1, 10, 10, 10}, {"second", 2, 2, 100, 100, 100}});
+        else
+            makeCalculation(calc, {{"centre", none, none, 1, 1, 1}, {"first", 1, none, 10, 10, 10}, {"second", 2, 2, 100, 100, 100}});
+        Shown shown(calc, DivisionVariant(variant));
+        const QString dragged = source == Grid::First ? "first" : source == Grid::Second ? "second" : "centre";
+        const int row = shown.rowOf(source, dragged);
+        QVERIFY(row >= 0);
+        QCOMPARE(shown.presenter.CanMove(source, target), source != target);
+        if (how == "drop") {
+            const auto mime = shown.drag(source, row);
+            QVERIFY(mime);
+            QCOMPARE(shown.model(target).canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {}), source != target);
+            QVERIFY(!shown.model(target).dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {})); // the view removes nothing
+        } else {
+            shown.presenter.Move(source, shown.board.Section(source).rows().rowid(size_t(row)), target);
+        }
+        QTEST(codesOf(calc, dragged), "codes");
+        // The models show the file at once.
+        for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+            QCOMPARE(shown.model(grid).rowCount(), shown.board.Total(grid).count);
+    }
+
+    // A grid takes a row only from a drag that started on another grid of this board: not
+    // from another calculation open in this program, nor from another process, nor from
+    // anything that is not a row of ours.
+    void dropOrigin_data()
+    {
+        QTest::addColumn<QString>("from"); // how the drag data is made
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("this board's centre") << "centre" << true;
+        QTest::newRow("the same grid") << "same grid" << false;
+        QTest::newRow("another calculation, same rowid") << "other file" << false;
+        QTest::newRow("another process") << "other process" << false;
+        QTest::newRow("an older drag format") << "grid and rowid only" << false;
+        QTest::newRow("a forged rowid") << "forged" << false;
+        QTest::newRow("plain text") << "text" << false;
+    }
+
+    void dropOrigin()
+    {
+        QFETCH(QString, from);
+        const QString fileA = file("origin-a"), fileB = file("origin-b");
+        makeCalculation(fileA, {{"A item one", {}, {}, 100, 100, 100}});
+        makeCalculation(fileB, {{"B item one", {}, {}, 100, 100, 100}});
+        Shown a(fileA), b(fileB);
+        std::unique_ptr<QMimeData> mime;
+        if (from == "centre" || from == "grid and rowid only" || from == "other process" || from == "forged") {
+            mime = a.drag(Grid::Centre, 0);
+            QVERIFY(mime);
+            QList<QByteArray> lines = mime->data(PropertyRowMimeType).split('\n');
+            if (from == "grid and rowid only")
+                mime->setData(PropertyRowMimeType, lines[0] + '\n' + lines[1]);
+            if (from == "other process") {
+                lines[2] = QByteArray::number(lines[2].toLongLong() + 1);
+                lines[3] = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+            }
+            if (from == "forged")
+                lines[1] = "not-a-rowid";
+            if (from != "grid and rowid only" && from != "centre")
+                mime->setData(PropertyRowMimeType, lines.join('\n'));
+        } else if (from == "same grid") {
+            a.board.Move(1, Grid::First);
+            mime = a.drag(Grid::First, 0);
+        } else if (from == "other file") {
+            mime = b.drag(Grid::Centre, 0);
+        } else {
+            mime = std::make_unique<QMimeData>();
+            mime->setText("1");
+        }
+        QVERIFY(mime);
+        const QString before = codesOf(fileA, "A item one");
+        QFETCH(bool, accepted);
+        QCOMPARE(a.first.canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {}), accepted);
+        a.first.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
+        QCOMPARE(codesOf(fileA, "A item one"), accepted ? QString("1/NULL") : before);
+        QCOMPARE(codesOf(fileB, "B item one"), QString("NULL/NULL"));
+    }
+
+    // A calculation that cannot be written is shown, but nothing offers a change: no drag,
+    // no drop, no move.
+    void readOnly()
+    {
+        const QString calc = m_dir.filePath("read-only.dop");
+        makeCalculation(calc, {{"Car", {}, {}, 1, 1, 1}});
+        QVERIFY(QFile::setPermissions(calc, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(calc, QFile::ReadOwner | QFile::WriteOwner); });
+        HonourFileModes modes;
+        Shown shown(calc);
+        QVERIFY(shown.presenter.IsOpen() && shown.presenter.ReadOnly() && !shown.presenter.Editable());
+        for (Grid source : {Grid::First, Grid::Centre, Grid::Second})
+            for (Grid target : {Grid::First, Grid::Centre, Grid::Second})
+                QVERIFY(!shown.presenter.CanMove(source, target));
+        const QModelIndex row = shown.centre.index(0, TPropertyQuery::colDescription);
+        QVERIFY(!(shown.centre.flags(row) & Qt::ItemIsDragEnabled));
+        QVERIFY(!(shown.first.flags({}) & Qt::ItemIsDropEnabled));
+        const auto mime = shown.drag(Grid::Centre, 0);
+        QVERIFY(!shown.first.canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {}));
+        shown.first.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, {});
+        shown.presenter.Move(Grid::Centre, shown.board.Section(Grid::Centre).rows().rowid(0), Grid::First);
+        QCOMPARE(codesOf(calc, "Car"), QString("NULL/NULL"));
+
+        TconDm none;
+        TBoard closed(none);
+        TBoardPresenter nothing(none, closed);
+        QVERIFY(!nothing.IsOpen() && !nothing.Editable() && !nothing.ReadOnly());
+    }
+
+    // The selectors' items map to the variant and the price basis, in their order; an index
+    // no item has (nothing selected) shows the first.
+    void selectors_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("basis");
+        QTest::newRow("first item") << 0 << int(DivisionVariant::FirstPartWish) << int(PriceBasis::ByFirstPart);
+        QTest::newRow("second item") << 1 << int(DivisionVariant::SecondPartWish) << int(PriceBasis::BySecondPart);
+        QTest::newRow("third item") << 2 << int(DivisionVariant::FirstPartWish) << int(PriceBasis::ByExpert);
+        QTest::newRow("none selected") << -1 << int(DivisionVariant::FirstPartWish) << int(PriceBasis::ByFirstPart);
+    }
+
+    void selectors()
+    {
+        QFETCH(int, index);
+        QTEST(int(TBoardPresenter::VariantAt(index)), "variant");
+        QTEST(int(TBoardPresenter::BasisAt(index)), "basis");
+        if (index >= 0) {
+            QCOMPARE(TBoardPresenter::VariantAt(TBoardPresenter::IndexOf(DivisionVariant(index % 2))), DivisionVariant(index % 2));
+            QCOMPARE(TBoardPresenter::BasisAt(TBoardPresenter::IndexOf(PriceBasis(index))), PriceBasis(index));
+        }
+        const QString calc = file("selectors");
+        makeCalculation(calc, {{"Car", 1, 2, 100, 200, 300}});
+        Shown shown(calc);
+        shown.presenter.Select(index, index);
+        QTEST(int(shown.board.variant()), "variant");
+        QTEST(int(shown.board.priceBasis()), "basis");
+        QCOMPARE(BoardSelectorTexts(false).variants.size(), 2);
+        QCOMPARE(BoardSelectorTexts(true).bases.size(), 3);
+    }
+
+    // The totals in the interface language with the settings' currency and amount style, and
+    // the parties' names for the headings and the moves.
+    void totalsAndNames()
+    {
+        const QString calc = m_dir.filePath("totals.dop");
+        makeCalculation(calc, {{"Flat", 1, 1, 2000000.375, 1, 1}, {"Car", 2, 2, 500000, 1, 1}, {"Boat", {}, {}, 1, 1, 1}},
+                        QString(400, u'И'), QString());
+        const IniSettings saved = Settings;
+        const auto restore = qScopeGuard([&] { Settings = saved; });
+        Settings.Currency = QStringLiteral("руб.");
+        Settings.Amounts = 1;
+        Shown shown(calc);
+        const TotalsTexts totals = shown.presenter.Totals();
+        QCOMPARE(totals.countFirst, QString("Количество имущества (шт): 1"));
+        QCOMPARE(totals.priceFirst, QString("Стоимость имущества (руб.): 2,000,000.38"));
+        QVERIFY2(totals.surchargeFirst.endsWith(QString("750,000.19")), qPrintable(totals.surchargeFirst));
+        Settings.Amounts = 0;
+        QCOMPARE(shown.presenter.Totals().priceFirst, QString("Стоимость имущества (руб.): 2000000.375"));
+
+        QCOMPARE(shown.presenter.PartyName(Grid::First), QString(300, u'И') + QChar(0x2026));
+        QCOMPARE(shown.presenter.MoveText(Grid::First), QString(60, u'И') + QChar(0x2026));
+        QCOMPARE(shown.presenter.MoveText(Grid::Second), QString("супруге")); // no name: the wish's word
+        QCOMPARE(ShortText(QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600"), 3), QStringLiteral("ab") + QChar(0x2026));
+    }
+
+    // What the Edit menu calls each step, and the history's texts after a change.
+    void stepNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("move") << int(StepKind::Move) << "move of «Дача»";
+        QTest::newRow("add") << int(StepKind::Add) << "addition of «Дача»";
+        QTest::newRow("edit") << int(StepKind::Edit) << "edit of «Дача»";
+        QTest::newRow("delete") << int(StepKind::Delete) << "deletion of «Дача»";
+        QTest::newRow("parties") << int(StepKind::Parties) << "change of the parties";
+        QTest::newRow("case details") << int(StepKind::CaseDetails) << "change of the case details";
+        QTest::newRow("proposal") << int(StepKind::Proposal) << "proposed division";
+        QTest::newRow("import") << int(StepKind::Import) << "import";
+    }
+
+    void stepNames()
+    {
+        QFETCH(int, kind);
+        DataStep step;
+        step.kind = StepKind(kind);
+        step.subject = QStringLiteral("Дача");
+        QTEST(StepText(step), "text");
+    }
+
+    void historyTexts()
+    {
+        const QString calc = m_dir.filePath("history.dop");
+        makeCalculation(calc, {{QString(50, u'Д'), {}, {}, 1, 1, 1}});
+        Shown shown(calc);
+        TUndoHistory history(shown.dm);
+        QCOMPARE(history.undoText(), QString("Undo"));
+        shown.presenter.Move(Grid::Centre, shown.board.Section(Grid::Centre).rows().rowid(0), Grid::First);
+        QCOMPARE(history.undoText(), QStringLiteral("Undo move of «%1»").arg(QString(40, u'Д') + QChar(0x2026)));
+        history.undo();
+        QCOMPARE(codesOf(calc, QString(50, u'Д')), QString("NULL/NULL"));
+        QCOMPARE(history.redoText(), QStringLiteral("Redo move of «%1»").arg(QString(40, u'Д') + QChar(0x2026)));
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestBoardPresenter)
+#include "tst_board_presenter.moc"
