@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "app/uApplication.h"
 #include "app/uCommandLine.h"
+#include "app/uStartupProbe.h"
 
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
@@ -11,41 +12,14 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTextStream>
-#include <QTimer>
 #include <QUrl>
 
-#include <chrono>
 #include <memory>
 
 namespace {
 
-// For measuring the start-up: with this variable set, the program writes the moment its main
-// window has been shown and first painted ("shown <nanoseconds of the monotonic clock>", the
-// clock that other processes read too) and ends.
+// With this variable set, the program reports when its main window is first painted, and ends.
 constexpr auto StartupProbeVariable = "DOLMIRA_STARTUP_PROBE";
-
-class ShownProbe : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            // The window's children are painted in the same pass: the report follows it.
-            QTimer::singleShot(0, this, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                QTextStream(stdout) << "shown " << qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) << '\n';
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_painted = false;
-};
 
 int RunWindow(int &argc, char **argv)
 {

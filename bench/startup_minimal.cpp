@@ -2,39 +2,13 @@
 // "hello world" label, then writes the moment it was shown and first painted the same way the
 // program does, and ends. With --bare the window is an empty widget, which never needs a font.
 
+#include "app/uStartupProbe.h"
+
 #include <QApplication>
-#include <QEvent>
-#include <QTextStream>
-#include <QTimer>
 #include <QLabel>
 #include <QWidget>
 
 #include <memory>
-
-#include <chrono>
-
-namespace {
-
-class ShownProbe : public QObject {
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, this, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                QTextStream(stdout) << "shown " << qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) << '\n';
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_painted = false;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
