@@ -15,6 +15,7 @@
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
 #include "dialogs/uDialogFactory.h"
+#include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uIcons.h"
 #include "dialogs/uWrapLabel.h"
@@ -23,6 +24,7 @@
 #include "presentation/uBoardPresenter.h"
 #include "presentation/uBoardSectionModel.h"
 #include "presentation/uBoardTexts.h"
+#include "presentation/uFind.h"
 #include "presentation/uUndoHistory.h"
 #include "app/uQtTranslation.h"
 
@@ -237,6 +239,16 @@ void TMainFrm::buildActions()
     aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     aUndo->setEnabled(false);
     aRedo->setEnabled(false);
+    action(aFind, QStringLiteral("Найти..."), -1, QKeySequence::Find, nullptr);
+    connect(aFind, &QAction::triggered, this, [this] {
+        // The search goes on from the row the user is on.
+        if (TGridView *grid = activeGrid())
+            m_lastFoundGrid = grid;
+        findBar->open();
+    });
+    // Delete acts on a grid's row; in a text field the key keeps its own meaning.
+    action(aDeleteItem, QStringLiteral("Удалить"), iconDelete, QKeySequence::Delete, &TMainFrm::deleteCurrentItem);
+    aDeleteItem->setShortcutContext(Qt::WidgetShortcut);
     action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, &TMainFrm::aCreateClaimExecute);
     action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {},
            &TMainFrm::aExportDivisionExecute);
@@ -276,6 +288,8 @@ void TMainFrm::buildMenu()
     miFile->addAction(aExit);
     miEdit = menuBar()->addMenu(QStringLiteral("Правка"));
     miEdit->addActions({aUndo, aRedo});
+    miEdit->addSeparator();
+    miEdit->addAction(aFind);
     miProperty = menuBar()->addMenu(QStringLiteral("Имущество"));
     miProperty->addActions({aOpenPropertyList, aCaseDetails});
     miProperty->addSeparator();
@@ -303,6 +317,7 @@ QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, con
     head->addWidget(heading, 1);
     layout->addLayout(head);
     grid = new TGridView(panel);
+    grid->addAction(aDeleteItem);
     grid->setHideSelectionWhenInactive(true);
     grid->setDragEnabled(true);
     grid->setAcceptDrops(true);
@@ -340,6 +355,9 @@ QWidget *TMainFrm::buildBoard()
     connect(rgDesire, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
     connect(rgPrice, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
     layout->addWidget(topPnl);
+    findBar = new TFindBar(board);
+    connect(findBar, &TFindBar::find, this, [this](const QString &text, bool next) { findItem(text, next); });
+    layout->addWidget(findBar);
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(0);
@@ -504,27 +522,82 @@ void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
     aMoveToUnallocated->setEnabled(m_presenter->CanMove(source, Grid::Centre));
     QMenu menu(this);
     menu.addActions({aMoveToFirstPart, aMoveToUnallocated, aMoveToSecondPart});
+    menu.addSeparator();
+    menu.addAction(aDeleteItem);
     m_menuGrid = grid;
     menu.exec(grid->viewport()->mapToGlobal(at));
     m_menuGrid = nullptr;
-    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated})
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem})
         a->setEnabled(editable());
+}
+
+TGridView *TMainFrm::activeGrid() const
+{
+    for (Grid source : {Grid::First, Grid::Centre, Grid::Second}) {
+        TGridView *grid = gridOf(source);
+        if (grid == m_menuGrid || (m_menuGrid == nullptr && grid->hasFocus()))
+            return grid;
+    }
+    return nullptr;
+}
+
+void TMainFrm::deleteCurrentItem()
+{
+    TGridView *grid = activeGrid();
+    if (!grid || !editable())
+        return;
+    const ItemKey item = grid->currentItemKey();
+    if (item < 0)
+        return;
+    const int row = grid->currentIndex().row();
+    const QString description = grid->currentIndex().siblingAtColumn(TPropertyQuery::colDescription).data().toString();
+    if (!prompts().confirm(this, Text("sMsgDeleteItem").arg(ShortText(description, 80))))
+        return;
+    m_presenter->Delete(item);
+    if (grid->model()->rowCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(std::min(row, grid->model()->rowCount() - 1), TPropertyQuery::colDescription));
+}
+
+void TMainFrm::findItem(const QString &text, bool next)
+{
+    const std::vector<Grid> order{Grid::First, Grid::Centre, Grid::Second};
+    std::vector<const QAbstractItemModel *> lists;
+    FoundRow from{1, 0}; // the centre's first row, when no grid has a current row
+    for (size_t i = 0; i < order.size(); ++i) {
+        TGridView *grid = gridOf(order[i]);
+        lists.push_back(grid->model());
+        if (grid->currentIndex().isValid() && (grid->hasFocus() || grid == m_lastFoundGrid))
+            from = {i, grid->currentIndex().row()};
+    }
+    const std::optional<FoundRow> found = FindRow(lists, TPropertyQuery::colDescription, text, from, next);
+    findBar->setFound(found.has_value());
+    if (!found)
+        return;
+    TGridView *grid = gridOf(order[found->list]);
+    for (TGridView *other : {tvFirstProperty, tvProperty, tvSecondProperty})
+        if (other != grid)
+            other->clearSelection();
+    const QModelIndex index = grid->model()->index(found->row, TPropertyQuery::colDescription);
+    grid->setCurrentIndex(index);
+    grid->scrollTo(index);
+    m_lastFoundGrid = grid;
 }
 
 void TMainFrm::moveCurrentItem(Grid target)
 {
-    for (Grid source : {Grid::First, Grid::Centre, Grid::Second}) {
-        TGridView *grid = gridOf(source);
-        if (grid != m_menuGrid && !(m_menuGrid == nullptr && grid->hasFocus()))
-            continue;
-        const int row = grid->currentIndex().row();
-        dropItem(target, source, grid->currentItemKey());
-        // The selection stays in the grid, on the row that took the moved one's place.
-        if (grid->model()->rowCount() > 0)
-            grid->setCurrentIndex(grid->model()->index(std::min(row, grid->model()->rowCount() - 1),
-                                                       TPropertyQuery::colDescription));
+    TGridView *grid = activeGrid();
+    if (!grid)
         return;
-    }
+    Grid source = Grid::Centre;
+    for (Grid g : {Grid::First, Grid::Centre, Grid::Second})
+        if (gridOf(g) == grid)
+            source = g;
+    const int row = grid->currentIndex().row();
+    dropItem(target, source, grid->currentItemKey());
+    // The selection stays in the grid, on the row that took the moved one's place.
+    if (grid->model()->rowCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(std::min(row, grid->model()->rowCount() - 1),
+                                                   TPropertyQuery::colDescription));
 }
 
 QString TMainFrm::statusText() const { return sbPanel->text(); }
@@ -595,8 +668,11 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     // A read-only calculation is shown and its documents made, but nothing offers a change
     // that could only fail; the status bar says why.
     const bool changes = enabled && editable();
-    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated})
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem})
         a->setEnabled(changes);
+    aFind->setEnabled(enabled);
+    if (!enabled)
+        findBar->hide();
     // The grids' models refuse drags and drops while nothing can change.
     sbReadOnly->setVisible(enabled && m_presenter && m_presenter->ReadOnly());
 }
@@ -896,6 +972,9 @@ void TMainFrm::TranslationChanged()
     miEdit->setTitle(Text("sMiEdit"));
     aProposeDivision->setText(Text("sMiProposeDivision"));
     aDivisionReport->setText(Text("sMiDivisionReport"));
+    aFind->setText(Text("sMiFind"));
+    aDeleteItem->setText(Text("sMiDeleteItem"));
+    findBar->ApplyInterfaceTexts();
     updateUndoActions();
     aOpenPropertyList->setText(text("sMiPropertyList"));
     aCaseDetails->setText(text("sMiCaseDetails"));

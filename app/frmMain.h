@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class TBoard;
 class TBoardPresenter;
+class TFindBar;
 class TconDm;
 class TGridView;
 class TPropertyQuery;
@@ -86,6 +87,11 @@ public:
     // Moves the current row of the grid that has the focus (or whose context menu is open) to
     // `target`, by the same path as a drop.
     void moveCurrentItem(Grid target);
+    // Deletes the current row of the grid that has the focus (or whose context menu is open),
+    // after asking, as the property list does.
+    void deleteCurrentItem();
+    // Selects the next item whose description holds `text`, across the three grids.
+    void findItem(const QString &text, bool next);
     // Opens the property editor for the current row of `grid`.
     void tvPropertyCellDblClick(TGridView *grid);
 
@@ -94,6 +100,8 @@ public:
     QAction *aOpenPropertyList, *aCaseDetails, *aProposeDivision, *aCreateClaim, *aExportDivision, *aDivisionReport,
         *aSettings, *aAboutProgram;
     QAction *aUndo, *aRedo;
+    QAction *aFind, *aDeleteItem;
+    TFindBar *findBar;
     // Moving the current row without the mouse: to the husband, to the wife, back to unallocated.
     QAction *aMoveToFirstPart, *aMoveToSecondPart, *aMoveToUnallocated;
     QMenu *miFile, *miEdit, *miProperty, *miDocuments, *miService, *miHelp;
@@ -140,6 +148,8 @@ private:
     bool editable() const;
     void showRowMenu(TGridView *grid, const QPoint &at);
     TGridView *gridOf(Grid grid) const;
+    // The grid whose context menu is open, or else the one that has the focus.
+    TGridView *activeGrid() const;
     // The folder file dialogs start in: the last calculation's, or the home folder.
     QString dialogFolder() const;
     void setColumnCaptions(bool translated);
@@ -160,4 +170,5 @@ private:
     bool m_shown = false;
     QString m_startupError; // a language file that failed while the window was created
     TGridView *m_menuGrid = nullptr; // the grid whose row menu is open
+    TGridView *m_lastFoundGrid = nullptr; // where the find bar selected a row last
 };

@@ -308,6 +308,13 @@ const BuiltInText builtInTexts[] = {
     {"sMsgPadegBuffer", "Размер буфера недостаточен для размещения результата преобразования ФИО"},
     {"sMsgPadegUnknownCode", "Неизвестный код ошибки: %1"},
     {"sMsgPadegNoFunction", "Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"},
+    {"sAlsoInListWifeUnset", "Also in the list of «%1»: the wife's wish for this item is not set."},
+    {"sAlsoInListHusbandUnset", "Also in the list of «%1»: the husband's wish for this item is not set."},
+    {"sAlsoInListCount", " (%1 of them also in a spouse's list)"},
+    {"sLblFind", "&Find:"},
+    {"sBtnFindNext", "Next"},
+    {"sMiFind", "Find..."},
+    {"sMiDeleteItem", "Delete item"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

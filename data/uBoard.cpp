@@ -103,6 +103,52 @@ GridTotal TBoard::Total(Grid grid) const
     return total;
 }
 
+namespace {
+
+// The position of `item` in rows held in rowid order, as every section holds them.
+size_t lowerBound(const PropertyRows &rows, ItemKey item)
+{
+    size_t low = 0, high = rows.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (rows.rowid(middle) < item)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+} // namespace
+
+bool TBoard::Holds(Grid grid, ItemKey item) const
+{
+    const PropertyRows &rows = Section(grid).rows();
+    const size_t at = lowerBound(rows, item);
+    return at < rows.size() && rows.rowid(at) == item;
+}
+
+int TBoard::AllocatedInCentre() const
+{
+    // The sections in rowid order, walked side by side.
+    const PropertyRows &centre = Section(Grid::Centre).rows();
+    int count = 0;
+    for (Grid party : {Grid::First, Grid::Second}) {
+        const PropertyRows &rows = Section(party).rows();
+        size_t i = 0, j = 0;
+        while (i < centre.size() && j < rows.size()) {
+            const ItemKey a = centre.rowid(i), b = rows.rowid(j);
+            if (a == b)
+                ++count;
+            if (a <= b)
+                ++i;
+            if (b <= a)
+                ++j;
+        }
+    }
+    return count;
+}
+
 EqualisingPayment TBoard::Payment() const { return PaymentBetween(Total(Grid::First), Total(Grid::Second)); }
 
 void TBoard::Move(ItemKey item, Grid target)

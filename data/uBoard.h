@@ -68,6 +68,11 @@ public:
     const std::optional<DivisionRow> &Parties() const;
     GridTotal Total(Grid grid) const;
     EqualisingPayment Payment() const;
+    // Whether a party's section holds `item`: an unallocated item the variant's spouse has
+    // allocated stands in that spouse's section too, since the other spouse's wish is unset.
+    bool Holds(Grid grid, ItemKey item) const;
+    // How many items of the centre section also stand in a party's section.
+    int AllocatedInCentre() const;
 
     // Moves an item to the section `target` under the variant shown: the item gets that
     // party's wish (none for the centre). The sections then show the file as it is: the moved

@@ -4,6 +4,7 @@
 #include "dialogs/frmProperty.h"
 #include "dialogs/uCommand.h"
 #include "dialogs/uDialogFactory.h"
+#include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uIcons.h"
 #include "dialogs/uPrompts.h"
@@ -16,6 +17,7 @@
 #include "data/uPropertyQuery.h"
 #include "documents/uDivisionExport.h"
 #include "documents/uDocumentOutput.h"
+#include "presentation/uFind.h"
 #include "config/uErrors.h"
 
 #include <QAction>
@@ -102,8 +104,8 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     auto *line = new QFrame(gb);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    // Each spouse's row: the name, then the address beside it. Tab goes down the names, then
-    // down the addresses, as the columns are read.
+    // Each spouse's row: the name, then the address beside it. Tab goes through each party's
+    // fields in turn: a name, then its address.
     parties->addWidget(iconLabel(iconFirstPart, gb), 0, 0);
     parties->addWidget(lblFirstPart, 0, 1);
     parties->addWidget(DBFirstPart, 0, 2);
@@ -117,9 +119,9 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     parties->addWidget(DBSecondAddress, 2, 4);
     parties->setColumnStretch(2, 2);
     parties->setColumnStretch(4, 3);
-    setTabOrder(DBFirstPart, DBSecondPart);
-    setTabOrder(DBSecondPart, DBFirstAddress);
-    setTabOrder(DBFirstAddress, DBSecondAddress);
+    setTabOrder(DBFirstPart, DBFirstAddress);
+    setTabOrder(DBFirstAddress, DBSecondPart);
+    setTabOrder(DBSecondPart, DBSecondAddress);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -164,6 +166,21 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
 
     tvProperty = new TGridView(this);
     tvProperty->addAction(aPaste);
+    findBar = new TFindBar(this);
+    connect(findBar, &TFindBar::find, this, [this](const QString &text, bool next) {
+        const QModelIndex current = tvProperty->currentIndex();
+        const std::optional<FoundRow> found = FindRow({tvProperty->model()}, TPropertyQuery::colDescription, text,
+                                                      {0, current.isValid() ? current.row() : 0}, next);
+        findBar->setFound(found.has_value());
+        if (found) {
+            tvProperty->setCurrentIndex(tvProperty->model()->index(found->row, TPropertyQuery::colDescription));
+            tvProperty->scrollTo(tvProperty->currentIndex());
+        }
+    });
+    aFind = new QAction(this);
+    aFind->setShortcuts(QKeySequence::Find);
+    connect(aFind, &QAction::triggered, findBar, &TFindBar::open);
+    addAction(aFind);
     auto *proxy = new WishIconModel(this);
     proxy->setSourceModel(qProperty);
     tvProperty->setModel(proxy);
@@ -202,6 +219,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(gb);
     layout->addWidget(ToolBar1);
+    layout->addWidget(findBar);
     layout->addWidget(tvProperty, 1);
     layout->addLayout(pnl);
 

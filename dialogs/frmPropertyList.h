@@ -15,6 +15,7 @@ class QToolBar;
 class QToolButton;
 class TconDm;
 class TDivisionQuery;
+class TFindBar;
 class TGridView;
 class TPropertyQuery;
 
@@ -47,6 +48,8 @@ public:
     QToolBar *ToolBar1;
     QAction *tbPropertyAdd, *tbPropertyEdit, *tbPropertyDelete, *tbExportToWord, *tbExportCsv, *tbImportCsv;
     QAction *aPaste;
+    QAction *aFind;   // Ctrl+F: the find bar over the list
+    TFindBar *findBar;
     QToolButton *tbCsv; // opens the CSV commands
     QAction *miPropertyAdd, *miPropertyEdit, *miPropertyDelete;
     TGridView *tvProperty;

@@ -55,6 +55,14 @@ void TBoardPresenter::Move(Grid source, ItemKey item, Grid target)
     m_board.Move(item, target);
 }
 
+void TBoardPresenter::Delete(ItemKey item)
+{
+    if (!Editable() || item < 0)
+        return;
+    m_dm.deleteProperty(item);
+    m_board.Refresh();
+}
+
 QByteArray TBoardPresenter::dragOrigin() const
 {
     // The process (its id and a token drawn once, since a process id is reused and may repeat
@@ -109,15 +117,37 @@ bool TBoardPresenter::Drop(const QMimeData *data, Grid target)
     return true;
 }
 
+std::optional<Grid> TBoardPresenter::AlsoIn(ItemKey item) const
+{
+    for (Grid party : {Grid::First, Grid::Second})
+        if (m_board.Holds(party, item))
+            return party;
+    return std::nullopt;
+}
+
+QString TBoardPresenter::AlsoInText(Grid party) const
+{
+    // Under the husband's variant the husband's wish places the item, so the wife's is unset,
+    // and the other way round.
+    const bool wifeMissing = m_board.variant() == DivisionVariant::FirstPartWish;
+    QString name = PartyName(party);
+    if (name.trimmed().isEmpty())
+        name = Text(party == Grid::First ? "sPartyHusband" : "sPartyWife");
+    return Text(wifeMissing ? "sAlsoInListWifeUnset" : "sAlsoInListHusbandUnset").arg(ShortText(name, 60));
+}
+
 TotalsTexts TBoardPresenter::Totals() const
 {
     const TotalsCaptions captions{GetInterfaceText(QStringLiteral("sPropertyCount")),
                                   GetInterfaceText(QStringLiteral("sPropertyPrice")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart"))};
-    return BuildTotalsTexts(m_board.Total(Grid::First), m_board.Total(Grid::Centre), m_board.Total(Grid::Second),
-                            captions, Settings.Currency, QLocale(),
-                            Settings.Amounts == 1 ? AmountStyle::Grouped : AmountStyle::AsEntered);
+    TotalsTexts texts = BuildTotalsTexts(m_board.Total(Grid::First), m_board.Total(Grid::Centre),
+                                         m_board.Total(Grid::Second), captions, Settings.Currency, QLocale(),
+                                         Settings.Amounts == 1 ? AmountStyle::Grouped : AmountStyle::AsEntered);
+    if (const int allocated = m_board.AllocatedInCentre(); allocated > 0)
+        texts.countCentre += Text("sAlsoInListCount").arg(allocated);
+    return texts;
 }
 
 QString TBoardPresenter::PartyName(Grid party) const

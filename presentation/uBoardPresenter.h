@@ -44,6 +44,10 @@ public:
     // Moves `item`, shown in `source`, to `target`; nothing when that is not allowed.
     void Move(Grid source, ItemKey item, Grid target);
 
+    // Deletes an item shown on the board (the window asks first); one step to take back.
+    // Nothing while the calculation cannot change.
+    void Delete(ItemKey item);
+
     // Drag and drop between the grids. The drag data names the section, the row, and who made
     // it: a grid takes only a row dragged in this program from this calculation.
     QMimeData *DragData(Grid source, int row) const;
@@ -51,8 +55,14 @@ public:
     // Moves the dropped row; false when the drop is refused.
     bool Drop(const QMimeData *data, Grid target);
 
+    // The party's section that also holds an item of the centre, if any, and what the item's
+    // tooltip says of it: whose list it is in, and whose wish is missing.
+    std::optional<Grid> AlsoIn(ItemKey item) const;
+    QString AlsoInText(Grid party) const;
+
     // The totals under the grids, in the interface language with the currency and amount
-    // style of the settings.
+    // style of the settings; the centre's count says how many of its items a party's section
+    // holds too.
     TotalsTexts Totals() const;
     // The parties' names for labels, and what a move to a party's section is called: the
     // party's name, or the wish's word while the party has none.

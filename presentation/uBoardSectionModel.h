@@ -16,6 +16,10 @@ public:
 
     Grid grid() const { return m_grid; }
 
+    // A row of the centre that stands in a party's section too is drawn apart, and its tooltip
+    // says whose list it is in and whose wish is missing; every cell's tooltip gives the whole
+    // description.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Captions reach the section also while it has no row to map a column through.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,

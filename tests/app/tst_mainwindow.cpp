@@ -7,6 +7,7 @@
 #include "presentation/uMime.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
+#include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
 #include "documents/uClaim.h"
 #include "office/uWordEngine.h"
@@ -789,7 +790,8 @@ private slots:
         // The board follows the file at once: every grid's count matches the totals.
         QCOMPARE(m.window.lblCountFirstPart->text(),
                  QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvFirstProperty->model()->rowCount()));
-        QCOMPARE(m.window.lblCountAll->text(),
+        // (The centre's count goes on to say how many of its items a party's list holds too.)
+        QCOMPARE(m.window.lblCountAll->text().section(u' ', 0, 3),
                  QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvProperty->model()->rowCount()));
         QCOMPARE(m.window.lblCountSecondPart->text(),
                  QStringLiteral("Количество имущества (шт): %1").arg(m.window.tvSecondProperty->model()->rowCount()));
@@ -919,6 +921,68 @@ private slots:
         m.window.activateWindow();
         QTest::keySequence(&m.window, QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(dumpCalculation(file), before);
+    }
+
+    // Delete on a board row deletes the item after the same question the list asks, as one
+    // step that Ctrl+Z takes back; in the find field the key stays the field's.
+    void deleteFromTheBoard()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("board-delete.dop", {{"Дача", 1, 1, 1, 1, 1}, {"Гараж", 1, 1, 2, 2, 2}});
+        const QString before = dumpCalculation(file);
+        m.window.OpenCalculation(file);
+        m.window.activateWindow();
+        TGridView *grid = m.window.tvFirstProperty;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, TPropertyQuery::colDescription));
+        stub.confirmAnswers << false << true;
+        QTest::keyClick(grid, Qt::Key_Delete); // declined: nothing changes
+        QCOMPARE(stub.questions.value(0), QString("Удалить запись «Дача»?"));
+        QCOMPARE(dumpCalculation(file), before);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property"), QStringList{"Гараж"});
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->currentIndex().data().toString(), QString("Гараж"));
+        QCOMPARE(m.window.aUndo->text().remove(u'&'), QString("Undo deletion of «Дача»"));
+        QTest::keySequence(&m.window, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(dumpCalculation(file), before);
+
+        m.window.aFind->trigger();
+        TypeText(m.window.findBar->edFind, "ача");
+        QTest::keyClick(m.window.findBar->edFind, Qt::Key_Delete);
+        QCOMPARE(stub.questions.size(), 2);
+        QCOMPARE(dumpCalculation(file), before);
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+    }
+
+    // Ctrl+F finds an item by any part of its description across the three grids and selects
+    // it, the grids keeping their order.
+    void findOnTheBoard()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const OptInt none;
+        const QString file = freshCalculation("board-find.dop", {{"Гараж", 1, 1, 1, 1, 1}, {"Дача в Рузе", none, none, 1, 1, 1},
+                                                                 {"Летняя дача", 2, 2, 1, 1, 1}});
+        m.window.OpenCalculation(file);
+        m.window.activateWindow();
+        QTest::keySequence(&m.window, QKeySequence::Find);
+        QVERIFY(m.window.findBar->isVisible() && m.window.findBar->edFind->hasFocus());
+        TypeText(m.window.findBar->edFind, "ДАЧ");
+        QCOMPARE(m.window.tvProperty->currentIndex().data().toString(), QString("Дача в Рузе"));
+        QTest::keyClick(m.window.findBar->edFind, Qt::Key_Return);
+        QCOMPARE(m.window.tvSecondProperty->currentIndex().data().toString(), QString("Летняя дача"));
+        QVERIFY(m.window.tvProperty->selectionModel()->selectedRows().isEmpty());
+        QTest::keyClick(m.window.findBar->edFind, Qt::Key_F3);
+        QCOMPARE(m.window.tvProperty->currentIndex().data().toString(), QString("Дача в Рузе"));
+        QTest::keyClicks(m.window.findBar->edFind, "x");
+        QVERIFY(!m.window.findBar->edFind->styleSheet().isEmpty()); // nothing holds «ДАЧx»
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property"), (QStringList{"Гараж", "Дача в Рузе", "Летняя дача"}));
+        QTest::keyClick(m.window.findBar->edFind, Qt::Key_Escape);
+        QVERIFY(!m.window.findBar->isVisible());
     }
 
     void dropFromElsewhereIsRefused()

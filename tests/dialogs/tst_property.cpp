@@ -8,6 +8,7 @@
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/uAccelerators.h"
+#include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
 #include "testlib/calculation.h"
 #include "testlib/stubdialogs.h"
@@ -351,6 +352,34 @@ private slots:
         }
         QCOMPARE(queryColumn(file, "SELECT count(*) || '|' || SecondPart FROM division"),
                  QStringList{"1|Петрова Мария Петровна"});
+    }
+
+    // Tab goes through each party's fields in turn; Ctrl+F finds an item, and Enter in the
+    // find field finds the next one without closing the dialog.
+    void listTabOrderAndFind()
+    {
+        const QString file = freshFile({{"Гараж"}, {"Дача"}, {"Вторая дача"}});
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyListFrm list(dm);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.activateWindow();
+        list.DBFirstPart->setFocus();
+        for (QLineEdit *expected : {list.DBFirstPart, list.DBFirstAddress, list.DBSecondPart, list.DBSecondAddress}) {
+            QCOMPARE(QApplication::focusWidget(), expected);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+
+        QTest::keySequence(&list, QKeySequence::Find);
+        QVERIFY(list.findBar->edFind->hasFocus());
+        TypeText(list.findBar->edFind, "дач");
+        QCOMPARE(list.tvProperty->currentIndex().data().toString(), QString("Дача"));
+        QTest::keyClick(list.findBar->edFind, Qt::Key_Return);
+        QCOMPARE(list.tvProperty->currentIndex().data().toString(), QString("Вторая дача"));
+        QVERIFY(list.isVisible());
+        QCOMPARE(list.result(), 0);
     }
 
     void listClosedByTheWindowButtonWritesNothing()

@@ -6,15 +6,18 @@
 #include "presentation/uBoardPresenter.h"
 #include "presentation/uBoardSectionModel.h"
 #include "presentation/uBoardTexts.h"
+#include "presentation/uFind.h"
 #include "presentation/uMime.h"
 #include "presentation/uUndoHistory.h"
 #include "testlib/calculation.h"
 #include "testlib/permissions.h"
 #include "testlib/testmain.h"
 
+#include <QFont>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QUuid>
 
 #include <memory>
@@ -277,6 +280,90 @@ private slots:
         QCOMPARE(shown.presenter.MoveText(Grid::First), QString(60, u'И') + QChar(0x2026));
         QCOMPARE(shown.presenter.MoveText(Grid::Second), QString("супруге")); // no name: the wish's word
         QCOMPARE(ShortText(QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600"), 3), QStringLiteral("ab") + QChar(0x2026));
+    }
+
+    // An unallocated item that the shown spouse has allocated stands in that spouse's list
+    // too: in the centre it is drawn apart, its tooltip names the list and the missing wish,
+    // and the centre's count says how many such items it holds.
+    void doubleListed_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QStringList>("italic"); // the centre's rows drawn apart
+        QTest::addColumn<QString>("tooltip");    // the tooltip of «Холодильник» in the centre
+        QTest::addColumn<QString>("count");
+        QTest::newRow("husband's variant") << 0 << QStringList{"Холодильник"}
+                                           << "Холодильник\nAlso in the list of «Иванов»: the wife's wish for this item is not set."
+                                           << "Количество имущества (шт): 3 (1 of them also in a spouse's list)";
+        QTest::newRow("wife's variant") << 1 << QStringList{"Телевизор", "Холодильник"}
+                                        << "Холодильник\nAlso in the list of «wife»: the husband's wish for this item is not set."
+                                        << "Количество имущества (шт): 3 (2 of them also in a spouse's list)";
+    }
+
+    void doubleListed()
+    {
+        QFETCH(int, variant);
+        const QString calc = file("double");
+        makeCalculation(calc, {{"Холодильник", 1, 2, 1, 1, 1}, {"Дача", {}, {}, 1, 1, 1}, {"Машина", 1, 1, 1, 1, 1}},
+                        "Иванов", QString());
+        execSql(calc, {"UPDATE property SET ToBySecondPart = NULL WHERE Description = 'Холодильник'",
+                       "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart) VALUES ('t', 'Телевизор', NULL, 1)",
+                       QStringLiteral("UPDATE property SET ToBySecondPart = 2, ToByFirstPart = NULL WHERE Description = 'Холодильник' AND %1")
+                           .arg(variant)});
+        Shown shown(calc, DivisionVariant(variant));
+        QStringList italic;
+        QString tooltip;
+        for (int row = 0; row < shown.centre.rowCount(); ++row) {
+            const QModelIndex description = shown.centre.index(row, TPropertyQuery::colDescription);
+            if (description.data(Qt::FontRole).value<QFont>().italic())
+                italic << description.data().toString();
+            if (description.data().toString() == "Холодильник") {
+                tooltip = description.data(Qt::ToolTipRole).toString();
+                QCOMPARE(shown.centre.index(row, TPropertyQuery::colPrice).data(Qt::ToolTipRole).toString(), tooltip);
+            }
+        }
+        italic.sort();
+        QTEST(italic, "italic");
+        QTEST(tooltip, "tooltip");
+        QTEST(shown.presenter.Totals().countCentre, "count");
+        // A party's own grid draws nothing apart; its tooltips give the whole description.
+        for (TBoardSectionModel *model : {&shown.first, &shown.second})
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, TPropertyQuery::colPrice);
+                QVERIFY(!index.data(Qt::FontRole).value<QFont>().italic());
+                QCOMPARE(index.data(Qt::ToolTipRole).toString(), index.siblingAtColumn(TPropertyQuery::colDescription).data().toString());
+            }
+    }
+
+    // Finding by any part of a description goes through the lists as one sequence from the
+    // row the user is on, wrapping round, ignoring case.
+    void find_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fromList");
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<QString>("found"); // "list/row", or "none"
+        QTest::newRow("at the current row") << "дач" << 0 << 1 << false << "0/1";
+        QTest::newRow("the next one") << "дач" << 0 << 1 << true << "2/0";
+        QTest::newRow("into the next list") << "маш" << 0 << 0 << true << "1/0";
+        QTest::newRow("wrapping round") << "ДАЧА" << 2 << 0 << true << "0/1";
+        QTest::newRow("the only match, again") << "лодка" << 1 << 1 << true << "1/1";
+        QTest::newRow("nothing") << "квартира" << 0 << 0 << false << "none";
+        QTest::newRow("empty text") << "" << 0 << 0 << false << "none";
+    }
+
+    void find()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, fromList);
+        QFETCH(int, fromRow);
+        QFETCH(bool, next);
+        QStringListModel first({"Гараж", "Дача в Рузе"}), centre({"Машина", "Лодка"}), second({"Вторая дача"}), empty;
+        const std::optional<FoundRow> found =
+            FindRow({&first, &empty, &centre, &second}, 0, text, {size_t(fromList == 0 ? 0 : fromList + 1), fromRow}, next);
+        const QString where = found ? QStringLiteral("%1/%2").arg(found->list == 0 ? 0 : int(found->list) - 1).arg(found->row)
+                                    : QStringLiteral("none");
+        QTEST(where, "found");
     }
 
     // What the Edit menu calls each step, and the history's texts after a change.

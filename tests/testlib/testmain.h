@@ -22,6 +22,14 @@ inline void UseTestSettings(const QString &home)
     qputenv("XDG_CONFIG_HOME", home.toUtf8());
 }
 
+// Types `text` into `widget` key by key, letters outside ASCII included, which
+// QTest::keyClicks cannot send.
+inline void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 } // namespace testlib
 
 // A test main that pins the locale (English number format unless a test chooses another),
