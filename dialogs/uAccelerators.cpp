@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,29 +46,79 @@ QString Marked(const QString &plain, qsizetype at)
 
 QStringList Assign(const QStringList &captions) { return Assign(captions, {}); }
 
+namespace {
+
+// The positions a caption's mnemonic may take, best first: the first letters of words, then
+// any letter or digit. Only a caption with neither may take another sign (a menu called "?"
+// is reached with Alt+?); a colon or a bracket beside letters is never marked.
+QList<qsizetype> candidatesOf(const QString &plain)
+{
+    QList<qsizetype> starts, letters, signs;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain[i];
+        if (c.isLetterOrNumber())
+            (i == 0 || !plain[i - 1].isLetterOrNumber() ? starts : letters) << i;
+        else if (!c.isSpace() && c != u'&')
+            signs << i;
+    }
+    return starts.isEmpty() && letters.isEmpty() ? signs : starts + letters;
+}
+
+} // namespace
+
 QStringList Assign(const QStringList &captions, QList<QChar> used)
 {
-    QStringList result;
+    QStringList plain;
+    QList<QList<qsizetype>> candidates;
     for (const QString &caption : captions) {
-        const QString plain = Plain(caption);
-        qsizetype chosen = -1;
-        // First the first letters of words, then any letter or digit, then any other sign
-        // (a menu called "?" is reached with Alt+?).
-        for (int pass = 0; pass < 3 && chosen < 0; ++pass) {
-            for (qsizetype i = 0; i < plain.size(); ++i) {
-                const QChar c = plain[i];
-                const bool wordStart = i == 0 || !plain[i - 1].isLetterOrNumber();
-                const bool usable = pass == 2 ? !c.isSpace() && c != u'&' : c.isLetterOrNumber();
-                if (!usable || (pass == 0 && !wordStart) || used.contains(c.toLower()))
-                    continue;
-                chosen = i;
+        plain << Plain(caption);
+        candidates << candidatesOf(plain.back());
+    }
+    const QList<QChar> reserved = used;
+    // Each caption in turn takes its best free letter.
+    QList<qsizetype> chosen(captions.size(), -1);
+    QHash<QChar, qsizetype> owner; // letter -> caption
+    const auto letterAt = [&](qsizetype caption, qsizetype at) { return plain[caption][at].toLower(); };
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        for (qsizetype at : candidates[i])
+            if (const QChar c = letterAt(i, at); !reserved.contains(c) && !owner.contains(c)) {
+                chosen[i] = at;
+                owner.insert(c, i);
                 break;
             }
+    // A caption left without one takes a letter another caption can give up for a free one
+    // of its own, so that as many fields as possible are reached from the keyboard.
+    std::function<bool(qsizetype, QList<bool> &)> take = [&](qsizetype i, QList<bool> &seen) {
+        for (qsizetype at : candidates[i]) {
+            const QChar c = letterAt(i, at);
+            if (reserved.contains(c))
+                continue;
+            const auto held = owner.constFind(c);
+            if (held != owner.constEnd()) {
+                const qsizetype other = *held;
+                if (seen[other])
+                    continue;
+                seen[other] = true;
+                if (!take(other, seen))
+                    continue;
+            }
+            if (chosen[i] >= 0)
+                owner.remove(letterAt(i, chosen[i]));
+            chosen[i] = at;
+            owner.insert(c, i);
+            return true;
         }
-        if (chosen >= 0)
-            used << plain[chosen].toLower();
-        result << Marked(plain, chosen);
-    }
+        return false;
+    };
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        if (chosen[i] < 0 && !candidates[i].isEmpty()) {
+            QList<bool> seen(captions.size(), false);
+            seen[i] = true;
+            take(i, seen);
+        }
+    QStringList result;
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        result << Marked(plain[i], chosen[i]);
     return result;
 }
 

@@ -1144,6 +1144,13 @@ private slots:
         QTest::newRow("literal ampersand") << QStringList{"A && B"} << QStringList{"&A && B"};
         QTest::newRow("nothing free") << QStringList{"a", "a"} << QStringList{"&a", "a"};
         QTest::newRow("a sign as the last resort") << QStringList{"?"} << QStringList{"&?"};
+        QTest::newRow("never the colon beside letters") << QStringList{"Ab", "Ba", "A:"} << QStringList{"&Ab", "&Ba", "A:"};
+        QTest::newRow("every caption reached")
+            << QStringList{"Court", "Out", "Us", "Rut", "Tu", "Court:"} << QStringList{"C&ourt", "O&ut", "U&s", "&Rut", "&Tu", "&Court:"};
+        QTest::newRow("a letter given up for another")
+            << QStringList{"Ab", "A"} << QStringList{"A&b", "&A"};
+        QTest::newRow("given up along a chain")
+            << QStringList{"Abc", "Ab", "A"} << QStringList{"Ab&c", "A&b", "&A"};
     }
 
     void accelerators()
