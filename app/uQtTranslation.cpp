@@ -3,6 +3,7 @@
 #include "config/uConfig.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -12,6 +13,35 @@
 namespace {
 
 std::unique_ptr<QTranslator> &installed()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+// Texts that Qt's catalogues of this Debian release leave in English: the file dialogs name
+// a folder, a file and a drive through a context the catalogues lack.
+class QtCatalogueGaps : public QTranslator {
+public:
+    explicit QtCatalogueGaps(QString code) : m_code(std::move(code)) {}
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        // The same words in Russian and Bulgarian.
+        static const QHash<QByteArray, QString> words{{"Folder", QStringLiteral("Папка")},
+                                                      {"File", QStringLiteral("Файл")},
+                                                      {"Drive", QStringLiteral("Диск")},
+                                                      {"%1 File", QStringLiteral("Файл %1")}};
+        return m_code == u"ru" || m_code == u"bg" ? words.value(source) : QString();
+    }
+
+private:
+    QString m_code;
+};
+
+std::unique_ptr<QTranslator> &gaps()
 {
     static std::unique_ptr<QTranslator> translator;
     return translator;
@@ -34,10 +64,11 @@ QString languageCode(const QString &language)
 
 void ApplyQtTranslation(const QString &language)
 {
-    if (installed()) {
-        QCoreApplication::removeTranslator(installed().get());
-        installed().reset();
-    }
+    for (std::unique_ptr<QTranslator> *translator : {&installed(), &gaps()})
+        if (*translator) {
+            QCoreApplication::removeTranslator(translator->get());
+            translator->reset();
+        }
     const QString code = languageCode(language);
     if (code.isEmpty())
         return;
@@ -47,4 +78,6 @@ void ApplyQtTranslation(const QString &language)
         return;
     QCoreApplication::installTranslator(translator.get());
     installed() = std::move(translator);
+    gaps() = std::make_unique<QtCatalogueGaps>(code);
+    QCoreApplication::installTranslator(gaps().get());
 }

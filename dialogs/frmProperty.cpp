@@ -132,7 +132,7 @@ void TpropertyFrm::build()
     cxDBImageComboBox2 = new QComboBox(this);
     FillWishChoices(cxDBImageComboBox1);
     FillWishChoices(cxDBImageComboBox2);
-    btnOk = new QPushButton(QStringLiteral("ОК"), this);
+    btnOk = new QPushButton(OkButtonText(QStringLiteral("ОК")), this);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
 

@@ -1,5 +1,7 @@
 #include "dialogs/uPrompts.h"
 
+#include <QCoreApplication>
+
 #include "config/uLocalization.h"
 
 #include <QApplication>
@@ -34,6 +36,12 @@ QString runFileDialog(QFileDialog &dialog)
 } // namespace
 
 Prompts &prompts() { return *current; }
+
+QString OkButtonText(const QString &design)
+{
+    const QString qt = QCoreApplication::translate("QPlatformTheme", "OK");
+    return qt == QLatin1String("OK") ? design : qt;
+}
 
 void setPrompts(Prompts *replacement) { current = replacement ? replacement : &realPrompts; }
 

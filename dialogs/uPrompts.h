@@ -42,5 +42,9 @@ void OpenFolder(QWidget *parent, const QString &folder);
 // only when the user says so. Empty when the user cancels.
 QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix);
 
+// An OK button's caption as Qt's own message boxes and dialogs write it in the interface
+// language ("Добре" in Bulgarian), or `design` where Qt's word is the plain "OK".
+QString OkButtonText(const QString &design);
+
 // "Name|*.ext|Other|*.x" -> "Name (*.ext);;Other (*.x)"
 QString QtFileFilter(const QString &filter);

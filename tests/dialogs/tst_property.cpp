@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "app/uQtTranslation.h"
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "data/dmCon.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace testlib;
@@ -380,6 +382,35 @@ private slots:
         QCOMPARE(list.tvProperty->currentIndex().data().toString(), QString("Вторая дача"));
         QVERIFY(list.isVisible());
         QCOMPARE(list.result(), 0);
+    }
+
+    // Each language speaks with one voice: the dialogs' OK buttons say what Qt's message boxes
+    // say («Добре» in Bulgarian), and Qt's file dialogs name a folder in the language too.
+    void okAndFolderInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("English") << "English" << "ОК" << "Folder";
+        QTest::newRow("Русский") << "Русский" << "ОК" << "Папка";
+        QTest::newRow("Български") << "Български" << "Добре" << "Папка";
+    }
+
+    void okAndFolderInTheLanguage()
+    {
+        QFETCH(QString, language);
+        InitConfig();
+        ApplyQtTranslation(language);
+        const auto restore = qScopeGuard([] { ApplyQtTranslation(QString()); });
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyFrm editor(dm);
+        TpropertyListFrm list(dm);
+        QTEST(editor.btnOk->text().remove(u'&'), "ok");
+        QTEST(list.btnOk->text().remove(u'&'), "ok");
+        QTEST(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "folder");
     }
 
     void listClosedByTheWindowButtonWritesNothing()
