@@ -1,8 +1,10 @@
 #include "data/uAmount.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 bool IsAmount(double value) { return std::isfinite(value) && std::fabs(value) <= AmountLimit; }
 
@@ -124,10 +126,10 @@ QString GridNumberText(double value, const QLocale &locale)
     return negative ? locale.negativeSign() + text : text;
 }
 
-QString GroupedAmountText(double value, const QLocale &locale)
+std::optional<qint64> KopecksOf(double value)
 {
     if (!IsAmount(value))
-        return NumberText(value, locale);
+        return std::nullopt;
     // The value's 15 significant digits as a decimal text, then kopecks rounded half away
     // from zero on those digits: no binary noise decides the last kopeck.
     const double rounded = fifteenDigits(value).rounded;
@@ -142,8 +144,71 @@ QString GroupedAmountText(double value, const QLocale &locale)
     kopecks = kopecks * 100 + (digits[point + 1] - '0') * 10 + (digits[point + 2] - '0');
     if (digits[point + 3] >= '5')
         ++kopecks;
-    const bool negative = rounded < 0 && kopecks > 0;
-    const QString text = groupedDigits(QString::number(kopecks / 100), locale) + locale.decimalPoint() +
-                         QStringLiteral("%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
-    return negative ? locale.negativeSign() + text : text;
+    return rounded < 0 ? -kopecks : kopecks;
+}
+
+QString GroupedAmountText(double value, const QLocale &locale)
+{
+    const std::optional<qint64> kopecks = KopecksOf(value);
+    if (!kopecks)
+        return NumberText(value, locale);
+    const qint64 magnitude = *kopecks < 0 ? -*kopecks : *kopecks;
+    const QString text = groupedDigits(QString::number(magnitude / 100), locale) + locale.decimalPoint() +
+                         QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return *kopecks < 0 ? locale.negativeSign() + text : text;
+}
+
+double HalfDifference(double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) >= 1e18 || std::fabs(b) >= 1e18)
+        return (a - b) / 2;
+    // Each value as its 15 digits times a power of ten; both brought to the smaller power,
+    // where the difference is exact.
+    const auto decimal = [](double value) {
+        const std::string text = fifteenDigits(value).scientific; // "-d.dddddddddddddde±x"
+        const size_t e = text.find('e');
+        __int128 digits = 0;
+        bool negative = false;
+        for (size_t i = 0; i < e; ++i) {
+            if (text[i] == '-')
+                negative = true;
+            else if (text[i] >= '0' && text[i] <= '9')
+                digits = digits * 10 + (text[i] - '0');
+        }
+        int exponent = 0;
+        const char *from = text.c_str() + e + 1;
+        if (*from == '+')
+            ++from;
+        std::from_chars(from, text.c_str() + text.size(), exponent);
+        return std::pair{negative ? -digits : digits, exponent - 14};
+    };
+    auto [x, ex] = decimal(a);
+    auto [y, ey] = decimal(b);
+    // Zero has no digits worth keeping: it takes the other value's power.
+    if (x == 0)
+        ex = ey;
+    if (y == 0)
+        ey = ex;
+    const int power = std::min(ex, ey);
+    // A gap of more than 20 powers of ten: the smaller value is below the larger one's last digit.
+    if (std::max(ex, ey) - power > 20)
+        return (a - b) / 2;
+    for (int i = power; i < ex; ++i)
+        x *= 10;
+    for (int i = power; i < ey; ++i)
+        y *= 10;
+    // Half the difference: times five, one power of ten down.
+    __int128 half = (x - y) * 5;
+    const bool negative = half < 0;
+    if (negative)
+        half = -half;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(half % 10)));
+        half /= 10;
+    } while (half > 0);
+    const std::string text = (negative ? "-" : "") + digits + 'e' + std::to_string(power - 1);
+    double result = 0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
 }

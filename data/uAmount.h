@@ -42,3 +42,10 @@ enum class AmountStyle {
 // 15 significant digits), so that 0,125 reads 0,13. A value beyond AmountLimit reads as
 // NumberText does.
 QString GroupedAmountText(double value, const QLocale &locale = QLocale());
+
+// A value in kopecks, rounded half away from zero on its 15 significant digits, as
+// GroupedAmountText writes it; none for a value that is no amount.
+std::optional<qint64> KopecksOf(double value);
+// Half of `a` − `b`, worked out on the two values' 15 significant digits in decimal, so that
+// a half kopeck is a half kopeck and not a hair less: (1000,01 − 1000) / 2 is 0,005.
+double HalfDifference(double a, double b);

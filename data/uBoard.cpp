@@ -15,10 +15,9 @@
 
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second)
 {
-    const double mean = (first.sum + second.sum) / 2;
     if (first.sum > second.sum)
-        return {Grid::First, mean - second.sum};
-    return {Grid::Second, mean - first.sum};
+        return {Grid::First, HalfDifference(first.sum, second.sum)};
+    return {Grid::Second, HalfDifference(second.sum, first.sum)};
 }
 
 // ---- TBoard

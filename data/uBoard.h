@@ -27,6 +27,11 @@ struct EqualisingPayment {
     // Grid::Second, the wife pays the husband.
     Grid payer = Grid::Second;
     double amount = 0;
+
+    // Whether anything is to be paid: the amount rounded to kopecks is not 0,00. Every place
+    // that speaks of the payment asks this, so that none names a payer of nothing.
+    bool due() const { return KopecksOf(amount).value_or(0) != 0; }
+    Grid payee() const { return payer == Grid::First ? Grid::Second : Grid::First; }
 };
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second);
 

@@ -351,6 +351,36 @@ private slots:
         QCOMPARE(t.surchargeSecond, QString("Wife pays (RUB): 0.00"));
     }
 
+    // One rule decides whether a payment is due: the half difference, worked out in decimal
+    // on the sums' digits, rounded half away from zero to kopecks, is not 0,00.
+    void paymentDue_data()
+    {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<QString>("amount"); // grouped, as the totals and documents write it
+        QTest::addColumn<Grid>("payer");
+        QTest::newRow("no difference") << 0.0 << 0.0 << false << "0.00" << Grid::Second;
+        QTest::newRow("equal sums") << 1000000.0 << 1000000.0 << false << "0.00" << Grid::Second;
+        QTest::newRow("below half a kopeck") << 1000.0099998 << 1000.0 << false << "0.00" << Grid::First;
+        QTest::newRow("half a kopeck") << 1000.01 << 1000.0 << true << "0.01" << Grid::First;
+        QTest::newRow("above half a kopeck") << 1000.0 << 1000.0100002 << true << "0.01" << Grid::Second;
+        QTest::newRow("a fraction of a kopeck") << 1000000.008 << 1000000.0 << false << "0.00" << Grid::First;
+        QTest::newRow("a large payment") << 2225000.75 << 0.0 << true << "1,112,500.38" << Grid::First;
+        QTest::newRow("the wife pays") << 100.0 << 300.5 << true << "100.25" << Grid::Second;
+    }
+
+    void paymentDue()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        const EqualisingPayment payment = PaymentBetween(GridTotal{1, first, 0}, GridTotal{1, second, 0});
+        QTEST(payment.due(), "due");
+        QTEST(GroupedAmountText(payment.amount, QLocale::c()), "amount");
+        QTEST(payment.payer, "payer");
+        QCOMPARE(payment.payee(), payment.payer == Grid::First ? Grid::Second : Grid::First);
+    }
+
     void totals_data()
     {
         QTest::addColumn<double>("s1");
