@@ -3,6 +3,7 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
+#include "config/uState.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
