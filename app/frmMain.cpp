@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -894,7 +895,17 @@ void TMainFrm::aAboutProgramExecute()
 
 void TMainFrm::ApplyIniSettings()
 {
-    ApplyLanguageSetting(Localizer);
+    try {
+        ApplyLanguageSetting(Localizer);
+    } catch (const LanguageFileMissing &e) {
+        // Nothing is shown for a missing language file: the window speaks the built-in texts
+        // (in place of its design captions, too), Qt's own texts with it, and whoever started
+        // the program reads why on standard error.
+        ApplyQtTranslation(QString());
+        TranslationChanged();
+        QTextStream(stderr) << "dolmira: " << e.message() << Qt::endl;
+        return;
+    }
     ApplyQtTranslation(Settings.Language);
 }
 
