@@ -166,7 +166,7 @@ const BuiltInText builtInTexts[] = {
     {"sMsgTemplateMissing", "Шаблон иска не найден: «%1»."},
     {"sMsgFolderNotCreated", "The folder \"%1\" cannot be created."},
     {"sMsgDocumentNotShown", "The document was saved as \"%1\", but no application was found to open it. Open it by hand."},
-    {"sMsgLanguageFileMissing", "language file «%1» not found; built-in texts are shown"},
+    {"sMsgLanguageFileMissing", "The language file «%1» was not found; the built-in texts are shown."},
     {"sMsgSettingsNotWritten", "Unable to write to %1"},
     {"sMsgOfficeStopped", "LibreOffice stopped while the document was being made.\n(%1)"},
     {"sMsgOfficeNotInstalled", "LibreOffice is not installed (%1 not found)"},

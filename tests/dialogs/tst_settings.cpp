@@ -161,8 +161,8 @@ private slots:
         window.setDataModule(&dm);
         window.show();
         QCoreApplication::processEvents();
-        QCOMPARE(started.text(), "dolmira: language file «" + ResourceFolder() + "/lang/Deutsch.lng" +
-                                     "» not found; built-in texts are shown\n");
+        QCOMPARE(started.text(), "dolmira: The language file «" + ResourceFolder() + "/lang/Deutsch.lng" +
+                                     "» was not found; the built-in texts are shown.\n");
         QVERIFY2(stub.errors.isEmpty() && stub.messages.isEmpty(), qPrintable(stub.errors.join('\n')));
         QCOMPARE(Settings.Language, QString("Deutsch"));
         QCOMPARE(plain(window.miFile->title()), QString("File"));
@@ -236,8 +236,8 @@ private slots:
         {
             StandardError switched;
             window.aSettings->trigger();
-            QCOMPARE(switched.text(), "dolmira: language file «" + m_dir.filePath("lang/Български.lng") +
-                                          "» not found; built-in texts are shown\n");
+            QCOMPARE(switched.text(), "dolmira: The language file «" + m_dir.filePath("lang/Български.lng") +
+                                          "» was not found; the built-in texts are shown.\n");
         }
         QVERIFY2(stub.errors.isEmpty() && stub.messages.isEmpty(), qPrintable(stub.errors.join('\n')));
         QCOMPARE(Settings.Language, QString("Български"));
