@@ -4,6 +4,7 @@
 #include "config/uIniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
