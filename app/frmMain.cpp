@@ -3,6 +3,7 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
+#include "config/uState.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
@@ -41,6 +42,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -956,7 +958,17 @@ void TMainFrm::aAboutProgramExecute()
 
 void TMainFrm::ApplyIniSettings()
 {
-    ApplyLanguageSetting(Localizer);
+    try {
+        ApplyLanguageSetting(Localizer);
+    } catch (const LanguageFileMissing &e) {
+        // Nothing is shown for a missing language file: the window speaks the built-in texts
+        // (in place of its design captions, too), Qt's own texts with it, and whoever started
+        // the program reads why on standard error.
+        ApplyQtTranslation(QString());
+        TranslationChanged();
+        QTextStream(stderr) << "dolmira: " << e.message() << Qt::endl;
+        return;
+    }
     ApplyQtTranslation(Settings.Language);
 }
 

@@ -78,7 +78,8 @@ public:
     void filterClick();
     void RecalculateTotals();
 
-    // Loads the language file of the chosen language and activates its section.
+    // Loads the language file of the chosen language and activates its section; without the
+    // file, shows the built-in texts and says so in one line on standard error.
     void ApplyIniSettings();
     void TranslationChanged() override;
 

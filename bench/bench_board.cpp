@@ -183,9 +183,10 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings in a throw-away folder: a run neither reads nor changes the user's.
+    // Settings and state in a throw-away folder: a run neither reads nor changes the user's.
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
     RegisterInterfaceTexts();
     QApplication app(argc, argv);
     PrintedPrompts printed;

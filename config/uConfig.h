@@ -57,29 +57,6 @@ void LoadIniSettings();
 void SaveIniSettings();
 QString SettingsFilePath();
 
-// The folder of the calculation used last, for the file dialogs: kept in the settings file
-// (section "recent"), written when a calculation is opened, created or saved as. Empty when
-// none is known or the folder is gone.
-QString LastCalculationFolder();
-void RememberCalculationFolder(const QString &folder);
-
-// What the window keeps between runs, beside the folder in the settings file's [recent]
-// section: its geometry (as QWidget::saveGeometry gives it), the variant and price basis last
-// shown (-1 when none is stored), and the calculations opened last.
-struct WindowMemory {
-    QByteArray geometry;
-    int variant = -1;
-    int price = -1;
-};
-WindowMemory RememberedWindow();
-void RememberWindow(const WindowMemory &memory);
-// At most this many, the latest first.
-inline constexpr int RecentLimit = 8;
-QStringList RecentCalculations();
-// Puts `path` first (once); the oldest beyond RecentLimit go.
-void RememberRecentCalculation(const QString &path);
-void ForgetRecentCalculations(const QStringList &paths);
-
 // The folder that holds lang/ and tpl/: the working directory when it has a lang/ folder (the
 // launcher starts the program there), otherwise the data folder installed beside the program
 // (<prefix>/share/dolmira for <prefix>/bin/dolmira), otherwise the working directory.

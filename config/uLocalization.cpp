@@ -166,7 +166,7 @@ const BuiltInText builtInTexts[] = {
     {"sMsgTemplateMissing", "Шаблон иска не найден: «%1»."},
     {"sMsgFolderNotCreated", "The folder \"%1\" cannot be created."},
     {"sMsgDocumentNotShown", "The document was saved as \"%1\", but no application was found to open it. Open it by hand."},
-    {"sMsgLanguageFileMissing", "The language file \"%1\" was not found. The interface keeps its current language."},
+    {"sMsgLanguageFileMissing", "The language file «%1» was not found; the built-in texts are shown."},
     {"sMsgSettingsNotWritten", "Unable to write to %1"},
     {"sMsgOfficeStopped", "LibreOffice stopped while the document was being made.\n(%1)"},
     {"sMsgOfficeNotInstalled", "LibreOffice is not installed (%1 not found)"},
@@ -549,9 +549,10 @@ void ApplyLanguageSetting(TLocalizer &localizer)
     if (Settings.Language.isEmpty())
         return;
     const QString path = ResourceFolder() + QStringLiteral("/lang/") + Settings.Language + QStringLiteral(".lng");
-    if (!QFileInfo(path).isFile())
-        throw DolmiraError(Text("sMsgLanguageFileMissing")
-                               .arg(QDir::toNativeSeparators(path)));
+    if (!QFileInfo(path).isFile()) {
+        localizer.SetActive(false);
+        throw LanguageFileMissing(Text("sMsgLanguageFileMissing").arg(QDir::toNativeSeparators(path)));
+    }
     localizer.SetActive(false);
     localizer.LoadFromFile(path);
     if (const LanguageTable *locales = LanguageLocales(); locales && locales->contains(Settings.Language))

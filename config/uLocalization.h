@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/uErrors.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -89,8 +91,16 @@ private:
     bool m_active = false;
 };
 
+// Thrown by ApplyLanguageSetting when the chosen language has no file. Its message is one
+// line in the built-in texts naming the path looked for.
+class LanguageFileMissing : public DolmiraError {
+public:
+    using DolmiraError::DolmiraError;
+};
+
 // Loads the language file of the `Language` setting from the resource folder's lang/ into the
 // localizer and activates the section of its locale. An empty setting chooses no language.
-// Throws DolmiraError naming the path looked for when the file is missing, or the file's
-// problem when it cannot be read; the current language then stays.
+// Throws LanguageFileMissing when the file is missing, the localizer then holding no language
+// (the built-in texts are shown), or DolmiraError with the file's problem when it cannot be
+// read (the current language then stays).
 void ApplyLanguageSetting(TLocalizer &localizer);

@@ -12,9 +12,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
 # Tests never touch the user's own settings.
 export XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_STATE_HOME="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
-trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"' EXIT
+trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"' EXIT
 
 echo "== tests"
 (cd "$here/build" && ctest --output-on-failure --timeout 600 "$@")

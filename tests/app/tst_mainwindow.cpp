@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 #include "config/uConfig.h"
+#include "config/uState.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
@@ -136,6 +137,7 @@ private slots:
     void remembersWindowAndRecentCalculations()
     {
         UseTestSettings(path("memory"));
+        const QByteArray settings = digest(path("memory/Dolmira/dolmira.ini"));
         const QString a = freshCalculation("a.dop"), b = freshCalculation("b.dop");
         {
             StubPrompts stub;
@@ -149,8 +151,12 @@ private slots:
             m.window.rgDesire->setItemIndex(1);
             m.window.rgPrice->setItemIndex(2);
             m.window.resize(900, 640);
+            m.window.move(40, 30);
             m.window.close();
         }
+        // All of it in the state file: the settings file is the settings dialog's alone.
+        QCOMPARE(digest(path("memory/Dolmira/dolmira.ini")), settings);
+        QVERIFY(QFile::exists(path("memory/state/Dolmira/dolmira.state")));
         QCOMPARE(RecentCalculations(), (QStringList{a, b}));
         QVERIFY(QFile::remove(a));
 
@@ -183,6 +189,34 @@ private slots:
         QCOMPARE(recent.size(), RecentLimit);
         QCOMPARE(recent.first(), path("9.dop"));
         QCOMPARE(recent.last(), path("2.dop"));
+        QCOMPARE(digest(path("memory/Dolmira/dolmira.ini")), settings);
+    }
+
+    // A calculation's name is remembered as it is and can add no setting, whatever it holds.
+    void aFileNameAddsNoSettings()
+    {
+        UseTestSettings(path("named"));
+        const QByteArray settings = digest(path("named/Dolmira/dolmira.ini"));
+        const QString hostile = freshCalculation("x\n[system]\nCurrency=HACKED\n.dop");
+        {
+            StubPrompts stub;
+            MainWindow m;
+            m.show();
+            m.window.OpenCalculation(hostile);
+            verifyOpen(m, hostile);
+            m.window.close();
+        }
+        QCOMPARE(digest(path("named/Dolmira/dolmira.ini")), settings);
+        LoadIniSettings();
+        QCOMPARE(Settings.Currency, QString("USD"));
+        QCOMPARE(RecentCalculations(), QStringList{hostile});
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        emit m.window.miRecent->aboutToShow();
+        QCOMPARE(m.window.miRecent->actions().size(), 1);
+        m.window.miRecent->actions().first()->trigger();
+        verifyOpen(m, hostile);
     }
 
     void startsWithoutCalculation()

@@ -1,10 +1,12 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
+#include "config/uIniFile.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -151,6 +153,103 @@ private slots:
         QTEST(Settings.Currency, "currency");
         QTEST(Settings.Language, "language");
         QTEST(int(Settings.OfficeSuite), "officeSuite");
+    }
+
+    // A value, key or section that would break its line or lose characters on reading is
+    // written so that it stays on its line and reads back the same: a file name cannot add
+    // settings.
+    void writtenTextStaysOnItsLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a file name with a settings section")
+            << QString("/tmp/x\n[system]\nCurrency=HACKED\n.dop");
+        QTest::newRow("CR LF and a lone CR") << QString("a\r\nb\rc");
+        QTest::newRow("NUL, tab, DEL, C1") << QString::fromUtf16(u"n\0l\tt\x7F\x85\x9F", 9);
+        QTest::newRow("blanks at both ends") << QString(" \t lead and trail \u00A0\u3000");
+        QTest::newRow("half a surrogate pair") << QString::fromUtf16(u"\xD800x\xDC00", 3);
+        QTest::newRow("a whole surrogate pair") << QString::fromUtf16(u"\xD83D\xDE00", 2);
+        QTest::newRow("escapes written literally") << QString("\\x0A \\u000a \\x5C\\x41\\\\x41");
+        QTest::newRow("backslashes that are no escapes") << QString("C:\\new\\table \\\\srv\\x4 \\u12 end\\");
+        QTest::newRow("a backslash before a line break") << QString("a\\\nb\\");
+        QTest::newRow("byte-order mark first") << QString("\uFEFF;[x]=y");
+        QTest::newRow("empty") << QString();
+    }
+
+    void writtenTextStaysOnItsLine()
+    {
+        QFETCH(QString, text);
+        const QByteArray before("[system]\nCurrency=RUB\n");
+        IniFile ini("test.ini", before);
+        ini.setString("recent", "File1", text);
+        ini.setString("recent", text.isEmpty() ? "empty" : text, "value");
+        ini.setString(text.isEmpty() ? "empty" : text, "Key", text);
+        const QByteArray bytes = ini.bytes();
+        QVERIFY2(bytes.startsWith(before), bytes.constData());
+        // The three entries, two section lines and a blank line before each section.
+        QCOMPARE(bytes.count('\n') - before.count('\n'), 7);
+        QVERIFY(!bytes.contains('\r') && !bytes.contains('\0'));
+        const IniFile back("test.ini", bytes);
+        QCOMPARE(back.readString("recent", "File1", "absent"), text);
+        QCOMPARE(back.readString("recent", text.isEmpty() ? "empty" : text, "absent"), QString("value"));
+        QCOMPARE(back.readString(text.isEmpty() ? "empty" : text, "Key", "absent"), text);
+        QCOMPARE(back.readString("system", "Currency", "absent"), QString("RUB"));
+        // Written again, nothing changes.
+        IniFile again("test.ini", bytes);
+        again.setString("recent", "File1", text);
+        QCOMPARE(again.bytes(), bytes);
+    }
+
+    // Only a backslash with "x" and two hexadecimal digits, or "u" and four, reads as an
+    // escape: every other text a file holds reads as it always has.
+    void escapesOnReading_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a Windows path") << QByteArray("C:\\new\\table\\Users") << QString("C:\\new\\table\\Users");
+        QTest::newRow("a network path") << QByteArray("\\\\server\\share\\") << QString("\\\\server\\share\\");
+        QTest::newRow("too few digits") << QByteArray("\\x4 \\u12G4 \\x") << QString("\\x4 \\u12G4 \\x");
+        QTest::newRow("upper-case letters") << QByteArray("\\X41\\U0041") << QString("\\X41\\U0041");
+        QTest::newRow("hexadecimal escapes") << QByteArray("a\\x0ab\\x0Dc\\u0416\\x5Cx41") << QString("a\nb\rcЖ\\x41");
+        QTest::newRow("blanks kept by escapes") << QByteArray(" \\x20x\\x09 ") << QString(" x\t");
+    }
+
+    void escapesOnReading()
+    {
+        QFETCH(QByteArray, value);
+        const IniFile ini("test.ini", "[system]\nCurrency=" + value + "\n");
+        QTEST(ini.readString("system", "Currency", "absent"), "read");
+    }
+
+    // The settings file is replaced whole: nothing else is left in its folder, a new file is
+    // its owner's only, the mode of an old one stays, and one linked from elsewhere stays a link.
+    void saveReplacesTheFileWhole()
+    {
+        const auto mode = [](const QString &path) { return QFileInfo(path).permissions() & 0x7077; }; // without the "user" bits
+        const auto folder = [] {
+            return QDir(AppDataDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        Settings = {"EUR", "English", 0};
+        SaveIniSettings();
+        QCOMPARE(folder(), QStringList{"dolmira.ini"});
+        QCOMPARE(mode(iniPath()), QFile::ReadOwner | QFile::WriteOwner);
+
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        Settings.Currency = "RUB";
+        SaveIniSettings();
+        QCOMPARE(folder(), QStringList{"dolmira.ini"});
+        QCOMPARE(mode(iniPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+        QDir().mkpath(m_home.path() + "/dotfiles");
+        const QString kept = m_home.path() + "/dotfiles/dolmira.ini";
+        QVERIFY(QFile::rename(iniPath(), kept));
+        QVERIFY(QFile::link(kept, iniPath()));
+        Settings.Currency = "BGN";
+        SaveIniSettings();
+        QVERIFY(QFileInfo(iniPath()).isSymLink());
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Currency=BGN"));
+        QCOMPARE(QDir(m_home.path() + "/dotfiles").entryList(QDir::Files | QDir::Hidden), QStringList{"dolmira.ini"});
     }
 
     void saveFailureNamesTheFile()

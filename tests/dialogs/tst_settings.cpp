@@ -22,6 +22,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace testlib;
 
@@ -29,6 +33,34 @@ namespace {
 
 // A caption without its run-time mnemonic marker.
 QString plain(QString caption) { return caption.remove(u'&'); }
+
+// What the program writes on standard error while one lives.
+class StandardError {
+public:
+    StandardError()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_file.open();
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardError()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QString text()
+    {
+        std::fflush(stderr);
+        QFile written(m_file.fileName());
+        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 } // namespace
 
@@ -114,7 +146,8 @@ private slots:
 
     void settingsCommandSavesAppliesAndRecomputes()
     {
-        // A language without a file: the window keeps its design captions.
+        // A language without a file shows nothing: the window speaks the built-in texts, and
+        // one line on standard error names the file.
         QDir().mkpath(m_dir.filePath("config/Dolmira"));
         QFile chosen(m_dir.filePath("config/Dolmira/dolmira.ini"));
         QVERIFY(chosen.open(QIODevice::WriteOnly));
@@ -122,11 +155,18 @@ private slots:
         chosen.close();
         StubPrompts stub;
         StubDialogs dialogs;
+        StandardError started;
         TMainFrm window;
         TconDm dm;
         window.setDataModule(&dm);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(started.text(), "dolmira: The language file «" + ResourceFolder() + "/lang/Deutsch.lng" +
+                                     "» was not found; the built-in texts are shown.\n");
+        QVERIFY2(stub.errors.isEmpty() && stub.messages.isEmpty(), qPrintable(stub.errors.join('\n')));
         QCOMPARE(Settings.Language, QString("Deutsch"));
-        QCOMPARE(plain(window.miFile->title()), QString("Файл"));
+        QCOMPARE(plain(window.miFile->title()), QString("File"));
+        QCOMPARE(plain(window.aCreate->text()), QString("Create calculation"));
         installLanguages();
         const QString file = m_dir.filePath("calc.dop");
         QFile::remove(file);
@@ -183,16 +223,28 @@ private slots:
         QCOMPARE(window.tvProperty->model()->headerData(1, Qt::Horizontal).toString(), QString("Item"));
         QCOMPARE(window.rgDesire->itemIndex(), 1);
 
-        // A language whose file is missing keeps the current one, and says which file it missed.
-        Settings.Language = "Deutsch";
-        try {
-            window.ApplyIniSettings();
-            QFAIL("a missing language file was not reported");
-        } catch (const DolmiraError &e) {
-            QCOMPARE(e.message(), "The language file \"" + m_dir.filePath("lang/Deutsch.lng") +
-                                      "\" was not found. The interface keeps its current language.");
+        // Switching to a language whose file is missing, from the settings dialog: the built-in
+        // texts, Qt's own untranslated, no message box, one line on standard error.
+        Settings.Language = "Русский";
+        window.ApplyIniSettings();
+        QCOMPARE(plain(window.miFile->title()), QString("Файл"));
+        QVERIFY(QFile::remove(m_dir.filePath("lang/Български.lng")));
+        dialogs.settings.enqueue([](TsettingsFrm *d) {
+            d->cmbLanguage->setCurrentText("Български");
+            d->btnOk->click();
+        });
+        {
+            StandardError switched;
+            window.aSettings->trigger();
+            QCOMPARE(switched.text(), "dolmira: The language file «" + m_dir.filePath("lang/Български.lng") +
+                                          "» was not found; the built-in texts are shown.\n");
         }
+        QVERIFY2(stub.errors.isEmpty() && stub.messages.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(Settings.Language, QString("Български"));
         QCOMPARE(plain(window.miFile->title()), QString("File"));
+        QCOMPARE(plain(window.aCreate->text()), QString("Create calculation"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+        QVERIFY2(window.lblPriceAll->text().contains("(EUR)"), qPrintable(window.lblPriceAll->text()));
 
         // A name that only differs in letter case loads no section: built-in texts.
         QFile::copy(m_dir.filePath("lang/English.lng"), m_dir.filePath("lang/english.lng"));

@@ -11,8 +11,9 @@
 namespace testlib {
 
 // Settings of the test's own, never the user's: no interface language is chosen, so windows
-// keep their design captions unless a test loads a language. Tests that test the settings
-// point XDG_CONFIG_HOME elsewhere themselves.
+// keep their design captions unless a test loads a language; what the program remembers
+// starts empty in home/state. Tests that test the settings point XDG_CONFIG_HOME elsewhere
+// themselves.
 inline void UseTestSettings(const QString &home)
 {
     QDir(home).mkpath(QStringLiteral("Dolmira"));
@@ -20,6 +21,8 @@ inline void UseTestSettings(const QString &home)
     if (ini.open(QIODevice::WriteOnly))
         ini.write("[system]\nLanguage=\n");
     qputenv("XDG_CONFIG_HOME", home.toUtf8());
+    QDir(home + QStringLiteral("/state")).removeRecursively();
+    qputenv("XDG_STATE_HOME", (home + QStringLiteral("/state")).toUtf8());
 }
 
 // Types `text` into `widget` key by key, letters outside ASCII included, which
