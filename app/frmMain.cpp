@@ -14,6 +14,7 @@
 #include "documents/uDivisionExport.h"
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
+#include "dialogs/frmProposal.h"
 #include "dialogs/uDialogFactory.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uIcons.h"
@@ -771,16 +772,21 @@ void TMainFrm::aProposeDivisionExecute()
 {
     if (!conDm || !m_board->isOpen())
         return;
-    DivisionProposal proposal;
-    {
-        BusyCursor busy;
-        proposal = ProposeFor(*m_board);
-    }
-    const auto &row = m_board->Parties();
-    const QString husband = row && !row->FirstPart.trimmed().isEmpty() ? ShortText(row->FirstPart, 60) : Text("sPartyHusband");
-    const QString wife = row && !row->SecondPart.trimmed().isEmpty() ? ShortText(row->SecondPart, 60) : Text("sPartyWife");
-    if (dialogFactory().ProposalPreview(*conDm, proposal, husband, wife, this)->exec() == QDialog::Accepted)
+    int result;
+    do {
+        DivisionProposal proposal;
+        {
+            BusyCursor busy;
+            proposal = ProposeFor(*m_board);
+        }
+        const auto &row = m_board->Parties();
+        const QString husband = row && !row->FirstPart.trimmed().isEmpty() ? ShortText(row->FirstPart, 60) : Text("sPartyHusband");
+        const QString wife = row && !row->SecondPart.trimmed().isEmpty() ? ShortText(row->SecondPart, 60) : Text("sPartyWife");
+        result = dialogFactory().ProposalPreview(*conDm, proposal, husband, wife, this)->exec();
+        // Applied, or refused because another program changed the items: the board shows the
+        // file as it is now.
         m_board->Refresh();
+    } while (result == TProposalFrm::ProposeAgain);
 }
 
 void TMainFrm::aUndoExecute()

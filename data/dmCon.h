@@ -78,8 +78,10 @@ public:
     void setAllocation(ItemKey item, DivisionVariant variant, std::optional<Wish> wish);
     // Sets the wishes of several items under `variant` in one transaction, as one step of
     // `kind` (a proposed division applied). Throws, with nothing written, when an item is gone.
+    // With `readFrom`, the item rows the wishes were worked out from: when the file no longer
+    // holds exactly those, throws RowsChanged with nothing written.
     void setAllocations(const std::vector<std::pair<ItemKey, std::optional<Wish>>> &wishes, DivisionVariant variant,
-                        StepKind kind);
+                        StepKind kind, const TableImage *readFrom = nullptr);
     // The case details (the court, the parties' particulars, the marriage, the representative,
     // the lawyer's corrections): text by key, from the calculation's own table
     // "case_details". A file without the table has none; reading never makes it.

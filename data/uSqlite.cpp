@@ -445,7 +445,11 @@ qint64 Statement::int64(int column) const { return isNull(column) ? 0 : sqlite3_
 
 // ---- Transaction
 
-Transaction::Transaction(Database &db, Work work) : m_db(db), m_work(work) { db.exec("BEGIN IMMEDIATE", work); }
+Transaction::Transaction(Database &db, Work work) : m_db(db), m_work(work)
+{
+    // Reading takes no write lock, so that it works on a file opened for reading alone.
+    db.exec(work == Work::Read ? "BEGIN" : "BEGIN IMMEDIATE", work);
+}
 
 Transaction::~Transaction()
 {

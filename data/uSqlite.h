@@ -148,7 +148,9 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
-// Commits on commit(); rolls back when left without it (an exception on the way).
+// Commits on commit(); rolls back when left without it (an exception on the way). A
+// transaction for Work::Read reads one state of the file throughout and writes nothing; any
+// other takes the write lock at once.
 class Transaction {
 public:
     Transaction(Database &db, Work work);
