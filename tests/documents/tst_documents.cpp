@@ -206,7 +206,7 @@ private slots:
         QTest::newRow("wife's prices") << int(PriceBasis::BySecondPart) << "en_US"
                                        << "P|Дом стоимостью 1400000 RUB\\nМашина стоимостью 750000 RUB\\nГараж стоимостью 90000.25 RUB";
         QTest::newRow("agreed prices") << int(PriceBasis::ByExpert) << "en_US"
-                                       << "P|Дом стоимостью  RUB\\nМашина стоимостью 1E+15 RUB\\nГараж стоимостью 0 RUB";
+                                       << "P|Дом стоимостью  RUB\\nМашина стоимостью 9999999999999.99 RUB\\nГараж стоимостью 0 RUB";
     }
 
     void claimPropertyList()
@@ -218,7 +218,7 @@ private slots:
         TBoard board(dm);
         board.Choose(DivisionVariant::FirstPartWish, PriceBasis(price));
         QVERIFY(board.Open(calculation("list.dop", {{"Дом", 1, 2, 1500000.0, 1400000.0, {}},
-                                                    {"Машина", 2, {}, 800000.5, 750000.0, 1e15},
+                                                    {"Машина", 2, {}, 800000.5, 750000.0, AmountLimit},
                                                     {"Гараж", {}, {}, {}, 90000.25, 0.0}}),
                            TBoard::Access::ReadOnly));
         const QStringList lines = PropertyLines(board, "RUB", QLocale(locale));
