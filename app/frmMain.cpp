@@ -544,7 +544,7 @@ void TMainFrm::FormShow()
     EnableCalculationCommands(conDm && conDm->connected());
     // A file opened from the file manager that has been moved or deleted since.
     if (!path.isEmpty())
-        prompts().error(this, Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        prompts().error(this, NoCalculationFileMessage(QFileInfo(path).absoluteFilePath()));
 }
 
 void TMainFrm::resizeEvent(QResizeEvent *event)

@@ -395,3 +395,9 @@ void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
         throw DolmiraError(Text("sMsgPartiesGone"));
     commitStep(transaction, step);
 }
+
+QString NoCalculationFileMessage(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    return QFileInfo(path).isDir() ? Text("sMsgPathIsFolder").arg(shown) : Text("sMsgFileNotFound").arg(shown);
+}

@@ -118,6 +118,5 @@ private:
     TPropertyQuery *m_qExport;
 };
 
-// The message of a write that found no row to change.
-// The message for a calculation file that is not there; %1 is its path.
-inline constexpr auto FileNotFoundMessage = "Файл «%1» не найден.";
+// Why there is no calculation file to open at `path`: it is a folder, or nothing is there.
+QString NoCalculationFileMessage(const QString &path);

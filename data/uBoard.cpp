@@ -29,7 +29,7 @@ bool TBoard::Open(const QString &path, Access access)
 {
     m_dm.close();
     if (!QFileInfo(path).isFile())
-        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(path)));
+        throw DolmiraError(NoCalculationFileMessage(path));
     try {
         if (access == Access::ReadOnly)
             m_dm.OpenDBReadOnly(QFileInfo(path).absoluteFilePath());
