@@ -824,15 +824,15 @@ private slots:
         const Outcome shown = runDolmira({"--propose", file});
         QCOMPARE(shown.code, 0);
         QCOMPARE(shown.out, QString("Дача\thusband\nГараж\twife\nЛодка\twife\nКартина\tunallocated\n"
-                                    "Стол и стулья\thusband\npayment 100025.25 -> 25\n"));
+                                    "Стол и стулья\thusband\npayment 100025.25 -> 25\noptimal\n"));
         QCOMPARE(testlib::fileHash(file), hash);
 
         const Outcome applied = runDolmira({"--propose", file, "--variant", "wife", "--price", "wife", "--apply"});
         QCOMPARE(applied.code, 0);
-        QCOMPARE(applied.out.section(u'\n', -2), QString("payment 100000 -> 25\n"));
+        QCOMPARE(applied.out.section(u'\n', -3), QString("payment 100000 -> 25\noptimal\n"));
         QCOMPARE(testlib::queryColumn(file, "SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM property"),
                  (QStringList{"1/1", "2/2", "NULL/2", "1/2", "1/1"}));
-        QVERIFY(runDolmira({"--propose", file, "--variant", "wife"}).out.endsWith("payment 25 -> 25\n"));
+        QVERIFY(runDolmira({"--propose", file, "--variant", "wife"}).out.endsWith("payment 25 -> 25\noptimal\n"));
 
         for (const QStringList &bad : {QStringList{"--propose", file, "-o", path("p.docx")}, QStringList{"--apply", file},
                                        QStringList{"--claim", file, "-o", path("p.docx"), "--apply"}})
