@@ -143,9 +143,9 @@ private slots:
 
         QProcess dolmira;
         start(dolmira, {"--propose", file, "--apply"});
-        // Its reads come one after another; the quiet after them is the search, which lasts
-        // two seconds, and then the wait for the lock.
-        QVERIFY(waitForQuietAfterEvent(watch, 500));
+        // Its reads come one after another; a second of quiet after them falls in the search,
+        // which lasts two seconds, before the run even waits for the lock.
+        QVERIFY(waitForQuietAfterEvent(watch, 1000));
         QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         const Outcome outcome = finish(dolmira);
 
