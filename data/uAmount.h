@@ -10,8 +10,8 @@
 
 // A stored valuation is an amount, which the program adds, when it is a finite number no
 // larger than AmountLimit in magnitude: the largest amount held to the kopeck. Amounts and
-// sums are written with 15 significant digits, which below 10^13 reach the kopeck; sums are
-// added in whole kopecks (AmountSum), exact far beyond it. No item of a family's property is
+// sums are written with 15 significant digits, which below 10^13 reach the kopeck, and sums
+// are added without losing kopecks on the way (AmountSum). No item of a family's property is
 // worth more, so a larger value is taken for a mistake, and is never printed digit by digit.
 inline constexpr double AmountLimit = 9'999'999'999'999.99;
 bool IsAmount(double value);
@@ -28,6 +28,7 @@ private:
     double m_sum = 0;
     double m_carry = 0;
 };
+
 // A valuation stored as text by another tool: an amount when the whole text is a number in
 // the C format ("1000", "-2.5", "1e3"), which SQLite itself turns into a number in a REAL
 // column; anything else ("1 000,50", "NaN", "") is not.
