@@ -15,6 +15,7 @@
 #include "documents/uDivisionExport.h"
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
+#include "dialogs/frmProposal.h"
 #include "dialogs/uDialogFactory.h"
 #include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
@@ -626,7 +627,7 @@ void TMainFrm::FormShow()
     EnableCalculationCommands(conDm && conDm->connected());
     // A file opened from the file manager that has been moved or deleted since.
     if (!path.isEmpty())
-        prompts().error(this, Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        prompts().error(this, NoCalculationFileMessage(QFileInfo(path).absoluteFilePath()));
 }
 
 void TMainFrm::resizeEvent(QResizeEvent *event)
@@ -836,16 +837,21 @@ void TMainFrm::aProposeDivisionExecute()
 {
     if (!conDm || !m_board->isOpen())
         return;
-    DivisionProposal proposal;
-    {
-        BusyCursor busy;
-        proposal = ProposeFor(*m_board);
-    }
-    const auto &row = m_board->Parties();
-    const QString husband = row && !row->FirstPart.trimmed().isEmpty() ? ShortText(row->FirstPart, 60) : Text("sPartyHusband");
-    const QString wife = row && !row->SecondPart.trimmed().isEmpty() ? ShortText(row->SecondPart, 60) : Text("sPartyWife");
-    if (dialogFactory().ProposalPreview(*conDm, proposal, husband, wife, this)->exec() == QDialog::Accepted)
+    int result;
+    do {
+        DivisionProposal proposal;
+        {
+            BusyCursor busy;
+            proposal = ProposeFor(*m_board);
+        }
+        const auto &row = m_board->Parties();
+        const QString husband = row && !row->FirstPart.trimmed().isEmpty() ? ShortText(row->FirstPart, 60) : Text("sPartyHusband");
+        const QString wife = row && !row->SecondPart.trimmed().isEmpty() ? ShortText(row->SecondPart, 60) : Text("sPartyWife");
+        result = dialogFactory().ProposalPreview(*conDm, proposal, husband, wife, this)->exec();
+        // Applied, or refused because another program changed the items: the board shows the
+        // file as it is now.
         m_board->Refresh();
+    } while (result == TProposalFrm::ProposeAgain);
 }
 
 void TMainFrm::aUndoExecute()

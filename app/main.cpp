@@ -10,7 +10,9 @@
 #include "office/uUnoServer.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
 
@@ -57,10 +59,20 @@ int main(int argc, char *argv[])
     if (CommandLine::Handles(arguments)) {
         // A run makes its document and ends: an office it had to start goes with it.
         UnoServer::EndStartedOfficeOnExit();
+        std::unique_ptr<QTemporaryDir> runtime;
         std::unique_ptr<QCoreApplication> app;
         if (CommandLine::Paints(arguments)) {
             // Fonts without a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Qt's GUI part looks into the user's runtime folder as it starts (for the marker
+            // of a sandbox); where XDG_RUNTIME_DIR is not set, it warns on standard error and
+            // makes a folder under /tmp. The run gets a private, empty one instead, removed
+            // after the application.
+            if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+                runtime = std::make_unique<QTemporaryDir>();
+                if (runtime->isValid())
+                    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+            }
             app = std::make_unique<QGuiApplication>(argc, argv);
         } else {
             app = std::make_unique<QCoreApplication>(argc, argv);

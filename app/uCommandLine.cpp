@@ -77,12 +77,14 @@ const char *const HelpText =
     "\n"
     "The division with the smallest equalising payment:\n"
     "  --propose CASE.dop      prints each item (its description, a tab, then husband, wife\n"
-    "                          or unallocated) and last \"payment BEFORE -> AFTER\"; items\n"
-    "                          both spouses wish to the same party go to that party, items\n"
-    "                          without a value are not placed (unallocated; --apply keeps\n"
-    "                          their wishes)\n"
+    "                          or unallocated), then \"payment BEFORE -> AFTER\", and last\n"
+    "                          \"optimal\" or \"not proven optimal: no payment below BOUND\";\n"
+    "                          items both spouses wish to the same party go to that party,\n"
+    "                          items without a value are not placed (unallocated; --apply\n"
+    "                          keeps their wishes)\n"
     "  --apply                 writes the proposal into the variant's wishes (without it\n"
-    "                          nothing is written)\n"
+    "                          nothing is written); refused, writing nothing, when another\n"
+    "                          program changed an item since it was read\n"
     "\n"
     "The item list in and out of spreadsheets:\n"
     "  --export-csv CASE.dop   writes the items as CSV (UTF-8): the description, the three\n"
@@ -167,6 +169,8 @@ DocumentRequest Parse(const QStringList &arguments)
     DocumentRequest request;
     bool modeSeen = false, optionSeen = false;
     QStringList files;
+    // The options that take a value, each at most once: a second one would silently win.
+    QStringList valuesGiven;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &option = arguments[i];
         const auto value = [&]() -> QString {
@@ -174,6 +178,16 @@ DocumentRequest Parse(const QStringList &arguments)
                 throw UsageError(QStringLiteral("%1 needs a value.").arg(option));
             return arguments[++i];
         };
+        const auto once = [&](const QString &name) {
+            if (valuesGiven.contains(name))
+                throw UsageError(QStringLiteral("%1 is given twice.").arg(name));
+            valuesGiven << name;
+        };
+        if (option == QLatin1String("-o") || option == QLatin1String("--output"))
+            once(QStringLiteral("-o/--output"));
+        else if (option == QLatin1String("--separator") || option == QLatin1String("--variant") ||
+                 option == QLatin1String("--price") || option == QLatin1String("--suite"))
+            once(option);
         const auto choice = [&](const QStringList &names) {
             const QString given = value();
             const qsizetype index = names.indexOf(given);
@@ -373,6 +387,11 @@ void Propose(const DocumentRequest &request, QTextStream &out)
     }
     out << "payment " << CNumber(PaymentOf(proposal.currentDifference)) << " -> "
         << CNumber(PaymentOf(proposal.proposal.difference)) << '\n';
+    // As the window says it: whether no division pays less, or the payment none can go below.
+    if (proposal.proposal.optimal)
+        out << "optimal\n";
+    else
+        out << "not proven optimal: no payment below " << CNumber(PaymentOf(proposal.proposal.bound)) << '\n';
     out.flush();
 }
 

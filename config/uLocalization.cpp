@@ -134,7 +134,7 @@ const BuiltInText builtInTexts[] = {
     {"sRgOfficeSuite", "Офис"},
     {"sBtnOpenFolder", "Открыть папку"},
     {"sInvalidValue", "недопустимое значение"},
-    {"sInvalidValueHint", "В файле записано не число или число больше 10^15. Значение не учитывается в суммах; введите стоимость заново."},
+    {"sInvalidValueHint", "В файле записано не число или число больше 9 999 999 999 999,99. Значение не учитывается в суммах; введите стоимость заново."},
     {"sInvalidLeftOut", " (не учтено недопустимых значений: %1)"},
     {"sMsgIncompatibleFile", "Несовместимый файл"},
     {"sMsgIncompatibleFileNamed", "Несовместимый файл: «%1»."},
@@ -160,7 +160,7 @@ const BuiltInText builtInTexts[] = {
     {"sMsgDeleteItem", "Удалить запись «%1»?"},
     {"sMsgNegativeValue", "Стоимость «%1» отрицательная. Сохранить ее?"},
     {"sMsgNotANumber", "'%1' is not a valid number"},
-    {"sMsgNumberTooLarge", "'%1' is too large: a value must not exceed 10^15"},
+    {"sMsgNumberTooLarge", "'%1' is too large: a value must not exceed 9,999,999,999,999.99"},
     {"sMsgUnknownError", "Unknown error"},
     {"sMsgNotConnected", "Error! Not connected!"},
     {"sMsgTemplateMissing", "Шаблон иска не найден: «%1»."},
@@ -315,6 +315,10 @@ const BuiltInText builtInTexts[] = {
     {"sBtnFindNext", "Next"},
     {"sMiFind", "Find..."},
     {"sMiDeleteItem", "Delete item"},
+    {"sMsgProposalStale", "The calculation was changed by another program after the division was proposed, so the proposal was not applied; nothing was written."},
+    {"sBtnProposeAgain", "Propose again"},
+    {"sMsgPathIsFolder", "«%1» — это папка, а не файл расчёта."},
+    {"sMsgHotJournal", "В файле «%1» осталось прерванное изменение (журнал «%2» рядом с ним). Его нужно откатить, прежде чем читать расчёт, а для этого нужно право записи в файл и его папку: откройте расчёт в Dolmira от имени пользователя, которому они доступны для записи, или скопируйте файл вместе с «%2» в папку, доступную для записи, и откройте копию."},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

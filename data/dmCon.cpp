@@ -268,9 +268,12 @@ void TconDm::setAllocation(ItemKey item, DivisionVariant variant, std::optional<
 }
 
 void TconDm::setAllocations(const std::vector<std::pair<ItemKey, std::optional<Wish>>> &wishes,
-                            DivisionVariant variant, StepKind kind)
+                            DivisionVariant variant, StepKind kind, const TableImage *readFrom)
 {
     sql::Transaction transaction(m_db, sql::Work::Write);
+    // Checked under the write lock: no other program can change a row between this and the writes.
+    if (readFrom && ReadTable(m_db, "property") != *readFrom)
+        throw RowsChanged(Text("sMsgProposalStale"));
     TStepRecorder step(m_db, kind);
     sql::Statement st(m_db,
                       variant == DivisionVariant::SecondPartWish ? "UPDATE property SET ToBySecondPart = ? WHERE rowid = ?"
@@ -388,4 +391,10 @@ void TconDm::postDivision(const DivisionRow &row, qint64 rowId)
     if (m_db.changes() < 1)
         throw DolmiraError(Text("sMsgPartiesGone"));
     commitStep(transaction, step);
+}
+
+QString NoCalculationFileMessage(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    return QFileInfo(path).isDir() ? Text("sMsgPathIsFolder").arg(shown) : Text("sMsgFileNotFound").arg(shown);
 }

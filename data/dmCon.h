@@ -78,8 +78,10 @@ public:
     void setAllocation(ItemKey item, DivisionVariant variant, std::optional<Wish> wish);
     // Sets the wishes of several items under `variant` in one transaction, as one step of
     // `kind` (a proposed division applied). Throws, with nothing written, when an item is gone.
+    // With `readFrom`, the item rows the wishes were worked out from: when the file no longer
+    // holds exactly those, throws RowsChanged with nothing written.
     void setAllocations(const std::vector<std::pair<ItemKey, std::optional<Wish>>> &wishes, DivisionVariant variant,
-                        StepKind kind);
+                        StepKind kind, const TableImage *readFrom = nullptr);
     // The case details (the court, the parties' particulars, the marriage, the representative,
     // the lawyer's corrections): text by key, from the calculation's own table
     // "case_details". A file without the table has none; reading never makes it.
@@ -116,6 +118,5 @@ private:
     TPropertyQuery *m_qExport;
 };
 
-// The message of a write that found no row to change.
-// The message for a calculation file that is not there; %1 is its path.
-inline constexpr auto FileNotFoundMessage = "Файл «%1» не найден.";
+// Why there is no calculation file to open at `path`: it is a folder, or nothing is there.
+QString NoCalculationFileMessage(const QString &path);

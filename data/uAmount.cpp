@@ -8,6 +8,14 @@
 
 bool IsAmount(double value) { return std::isfinite(value) && std::fabs(value) <= AmountLimit; }
 
+void AmountSum::add(double amount)
+{
+    // Neumaier's summation: what the addition rounded away, from the smaller of the two.
+    const double sum = m_sum + amount;
+    m_carry += std::fabs(m_sum) >= std::fabs(amount) ? (m_sum - sum) + amount : (amount - sum) + m_sum;
+    m_sum = sum;
+}
+
 std::optional<double> AmountFromText(std::string_view text)
 {
     double value = 0;

@@ -9,11 +9,26 @@
 // Amounts: which stored valuations the program adds, and how amounts are written for the user.
 
 // A stored valuation is an amount, which the program adds, when it is a finite number no
-// larger than AmountLimit in magnitude. Beyond 1e15 a double's step is 0.125 or more, so
-// sums could no longer be right to the kopeck; no item of a family's property is worth that
-// much, so such a value is taken for a mistake, and is never printed digit by digit.
-inline constexpr double AmountLimit = 1e15;
+// larger than AmountLimit in magnitude: the largest amount held to the kopeck. Amounts and
+// sums are written with 15 significant digits, which below 10^13 reach the kopeck, and sums
+// are added without losing kopecks on the way (AmountSum). No item of a family's property is
+// worth more, so a larger value is taken for a mistake, and is never printed digit by digit.
+inline constexpr double AmountLimit = 9'999'999'999'999.99;
 bool IsAmount(double value);
+
+// A sum of amounts, added with the rounding error of each addition carried along, so that
+// however many amounts it adds the sum is the stored values' sum rounded once: every sum up
+// to AmountLimit is right to the kopeck.
+class AmountSum {
+public:
+    void add(double amount);
+    double value() const { return m_sum + m_carry; }
+
+private:
+    double m_sum = 0;
+    double m_carry = 0;
+};
+
 // A valuation stored as text by another tool: an amount when the whole text is a number in
 // the C format ("1000", "-2.5", "1e3"), which SQLite itself turns into a number in a REAL
 // column; anything else ("1 000,50", "NaN", "") is not.
@@ -22,7 +37,7 @@ std::optional<double> AmountFromText(std::string_view text);
 // Shown in place of a stored valuation that is no amount: in the grids, the exports and the
 // claim; the hint explains it where there is room (a cell's tooltip).
 inline constexpr auto InvalidValueText = "недопустимое значение";
-inline constexpr auto InvalidValueHint = "В файле записано не число или число больше 10^15. "
+inline constexpr auto InvalidValueHint = "В файле записано не число или число больше 9 999 999 999 999,99. "
                                          "Значение не учитывается в суммах; введите стоимость заново.";
 
 // Sums and payments as shown in the totals: rounded to 15 significant digits, no grouping,

@@ -28,7 +28,7 @@ bool TBoard::Open(const QString &path, Access access)
 {
     m_dm.close();
     if (!QFileInfo(path).isFile())
-        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(path)));
+        throw DolmiraError(NoCalculationFileMessage(path));
     try {
         if (access == Access::ReadOnly)
             m_dm.OpenDBReadOnly(QFileInfo(path).absoluteFilePath());
@@ -91,14 +91,16 @@ const std::optional<DivisionRow> &TBoard::Parties() const { return m_dm.division
 GridTotal TBoard::Total(Grid grid) const
 {
     GridTotal total;
+    AmountSum sum;
     const PropertyRows &rows = Section(grid).rows();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows.invalid(i) & fieldPrice)
             ++total.invalid;
         else
-            total.sum += rows.price(i).value_or(0.0);
+            sum.add(rows.price(i).value_or(0.0));
         ++total.count;
     }
+    total.sum = sum.value();
     return total;
 }
 

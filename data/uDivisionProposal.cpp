@@ -53,7 +53,15 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
     DivisionProposal result;
     result.variant = board.variant();
     qint64 total = 0;
-    for (const PropertyItem &item : board.Items()) {
+    std::vector<PropertyItem> items;
+    {
+        sql::Database &db = board.dataModule().uc();
+        sql::Transaction snapshot(db, sql::Work::Read);
+        items = board.Items();
+        result.read = ReadTable(db, "property");
+        snapshot.commit();
+    }
+    for (const PropertyItem &item : items) {
         ProposalItem proposed{item.rowid, item.Description, Kopecks(item.Price), WishOf(item.ToByFirstPart),
                               WishOf(item.ToBySecondPart)};
         if (proposed.kopecks) {
@@ -84,7 +92,7 @@ void ApplyProposal(TconDm &dm, const DivisionProposal &proposal)
                                                                                                      : Wish::ToSecondPart));
     }
     if (!wishes.empty())
-        dm.setAllocations(wishes, proposal.variant, StepKind::Proposal);
+        dm.setAllocations(wishes, proposal.variant, StepKind::Proposal, &proposal.read);
 }
 
 double PaymentOf(qint64 difference) { return double(difference < 0 ? -difference : difference) / 200.0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uHistory.h"
 #include "data/uProposal.h"
 
 #include <chrono>
@@ -17,6 +18,9 @@ struct DivisionProposal {
     std::vector<Placement> current;  // where each item stands now
     Proposal proposal;
     qint64 currentDifference = 0;    // husband's minus wife's sum now, in kopecks
+    // Every item row as it was read, all in one state of the file: applying the proposal
+    // checks that the file still holds exactly these.
+    TableImage read;
 
     // The items the proposal moves, as indexes into items.
     std::vector<size_t> changed() const;
@@ -25,11 +29,13 @@ struct DivisionProposal {
     std::vector<size_t> notPlaced() const;
 };
 
-// Reads every item of the board's calculation and proposes the division for the variant and
-// price basis the board shows.
+// Reads every item of the board's calculation, in one read transaction, and proposes the
+// division for the variant and price basis the board shows.
 DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget = std::chrono::milliseconds(2000));
 
 // Writes the variant's wish of every item the proposal changes, in one transaction, as one step.
+// When the items are no longer exactly as the proposal read them (another program changed,
+// added or removed one), throws RowsChanged and writes nothing.
 void ApplyProposal(TconDm &dm, const DivisionProposal &proposal);
 
 // The payment that half of a difference in kopecks makes, in roubles.

@@ -84,6 +84,22 @@ std::optional<RowImage> ReadRow(sql::Database &db, const QByteArray &table, qint
     return image;
 }
 
+TableImage ReadTable(sql::Database &db, const QByteArray &table)
+{
+    sql::Statement st(db, View("SELECT _rowid_, * FROM " + Quoted(table) + " ORDER BY _rowid_"), sql::Work::Read);
+    TableImage rows;
+    const int count = st.columnCount();
+    while (st.next()) {
+        RowImage image;
+        image.columns.reserve(size_t(count - 1));
+        // The columns after the rowid, named as ReadRow names them.
+        for (int i = 1; i < count; ++i)
+            image.columns.emplace_back(st.columnName(i), st.value(i));
+        rows.emplace_back(st.int64(0), std::move(image));
+    }
+    return rows;
+}
+
 void TStepRecorder::touch(const char *table, qint64 rowid)
 {
     if (m_touched.contains({table, rowid}))

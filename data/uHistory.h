@@ -80,3 +80,15 @@ void ReplayStep(sql::Database &db, const DataStep &step, StepDirection direction
 
 // The row of the table with that rowid as the file holds it, or none; the table must exist.
 std::optional<RowImage> ReadRow(sql::Database &db, const QByteArray &table, qint64 rowid);
+
+// Every row of a table as the file holds it, by rowid in ascending order: what a change worked
+// out from the whole table (a proposed division) was read from.
+using TableImage = std::vector<std::pair<qint64, RowImage>>;
+TableImage ReadTable(sql::Database &db, const QByteArray &table);
+
+// The table no longer holds exactly the rows a change was worked out from: another program
+// changed, added or removed one since they were read. Nothing was written.
+class RowsChanged : public DolmiraError {
+public:
+    using DolmiraError::DolmiraError;
+};

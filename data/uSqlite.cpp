@@ -116,6 +116,19 @@ unsigned char *walSnapshot(const QByteArray &name, sqlite3_int64 &size)
     return data;
 }
 
+// The rollback journal SQLite keeps beside a file while a change is written.
+constexpr auto JournalSuffix = "-journal";
+
+// Whether this process may write the file and make and remove files in its folder, as a
+// rollback of an unfinished change does; the effective access is asked, as the writes meet it.
+bool mayRollBack(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 } // namespace
 
 std::chrono::milliseconds &Database::defaultLimit()
@@ -129,6 +142,10 @@ void Database::setDefaultTimeLimit(std::chrono::milliseconds limit) { defaultLim
 QString Database::describe(const QString &path, int rc, Work work, const QString &engineText,
                            std::chrono::milliseconds limit)
 {
+    // A change left unfinished (a hot journal) that this connection may not roll back.
+    if (rc == SQLITE_READONLY_ROLLBACK)
+        return Text("sMsgHotJournal").arg(QDir::toNativeSeparators(path), QFileInfo(path).fileName() + JournalSuffix) +
+               u'\n' + QStringLiteral("SQLite: ") + engineText;
     QString text = lead(rc, work).arg(QDir::toNativeSeparators(path));
     if ((rc & 0xff) == SQLITE_INTERRUPT)
         text = text.arg(QString::number((limit.count() + 999) / 1000));
@@ -194,6 +211,57 @@ void Database::openReadOnly(const QString &path)
     }
     m_readOnly = true;
     configure();
+    // A writer that was stopped in the middle of a change left its journal beside the file
+    // (a hot journal), which the engine must play back before anything can be read; a
+    // connection for reading alone may not. This is the one write such work makes: the file
+    // is rolled back to its last committed state, as any reader that may write would do, and
+    // then read as it is.
+    if (firstRead() != SQLITE_READONLY_ROLLBACK)
+        return;
+    close();
+    const auto refuse = [this] {
+        throw DolmiraError(describe(m_path, SQLITE_READONLY_ROLLBACK, Work::Read,
+                                    QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY_ROLLBACK)), m_limit));
+    };
+    if (!mayRollBack(m_path))
+        refuse();
+    rollBackInterruptedChange();
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        close();
+        throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
+    }
+    m_readOnly = true;
+    configure();
+    // Another writer stopped in the middle of a change since: told, not tried again.
+    if (firstRead() == SQLITE_READONLY_ROLLBACK) {
+        close();
+        refuse();
+    }
+}
+
+int Database::firstRead()
+{
+    startClock();
+    return sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+void Database::rollBackInterruptedChange()
+{
+    // The engine plays a hot journal back on the first read of a connection that may write.
+    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        configure();
+        rc = firstRead();
+    }
+    if (rc != SQLITE_OK) {
+        const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        close();
+        throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
+    }
+    close();
 }
 
 void Database::configure()
@@ -445,7 +513,11 @@ qint64 Statement::int64(int column) const { return isNull(column) ? 0 : sqlite3_
 
 // ---- Transaction
 
-Transaction::Transaction(Database &db, Work work) : m_db(db), m_work(work) { db.exec("BEGIN IMMEDIATE", work); }
+Transaction::Transaction(Database &db, Work work) : m_db(db), m_work(work)
+{
+    // Reading takes no write lock, so that it works on a file opened for reading alone.
+    db.exec(work == Work::Read ? "BEGIN" : "BEGIN IMMEDIATE", work);
+}
 
 Transaction::~Transaction()
 {

@@ -56,7 +56,10 @@ public:
     void open(const QString &path, bool create = false);
     // Opens an existing file for reading alone, for work that only reads a calculation: the
     // file is never written, its journal mode stays as it is, and no file is made beside it
-    // (a file in WAL mode that no program has open is read from a copy in memory).
+    // (a file in WAL mode that no program has open is read from a copy in memory). The one
+    // exception: a change that a stopped writer left unfinished (a hot journal) is rolled back
+    // first, so that the file holds its last committed state; where the file or its folder
+    // cannot be written, that is refused with a message saying what to do.
     void openReadOnly(const QString &path);
     void close() noexcept;
     bool isOpen() const { return m_db != nullptr; }
@@ -93,6 +96,11 @@ public:
 private:
     friend class Statement;
     void configure();
+    // Reads the schema: the first read of a connection, with the engine's result code.
+    int firstRead();
+    // Plays back the hot journal beside the file through a connection of its own that may
+    // write, and closes it; throws when the engine cannot.
+    void rollBackInterruptedChange();
     void startClock();
     static int onProgress(void *self);
 
@@ -148,7 +156,9 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
-// Commits on commit(); rolls back when left without it (an exception on the way).
+// Commits on commit(); rolls back when left without it (an exception on the way). A
+// transaction for Work::Read reads one state of the file throughout and writes nothing; any
+// other takes the write lock at once.
 class Transaction {
 public:
     Transaction(Database &db, Work work);

@@ -123,7 +123,12 @@ QString TProposalFrm::paymentText(const QString &caption, qint64 difference) con
 
 void TProposalFrm::btnApplyClick()
 {
-    BusyCursor busy;
-    ApplyProposal(m_dm, m_proposal);
+    try {
+        BusyCursor busy;
+        ApplyProposal(m_dm, m_proposal);
+    } catch (const RowsChanged &e) {
+        done(prompts().offer(this, e.message(), Text("sBtnProposeAgain")) ? ProposeAgain : QDialog::Rejected);
+        return;
+    }
     accept();
 }

@@ -901,6 +901,50 @@ private slots:
         QVERIFY(!m.window.aRedo->isEnabled());
     }
 
+    // Another program changes an item while the proposal is shown: Apply writes nothing and
+    // offers to propose again; taken, a new preview opens on the file as it is now.
+    void staleProposal_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::newRow("proposed again") << true;
+        QTest::newRow("left") << false;
+    }
+    void staleProposal()
+    {
+        QFETCH(bool, again);
+        StubPrompts stub;
+        StubDialogs dialogs;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("stale.dop", {{"Дача", 1, 2, 300}, {"Гараж", 1, 2, 100}, {"Лодка", 1, 2, 200}},
+                                              "Иванов", "Иванова");
+        m.window.OpenCalculation(file);
+        QString changedElsewhere;
+        dialogs.proposal.enqueue([&](TProposalFrm *preview) {
+            execSql(file, {"UPDATE property SET PriceByFirstPart = 250 WHERE rowid = 3"});
+            changedElsewhere = dumpCalculation(file);
+            preview->btnApplyClick();
+        });
+        dialogs.proposal.enqueue([](TProposalFrm *preview) { preview->btnApplyClick(); });
+        stub.offerAnswers.enqueue(again);
+        m.window.aProposeDivision->trigger();
+        QCOMPARE(stub.offers, QStringList{Text("sMsgProposalStale") + u'|' + Text("sBtnProposeAgain")});
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        // The board shows the other program's price either way.
+        QCOMPARE(m.window.lblPriceFirstPart->text().endsWith(": 650"), !again);
+        if (!again) {
+            QCOMPARE(dialogs.opened, QStringList{"proposal"});
+            QCOMPARE(dumpCalculation(file), changedElsewhere);
+            QVERIFY(!m.window.aUndo->isEnabled());
+            return;
+        }
+        QCOMPARE(dialogs.opened, (QStringList{"proposal", "proposal"}));
+        QVERIFY(dumpCalculation(file) != changedElsewhere);
+        QCOMPARE(m.window.aUndo->text().remove(u'&'), QString("Undo proposed division"));
+        m.window.aUndo->trigger();
+        QCOMPARE(dumpCalculation(file), changedElsewhere);
+    }
+
     // Ctrl+P shows the division report in a print preview, which saves it as PDF; the
     // calculation is only read.
     void divisionReport()

@@ -322,7 +322,34 @@ private slots:
         QTest::newRow("binary noise") << 0.1 + 0.2 << "0,30";
         QTest::newRow("nothing") << 0.0 << "0,00";
         QTest::newRow("below a kopeck") << -0.001 << "0,00";
-        QTest::newRow("the largest amount") << 1e15 << "1_000_000_000_000_000,00";
+        QTest::newRow("the largest amount") << 9999999999999.99 << "9_999_999_999_999,99";
+        QTest::newRow("fifteen digits to the kopeck") << 1234567890123.43 << "1_234_567_890_123,43";
+        QTest::newRow("beyond the largest amount") << 12345678901234.43 << "12345678901234,4";
+    }
+
+    // Sums to the kopeck however many amounts they add, up to the largest amount.
+    void amountSum_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("expected");
+        QList<double> kopecks{9999999000000.0};
+        for (int i = 0; i < 100; ++i)
+            kopecks << 0.01;
+        QTest::newRow("kopecks onto a large sum") << kopecks << "9,999,999,000,001.00";
+        QList<double> tenths;
+        for (int i = 0; i < 1000; ++i)
+            tenths << 0.1;
+        QTest::newRow("a thousand tenths") << tenths << "100.00";
+        QTest::newRow("up to the largest amount")
+            << QList<double>{9999999999998.0, 0.33, 0.33, 0.33, 0.33, 0.33, 0.34} << "9,999,999,999,999.99";
+    }
+    void amountSum()
+    {
+        QFETCH(QList<double>, amounts);
+        AmountSum sum;
+        for (double amount : amounts)
+            sum.add(amount);
+        QTEST(GroupedAmountText(sum.value(), QLocale::c()), "expected");
     }
 
     void groupedAmountText()
@@ -428,8 +455,11 @@ private slots:
         QTest::newRow("real") << "1234.5" << true << "real" << "1,234.50" << "1234.5";
         QTest::newRow("integer") << "-7" << false << "integer" << "-7.00" << "-7";
         QTest::newRow("null") << "NULL" << true << "null" << "" << "";
-        QTest::newRow("largest amount") << "1e15" << true << "real" << "1,000,000,000,000,000.00" << "1E+15";
-        QTest::newRow("next number above it") << "1000000000000000.125" << true << "real" << "!" << "!";
+        QTest::newRow("largest amount") << "9999999999999.99" << true << "real" << "9,999,999,999,999.99"
+                                        << "9999999999999.99";
+        QTest::newRow("the next kopeck above it") << "10000000000000" << true << "real" << "!" << "!";
+        QTest::newRow("fourteen whole digits") << "12345678901234.43" << true << "real" << "!" << "!";
+        QTest::newRow("1e15") << "1e15" << true << "real" << "!" << "!";
         QTest::newRow("1e308") << "1e308" << true << "real" << "!" << "!";
         QTest::newRow("huge integer") << "9223372036854775807" << false << "integer" << "!" << "!";
         QTest::newRow("+inf") << "1e999" << true << "real" << "!" << "!";

@@ -6,13 +6,18 @@
 #include "data/uPropertyQuery.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
+#include "testlib/permissions.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -436,6 +441,49 @@ private slots:
                          qPrintable(e.message()));
             }
         }
+    }
+
+    // A writer stopped in the middle of a change left its journal: opened for reading alone,
+    // the file is rolled back to what was committed; where the folder cannot be written, the
+    // message says that the change must be rolled back and how, whichever way it is opened.
+    void anInterruptedChange_data()
+    {
+        QTest::addColumn<bool>("readAlone");
+        QTest::addColumn<bool>("lockedFolder");
+        QTest::newRow("read alone") << true << false;
+        QTest::newRow("read alone, in a read-only folder") << true << true;
+        QTest::newRow("for changes, in a read-only folder") << false << true;
+    }
+    void anInterruptedChange()
+    {
+        QFETCH(bool, readAlone);
+        QFETCH(bool, lockedFolder);
+        const QString folder = path("interrupted") + u'/' + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/case.dop";
+        makeCalculation(file, {{"Дача", 1, 2, 300}}, "Иванов", "Иванова");
+        const QString committed = dumpCalculation(file);
+        QVERIFY(interruptChange(file));
+        const QByteArray bytes = fileHash(file);
+        if (lockedFolder)
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        const auto unlock = qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder).constData(), 0755); });
+        TconDm dm;
+        try {
+            HonourFileModes modes;
+            readAlone ? dm.OpenDBReadOnly(file) : dm.OpenDB(file);
+            QVERIFY(!lockedFolder);
+        } catch (const DolmiraError &e) {
+            QVERIFY2(lockedFolder, qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(Text("sMsgHotJournal").arg(file, "case.dop-journal") + "\nSQLite: "),
+                     qPrintable(e.message()));
+            QCOMPARE(fileHash(file), bytes);
+            return;
+        }
+        QCOMPARE(dm.divisionQ()->row()->FirstPart, QString("Иванов"));
+        dm.close();
+        QVERIFY(!QFile::exists(file + "-journal"));
+        QCOMPARE(dumpCalculation(file), committed);
     }
 
     void aLockedFileIsReportedAsBusy()

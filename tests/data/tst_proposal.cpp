@@ -180,6 +180,44 @@ private slots:
         dm.replayStep(step, StepDirection::Back);
         QCOMPARE(testlib::dumpCalculation(file), before);
     }
+
+    // Another program changes the items between the proposal and Apply: Apply refuses, and
+    // the file holds exactly that program's change.
+    void staleApply_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a price the proposal weighed") << "UPDATE property SET PriceByFirstPart = 5000 WHERE rowid = 2";
+        QTest::newRow("a wish of an item it does not move") << "UPDATE property SET ToByFirstPart = 2 WHERE rowid = 1";
+        QTest::newRow("a description") << "UPDATE property SET Description = 'Дача у реки' WHERE rowid = 2";
+        QTest::newRow("an item added")
+            << "INSERT INTO property (ID, Description, PriceByFirstPart) VALUES ('X', 'Катер', 7000)";
+        QTest::newRow("an item removed") << "DELETE FROM property WHERE rowid = 5";
+    }
+    void staleApply()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("case.dop");
+        testlib::makeCalculation(file,
+                                 {{"Квартира", 1, 1, 10000}, {"Дача", 1, 2, 3000}, {"Гараж", 2, 2, 4000}, {"Картина", 1, 2},
+                                  {"Лодка", 1, std::nullopt, 3000}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        const DivisionProposal proposal = ProposeFor(board);
+        QVERIFY(!proposal.changed().empty());
+
+        testlib::execSql(file, {change});
+        const QString changed = testlib::dumpCalculation(file);
+        QSignalSpy steps(&dm, &TconDm::stepWritten);
+        QVERIFY_THROWS_EXCEPTION(RowsChanged, ApplyProposal(dm, proposal));
+        QCOMPARE(steps.size(), 0);
+        QCOMPARE(testlib::dumpCalculation(file), changed);
+        // Proposed again from the file as it is now, it applies.
+        ApplyProposal(dm, ProposeFor(board));
+        QCOMPARE(steps.size(), 1);
+    }
 };
 
 DOLMIRA_TEST_MAIN(TestProposal)

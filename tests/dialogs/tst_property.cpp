@@ -256,9 +256,10 @@ private slots:
         {
             TpropertyFrm editor(dm, key);
             QCOMPARE(editor.DBEdit3->text(), QString("1000.5"));
-            editor.DBEdit4->setText("2e15"); // beyond what the program adds to the kopeck
+            editor.DBEdit4->setText("12345678901234.43"); // beyond what the program holds to the kopeck
             QVERIFY(!editor.btnOkClick());
-            QCOMPARE(stub.errors, QStringList{"'2e15' is too large: a value must not exceed 10^15"});
+            QCOMPARE(stub.errors,
+                     QStringList{"'12345678901234.43' is too large: a value must not exceed 9,999,999,999,999.99"});
         }
         QCOMPARE(storedRow(file), QString("'Car, red'|1|1|1.0|1000.5|1.0e+308"));
     }

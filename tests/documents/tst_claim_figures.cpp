@@ -93,7 +93,7 @@ private slots:
         QTest::newRow("just under the cap") << 490666000.0 << qint64(899999);
         QTest::newRow("the cap") << 490666666.67 << qint64(900000);
         QTest::newRow("far over the cap") << 1e12 << qint64(900000);
-        QTest::newRow("the largest amount") << 1e15 << qint64(900000);
+        QTest::newRow("the largest amount") << AmountLimit << qint64(900000);
     }
 
     void stateDuty()
@@ -115,7 +115,7 @@ private slots:
         QTest::newRow("rounds to the kopeck") << 999.995 << "1_000,00_руб.";
         QTest::newRow("three digits") << 100.0 << "100,00_руб.";
         QTest::newRow("negative") << -1500000.25 << "-1_500_000,25_руб.";
-        QTest::newRow("the largest amount") << 1e15 << "1_000_000_000_000_000,00_руб.";
+        QTest::newRow("the largest amount") << AmountLimit << "9_999_999_999_999,99_руб.";
     }
 
     void courtTexts()

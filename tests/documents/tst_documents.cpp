@@ -206,7 +206,7 @@ private slots:
         QTest::newRow("wife's prices") << int(PriceBasis::BySecondPart) << "en_US"
                                        << "P|Дом стоимостью 1400000 RUB\\nМашина стоимостью 750000 RUB\\nГараж стоимостью 90000.25 RUB";
         QTest::newRow("agreed prices") << int(PriceBasis::ByExpert) << "en_US"
-                                       << "P|Дом стоимостью  RUB\\nМашина стоимостью 1E+15 RUB\\nГараж стоимостью 0 RUB";
+                                       << "P|Дом стоимостью  RUB\\nМашина стоимостью 9999999999999.99 RUB\\nГараж стоимостью 0 RUB";
     }
 
     void claimPropertyList()
@@ -218,7 +218,7 @@ private slots:
         TBoard board(dm);
         board.Choose(DivisionVariant::FirstPartWish, PriceBasis(price));
         QVERIFY(board.Open(calculation("list.dop", {{"Дом", 1, 2, 1500000.0, 1400000.0, {}},
-                                                    {"Машина", 2, {}, 800000.5, 750000.0, 1e15},
+                                                    {"Машина", 2, {}, 800000.5, 750000.0, AmountLimit},
                                                     {"Гараж", {}, {}, {}, 90000.25, 0.0}}),
                            TBoard::Access::ReadOnly));
         const QStringList lines = PropertyLines(board, "RUB", QLocale(locale));
@@ -824,15 +824,15 @@ private slots:
         const Outcome shown = runDolmira({"--propose", file});
         QCOMPARE(shown.code, 0);
         QCOMPARE(shown.out, QString("Дача\thusband\nГараж\twife\nЛодка\twife\nКартина\tunallocated\n"
-                                    "Стол и стулья\thusband\npayment 100025.25 -> 25\n"));
+                                    "Стол и стулья\thusband\npayment 100025.25 -> 25\noptimal\n"));
         QCOMPARE(testlib::fileHash(file), hash);
 
         const Outcome applied = runDolmira({"--propose", file, "--variant", "wife", "--price", "wife", "--apply"});
         QCOMPARE(applied.code, 0);
-        QCOMPARE(applied.out.section(u'\n', -2), QString("payment 100000 -> 25\n"));
+        QCOMPARE(applied.out.section(u'\n', -3), QString("payment 100000 -> 25\noptimal\n"));
         QCOMPARE(testlib::queryColumn(file, "SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM property"),
                  (QStringList{"1/1", "2/2", "NULL/2", "1/2", "1/1"}));
-        QVERIFY(runDolmira({"--propose", file, "--variant", "wife"}).out.endsWith("payment 25 -> 25\n"));
+        QVERIFY(runDolmira({"--propose", file, "--variant", "wife"}).out.endsWith("payment 25 -> 25\noptimal\n"));
 
         for (const QStringList &bad : {QStringList{"--propose", file, "-o", path("p.docx")}, QStringList{"--apply", file},
                                        QStringList{"--claim", file, "-o", path("p.docx"), "--apply"}})

@@ -8,6 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testlib {
 
 namespace {
@@ -57,6 +62,29 @@ void bindOptional(sqlite3_stmt *st, int index, const std::optional<T> &value)
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 } // namespace
+
+bool interruptChange(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only the engine runs here, and the process ends by the signal, as a killed writer does.
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db,
+                         "PRAGMA cache_size = 8; BEGIN;"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                         " INSERT INTO property (ID, Description) SELECT 'unfinished' || i, printf('%.500c', 'x') FROM n;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(1);
+        raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status))
+        return false;
+    return QFile::exists(path + QStringLiteral("-journal"));
+}
 
 void execSql(const QString &path, const QStringList &statements)
 {

@@ -28,6 +28,11 @@ QStringList makeCalculation(const QString &path, std::initializer_list<Item> ite
 
 // Runs statements on a file through a connection of its own.
 void execSql(const QString &path, const QStringList &statements);
+// Leaves the file as a writer stopped in the middle of a change leaves it: a child process
+// adds many large items through a cache so small that changed pages reach the file, and is
+// killed before it commits, leaving its journal beside the file (a hot journal). False when
+// no journal was left.
+bool interruptChange(const QString &path);
 // The first column of every row of `sql`, as text ("NULL" for NULL).
 QStringList queryColumn(const QString &path, const QString &sql);
 
