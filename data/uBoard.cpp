@@ -20,6 +20,14 @@ EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second
     return {Grid::Second, HalfDifference(second.sum, first.sum)};
 }
 
+QString PaymentText(const EqualisingPayment &payment, const QString &amount, const QString &husband, const QString &wife)
+{
+    if (!payment.due())
+        return amount;
+    const bool husbandPays = payment.payer == Grid::First;
+    return Text("sProposalPaidBy").arg(amount, husbandPays ? husband : wife, husbandPays ? wife : husband);
+}
+
 // ---- TBoard
 
 TBoard::TBoard(TconDm &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
@@ -221,8 +229,9 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
     TotalsTexts texts{count(first), price(first), count(centre), price(centre), count(second), price(second), {}, {}};
     const EqualisingPayment payment = PaymentBetween(first, second);
     const QString paid = amount(payment.amount), none = style == AmountStyle::Grouped ? amount(0) : QStringLiteral("0");
-    texts.surchargeFirst = captions.surchargeFirst + money + (payment.payer == Grid::First ? paid : none);
-    texts.surchargeSecond = captions.surchargeSecond + money + (payment.payer == Grid::Second ? paid : none);
+    const bool due = payment.due();
+    texts.surchargeFirst = captions.surchargeFirst + money + (due && payment.payer == Grid::First ? paid : none);
+    texts.surchargeSecond = captions.surchargeSecond + money + (due && payment.payer == Grid::Second ? paid : none);
     texts.surchargeFirst += leftOut(first.invalid + second.invalid);
     texts.surchargeSecond += leftOut(first.invalid + second.invalid);
     return texts;

@@ -30,10 +30,19 @@ struct EqualisingPayment {
 
     // Whether anything is to be paid: the amount rounded to kopecks is not 0,00. Every place
     // that speaks of the payment asks this, so that none names a payer of nothing.
-    bool due() const { return KopecksOf(amount).value_or(0) != 0; }
+    bool due() const
+    {
+        // A payment beyond the largest amount is due all the same, however it is written.
+        const std::optional<qint64> kopecks = KopecksOf(amount);
+        return kopecks ? *kopecks != 0 : amount != 0;
+    }
     Grid payee() const { return payer == Grid::First ? Grid::Second : Grid::First; }
 };
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second);
+// The payment in words of the interface language: the amount as written (`amount`) and, when
+// a payment is due, who pays it and who receives it, named without declension
+// ("1 000,00 руб.; платит: Иванов, получает: Иванова").
+QString PaymentText(const EqualisingPayment &payment, const QString &amount, const QString &husband, const QString &wife);
 
 // The board of the open calculation, without any window: the three sections of a division
 // variant with the valuations of a price basis, their totals, the equalising payment, moving

@@ -8,6 +8,7 @@
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
+#include "data/uBoard.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -113,12 +114,9 @@ QString TProposalFrm::placeText(Placement placement) const
 
 QString TProposalFrm::paymentText(const QString &caption, qint64 difference) const
 {
-    const QString amount = GroupedAmountText(PaymentOf(difference)) + u' ' + Settings.Currency;
-    if (difference == 0)
-        return caption.arg(amount);
     // The spouse whose section sums more pays the other.
-    return caption.arg(Text("sProposalPaidBy").arg(amount, difference > 0 ? m_husband : m_wife,
-                                                   difference > 0 ? m_wife : m_husband));
+    const EqualisingPayment payment{difference > 0 ? Grid::First : Grid::Second, PaymentOf(difference)};
+    return caption.arg(PaymentText(payment, GroupedAmountText(payment.amount) + u' ' + Settings.Currency, m_husband, m_wife));
 }
 
 void TProposalFrm::btnApplyClick()

@@ -395,6 +395,7 @@ private slots:
         QTest::newRow("a fraction of a kopeck") << 1000000.008 << 1000000.0 << false << "0.00" << Grid::First;
         QTest::newRow("a large payment") << 2225000.75 << 0.0 << true << "1,112,500.38" << Grid::First;
         QTest::newRow("the wife pays") << 100.0 << 300.5 << true << "100.25" << Grid::Second;
+        QTest::newRow("beyond the largest amount") << 3e13 << 0.0 << true << "15000000000000" << Grid::First;
     }
 
     void paymentDue()
