@@ -360,6 +360,9 @@ QWidget *TMainFrm::buildBoard()
     layout->addWidget(topPnl);
     findBar = new TFindBar(board);
     connect(findBar, &TFindBar::find, this, [this](const QString &text, bool next) { findItem(text, next); });
+    connect(findBar, &TFindBar::closed, this, [this] {
+        (m_lastFoundGrid ? m_lastFoundGrid : tvProperty)->setFocus();
+    });
     layout->addWidget(findBar);
 
     auto *columns = new QHBoxLayout;
@@ -412,6 +415,9 @@ void TMainFrm::setDataModule(TconDm *dm)
     delete m_board;
     m_board = new TBoard(*dm, this);
     m_presenter = new TBoardPresenter(*dm, *m_board, this);
+    // Told once the view has finished with the drop.
+    connect(m_presenter, &TBoardPresenter::dropFailed, this,
+            [this](const QString &message) { prompts().error(this, message); }, Qt::QueuedConnection);
     connect(m_board, &TBoard::changed, this, Guarded(this, [this] { RecalculateTotals(); }));
     delete m_history;
     m_history = new TUndoHistory(*dm, this);
@@ -516,10 +522,7 @@ void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
     if (!index.isValid())
         return;
     grid->setCurrentIndex(index);
-    Grid source = Grid::Centre;
-    for (Grid g : {Grid::First, Grid::Centre, Grid::Second})
-        if (gridOf(g) == grid)
-            source = g;
+    const Grid source = sectionOf(grid);
     aMoveToFirstPart->setEnabled(m_presenter->CanMove(source, Grid::First));
     aMoveToSecondPart->setEnabled(m_presenter->CanMove(source, Grid::Second));
     aMoveToUnallocated->setEnabled(m_presenter->CanMove(source, Grid::Centre));
@@ -532,6 +535,11 @@ void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
     m_menuGrid = nullptr;
     for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem})
         a->setEnabled(editable());
+}
+
+Grid TMainFrm::sectionOf(const TGridView *grid) const
+{
+    return grid == tvFirstProperty ? Grid::First : grid == tvSecondProperty ? Grid::Second : Grid::Centre;
 }
 
 TGridView *TMainFrm::activeGrid() const
@@ -553,12 +561,10 @@ void TMainFrm::deleteCurrentItem()
     if (item < 0)
         return;
     const int row = grid->currentIndex().row();
-    const QString description = grid->currentIndex().siblingAtColumn(TPropertyQuery::colDescription).data().toString();
-    if (!prompts().confirm(this, Text("sMsgDeleteItem").arg(ShortText(description, 80))))
+    if (!ConfirmItemDeletion(this, grid->currentIndex().siblingAtColumn(TPropertyQuery::colDescription).data().toString()))
         return;
     m_presenter->Delete(item);
-    if (grid->model()->rowCount() > 0)
-        grid->setCurrentIndex(grid->model()->index(std::min(row, grid->model()->rowCount() - 1), TPropertyQuery::colDescription));
+    grid->keepRow(row);
 }
 
 void TMainFrm::findItem(const QString &text, bool next)
@@ -591,16 +597,10 @@ void TMainFrm::moveCurrentItem(Grid target)
     TGridView *grid = activeGrid();
     if (!grid)
         return;
-    Grid source = Grid::Centre;
-    for (Grid g : {Grid::First, Grid::Centre, Grid::Second})
-        if (gridOf(g) == grid)
-            source = g;
     const int row = grid->currentIndex().row();
-    dropItem(target, source, grid->currentItemKey());
+    dropItem(target, sectionOf(grid), grid->currentItemKey());
     // The selection stays in the grid, on the row that took the moved one's place.
-    if (grid->model()->rowCount() > 0)
-        grid->setCurrentIndex(grid->model()->index(std::min(row, grid->model()->rowCount() - 1),
-                                                   TPropertyQuery::colDescription));
+    grid->keepRow(row);
 }
 
 QString TMainFrm::statusText() const { return sbPanel->text(); }
@@ -696,7 +696,7 @@ void TMainFrm::OpenCalculation(const QString &path)
         // The board shows the file with the variant and price basis the selectors show.
         compatible = m_board->Open(path, TBoard::Access::Edit);
         if (compatible)
-            m_board->Show(chosenVariant(), chosenBasis());
+            m_presenter->Select(rgDesire->itemIndex(), rgPrice->itemIndex());
     } catch (...) {
         // A file that cannot be read leaves no calculation open.
         m_board->Close();

@@ -149,6 +149,7 @@ private:
     bool editable() const;
     void showRowMenu(TGridView *grid, const QPoint &at);
     TGridView *gridOf(Grid grid) const;
+    Grid sectionOf(const TGridView *grid) const;
     // The grid whose context menu is open, or else the one that has the focus.
     TGridView *activeGrid() const;
     // The folder file dialogs start in: the last calculation's, or the home folder.

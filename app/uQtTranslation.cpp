@@ -72,12 +72,13 @@ void ApplyQtTranslation(const QString &language)
     const QString code = languageCode(language);
     if (code.isEmpty())
         return;
+    // Installed first, so that Qt's catalogue, when there is one, is asked before it.
+    gaps() = std::make_unique<QtCatalogueGaps>(code);
+    QCoreApplication::installTranslator(gaps().get());
     auto translator = std::make_unique<QTranslator>();
     // "qt_xx" gathers the translations of every Qt module the program uses.
     if (!translator->load(QStringLiteral("qt_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return;
     QCoreApplication::installTranslator(translator.get());
     installed() = std::move(translator);
-    gaps() = std::make_unique<QtCatalogueGaps>(code);
-    QCoreApplication::installTranslator(gaps().get());
 }

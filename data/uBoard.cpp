@@ -163,8 +163,20 @@ EqualisingPayment TBoard::Payment() const { return PaymentBetween(Total(Grid::Fi
 void TBoard::Move(ItemKey item, Grid target)
 {
     m_dm.setAllocation(item, m_variant, AllocationFor(target));
-    // When nothing but this move changed the file since the sections were read, the moved
-    // row alone is read again and put in its place; otherwise everything is read again.
+    placeAgain(item);
+}
+
+void TBoard::Remove(ItemKey item)
+{
+    m_dm.deleteProperty(item);
+    placeAgain(item);
+}
+
+void TBoard::placeAgain(ItemKey item)
+{
+    // When nothing but this change touched the file since the sections were read, the row
+    // alone is read again and put in its place (or taken out); otherwise everything is read
+    // again.
     if (!isOpen() || !Section(Grid::First).isOpen() || m_dm.uc().dataVersion() != m_readVersion) {
         Refresh();
         return;

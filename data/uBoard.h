@@ -92,6 +92,9 @@ public:
     // party's wish (none for the centre). The sections then show the file as it is: the moved
     // row is read again, or all of them when another program changed the file meanwhile.
     void Move(ItemKey item, Grid target);
+    // Deletes an item: it leaves the sections that held it, which are not read again unless
+    // another program changed the file meanwhile.
+    void Remove(ItemKey item);
     // Reads the parties and the sections again, after changes made elsewhere.
     void Refresh();
 
@@ -106,6 +109,8 @@ signals:
 private:
     // Reads the three sections in one pass over the file.
     void readSections();
+    // After a write of `item`: puts that row alone in its place in each section.
+    void placeAgain(ItemKey item);
 
     TconDm &m_dm;
     DivisionVariant m_variant = DivisionVariant::FirstPartWish;

@@ -6,7 +6,6 @@
 #include "data/uAmount.h"
 #include "data/uSqlite.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -367,7 +366,3 @@ bool TPropertyQuery::setHeaderData(int section, Qt::Orientation orientation, con
     return true;
 }
 
-Qt::ItemFlags TPropertyQuery::flags(const QModelIndex &) const
-{
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}

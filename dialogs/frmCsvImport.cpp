@@ -3,6 +3,7 @@
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
 #include "dialogs/uPrompts.h"
+#include "presentation/uBoardTexts.h"
 
 #include "config/uLocalization.h"
 #include "data/dmCon.h"

@@ -177,6 +177,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
             tvProperty->scrollTo(tvProperty->currentIndex());
         }
     });
+    connect(findBar, &TFindBar::closed, tvProperty, [this] { tvProperty->setFocus(); });
     aFind = new QAction(this);
     aFind->setShortcuts(QKeySequence::Find);
     connect(aFind, &QAction::triggered, findBar, &TFindBar::open);
@@ -313,14 +314,12 @@ void TpropertyListFrm::miPropertyDeleteClick()
     if (item < 0)
         return;
     const std::optional<PropertyItem> shown = qProperty->rowAt(tvProperty->currentIndex().row());
-    if (!prompts().confirm(this, Text("sMsgDeleteItem").arg(ShortText(shown ? shown->Description : QString(), 80))))
+    if (!ConfirmItemDeletion(this, shown ? shown->Description : QString()))
         return;
     const int row = tvProperty->currentIndex().row();
     m_dm.deleteProperty(item);
     qProperty->refresh();
-    if (qProperty->rowCount() > 0)
-        tvProperty->setCurrentIndex(
-            tvProperty->model()->index(std::min(row, qProperty->rowCount() - 1), TPropertyQuery::colDescription));
+    tvProperty->keepRow(row);
 }
 
 void TpropertyListFrm::btnOkClick()

@@ -33,7 +33,10 @@ TFindBar::TFindBar(QWidget *parent) : QWidget(parent)
     connect(edFind, &QLineEdit::returnPressed, this, [this] { emit find(edFind->text(), true); });
     connect(btnFindNext, &QToolButton::clicked, this, [this] { emit find(edFind->text(), true); });
     connect(next, &QAction::triggered, this, [this] { emit find(edFind->text(), true); });
-    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    connect(close, &QToolButton::clicked, this, [this] {
+        hide();
+        emit closed();
+    });
     ApplyInterfaceTexts();
     hide();
 }
@@ -44,8 +47,6 @@ void TFindBar::open()
     edFind->setFocus(Qt::ShortcutFocusReason);
     edFind->selectAll();
 }
-
-QString TFindBar::text() const { return edFind->text(); }
 
 void TFindBar::setFound(bool found)
 {
@@ -64,8 +65,7 @@ void TFindBar::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         hide();
-        if (parentWidget())
-            parentWidget()->setFocus();
+        emit closed();
         event->accept();
         return;
     }

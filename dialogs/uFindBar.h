@@ -16,7 +16,6 @@ public:
 
     // Shows the bar with its text selected, ready to type.
     void open();
-    QString text() const;
     // Marks the field when nothing holds its text.
     void setFound(bool found);
     void ApplyInterfaceTexts();
@@ -28,6 +27,8 @@ public:
 signals:
     // The text changed (`next` false: from the current row on) or the next match is asked for.
     void find(const QString &text, bool next);
+    // Escape or the close button hid the bar: the owner gives the focus back to its list.
+    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 TGridView::TGridView(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,6 +36,12 @@ qint64 TGridView::currentItemKey() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() ? index.data(TPropertyQuery::RowIdRole).toLongLong() : -1;
+}
+
+void TGridView::keepRow(int row)
+{
+    if (model() && model()->rowCount() > 0)
+        setCurrentIndex(model()->index(std::min(row, model()->rowCount() - 1), TPropertyQuery::colDescription));
 }
 
 void TGridView::mouseDoubleClickEvent(QMouseEvent *event)

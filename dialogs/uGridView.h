@@ -13,6 +13,8 @@ public:
     void setHideSelectionWhenInactive(bool hide);
     // The rowid of the current row, or -1 when there is none.
     qint64 currentItemKey() const;
+    // After the current row left: the row that took its place (or the last) becomes current.
+    void keepRow(int row);
 
 signals:
     // A double-click on a cell, or Enter on the current row; that row is the current row.

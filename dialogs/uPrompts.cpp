@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "config/uLocalization.h"
+#include "presentation/uBoardTexts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -36,6 +37,11 @@ QString runFileDialog(QFileDialog &dialog)
 } // namespace
 
 Prompts &prompts() { return *current; }
+
+bool ConfirmItemDeletion(QWidget *parent, const QString &description)
+{
+    return prompts().confirm(parent, Text("sMsgDeleteItem").arg(ShortText(description, 80)));
+}
 
 QString OkButtonText(const QString &design)
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "presentation/uBoardTexts.h"
-
 #include <QString>
 #include <QUrl>
 
@@ -41,6 +39,9 @@ void OpenFolder(QWidget *parent, const QString &folder);
 // Asks where to save a document the program writes itself; a file already there is replaced
 // only when the user says so. Empty when the user cancels.
 QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix);
+
+// Asks whether to delete the item with this description; the board and the list ask alike.
+bool ConfirmItemDeletion(QWidget *parent, const QString &description);
 
 // An OK button's caption as Qt's own message boxes and dialogs write it in the interface
 // language ("Добре" in Bulgarian), or `design` where Qt's word is the plain "OK".

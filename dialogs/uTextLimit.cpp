@@ -9,7 +9,12 @@ namespace {
 
 constexpr auto LimitProperty = "dolmiraTypedLimit";
 
-int typedLimit(const QLineEdit *edit) { return edit->property(LimitProperty).toInt(); }
+// The limit LimitTyping set, or Qt's own for a field without one.
+int typedLimit(const QLineEdit *edit)
+{
+    const QVariant limit = edit->property(LimitProperty);
+    return limit.isValid() ? limit.toInt() : QLineEdit().maxLength();
+}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "presentation/uBoardPresenter.h"
 
 #include "config/uConfig.h"
+#include "config/uErrors.h"
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uPropertyQuery.h"
@@ -59,8 +60,7 @@ void TBoardPresenter::Delete(ItemKey item)
 {
     if (!Editable() || item < 0)
         return;
-    m_dm.deleteProperty(item);
-    m_board.Refresh();
+    m_board.Remove(item);
 }
 
 QByteArray TBoardPresenter::dragOrigin() const
@@ -113,7 +113,12 @@ bool TBoardPresenter::Drop(const QMimeData *data, Grid target)
     const auto drag = dragged(data);
     if (!drag || !CanMove(drag->source, target))
         return false;
-    m_board.Move(drag->item, target);
+    try {
+        m_board.Move(drag->item, target);
+    } catch (const DolmiraError &e) {
+        emit dropFailed(e.message());
+        return false;
+    }
     return true;
 }
 

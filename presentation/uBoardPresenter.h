@@ -52,7 +52,9 @@ public:
     // it: a grid takes only a row dragged in this program from this calculation.
     QMimeData *DragData(Grid source, int row) const;
     bool AcceptsDrop(const QMimeData *data, Grid target) const;
-    // Moves the dropped row; false when the drop is refused.
+    // Moves the dropped row; false when the drop is refused. A move that fails (the file busy
+    // or gone) is not thrown through the view's drop handling, which would leave the grid
+    // in the middle of a drag: dropFailed() tells it.
     bool Drop(const QMimeData *data, Grid target);
 
     // The party's section that also holds an item of the centre, if any, and what the item's
@@ -68,6 +70,9 @@ public:
     // party's name, or the wish's word while the party has none.
     QString PartyName(Grid party) const;
     QString MoveText(Grid target) const;
+
+signals:
+    void dropFailed(const QString &message);
 
 private:
     struct DraggedRow {

@@ -3,9 +3,11 @@
 #include "data/uBoard.h"
 #include "data/uPropertyQuery.h"
 #include "presentation/uBoardPresenter.h"
+#include "presentation/uBoardTexts.h"
 #include "presentation/uMime.h"
 
 #include <QFont>
+#include <QTextDocument>
 
 TBoardSectionModel::TBoardSectionModel(TBoardPresenter &presenter, Grid grid, QObject *parent)
     : QIdentityProxyModel(parent), m_presenter(presenter), m_grid(grid)
@@ -15,22 +17,24 @@ TBoardSectionModel::TBoardSectionModel(TBoardPresenter &presenter, Grid grid, QO
 
 QVariant TBoardSectionModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::FontRole && role != Qt::ToolTipRole)
-        return QIdentityProxyModel::data(index, role);
-    const QVariant own = QIdentityProxyModel::data(index, role);
-    if (role == Qt::ToolTipRole && own.isValid() && index.column() != TPropertyQuery::colDescription)
-        return own; // a valuation that is no amount explains itself
-    const QString description = index.siblingAtColumn(TPropertyQuery::colDescription).data(Qt::DisplayRole).toString();
-    const std::optional<Grid> alsoIn = m_grid == Grid::Centre ? m_presenter.AlsoIn(index.data(TPropertyQuery::RowIdRole).toLongLong())
-                                                              : std::nullopt;
     if (role == Qt::FontRole) {
-        if (!alsoIn)
-            return own;
-        QFont font = own.isValid() ? own.value<QFont>() : QFont();
+        if (m_grid != Grid::Centre || !m_presenter.AlsoIn(index.data(TPropertyQuery::RowIdRole).toLongLong()))
+            return QIdentityProxyModel::data(index, role);
+        QFont font;
         font.setItalic(true);
         return font;
     }
-    return alsoIn ? description + u'\n' + m_presenter.AlsoInText(*alsoIn) : description;
+    if (role != Qt::ToolTipRole)
+        return QIdentityProxyModel::data(index, role);
+    if (index.column() != TPropertyQuery::colDescription)
+        if (QVariant own = QIdentityProxyModel::data(index, role); own.isValid())
+            return own; // a valuation that is no amount explains itself
+    // Plain text however it reads, and short enough to lay out at once.
+    QString tip = ShortText(index.siblingAtColumn(TPropertyQuery::colDescription).data(Qt::DisplayRole).toString(), 500);
+    if (m_grid == Grid::Centre)
+        if (const std::optional<Grid> alsoIn = m_presenter.AlsoIn(index.data(TPropertyQuery::RowIdRole).toLongLong()))
+            tip += u'\n' + m_presenter.AlsoInText(*alsoIn);
+    return Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
 }
 
 Qt::ItemFlags TBoardSectionModel::flags(const QModelIndex &index) const

@@ -33,6 +33,7 @@ fi
 if ((as_user)); then
   echo "== tests that touch files and settings, as the user nobody"
   user_home="$(mktemp -d)"
+  trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR" "$user_home"' EXIT
   chown nobody:nogroup "$user_home"
   for t in tst_config tst_settings tst_dmcon tst_csv tst_history tst_property tst_mainwindow tst_documents; do
     setpriv --reuid nobody --regid nogroup --clear-groups \

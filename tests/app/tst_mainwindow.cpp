@@ -41,6 +41,8 @@
 #include <QStatusBar>
 #include <QLineEdit>
 #include <QMimeData>
+
+#include <sqlite3.h>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -1098,7 +1100,9 @@ private slots:
         std::unique_ptr<QMimeData> mime(from->model()->mimeData({item}));
 
         const auto drop = [](TGridView *grid, QMimeData *data) {
-            const QPoint at = grid->viewport()->rect().center();
+            // Onto the first row where there is one, else onto the empty grid.
+            const QModelIndex first = grid->model()->index(0, TPropertyQuery::colDescription);
+            const QPoint at = first.isValid() ? grid->visualRect(first).center() : grid->viewport()->rect().center();
             QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, {});
             QApplication::sendEvent(grid->viewport(), &enter);
             QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, {});
@@ -1115,6 +1119,25 @@ private slots:
         QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"1"});
         QCOMPARE(to->model()->rowCount(), 1);
         QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+
+        // Onto a grid's row, as users drop, and back: the grid holding the row takes it.
+        std::unique_ptr<QMimeData> back(to->model()->mimeData({to->model()->index(0, TPropertyQuery::colDescription)}));
+        QVERIFY(drop(from, back.get()));
+        QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"NULL"});
+
+        // A drop the file refuses (another program holds it) is told once the drop is over,
+        // and the grid is left ready for the next one.
+        std::unique_ptr<QMimeData> again(from->model()->mimeData({from->model()->index(0, TPropertyQuery::colDescription)}));
+        sqlite3 *lock = nullptr;
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &lock), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(drop(to, again.get()));
+        QTRY_COMPARE(stub.errors.size(), 1);
+        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"NULL"});
+        QVERIFY(drop(to, again.get()));
+        QCOMPARE(queryColumn(file, "SELECT quote(ToByFirstPart) FROM property"), QStringList{"1"});
     }
 
     // The colours as the grid paints them, not only the rule behind them.

@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTextDocumentFragment>
 #include <QUuid>
 
 #include <memory>
@@ -151,6 +152,8 @@ private slots:
         QTest::newRow("the same grid") << "same grid" << false;
         QTest::newRow("another calculation, same rowid") << "other file" << false;
         QTest::newRow("another process") << "other process" << false;
+        QTest::newRow("another process, the same id") << "other token" << false;
+        QTest::newRow("the same token, another id") << "other pid" << false;
         QTest::newRow("an older drag format") << "grid and rowid only" << false;
         QTest::newRow("a forged rowid") << "forged" << false;
         QTest::newRow("plain text") << "text" << false;
@@ -164,16 +167,17 @@ private slots:
         makeCalculation(fileB, {{"B item one", {}, {}, 100, 100, 100}});
         Shown a(fileA), b(fileB);
         std::unique_ptr<QMimeData> mime;
-        if (from == "centre" || from == "grid and rowid only" || from == "other process" || from == "forged") {
+        if (from == "centre" || from == "grid and rowid only" || from.startsWith("other p") || from == "other token" ||
+            from == "forged") {
             mime = a.drag(Grid::Centre, 0);
             QVERIFY(mime);
             QList<QByteArray> lines = mime->data(PropertyRowMimeType).split('\n');
             if (from == "grid and rowid only")
                 mime->setData(PropertyRowMimeType, lines[0] + '\n' + lines[1]);
-            if (from == "other process") {
+            if (from == "other process" || from == "other pid")
                 lines[2] = QByteArray::number(lines[2].toLongLong() + 1);
+            if (from == "other process" || from == "other token")
                 lines[3] = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-            }
             if (from == "forged")
                 lines[1] = "not-a-rowid";
             if (from != "grid and rowid only" && from != "centre")
@@ -317,8 +321,9 @@ private slots:
             if (description.data(Qt::FontRole).value<QFont>().italic())
                 italic << description.data().toString();
             if (description.data().toString() == "Холодильник") {
-                tooltip = description.data(Qt::ToolTipRole).toString();
-                QCOMPARE(shown.centre.index(row, TPropertyQuery::colPrice).data(Qt::ToolTipRole).toString(), tooltip);
+                tooltip = QTextDocumentFragment::fromHtml(description.data(Qt::ToolTipRole).toString()).toPlainText();
+                QCOMPARE(shown.centre.index(row, TPropertyQuery::colPrice).data(Qt::ToolTipRole),
+                         description.data(Qt::ToolTipRole)); // every cell of the row says the same
             }
         }
         italic.sort();
@@ -330,8 +335,24 @@ private slots:
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex index = model->index(row, TPropertyQuery::colPrice);
                 QVERIFY(!index.data(Qt::FontRole).value<QFont>().italic());
-                QCOMPARE(index.data(Qt::ToolTipRole).toString(), index.siblingAtColumn(TPropertyQuery::colDescription).data().toString());
+                QCOMPARE(QTextDocumentFragment::fromHtml(index.data(Qt::ToolTipRole).toString()).toPlainText(),
+                         index.siblingAtColumn(TPropertyQuery::colDescription).data().toString());
             }
+    }
+
+    // A tooltip is plain text however the description reads, and short enough to lay out at
+    // once whatever another tool stored.
+    void tooltips()
+    {
+        const QString calc = m_dir.filePath("tooltips.dop");
+        makeCalculation(calc, {{"<b>Дача</b> & <i>гараж</i>", {}, {}, 1, 1, 1}, {QString(1'000'000, u'д'), {}, {}, 1, 1, 1}});
+        Shown shown(calc);
+        const auto tip = [&](int row) {
+            return QTextDocumentFragment::fromHtml(shown.centre.index(row, TPropertyQuery::colDescription).data(Qt::ToolTipRole).toString())
+                .toPlainText();
+        };
+        QCOMPARE(tip(0), QString("<b>Дача</b> & <i>гараж</i>"));
+        QCOMPARE(tip(1), QString(500, u'д') + QChar(0x2026));
     }
 
     // Finding by any part of a description goes through the lists as one sequence from the
