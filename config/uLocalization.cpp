@@ -308,6 +308,8 @@ const BuiltInText builtInTexts[] = {
     {"sMsgPadegBuffer", "Размер буфера недостаточен для размещения результата преобразования ФИО"},
     {"sMsgPadegUnknownCode", "Неизвестный код ошибки: %1"},
     {"sMsgPadegNoFunction", "Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"},
+    {"sLblGenitive", "Name in the genitive case:"},
+    {"sLblDative", "Name in the dative case:"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -20,7 +20,9 @@ inline constexpr Key BirthPlace{"BirthPlace"};
 inline constexpr Key Identifier{"Identifier"};
 inline constexpr Key Phone{"Phone"};
 inline constexpr Key Email{"Email"};
-// The name in the instrumental case as the lawyer corrected it.
+// The name in the genitive, the dative and the instrumental case as the lawyer corrected it.
+inline constexpr Key Genitive{"Genitive"};
+inline constexpr Key Dative{"Dative"};
 inline constexpr Key Instrumental{"Instrumental"};
 // "FirstPart" + "BirthDate" -> "FirstPartBirthDate"
 inline QString Of(Key party, Key field) { return party + field; }

@@ -187,6 +187,10 @@ QWidget *TCaseDetailsFrm::buildPartyTab(Party &party)
     row("sLblPhone", party.phone);
     party.email = new QLineEdit(page);
     row("sLblEmail", party.email);
+    party.genitive = new QLineEdit(page);
+    row("sLblGenitive", party.genitive);
+    party.dative = new QLineEdit(page);
+    row("sLblDative", party.dative);
     party.instrumental = new QLineEdit(page);
     row("sLblInstrumental", party.instrumental);
     party.lblInstrumentalNote = noteLabel(page);
@@ -283,26 +287,33 @@ void TCaseDetailsFrm::showDetails()
         party->identifier->setText(value(Of(key, Identifier)));
         party->phone->setText(value(Of(key, Phone)));
         party->email->setText(value(Of(key, Email)));
-        // The library's form, ready to correct; a correction the lawyer stored wins.
+        // The library's forms, declined with the sex of the party's role, ready to correct; a
+        // correction the lawyer stored wins.
+        const Grid grid = key == FirstPart ? Grid::First : Grid::Second;
         QString note;
-        if (name.trimmed().isEmpty()) {
-            party->declined.clear();
-        } else if (!DeclinableName(name)) {
-            party->declined = name;
-            note = text("sInstrumentalUndeclined");
-        } else {
-            try {
-                party->declined = DeclineFullName(name, 5);
-            } catch (const SilentAbort &) {
-                party->declined = name;
-                note = text("sInstrumentalNoLibrary");
-            } catch (const DolmiraError &e) {
-                party->declined = name;
-                note = e.message();
+        party->declined.clear();
+        for (const NameCase &nameCase : ClaimNameCases()) {
+            QString declined = name;
+            if (name.trimmed().isEmpty()) {
+                declined.clear();
+            } else if (!DeclinableName(name)) {
+                note = text("sInstrumentalUndeclined");
+            } else if (note.isEmpty()) {
+                try {
+                    declined = DeclinedPartyName(name, grid, nameCase.padeg);
+                } catch (const SilentAbort &) {
+                    note = text("sInstrumentalNoLibrary");
+                } catch (const DolmiraError &e) {
+                    note = e.message();
+                }
             }
+            party->declined << declined;
         }
-        const QString corrected = value(Of(key, Instrumental));
-        party->instrumental->setText(corrected.isEmpty() ? party->declined : corrected);
+        const QList<QLineEdit *> forms = party->forms();
+        for (qsizetype i = 0; i < forms.size(); ++i) {
+            const QString corrected = value(Of(key, ClaimNameCases()[i].field));
+            forms[i]->setText(corrected.isEmpty() ? party->declined[i] : corrected);
+        }
         party->lblInstrumentalNote->setText(note);
         party->lblInstrumentalNote->setVisible(!note.isEmpty());
     }
@@ -334,8 +345,11 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
         put(Of(key, Phone), party->phone->text());
         put(Of(key, Email), party->email->text());
         // The library's own form is no correction: it follows the name if that changes.
-        const QString instrumental = party->instrumental->text().trimmed();
-        put(Of(key, Instrumental), instrumental == party->declined.trimmed() ? QString() : instrumental);
+        const QList<QLineEdit *> forms = party->forms();
+        for (qsizetype i = 0; i < forms.size(); ++i) {
+            const QString form = forms[i]->text().trimmed();
+            put(Of(key, ClaimNameCases()[i].field), form == party->declined.value(i).trimmed() ? QString() : form);
+        }
     }
     put(MarriageDate, marriageDate->isoDate());
     put(MarriageRegistry, edMarriageRegistry->text());

@@ -55,9 +55,13 @@ public:
     struct Party {
         QLabel *lblName;
         TDateField *birthDate;
-        QLineEdit *birthPlace, *identifier, *phone, *email, *instrumental;
+        QLineEdit *birthPlace, *identifier, *phone, *email;
+        // The name in the genitive, the dative and the instrumental, in the order of
+        // ClaimNameCases, with the library's forms, which are stored as no correction.
+        QLineEdit *genitive, *dative, *instrumental;
         QLabel *lblInstrumentalNote;
-        QString declined; // the library's form, stored as no correction
+        QStringList declined;
+        QList<QLineEdit *> forms() const { return {genitive, dative, instrumental}; }
     } firstPart, secondPart;
     TDateField *marriageDate, *divorceDate, *separationDate;
     QLineEdit *edMarriageRegistry, *edMarriageRecord, *edDivorceBy, *edDivorceCertificate;

@@ -24,6 +24,7 @@ ClaimParties PartiesOf(const std::optional<DivisionRow> &division, DivisionVaria
     if (variant == DivisionVariant::SecondPartWish) {
         std::swap(parties.claimant, parties.defendant);
         std::swap(parties.claimantAddress, parties.defendantAddress);
+        parties.claimantGrid = Grid::Second;
     }
     return parties;
 }
@@ -119,6 +120,7 @@ ClaimCase PartiesAndLines(const ClaimParties &parties, const QStringList &lines)
 {
     ClaimCase claim;
     claim.parties = parties;
+    claim.claimantGrid = parties.claimantGrid;
     claim.propertyLines = lines;
     claim.today = QDate::currentDate();
     return claim;

@@ -79,24 +79,34 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     return claim;
 }
 
-namespace {
-
-QString instrumental(const ClaimCase &claim, Grid grid, const QString &name)
+const QList<NameCase> &ClaimNameCases()
 {
-    const QString corrected = claim.details.value(CaseDetail::Of(partyOf(grid), CaseDetail::Instrumental)).trimmed();
-    return corrected.isEmpty() ? DeclineFullName(name, 5) : corrected;
+    static const QList<NameCase> cases{
+        {2, CaseDetail::Genitive}, {3, CaseDetail::Dative}, {5, CaseDetail::Instrumental}};
+    return cases;
 }
 
-} // namespace
-
-QString ClaimantInstrumental(const ClaimCase &claim)
+QString DeclinedPartyName(const QString &name, Grid grid, int padeg)
 {
-    return instrumental(claim, claim.claimantGrid, claim.parties.claimant);
+    return DeclineFullName(name, padeg, grid == Grid::Second ? NameSex::Female : NameSex::Male);
 }
 
-QString DefendantInstrumental(const ClaimCase &claim)
+QString PartyNameForm(const ClaimCase &claim, Grid grid, int padeg)
 {
-    return instrumental(claim, otherThan(claim.claimantGrid), claim.parties.defendant);
+    const QString &name = grid == claim.claimantGrid ? claim.parties.claimant : claim.parties.defendant;
+    for (const NameCase &nameCase : ClaimNameCases())
+        if (nameCase.padeg == padeg) {
+            const QString corrected = claim.details.value(CaseDetail::Of(partyOf(grid), nameCase.field)).trimmed();
+            return corrected.isEmpty() ? DeclinedPartyName(name, grid, padeg) : corrected;
+        }
+    return padeg == 1 ? name : DeclinedPartyName(name, grid, padeg);
+}
+
+QString ClaimantNameForm(const ClaimCase &claim, int padeg) { return PartyNameForm(claim, claim.claimantGrid, padeg); }
+
+QString DefendantNameForm(const ClaimCase &claim, int padeg)
+{
+    return PartyNameForm(claim, otherThan(claim.claimantGrid), padeg);
 }
 
 QStringList ClaimWarnings(const ClaimCase &claim)
@@ -180,8 +190,8 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
 
     add(line(parties.claimant));
     add(line(parties.defendant));
-    add(line(ClaimantInstrumental(claim)));
-    add(line(DefendantInstrumental(claim)));
+    add(line(ClaimantNameForm(claim, 5)));
+    add(line(DefendantNameForm(claim, 5)));
     add(line(parties.claimantAddress));
     add(line(parties.defendantAddress));
     // Nothing to list: the placeholder stays.
@@ -265,20 +275,23 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
     add(line(money(figures.compensation.amount)));
     add(line(payer));
     add(line(payee));
-    const QString payer2 = DeclineFullName(payer, 2), payee2 = DeclineFullName(payee, 2);
-    const QString payer3 = DeclineFullName(payer, 3);
+    const Grid payerGrid = claimantPays ? claim.claimantGrid : otherThan(claim.claimantGrid);
+    const Grid payeeGrid = otherThan(payerGrid);
+    const QString payer2 = PartyNameForm(claim, payerGrid, 2), payee2 = PartyNameForm(claim, payeeGrid, 2);
+    const QString payer3 = PartyNameForm(claim, payerGrid, 3);
     add(line(payer2));
     add(line(payee2));
     add(line(payer3));
-    add(line(DeclineFullName(payee, 3)));
+    add(line(PartyNameForm(claim, payeeGrid, 3)));
 
     // The money requests follow the three requests on the property; without a payment the
     // costs are the fourth.
     const bool payment = figures.compensation.amount >= 0.005;
     if (payment)
-        add(QStringList{QStringLiteral("4. Взыскать с %1 в пользу %2 денежную компенсацию превышения стоимости "
+        add(QStringList{QStringLiteral("4. Взыскать %1 в пользу %2 денежную компенсацию превышения стоимости "
                                        "передаваемого %3 имущества над причитающейся долей в размере %4")
-                            .arg(payer2, payee2, payer3, sentence(money(figures.compensation.amount))),
+                            .arg(WithPreposition(QStringLiteral("с"), payer2), payee2, payer3,
+                                 sentence(money(figures.compensation.amount))),
                         QString()});
     else
         add(line(QString()));

@@ -17,6 +17,7 @@ class TBoard;
 struct ClaimParties {
     QString claimant, defendant;
     QString claimantAddress, defendantAddress;
+    Grid claimantGrid = Grid::First; // the claimant's role: the husband's section is the first
 };
 
 // An item a party receives, with its value on the claim's price basis (none when the file
@@ -54,10 +55,23 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
 // A claim value the lawyer typed, from the details; none when none was typed or it is no amount.
 std::optional<double> TypedClaimValue(const QMap<QString, QString> &details);
 
-// The instrumental forms of the parties' names: the lawyer's correction where there is one,
-// else the declension library's (DeclineFullName, case 5).
-QString ClaimantInstrumental(const ClaimCase &claim);
-QString DefendantInstrumental(const ClaimCase &claim);
+// The cases a claim declines the parties' names into: genitive, dative and instrumental, with
+// the key of the lawyer's correction of each (CaseDetail::Genitive, ...).
+struct NameCase {
+    int padeg;
+    QLatin1StringView field;
+};
+const QList<NameCase> &ClaimNameCases();
+
+// A party's name declined by the library with the sex of the party's role: the husband (the
+// first part) is a man, the wife a woman.
+QString DeclinedPartyName(const QString &name, Grid grid, int padeg);
+
+// A form of a party's name the claim writes: the lawyer's correction where there is one, else
+// the library's (DeclinedPartyName). `padeg` is one of ClaimNameCases; 1 gives the name.
+QString PartyNameForm(const ClaimCase &claim, Grid grid, int padeg);
+QString ClaimantNameForm(const ClaimCase &claim, int padeg);
+QString DefendantNameForm(const ClaimCase &claim, int padeg);
 
 // What is missing or odd before a claim is made, one sentence each, in the order the user
 // should put it right: empty names, unallocated and unvalued items (named), the mandatory

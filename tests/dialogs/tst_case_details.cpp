@@ -157,6 +157,35 @@ private slots:
         QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
     }
 
+    // All three forms of each name, declined with the sex of the party's role (a foreign man's
+    // name that its endings would give a woman); each is stored only when corrected.
+    void everyFormOfTheNames()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("case%1.dop").arg(++m_files));
+        makeCalculation(file, {{"Flat", 1, 2, 40000, 40000, 40000}}, "Дюпон Мишель", "Иванова Мария Петровна");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        {
+            TCaseDetailsFrm dialog(dm, board);
+            QCOMPARE(dialog.firstPart.genitive->text(), QString("Дюпона Мишеля"));
+            QCOMPARE(dialog.firstPart.dative->text(), QString("Дюпону Мишелю"));
+            QCOMPARE(dialog.firstPart.instrumental->text(), QString("Дюпоном Мишелем"));
+            QCOMPARE(dialog.secondPart.genitive->text(), QString("Ивановой Марии Петровны"));
+            QCOMPARE(dialog.secondPart.dative->text(), QString("Ивановой Марии Петровне"));
+            QCOMPARE(dialog.secondPart.instrumental->text(), QString("Ивановой Марией Петровной"));
+            dialog.firstPart.dative->setText("Дюпону М.");
+            dialog.secondPart.genitive->setText("Ивановой М. П.");
+            QVERIFY(dialog.btnOkClick());
+        }
+        QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>{{"FirstPartDative", "Дюпону М."},
+                                                                {"SecondPartGenitive", "Ивановой М. П."}}));
+        TCaseDetailsFrm again(dm, board);
+        QCOMPARE(again.firstPart.dative->text(), QString("Дюпону М."));
+        QCOMPARE(again.firstPart.genitive->text(), QString("Дюпона Мишеля"));
+        QCOMPARE(again.secondPart.genitive->text(), QString("Ивановой М. П."));
+    }
+
     // The claim's figures follow the value typed; a small claim goes to a justice of the peace.
     void liveFigures()
     {

@@ -203,11 +203,11 @@ private slots:
         QTest::newRow("the husband's, when she claims") << "full" << 1 << "{defendant-items}" << "Car — 1~000,00~руб.|Boat — стоимость не указана";
         QTest::newRow("claimant's sum") << "full" << 0 << "{claimant-sum}" << "4~000,00~руб.";
         QTest::newRow("the husband pays") << "full" << 0 << "{compensation-request}"
-            << "4. Взыскать с Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
+            << "4. Взыскать с~Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
                "превышения стоимости передаваемого Иванову Ивану Ивановичу имущества над причитающейся долей "
                "в размере 1~500,00~руб.|";
         QTest::newRow("the wife pays") << "full" << 1 << "{compensation-request}"
-            << "4. Взыскать с Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
+            << "4. Взыскать с~Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
                "превышения стоимости передаваемого Ивановой Марии Петровне имущества над причитающейся долей "
                "в размере 1~500,00~руб.|";
         QTest::newRow("payer") << "full" << 1 << "{payer}" << "Иванова Мария Петровна";
@@ -247,6 +247,96 @@ private slots:
         QCOMPARE(field->lines->join(u'|'), value.replace(u'~', QChar(0x00A0)));
         if (details == "full")
             QVERIFY(field->lines->join(u'|').contains("____") == false);
+    }
+
+    // Every form of a name the claim writes: the library's, declined with the sex of the
+    // party's role, or the lawyer's correction wherever that form stands.
+    void nameFormsThroughTheClaim_data()
+    {
+        QTest::addColumn<bool>("corrected");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("value"); // "~" is a no-break space
+        QTest::newRow("a man's foreign name, instrumental") << false << 0 << "{claimant-5}" << "Дюпоном Мишелем";
+        QTest::newRow("a man's foreign name, genitive") << false << 0 << "{payer-2}" << "Дюпона Мишеля";
+        QTest::newRow("a man's foreign name, dative") << false << 0 << "{payer-3}" << "Дюпону Мишелю";
+        QTest::newRow("he pays") << false << 0 << "{compensation-request}"
+            << "4. Взыскать с~Дюпона Мишеля в пользу Смирновой-Корсаковой Анны Сергеевны денежную компенсацию "
+               "превышения стоимости передаваемого Дюпону Мишелю имущества над причитающейся долей в размере "
+               "1~500,00~руб.|";
+        QTest::newRow("corrected instrumental") << true << 0 << "{claimant-5}" << "Дюпоном М.";
+        QTest::newRow("corrected genitive") << true << 0 << "{payer-2}" << "Дюпона М.";
+        QTest::newRow("corrected dative") << true << 0 << "{payer-3}" << "Дюпону М.";
+        QTest::newRow("corrected, he pays") << true << 0 << "{compensation-request}"
+            << "4. Взыскать с~Дюпона М. в пользу Смирновой-Корсаковой А. С. денежную компенсацию превышения "
+               "стоимости передаваемого Дюпону М. имущества над причитающейся долей в размере 1~500,00~руб.|";
+        QTest::newRow("corrected, he receives") << true << 1 << "{payee-2}" << "Дюпона М.";
+        QTest::newRow("corrected, he receives, dative") << true << 1 << "{payee-3}" << "Дюпону М.";
+        QTest::newRow("corrected, he defends") << true << 1 << "{defendant-5}" << "Дюпоном М.";
+        QTest::newRow("she pays: «со»") << false << 1 << "{compensation-request}"
+            << "4. Взыскать со~Смирновой-Корсаковой Анны Сергеевны в пользу Дюпона Мишеля денежную компенсацию "
+               "превышения стоимости передаваемого Смирновой-Корсаковой Анне Сергеевне имущества над "
+               "причитающейся долей в размере 1~500,00~руб.|";
+    }
+
+    void nameFormsThroughTheClaim()
+    {
+        QFETCH(bool, corrected);
+        QFETCH(int, variant);
+        QFETCH(QString, placeholder);
+        QFETCH(QString, value);
+        const QString file = m_dir.filePath(QStringLiteral("forms-%1-%2.dop").arg(corrected).arg(variant));
+        QFile::remove(file);
+        makeCalculation(file, {{"Flat", 1, 2, 4000, 3000, 4000}, {"Car", 2, 1, 1000, 1000, 1000}}, "Дюпон Мишель",
+                        "Смирнова-Корсакова Анна Сергеевна");
+        if (corrected)
+            writeCaseDetails(file, {{"FirstPartGenitive", "Дюпона М."},
+                                    {"FirstPartDative", "Дюпону М."},
+                                    {"FirstPartInstrumental", "Дюпоном М."},
+                                    {"SecondPartGenitive", "Смирновой-Корсаковой А. С."}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
+        const QList<ClaimField> fields = ClaimFields(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"));
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const ClaimField &f) { return f.placeholder == placeholder; });
+        QVERIFY(field != fields.end() && field->lines);
+        QCOMPARE(field->lines->join(u'|'), value.replace(u'~', QChar(0x00A0)));
+    }
+
+    // «с» and «к» before a name, by Russian spelling.
+    void preposition_data()
+    {
+        QTest::addColumn<QString>("preposition");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("joined"); // "~" is a no-break space
+        QTest::newRow("с + vowel") << "с" << "Ивановой" << "с~Ивановой";
+        QTest::newRow("с + с + vowel") << "с" << "Сергеева" << "с~Сергеева";
+        QTest::newRow("с + с + consonant") << "с" << "Смирновой-Корсаковой" << "со~Смирновой-Корсаковой";
+        QTest::newRow("с + з + consonant") << "с" << "Зверева" << "со~Зверева";
+        QTest::newRow("с + з + vowel") << "с" << "Зайцева" << "с~Зайцева";
+        QTest::newRow("с + ш + consonant") << "с" << "Шмелёва" << "со~Шмелёва";
+        QTest::newRow("с + ж + consonant") << "с" << "Жданова" << "со~Жданова";
+        QTest::newRow("с + ж + vowel") << "с" << "Жукова" << "с~Жукова";
+        QTest::newRow("с + щ") << "с" << "Щукина" << "со~Щукина";
+        QTest::newRow("с + other consonants") << "с" << "Кравцова" << "с~Кравцова";
+        QTest::newRow("с + с + soft sign") << "с" << "Сьянова" << "с~Сьянова";
+        QTest::newRow("capital С") << "С" << "Смирновой" << "Со~Смирновой";
+        QTest::newRow("с + Latin") << "с" << "Smith" << "с~Smith";
+        QTest::newRow("к + г + consonant") << "к" << "Гвоздеву" << "ко~Гвоздеву";
+        QTest::newRow("к + к + consonant") << "к" << "Кравцову" << "ко~Кравцову";
+        QTest::newRow("к + к + vowel") << "к" << "Кузнецову" << "к~Кузнецову";
+        QTest::newRow("к + с + consonant") << "к" << "Смирновой" << "к~Смирновой";
+        QTest::newRow("в stays") << "в" << "Владимире" << "в~Владимире";
+    }
+
+    void preposition()
+    {
+        QFETCH(QString, preposition);
+        QFETCH(QString, word);
+        QFETCH(QString, joined);
+        QCOMPARE(WithPreposition(preposition, word), joined.replace(u'~', QChar(0x00A0)));
     }
 
     // Without a payment there is no compensation request, and the costs are the fourth.
