@@ -167,6 +167,8 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
                 writer.ReplaceAll(find, replacement, asWord ? TOpenRP{orpWholeWords} : TOpenRP{});
             },
                   DocumentText, QStringLiteral("\n"), claim);
+        // The claim's own dates, not the template's.
+        writer.SetDocumentDates(QDateTime::currentDateTime());
         FinishInWriter(writer, target);
     } catch (...) {
         AbandonInWriter(writer, target);

@@ -11,8 +11,11 @@ Texts that depend on the case (whether the marriage lasts, whether there is a re
 or a compensation) are whole sentences or lines the program writes: {marriage-status},
 {limitation}, {representative-block}, {compensation-request} and {costs-request}.
 """
+import datetime
 import os
+import re
 import sys
+import zipfile
 
 from docx import Document
 from docx.enum.section import WD_SECTION
@@ -61,6 +64,37 @@ def numbered(doc, items):
         paragraph(doc, "%d. %s" % (number, text), indent=False, left=0.63)
 
 
+# The children of w:compat in the order of their schema's sequence (CT_Compat): Word refuses a
+# settings part that has them in another order.
+COMPAT_ORDER = """useSingleBorderforContiguousCells wpJustification noTabHangInd noLeading spaceForUL
+    noColumnBalance balanceSingleByteDoubleByteWidth noExtraLineSpacing doNotLeaveBackslashAlone
+    ulTrailSpace doNotExpandShiftReturn spacingInWholePoints printBodyTextBeforeHeader printColBlack
+    wpSpaceWidth showBreaksInFrames subFontBySize suppressBottomSpacing suppressTopSpacing
+    suppressSpacingAtTopOfPage suppressTopSpacingWP suppressSpBfAfterPgBrk swapBordersFacingPages
+    convMailMergeEsc mwSmallCaps usePrinterMetrics doNotSuppressParagraphBorders wrapTrailSpaces
+    alignTablesRowByRow forgetLastTabAlignment adjustLineHeightInTable noSpaceRaiseLower
+    doNotUseHTMLParagraphAutoSpacing layoutRawTableWidth layoutTableRowsApart doNotBreakWrappedTables
+    doNotSnapToGridInCell selectFldWithFirstOrLastChar applyBreakingRules doNotWrapTextWithPunct
+    doNotUseEastAsianBreakRules growAutofit useFELayout useNormalStyleForList
+    doNotUseIndentAsNumberingTabStop useAltKinsokuLineBreakRules allowSpaceOfSameStyleInTable
+    doNotSuppressIndentation doNotAutofitConstrainedTables autofitToFirstFixedWidthCell
+    underlineTabInNumList displayHangulFixedWidth splitPgBreakAndParaMark doNotVertAlignCellWithSp
+    doNotBreakConstrainedForcedTable doNotVertAlignInTxbx useAnsiKerningPairs cachedColBalance
+    compatSetting""".split()
+
+
+def insert_in_order(parent, element, order):
+    """Puts `element` among the children of `parent` where the schema's sequence `order` (local
+    names) places it."""
+    position = order.index(element.tag.split("}")[1])
+    for child in parent:
+        name = child.tag.split("}")[1] if "}" in child.tag else child.tag
+        if name in order and order.index(name) > position:
+            child.addprevious(element)
+            return
+    parent.append(element)
+
+
 def do_not_stretch_lines_before_line_breaks(doc):
     """A justified paragraph keeps a line that ends in a line break as it is, in Word and in
     Writer, as the requests need: the money requests share one paragraph."""
@@ -69,7 +103,47 @@ def do_not_stretch_lines_before_line_breaks(doc):
     if compat is None:
         compat = OxmlElement("w:compat")
         settings.append(compat)
-    compat.append(OxmlElement("w:doNotExpandShiftReturn"))
+    insert_in_order(compat, OxmlElement("w:doNotExpandShiftReturn"), COMPAT_ORDER)
+
+
+def settings_of_our_own(doc):
+    """The settings python-docx's own template brings that do not fit the claim: a zoom without
+    the percentage the schema asks for, and the request to store a preview picture."""
+    settings = doc.settings.element
+    zoom = settings.find(qn("w:zoom"))
+    if zoom is not None and zoom.get(qn("w:percent")) is None:
+        zoom.set(qn("w:percent"), "100")
+    for preview in settings.findall(qn("w:savePreviewPicture")):
+        settings.remove(preview)
+
+
+APP_XML = ("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
+           '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" '
+           'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes">'
+           "<Application>Dolmira</Application><DocSecurity>0</DocSecurity></Properties>")
+
+
+def package_of_our_own(path):
+    """Leaves out what python-docx's own template brings into the package: its thumbnail, its
+    sample bibliography (custom XML) and the extended properties of the word processor that made
+    it; the program is named instead."""
+    with zipfile.ZipFile(path) as package:
+        parts = [(info, package.read(info)) for info in package.infolist()]
+    dropped = ("docProps/thumbnail.", "customXml/")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for info, content in parts:
+            name = info.filename
+            if name.startswith(dropped):
+                continue
+            if name == "docProps/app.xml":
+                content = APP_XML.encode("utf-8")
+            elif name in ("_rels/.rels", "word/_rels/document.xml.rels"):
+                content = re.sub(rb'<Relationship [^>]*Type="[^"]*/(?:metadata/thumbnail|customXml)"[^>]*/>', b"",
+                                 content)
+            elif name == "[Content_Types].xml":
+                content = re.sub(rb'<Override PartName="/customXml/[^"]*"[^>]*/>', b"", content)
+                content = content.replace(b'<Default Extension="jpeg" ContentType="image/jpeg"/>', b"")
+            package.writestr(name, content)
 
 
 def calculation_table(doc):
@@ -120,6 +194,7 @@ def main():
     normal.paragraph_format.line_spacing_rule = WD_LINE_SPACING.SINGLE
     normal.paragraph_format.space_after = Pt(0)
     do_not_stretch_lines_before_line_breaks(doc)
+    settings_of_our_own(doc)
 
     heading_block(doc, [
         ["В ", "{court}"],
@@ -227,10 +302,20 @@ def main():
     paragraph(doc, "Расчёт цены иска", align=WD_ALIGN_PARAGRAPH.CENTER, indent=False, bold=True, after=12)
     calculation_table(doc)
 
-    doc.core_properties.title = "Исковое заявление о разделе совместно нажитого имущества супругов"
-    doc.core_properties.author = "Dolmira"
+    # The claim's own properties: the program dates each claim when it is made.
+    now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0, tzinfo=None)
+    properties = doc.core_properties
+    properties.title = "Исковое заявление о разделе совместно нажитого имущества супругов"
+    properties.subject = "Раздел совместно нажитого имущества супругов"
+    properties.author = "Dolmira"
+    properties.last_modified_by = "Dolmira"
+    properties.comments = ""
+    properties.revision = 1
+    properties.created = now
+    properties.modified = now
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     doc.save(out)
+    package_of_our_own(out)
 
 
 main()

@@ -194,6 +194,61 @@ private slots:
         QCOMPARE(table.GetCell(2, 2).AsText(), nbsp("1~070~000,00~руб."));
     }
 
+    // What Writer stores carries the claim's own properties: the template's title, subject and
+    // author, and the date it was made, not the template's.
+    void claimProperties_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("odt") << "свойства.odt";
+        QTest::newRow("doc") << "свойства.doc";
+        QTest::newRow("pdf") << "свойства.pdf";
+    }
+
+    void claimProperties()
+    {
+        QFETCH(QString, name);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        CreateClaimInWriter(ClaimParties{"Иванов Иван Иванович", "Иванова Мария Петровна", "г. Москва", "г. Тверь"},
+                            {"Дом стоимостью 1500000 RUB"}, {path(name)});
+        QString title, subject, author;
+        QDateTime created;
+        if (name.endsWith(".pdf")) {
+            QProcess info;
+            info.start("pdfinfo", {"-isodates", path(name)});
+            QVERIFY(info.waitForFinished(30000));
+            for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+                const QString value = line.section(':', 1).trimmed();
+                if (line.startsWith("Title:"))
+                    title = value;
+                else if (line.startsWith("Subject:"))
+                    subject = value;
+                else if (line.startsWith("Author:"))
+                    author = value;
+                else if (line.startsWith("CreationDate:"))
+                    created = QDateTime::fromString(value, Qt::ISODate);
+            }
+        } else {
+            // The document's own properties, as Writer read them from the stored file.
+            struct Reader : TOOWriter {
+                using TOOWriter::FDocument;
+            } reader;
+            reader.SetConnect(true);
+            reader.OpenDocument(path(name), {oomHidden, oomReadOnly}, ommNever);
+            const auto close = qScopeGuard([&reader] { reader.CloseDocument(); });
+            const OleObject properties = reader.FDocument.call("getDocumentProperties", {}).toObject();
+            title = properties.get("Title").toString();
+            subject = properties.get("Subject").toString();
+            author = properties.get("Author").toString();
+            const OleObject date = properties.get("CreationDate").toObject();
+            created = QDateTime(QDate(date.get("Year").toInt(), date.get("Month").toInt(), date.get("Day").toInt()),
+                                QTime(date.get("Hours").toInt(), date.get("Minutes").toInt(), date.get("Seconds").toInt()));
+        }
+        QCOMPARE(title, QString("Исковое заявление о разделе совместно нажитого имущества супругов"));
+        QCOMPARE(subject, QString("Раздел совместно нажитого имущества супругов"));
+        QCOMPARE(author, QString("Dolmira"));
+        QVERIFY2(created >= before && created <= QDateTime::currentDateTime().addSecs(1), qPrintable(created.toString()));
+    }
+
     // Placeholders side by side are each filled, whatever letter the first value ends in
     // (Writer fills whole words only).
     void placeholdersSideBySide()
