@@ -17,6 +17,7 @@
 #include "documents/uStateDuty.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -131,10 +132,12 @@ TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *paren
             edit->setReadOnly(true);
         for (TDateField *field : findChildren<TDateField *>())
             field->setReadOnly(true);
+        cbClaimValueBasis->setEnabled(false);
         buttons->setStandardButtons(QDialogButtonBox::Close);
         Accelerators::Assign(this);
     }
     connect(edClaimValue, &QLineEdit::textChanged, this, &TCaseDetailsFrm::updateFigures);
+    connect(cbClaimValueBasis, &QComboBox::currentIndexChanged, this, &TCaseDetailsFrm::updateFigures);
     updateFigures();
     edCourt->setFocus();
     resize(sizeHint().expandedTo(QSize(620, 0)));
@@ -217,6 +220,8 @@ QWidget *TCaseDetailsFrm::buildMarriageTab()
     row("sLblDivorceCertificate", edDivorceCertificate);
     separationDate = new TDateField(page);
     row("sLblSeparationDate", separationDate);
+    violationDate = new TDateField(page);
+    row("sLblViolationDate", violationDate);
     return page;
 }
 
@@ -247,6 +252,11 @@ QWidget *TCaseDetailsFrm::buildFigures()
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(caption, value);
     };
+    cbClaimValueBasis = new QComboBox(box);
+    cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisShare));
+    cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisClaimed));
+    addRow(form, QStringLiteral("sLblClaimValueBasis"), cbClaimValueBasis);
+    shown("sLblBothReadings", lblBothReadingsShown);
     shown("sLblClaimValue", lblClaimValueShown);
     edClaimValue = new QLineEdit(box);
     addRow(form, QStringLiteral("sLblClaimValueTyped"), edClaimValue);
@@ -269,6 +279,9 @@ void TCaseDetailsFrm::ApplyInterfaceTexts()
     for (TDateField *field : findChildren<TDateField *>())
         field->setUnsetText(text("sDateNotSet"));
     edClaimValue->setPlaceholderText(text("sClaimValueComputed"));
+    cbClaimValueBasis->setItemText(0, text("sBasisShare"));
+    cbClaimValueBasis->setItemText(1, text("sBasisClaimed"));
+    cbClaimValueBasis->setPlaceholderText(text("sBasisShare"));
     Accelerators::Assign(this);
 }
 
@@ -324,6 +337,8 @@ void TCaseDetailsFrm::showDetails()
     edDivorceBy->setText(value(DivorceBy));
     edDivorceCertificate->setText(value(DivorceCertificate));
     separationDate->setIsoDate(value(SeparationDate));
+    violationDate->setIsoDate(value(ViolationDate));
+    cbClaimValueBasis->setCurrentIndex(cbClaimValueBasis->findData(value(ClaimValueBasis)));
     edRepresentative->setText(value(Representative));
     edRepresentativeAddress->setText(value(RepresentativeAddress));
     edRepresentativeAuthority->setText(value(RepresentativeAuthority));
@@ -358,6 +373,8 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
     put(DivorceBy, edDivorceBy->text());
     put(DivorceCertificate, edDivorceCertificate->text());
     put(SeparationDate, separationDate->isoDate());
+    put(ViolationDate, violationDate->isoDate());
+    put(ClaimValueBasis, cbClaimValueBasis->currentData().toString());
     put(Representative, edRepresentative->text());
     put(RepresentativeAddress, edRepresentativeAddress->text());
     put(RepresentativeAuthority, edRepresentativeAuthority->text());
@@ -409,12 +426,19 @@ void TCaseDetailsFrm::updateFigures()
     QString problem;
     const std::optional<double> typed = typedClaimValue(&problem);
     const ClaimFigures figures =
-        ClaimFiguresOf(m_board, Settings.Currency, problem.isEmpty() ? typed : std::nullopt);
+        ClaimFiguresOf(m_board, Settings.Currency, problem.isEmpty() ? typed : std::nullopt,
+                       cbClaimValueBasis->currentData().toString() == CaseDetail::BasisClaimed);
     const bool rubles = IsRubles(Settings.Currency);
     // In the interface's language and locale, with the currency setting: the claim writes
     // them its own way.
     const auto money = [](double amount) { return GroupedAmountText(amount) + u' ' + Settings.Currency; };
     lblClaimValueShown->setText(money(figures.claimValue));
+    const auto dutyOf = [](const std::optional<qint64> &duty) {
+        return duty ? QLocale().toString(*duty) + u' ' + Settings.Currency : text("sDutyNotRubles");
+    };
+    lblBothReadingsShown->setText(text("sBothReadings")
+                                      .arg(money(figures.share), dutyOf(figures.shareDuty), money(figures.claimed),
+                                           dutyOf(figures.claimedDuty)));
     lblStateDutyShown->setText(figures.duty ? QLocale().toString(*figures.duty) + u' ' + Settings.Currency
                                             : text("sDutyNotRubles"));
     const std::optional<DivisionRow> &parties = m_board.Parties();

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QDialogButtonBox;
 class QFormLayout;
@@ -63,11 +64,14 @@ public:
         QStringList declined;
         QList<QLineEdit *> forms() const { return {genitive, dative, instrumental}; }
     } firstPart, secondPart;
-    TDateField *marriageDate, *divorceDate, *separationDate;
+    TDateField *marriageDate, *divorceDate, *separationDate, *violationDate;
     QLineEdit *edMarriageRegistry, *edMarriageRecord, *edDivorceBy, *edDivorceCertificate;
     QLineEdit *edRepresentative, *edRepresentativeAddress, *edRepresentativeAuthority;
     QLineEdit *edClaimValue;
+    // What the claim value is: the claimant's share or the property claimed; none chosen yet.
+    QComboBox *cbClaimValueBasis;
     QLabel *lblClaimValueShown, *lblStateDutyShown, *lblCompensationShown;
+    QLabel *lblBothReadingsShown; // both readings with their duties
     QDialogButtonBox *buttons;
 
 private:

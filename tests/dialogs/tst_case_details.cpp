@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -184,6 +185,34 @@ private slots:
         QCOMPARE(again.firstPart.dative->text(), QString("Дюпону М."));
         QCOMPARE(again.firstPart.genitive->text(), QString("Дюпона Мишеля"));
         QCOMPARE(again.secondPart.genitive->text(), QString("Ивановой М. П."));
+    }
+
+    // Both readings of the claim value with their duties; the basis chosen is the claim value
+    // and is stored, as is the day the claimant learned of the violation.
+    void claimValueBasis()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        {
+            TCaseDetailsFrm dialog(dm, board);
+            const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
+            const QString duty = QLocale().toString(4000) + " RUB";
+            QCOMPARE(dialog.cbClaimValueBasis->currentIndex(), -1); // none chosen
+            QCOMPARE(dialog.lblBothReadingsShown->text(),
+                     QString("%1 (duty %2) / %3 (duty %2)").arg(money(25000), duty, money(40000)));
+            dialog.cbClaimValueBasis->setCurrentIndex(1);
+            QCOMPARE(dialog.lblClaimValueShown->text(), money(40000));
+            dialog.violationDate->setIsoDate("2025-02-10");
+            QVERIFY(dialog.btnOkClick());
+        }
+        QCOMPARE(dm.readCaseDetails(),
+                 (QMap<QString, QString>{{"ClaimValueBasis", "claimed"}, {"ViolationDate", "2025-02-10"}}));
+        TCaseDetailsFrm again(dm, board);
+        QCOMPARE(again.cbClaimValueBasis->currentIndex(), 1);
+        QCOMPARE(again.violationDate->isoDate(), QString("2025-02-10"));
     }
 
     // The claim's figures follow the value typed; a small claim goes to a justice of the peace.
