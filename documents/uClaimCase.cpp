@@ -473,7 +473,7 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
         ownership << QStringLiteral("3. ") + Blank;
     add(ownership);
 
-    const QString calculationReference = QStringLiteral(" (расчёт цены иска — приложение № %1)").arg(calculationNumber);
+    const QString calculationReference = QStringLiteral(" (расчёт цены иска\u00A0— приложение № %1)").arg(calculationNumber);
     add(line(payment ? QStringLiteral("; разница в стоимости возмещается денежной компенсацией в размере %1, которую "
                                       "%2")
                                .arg(money(figures.compensation.amount),
@@ -486,11 +486,11 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
                                            "Российской Федерации");
     if (figures.claimValueTyped)
         add(line(QStringLiteral("Цена иска определена истцом и составляет %1 (доля истца в общем имуществе, половина "
-                                "общей стоимости имущества, подлежащего разделу, — %2)")
+                                "общей стоимости имущества, подлежащего разделу,\u00A0— %2)")
                      .arg(money(figures.claimValue), money(figures.share))));
     else if (figures.byClaimed)
         add(line(QStringLiteral("Цена иска определена %1 как стоимость имущества, которое истец просит передать ему, "
-                                "и составляет %2 (доля истца в общем имуществе — %3)")
+                                "и составляет %2 (доля истца в общем имуществе\u00A0— %3)")
                      .arg(article, money(figures.claimValue), money(figures.share))));
     else
         add(line(QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (половина общей "

@@ -12,6 +12,7 @@
 #include "dialogs/frmPropertyList.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "documents/uDivisionReport.h"
 #include "documents/uPadeg.h"
 #include "office/uWordEngine.h"
 #include "testlib/calculation.h"
@@ -628,9 +629,9 @@ private slots:
         QVERIFY(all.contains("Тверской районный суд"));
         for (int i = 0; i < items; ++i)
             QVERIFY2(all.contains(QRegularExpression(QString("Предмет %1(?!\\d)").arg(i))), qPrintable(QString::number(i)));
-        // Amounts in the locale the program runs under; the item without the husband's value
-        // (on the basis shown) is marked.
-        const QLocale locale = QLocale::system();
+        // Amounts in the conventions of the interface language, whatever the locale the program
+        // runs under; the item without the husband's value (on the basis shown) is marked.
+        const QLocale locale = ReportLocale(Settings.Language);
         QVERIFY(all.contains(plain(GroupedAmountText(1000.5, locale))));
         QVERIFY(all.contains(plain(GroupedAmountText(1998, locale))));
         QCOMPARE(all.count(Text("sReportNoValue")), 1);
