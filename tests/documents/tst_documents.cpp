@@ -322,6 +322,10 @@ private slots:
             QVERIFY2(document.contains(line), qPrintable(line));
         QVERIFY(text.contains("Представитель истца: Сидорова Анна Петровна"));
         QVERIFY(text.contains("Брак между сторонами расторгнут 05.11.2024"));
+        // The registry office stands in the nominative, as the details dialog asks for it.
+        QVERIFY2(text.contains(nbsp("заключён брак (орган записи актов гражданского состояния: Хорошёвский отдел ЗАГС "
+                                    "Управления ЗАГС Москвы; запись акта о заключении брака №~1234).")),
+                 qPrintable(text.left(3000)));
         QVERIFY(text.contains("Трёхлетний срок исковой давности"));
         QVERIFY(text.contains(nbsp(compensation)));
         QVERIFY(text.contains(nbsp("5. Взыскать с ответчика в пользу истца расходы по уплате государственной пошлины "
