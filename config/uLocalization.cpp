@@ -319,6 +319,19 @@ const BuiltInText builtInTexts[] = {
     {"sBtnProposeAgain", "Propose again"},
     {"sMsgPathIsFolder", "«%1» — это папка, а не файл расчёта."},
     {"sMsgHotJournal", "В файле «%1» осталось прерванное изменение (журнал «%2» рядом с ним). Его нужно откатить, прежде чем читать расчёт, а для этого нужно право записи в файл и его папку: откройте расчёт в Dolmira от имени пользователя, которому они доступны для записи, или скопируйте файл вместе с «%2» в папку, доступную для записи, и откройте копию."},
+    {"sReportWishMissing", "not set"},
+    {"sWarnJusticeOfThePeace", "Цена иска не превышает 50 000 руб.: дело подсудно мировому судье (пункт 3 части 1 статьи 23 ГПК РФ)."},
+    {"sWarnValueByShare", "Цена иска взята как доля истца (%1); стоимость имущества, которое истец просит передать ему, — %2, и пошлина с неё больше: суд может оставить иск без движения."},
+    {"sWarnLimitationExpired", "Срок исковой давности истёк %1 (три года со дня, когда истец узнал о нарушении своего права): в иске оставлено место, чтобы изложить обстоятельства."},
+    {"sWarnLimitationUnknown", "Брак расторгнут более трёх лет назад, а день, когда истец узнал о нарушении своего права, не указан: в иске оставлено место для этой даты."},
+    {"sLblViolationDate", "The claimant learned of the violation on:"},
+    {"sLblClaimValueBasis", "Claim value:"},
+    {"sBasisShare", "the claimant's share (half of both sections)"},
+    {"sBasisClaimed", "the property the claimant asks for"},
+    {"sLblBothReadings", "Share / property claimed:"},
+    {"sBothReadings", "%1 (duty %2) / %3 (duty %4)"},
+    {"sLblGenitive", "Name in the genitive case:"},
+    {"sLblDative", "Name in the dative case:"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

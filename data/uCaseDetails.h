@@ -20,7 +20,9 @@ inline constexpr Key BirthPlace{"BirthPlace"};
 inline constexpr Key Identifier{"Identifier"};
 inline constexpr Key Phone{"Phone"};
 inline constexpr Key Email{"Email"};
-// The name in the instrumental case as the lawyer corrected it.
+// The name in the genitive, the dative and the instrumental case as the lawyer corrected it.
+inline constexpr Key Genitive{"Genitive"};
+inline constexpr Key Dative{"Dative"};
 inline constexpr Key Instrumental{"Instrumental"};
 // "FirstPart" + "BirthDate" -> "FirstPartBirthDate"
 inline QString Of(Key party, Key field) { return party + field; }
@@ -32,6 +34,9 @@ inline constexpr Key DivorceDate{"DivorceDate"}; // empty while the marriage las
 inline constexpr Key DivorceBy{"DivorceBy"};
 inline constexpr Key DivorceCertificate{"DivorceCertificate"};
 inline constexpr Key SeparationDate{"SeparationDate"};
+// The day the claimant learned that the other spouse denied the claimant's share (the
+// limitation period runs from it); optional.
+inline constexpr Key ViolationDate{"ViolationDate"};
 
 inline constexpr Key Representative{"Representative"};
 inline constexpr Key RepresentativeAddress{"RepresentativeAddress"};
@@ -39,5 +44,10 @@ inline constexpr Key RepresentativeAuthority{"RepresentativeAuthority"};
 
 // A claim value the lawyer typed, in place of the computed one: a number in C notation.
 inline constexpr Key ClaimValue{"ClaimValue"};
+// What the claim value is: "share" (the claimant's half of both sections, the default) or
+// "claimed" (the value of the property the claimant asks to receive).
+inline constexpr Key ClaimValueBasis{"ClaimValueBasis"};
+inline constexpr Key BasisShare{"share"};
+inline constexpr Key BasisClaimed{"claimed"};
 
 } // namespace CaseDetail

@@ -17,6 +17,7 @@
 #include "documents/uStateDuty.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -131,10 +132,12 @@ TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *paren
             edit->setReadOnly(true);
         for (TDateField *field : findChildren<TDateField *>())
             field->setReadOnly(true);
+        cbClaimValueBasis->setEnabled(false);
         buttons->setStandardButtons(QDialogButtonBox::Close);
         Accelerators::Assign(this);
     }
     connect(edClaimValue, &QLineEdit::textChanged, this, &TCaseDetailsFrm::updateFigures);
+    connect(cbClaimValueBasis, &QComboBox::currentIndexChanged, this, &TCaseDetailsFrm::updateFigures);
     updateFigures();
     edCourt->setFocus();
     resize(sizeHint().expandedTo(QSize(620, 0)));
@@ -187,6 +190,10 @@ QWidget *TCaseDetailsFrm::buildPartyTab(Party &party)
     row("sLblPhone", party.phone);
     party.email = new QLineEdit(page);
     row("sLblEmail", party.email);
+    party.genitive = new QLineEdit(page);
+    row("sLblGenitive", party.genitive);
+    party.dative = new QLineEdit(page);
+    row("sLblDative", party.dative);
     party.instrumental = new QLineEdit(page);
     row("sLblInstrumental", party.instrumental);
     party.lblInstrumentalNote = noteLabel(page);
@@ -213,6 +220,8 @@ QWidget *TCaseDetailsFrm::buildMarriageTab()
     row("sLblDivorceCertificate", edDivorceCertificate);
     separationDate = new TDateField(page);
     row("sLblSeparationDate", separationDate);
+    violationDate = new TDateField(page);
+    row("sLblViolationDate", violationDate);
     return page;
 }
 
@@ -243,6 +252,11 @@ QWidget *TCaseDetailsFrm::buildFigures()
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(caption, value);
     };
+    cbClaimValueBasis = new QComboBox(box);
+    cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisShare));
+    cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisClaimed));
+    addRow(form, QStringLiteral("sLblClaimValueBasis"), cbClaimValueBasis);
+    shown("sLblBothReadings", lblBothReadingsShown);
     shown("sLblClaimValue", lblClaimValueShown);
     edClaimValue = new QLineEdit(box);
     addRow(form, QStringLiteral("sLblClaimValueTyped"), edClaimValue);
@@ -265,6 +279,9 @@ void TCaseDetailsFrm::ApplyInterfaceTexts()
     for (TDateField *field : findChildren<TDateField *>())
         field->setUnsetText(text("sDateNotSet"));
     edClaimValue->setPlaceholderText(text("sClaimValueComputed"));
+    cbClaimValueBasis->setItemText(0, text("sBasisShare"));
+    cbClaimValueBasis->setItemText(1, text("sBasisClaimed"));
+    cbClaimValueBasis->setPlaceholderText(text("sBasisShare"));
     Accelerators::Assign(this);
 }
 
@@ -283,26 +300,33 @@ void TCaseDetailsFrm::showDetails()
         party->identifier->setText(value(Of(key, Identifier)));
         party->phone->setText(value(Of(key, Phone)));
         party->email->setText(value(Of(key, Email)));
-        // The library's form, ready to correct; a correction the lawyer stored wins.
+        // The library's forms, declined with the sex of the party's role, ready to correct; a
+        // correction the lawyer stored wins.
+        const Grid grid = key == FirstPart ? Grid::First : Grid::Second;
         QString note;
-        if (name.trimmed().isEmpty()) {
-            party->declined.clear();
-        } else if (!DeclinableName(name)) {
-            party->declined = name;
-            note = text("sInstrumentalUndeclined");
-        } else {
-            try {
-                party->declined = DeclineFullName(name, 5);
-            } catch (const SilentAbort &) {
-                party->declined = name;
-                note = text("sInstrumentalNoLibrary");
-            } catch (const DolmiraError &e) {
-                party->declined = name;
-                note = e.message();
+        party->declined.clear();
+        for (const NameCase &nameCase : ClaimNameCases()) {
+            QString declined = name;
+            if (name.trimmed().isEmpty()) {
+                declined.clear();
+            } else if (!DeclinableName(name)) {
+                note = text("sInstrumentalUndeclined");
+            } else if (note.isEmpty()) {
+                try {
+                    declined = DeclinedPartyName(name, grid, nameCase.padeg);
+                } catch (const SilentAbort &) {
+                    note = text("sInstrumentalNoLibrary");
+                } catch (const DolmiraError &e) {
+                    note = e.message();
+                }
             }
+            party->declined << declined;
         }
-        const QString corrected = value(Of(key, Instrumental));
-        party->instrumental->setText(corrected.isEmpty() ? party->declined : corrected);
+        const QList<QLineEdit *> forms = party->forms();
+        for (qsizetype i = 0; i < forms.size(); ++i) {
+            const QString corrected = value(Of(key, ClaimNameCases()[i].field));
+            forms[i]->setText(corrected.isEmpty() ? party->declined[i] : corrected);
+        }
         party->lblInstrumentalNote->setText(note);
         party->lblInstrumentalNote->setVisible(!note.isEmpty());
     }
@@ -313,6 +337,8 @@ void TCaseDetailsFrm::showDetails()
     edDivorceBy->setText(value(DivorceBy));
     edDivorceCertificate->setText(value(DivorceCertificate));
     separationDate->setIsoDate(value(SeparationDate));
+    violationDate->setIsoDate(value(ViolationDate));
+    cbClaimValueBasis->setCurrentIndex(cbClaimValueBasis->findData(value(ClaimValueBasis)));
     edRepresentative->setText(value(Representative));
     edRepresentativeAddress->setText(value(RepresentativeAddress));
     edRepresentativeAuthority->setText(value(RepresentativeAuthority));
@@ -334,8 +360,11 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
         put(Of(key, Phone), party->phone->text());
         put(Of(key, Email), party->email->text());
         // The library's own form is no correction: it follows the name if that changes.
-        const QString instrumental = party->instrumental->text().trimmed();
-        put(Of(key, Instrumental), instrumental == party->declined.trimmed() ? QString() : instrumental);
+        const QList<QLineEdit *> forms = party->forms();
+        for (qsizetype i = 0; i < forms.size(); ++i) {
+            const QString form = forms[i]->text().trimmed();
+            put(Of(key, ClaimNameCases()[i].field), form == party->declined.value(i).trimmed() ? QString() : form);
+        }
     }
     put(MarriageDate, marriageDate->isoDate());
     put(MarriageRegistry, edMarriageRegistry->text());
@@ -344,6 +373,8 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
     put(DivorceBy, edDivorceBy->text());
     put(DivorceCertificate, edDivorceCertificate->text());
     put(SeparationDate, separationDate->isoDate());
+    put(ViolationDate, violationDate->isoDate());
+    put(ClaimValueBasis, cbClaimValueBasis->currentData().toString());
     put(Representative, edRepresentative->text());
     put(RepresentativeAddress, edRepresentativeAddress->text());
     put(RepresentativeAuthority, edRepresentativeAuthority->text());
@@ -395,12 +426,19 @@ void TCaseDetailsFrm::updateFigures()
     QString problem;
     const std::optional<double> typed = typedClaimValue(&problem);
     const ClaimFigures figures =
-        ClaimFiguresOf(m_board, Settings.Currency, problem.isEmpty() ? typed : std::nullopt);
+        ClaimFiguresOf(m_board, Settings.Currency, problem.isEmpty() ? typed : std::nullopt,
+                       cbClaimValueBasis->currentData().toString() == CaseDetail::BasisClaimed);
     const bool rubles = IsRubles(Settings.Currency);
     // In the interface's language and locale, with the currency setting: the claim writes
     // them its own way.
     const auto money = [](double amount) { return GroupedAmountText(amount) + u' ' + Settings.Currency; };
     lblClaimValueShown->setText(money(figures.claimValue));
+    const auto dutyOf = [](const std::optional<qint64> &duty) {
+        return duty ? QLocale().toString(*duty) + u' ' + Settings.Currency : text("sDutyNotRubles");
+    };
+    lblBothReadingsShown->setText(text("sBothReadings")
+                                      .arg(money(figures.share), dutyOf(figures.shareDuty), money(figures.claimed),
+                                           dutyOf(figures.claimedDuty)));
     lblStateDutyShown->setText(figures.duty ? QLocale().toString(*figures.duty) + u' ' + Settings.Currency
                                             : text("sDutyNotRubles"));
     const std::optional<DivisionRow> &parties = m_board.Parties();

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QDialogButtonBox;
 class QFormLayout;
@@ -55,15 +56,22 @@ public:
     struct Party {
         QLabel *lblName;
         TDateField *birthDate;
-        QLineEdit *birthPlace, *identifier, *phone, *email, *instrumental;
+        QLineEdit *birthPlace, *identifier, *phone, *email;
+        // The name in the genitive, the dative and the instrumental, in the order of
+        // ClaimNameCases, with the library's forms, which are stored as no correction.
+        QLineEdit *genitive, *dative, *instrumental;
         QLabel *lblInstrumentalNote;
-        QString declined; // the library's form, stored as no correction
+        QStringList declined;
+        QList<QLineEdit *> forms() const { return {genitive, dative, instrumental}; }
     } firstPart, secondPart;
-    TDateField *marriageDate, *divorceDate, *separationDate;
+    TDateField *marriageDate, *divorceDate, *separationDate, *violationDate;
     QLineEdit *edMarriageRegistry, *edMarriageRecord, *edDivorceBy, *edDivorceCertificate;
     QLineEdit *edRepresentative, *edRepresentativeAddress, *edRepresentativeAuthority;
     QLineEdit *edClaimValue;
+    // What the claim value is: the claimant's share or the property claimed; none chosen yet.
+    QComboBox *cbClaimValueBasis;
     QLabel *lblClaimValueShown, *lblStateDutyShown, *lblCompensationShown;
+    QLabel *lblBothReadingsShown; // both readings with their duties
     QDialogButtonBox *buttons;
 
 private:

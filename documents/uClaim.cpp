@@ -24,6 +24,7 @@ ClaimParties PartiesOf(const std::optional<DivisionRow> &division, DivisionVaria
     if (variant == DivisionVariant::SecondPartWish) {
         std::swap(parties.claimant, parties.defendant);
         std::swap(parties.claimantAddress, parties.defendantAddress);
+        parties.claimantGrid = Grid::Second;
     }
     return parties;
 }
@@ -119,6 +120,7 @@ ClaimCase PartiesAndLines(const ClaimParties &parties, const QStringList &lines)
 {
     ClaimCase claim;
     claim.parties = parties;
+    claim.claimantGrid = parties.claimantGrid;
     claim.propertyLines = lines;
     claim.today = QDate::currentDate();
     return claim;
@@ -165,6 +167,8 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
                 writer.ReplaceAll(find, replacement, asWord ? TOpenRP{orpWholeWords} : TOpenRP{});
             },
                   DocumentText, QStringLiteral("\n"), claim);
+        // The claim's own dates, not the template's.
+        writer.SetDocumentDates(QDateTime::currentDateTime());
         FinishInWriter(writer, target);
     } catch (...) {
         AbandonInWriter(writer, target);

@@ -42,6 +42,16 @@ QString ClaimCase::defendantDetail(QLatin1StringView field) const
     return details.value(CaseDetail::Of(partyOf(otherThan(claimantGrid)), field));
 }
 
+QString CourtItemLine(const ClaimItem &item, const QString &currency, const QString &dash)
+{
+    const QString unit = IsRubles(currency) ? QStringLiteral("руб.") : currency;
+    if (!dash.isEmpty())
+        return item.description + QChar(0x00A0) + dash.trimmed() + u' ' +
+               (item.value ? CourtAmountText(*item.value, unit) : QStringLiteral("стоимость не указана"));
+    return item.value ? item.description + QStringLiteral(" стоимостью ") + CourtAmountText(*item.value, unit)
+                      : item.description + QStringLiteral(", стоимость не указана");
+}
+
 std::optional<double> TypedClaimValue(const QMap<QString, QString> &details)
 {
     const QString text = details.value(CaseDetail::ClaimValue).trimmed();
@@ -60,7 +70,8 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     claim.details = details;
     claim.currency = currency;
     claim.today = today;
-    claim.figures = ClaimFiguresOf(board, currency, TypedClaimValue(details));
+    claim.figures = ClaimFiguresOf(board, currency, TypedClaimValue(details),
+                                   details.value(CaseDetail::ClaimValueBasis) == CaseDetail::BasisClaimed);
     claim.claimantGrid = claim.figures->claimant;
     claim.claimantItems = itemsOf(board.Section(claim.claimantGrid));
     claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)));
@@ -71,6 +82,7 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
         for (const PropertyItem &row : board.Section(grid).rows())
             placed.insert(row.rowid);
     for (const PropertyItem &item : items) {
+        claim.allItems.append({item.Description, item.invalid & fieldPrice ? std::nullopt : item.Price});
         if (!placed.contains(item.rowid))
             claim.unallocated << item.Description;
         if (!item.Price || item.invalid & fieldPrice)
@@ -79,24 +91,53 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     return claim;
 }
 
-namespace {
-
-QString instrumental(const ClaimCase &claim, Grid grid, const QString &name)
+const QList<NameCase> &ClaimNameCases()
 {
-    const QString corrected = claim.details.value(CaseDetail::Of(partyOf(grid), CaseDetail::Instrumental)).trimmed();
-    return corrected.isEmpty() ? DeclineFullName(name, 5) : corrected;
+    static const QList<NameCase> cases{
+        {2, CaseDetail::Genitive}, {3, CaseDetail::Dative}, {5, CaseDetail::Instrumental}};
+    return cases;
 }
 
-} // namespace
-
-QString ClaimantInstrumental(const ClaimCase &claim)
+QString DeclinedPartyName(const QString &name, Grid grid, int padeg)
 {
-    return instrumental(claim, claim.claimantGrid, claim.parties.claimant);
+    return DeclineFullName(name, padeg, grid == Grid::Second ? NameSex::Female : NameSex::Male);
 }
 
-QString DefendantInstrumental(const ClaimCase &claim)
+QString PartyNameForm(const ClaimCase &claim, Grid grid, int padeg)
 {
-    return instrumental(claim, otherThan(claim.claimantGrid), claim.parties.defendant);
+    const QString &name = grid == claim.claimantGrid ? claim.parties.claimant : claim.parties.defendant;
+    for (const NameCase &nameCase : ClaimNameCases())
+        if (nameCase.padeg == padeg) {
+            const QString corrected = claim.details.value(CaseDetail::Of(partyOf(grid), nameCase.field)).trimmed();
+            return corrected.isEmpty() ? DeclinedPartyName(name, grid, padeg) : corrected;
+        }
+    return padeg == 1 ? name : DeclinedPartyName(name, grid, padeg);
+}
+
+QString ClaimantNameForm(const ClaimCase &claim, int padeg) { return PartyNameForm(claim, claim.claimantGrid, padeg); }
+
+QString DefendantNameForm(const ClaimCase &claim, int padeg)
+{
+    return PartyNameForm(claim, otherThan(claim.claimantGrid), padeg);
+}
+
+ClaimLimitation LimitationOf(const ClaimCase &claim)
+{
+    const QString divorce = claim.details.value(CaseDetail::DivorceDate).trimmed();
+    const QDate divorced = QDate::fromString(divorce, Qt::ISODate);
+    if (divorce.isEmpty())
+        return {Limitation::NotRunning, {}};
+    const QDate learned = QDate::fromString(claim.details.value(CaseDetail::ViolationDate).trimmed(), Qt::ISODate);
+    const QDate today = claim.today.isValid() ? claim.today : QDate::currentDate();
+    // The period runs from the day the claimant learned of the violation; without that day,
+    // from the divorce at the earliest, which settles it only while three years have not passed.
+    if (learned.isValid()) {
+        const QDate ends = learned.addYears(3);
+        return {today <= ends ? Limitation::Running : Limitation::Expired, ends};
+    }
+    if (divorced.isValid() && today <= divorced.addYears(3))
+        return {Limitation::SinceDivorce, divorced.addYears(3)};
+    return {Limitation::Unknown, {}};
 }
 
 QStringList ClaimWarnings(const ClaimCase &claim)
@@ -135,8 +176,57 @@ QStringList ClaimWarnings(const ClaimCase &claim)
         warnings << Text("sWarnMissingDetails").arg(missing.join(QStringLiteral(", ")));
     if (claim.figures && !claim.figures->duty)
         warnings << Text("sWarnNotRubles").arg(claim.currency);
+    if (claim.figures && claim.figures->duty && claim.figures->claimValue <= JusticeOfThePeaceLimit)
+        warnings << Text("sWarnJusticeOfThePeace");
+    // Until the lawyer chooses what the claim value is, a claim whose two readings give
+    // different duties says so.
+    if (claim.figures && !claim.figures->claimValueTyped && claim.figures->shareDuty != claim.figures->claimedDuty &&
+        claim.details.value(CaseDetail::ClaimValueBasis).trimmed().isEmpty())
+        warnings << Text("sWarnValueByShare")
+                        .arg(CourtAmountText(claim.figures->share), CourtAmountText(claim.figures->claimed));
+    switch (LimitationOf(claim).state) {
+    case Limitation::Expired:
+        warnings << Text("sWarnLimitationExpired").arg(CourtDateText(LimitationOf(claim).ends.toString(Qt::ISODate)));
+        break;
+    case Limitation::Unknown: warnings << Text("sWarnLimitationUnknown"); break;
+    default: break;
+    }
     return warnings;
 }
+
+namespace {
+
+// The sentence on the limitation period, after a divorce; it starts with a blank, following
+// the sentence before it in the same paragraph.
+QString limitationSentence(const ClaimCase &claim)
+{
+    const QString period = QStringLiteral(" Трёхлетний срок исковой давности, установленный пунктом 7 статьи 38 Семейного "
+                                          "кодекса Российской Федерации для требований о разделе общего имущества "
+                                          "супругов, брак которых расторгнут, исчисляется не со дня расторжения брака, а "
+                                          "со дня, когда истец узнал или должен был узнать о нарушении своего права "
+                                          "(пункт 19 постановления Пленума Верховного Суда Российской Федерации от "
+                                          "05.11.1998 № 15). ");
+    const ClaimLimitation limitation = LimitationOf(claim);
+    const QString learned = CourtDateText(claim.details.value(CaseDetail::ViolationDate).trimmed());
+    switch (limitation.state) {
+    case Limitation::NotRunning: return {};
+    case Limitation::SinceDivorce:
+        return period + QStringLiteral("Со дня расторжения брака три года не истекли, поэтому срок исковой давности "
+                                       "истцом не пропущен.");
+    case Limitation::Running:
+        return period + QStringLiteral("О нарушении своего права истец узнал %1, три года с этого дня не истекли, "
+                                       "поэтому срок исковой давности истцом не пропущен.")
+                            .arg(learned);
+    case Limitation::Expired:
+    case Limitation::Unknown: break;
+    }
+    // What the dates do not settle is the lawyer's to write in.
+    return period + QStringLiteral("О нарушении своего права истец узнал %1, поэтому срок исковой давности истцом "
+                                   "не пропущен.")
+                        .arg(Blank);
+}
+
+} // namespace
 
 const QStringList &ClaimPlaceholders()
 {
@@ -156,11 +246,32 @@ const QStringList &ClaimPlaceholders()
         // The division and the money.
         "{claimant-items}", "{defendant-items}", "{claimant-sum}", "{defendant-sum}", "{total-sum}",
         "{compensation}", "{payer}", "{payee}", "{payer-2}", "{payee-2}", "{payer-3}", "{payee-3}",
-        "{compensation-request}", "{costs-request}", "{claim-value}", "{duty}", "{today}"};
+        "{compensation-request}", "{costs-request}", "{claim-value}", "{duty}", "{today}",
+        // The shipped template's wording that follows the case.
+        "{ownership-requests}", "{compensation-clause}", "{claim-value-sentence}", "{calc-captions}", "{calc-figures}",
+        "{attachments}", "{calculation-heading}", "{signature}", "{court-property-list}"};
     return placeholders;
 }
 
+namespace {
+QList<ClaimField> fieldsOf(const ClaimCase &claim);
+}
+
 QList<ClaimField> ClaimFields(const ClaimCase &claim)
+{
+    // A number sign keeps its number on its line, in every text the claim writes but the seven
+    // of every template, which go in as the user typed them.
+    QList<ClaimField> fields = fieldsOf(claim);
+    for (qsizetype i = 7; i < fields.size(); ++i)
+        if (ClaimField &field = fields[i]; field.lines)
+            for (QString &line : *field.lines)
+                line.replace(QStringLiteral("№ "), QStringLiteral("№\u00A0"));
+    return fields;
+}
+
+namespace {
+
+QList<ClaimField> fieldsOf(const ClaimCase &claim)
 {
     const ClaimParties &parties = claim.parties;
     const auto detail = [&claim](QLatin1StringView key) { return claim.details.value(key).trimmed(); };
@@ -180,8 +291,8 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
 
     add(line(parties.claimant));
     add(line(parties.defendant));
-    add(line(ClaimantInstrumental(claim)));
-    add(line(DefendantInstrumental(claim)));
+    add(line(ClaimantNameForm(claim, 5)));
+    add(line(DefendantNameForm(claim, 5)));
     add(line(parties.claimantAddress));
     add(line(parties.defendantAddress));
     // Nothing to list: the placeholder stays.
@@ -212,12 +323,7 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
                                 "о расторжении брака %3.")
                      .arg(date(divorce), orBlank(detail(CaseDetail::DivorceBy)),
                           orBlank(detail(CaseDetail::DivorceCertificate)))));
-    add(line(divorce.isEmpty() ? QString()
-                               : QStringLiteral(" Трёхлетний срок исковой давности, установленный пунктом 7 статьи 38 "
-                                                "Семейного кодекса Российской Федерации для требований о разделе "
-                                                "общего имущества супругов, брак которых расторгнут, истцом не "
-                                                "пропущен: он исчисляется со дня, когда истец узнал о нарушении "
-                                                "своего права.")));
+    add(line(limitationSentence(claim)));
 
     const QString representative = detail(CaseDetail::Representative);
     add(line(orBlank(representative)));
@@ -232,18 +338,72 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
                         QStringLiteral("адрес: ") + orBlank(detail(CaseDetail::RepresentativeAddress)),
                         QStringLiteral("полномочия: ") + orBlank(detail(CaseDetail::RepresentativeAuthority))});
 
+    // What follows the representative: the attachments, the heading of the calculation (one of
+    // them) and the signature.
+    const bool divorced = !divorce.isEmpty();
+    QStringList attachments{QStringLiteral("Документ об уплате государственной пошлины."),
+                            QStringLiteral("Копия свидетельства о заключении брака.")};
+    if (divorced)
+        attachments << QStringLiteral("Копия свидетельства о расторжении брака или решения суда о расторжении брака.");
+    attachments << QStringLiteral("Копии правоустанавливающих документов на имущество.")
+                << QStringLiteral("Документы об оценке стоимости имущества.");
+    const qsizetype calculationNumber = attachments.size() + 1;
+    attachments << QStringLiteral("Расчёт цены иска (приложение № %1).").arg(calculationNumber);
+    if (!representative.isEmpty())
+        attachments << QStringLiteral("Документ, удостоверяющий полномочия представителя: %1.")
+                           .arg(orBlank(detail(CaseDetail::RepresentativeAuthority)));
+    attachments << QStringLiteral("Документ о направлении ответчику копии искового заявления и приложенных к нему "
+                                  "документов.");
+    for (qsizetype i = 0; i < attachments.size(); ++i)
+        attachments[i] = QStringLiteral("%1. ").arg(i + 1) + attachments[i];
+    const QString calculationHeading = QStringLiteral("Приложение № %1 к исковому заявлению").arg(calculationNumber);
+    const QString signatureLine = QStringLiteral("____________________ / %1 /");
+    const QStringList signature =
+        representative.isEmpty()
+            ? QStringList{QStringLiteral("Истец ") + signatureLine.arg(orBlank(parties.claimant))}
+            : QStringList{QStringLiteral("Представитель истца %1 (%2)")
+                              .arg(parties.claimant.trimmed().isEmpty() ? Blank : ClaimantNameForm(claim, 2),
+                                   orBlank(detail(CaseDetail::RepresentativeAuthority))),
+                          signatureLine.arg(representative)};
+    const auto courtLines = [&claim]() -> std::optional<QStringList> {
+        if (claim.allItems.isEmpty())
+            return claim.propertyLines.isEmpty() ? std::nullopt : std::optional(claim.propertyLines);
+        QStringList lines;
+        for (const ClaimItem &item : claim.allItems)
+            lines << CourtItemLine(item, claim.currency);
+        return lines;
+    };
+
     if (!claim.figures) {
         // A claim of parties and lines only: the figures are the lawyer's to write in.
         while (fields.size() < names.size())
             add(line(Blank));
-        fields.last().lines = QStringList{today};
+        const auto set = [&fields](const char *placeholder, const QStringList &lines) {
+            for (ClaimField &field : fields)
+                if (field.placeholder == QLatin1String(placeholder))
+                    field.lines = lines;
+        };
+        set("{today}", {today});
+        set("{ownership-requests}",
+            {QStringLiteral("3. Признать за %1 право собственности на следующее имущество: %2")
+                 .arg(ClaimantNameForm(claim, 5), Blank),
+             QStringLiteral("Признать за %1 право собственности на следующее имущество: %2")
+                 .arg(DefendantNameForm(claim, 5), Blank)});
+        set("{compensation-clause}", {QString()});
+        set("{attachments}", attachments);
+        set("{calculation-heading}", {calculationHeading});
+        set("{signature}", signature);
+        if (const std::optional<QStringList> lines = courtLines())
+            set("{court-property-list}", *lines);
+        else
+            fields.last().lines = std::nullopt;
         return fields;
     }
 
     const auto itemLines = [&money](const QList<ClaimItem> &items) {
         QStringList lines;
         for (const ClaimItem &item : items)
-            lines << item.description + QStringLiteral(" — ") +
+            lines << item.description + QStringLiteral("\u00A0— ") +
                          (item.value ? money(*item.value) : QStringLiteral("стоимость не указана"));
         if (lines.isEmpty())
             lines << QStringLiteral("имущество не передаётся");
@@ -265,20 +425,23 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
     add(line(money(figures.compensation.amount)));
     add(line(payer));
     add(line(payee));
-    const QString payer2 = DeclineFullName(payer, 2), payee2 = DeclineFullName(payee, 2);
-    const QString payer3 = DeclineFullName(payer, 3);
+    const Grid payerGrid = claimantPays ? claim.claimantGrid : otherThan(claim.claimantGrid);
+    const Grid payeeGrid = otherThan(payerGrid);
+    const QString payer2 = PartyNameForm(claim, payerGrid, 2), payee2 = PartyNameForm(claim, payeeGrid, 2);
+    const QString payer3 = PartyNameForm(claim, payerGrid, 3);
     add(line(payer2));
     add(line(payee2));
     add(line(payer3));
-    add(line(DeclineFullName(payee, 3)));
+    add(line(PartyNameForm(claim, payeeGrid, 3)));
 
     // The money requests follow the three requests on the property; without a payment the
     // costs are the fourth.
     const bool payment = figures.compensation.amount >= 0.005;
     if (payment)
-        add(QStringList{QStringLiteral("4. Взыскать с %1 в пользу %2 денежную компенсацию превышения стоимости "
+        add(QStringList{QStringLiteral("4. Взыскать %1 в пользу %2 денежную компенсацию превышения стоимости "
                                        "передаваемого %3 имущества над причитающейся долей в размере %4")
-                            .arg(payer2, payee2, payer3, sentence(money(figures.compensation.amount))),
+                            .arg(WithPreposition(QStringLiteral("с"), payer2), payee2, payer3,
+                                 sentence(money(figures.compensation.amount))),
                         QString()});
     else
         add(line(QString()));
@@ -290,5 +453,77 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
     add(line(money(figures.claimValue)));
     add(line(duty));
     add(line(today));
+
+    // Request 3: the property each party receives, claimant first; a party who receives
+    // nothing has no request.
+    QStringList ownership;
+    for (const auto &[items, form] : {std::pair{&claim.claimantItems, ClaimantNameForm(claim, 5)},
+                                      std::pair{&claim.defendantItems, DefendantNameForm(claim, 5)}}) {
+        if (items->isEmpty())
+            continue;
+        ownership << (ownership.isEmpty() ? QStringLiteral("3. ") : QString()) +
+                         QStringLiteral("Признать за %1 право собственности на следующее имущество:").arg(form);
+        for (qsizetype i = 0; i < items->size(); ++i)
+        {
+            const QString text = QStringLiteral("– ") + CourtItemLine((*items)[i], claim.currency, QStringLiteral(" — "));
+            ownership << (i + 1 < items->size() ? text + u';' : sentence(text));
+        }
+    }
+    if (ownership.isEmpty())
+        ownership << QStringLiteral("3. ") + Blank;
+    add(ownership);
+
+    const QString calculationReference = QStringLiteral(" (расчёт цены иска\u00A0— приложение № %1)").arg(calculationNumber);
+    add(line(payment ? QStringLiteral("; разница в стоимости возмещается денежной компенсацией в размере %1, которую "
+                                      "%2")
+                               .arg(money(figures.compensation.amount),
+                                    claimantPays ? QStringLiteral("истец выплачивает ответчику")
+                                                 : QStringLiteral("истец просит взыскать с ответчика")) +
+                           calculationReference
+                     : calculationReference));
+
+    const QString article = QStringLiteral("по подпункту 2 пункта 1 статьи 91 Гражданского процессуального кодекса "
+                                           "Российской Федерации");
+    if (figures.claimValueTyped)
+        add(line(QStringLiteral("Цена иска определена истцом и составляет %1 (доля истца в общем имуществе, половина "
+                                "общей стоимости имущества, подлежащего разделу,\u00A0— %2)")
+                     .arg(money(figures.claimValue), money(figures.share))));
+    else if (figures.byClaimed)
+        add(line(QStringLiteral("Цена иска определена %1 как стоимость имущества, которое истец просит передать ему, "
+                                "и составляет %2 (доля истца в общем имуществе\u00A0— %3)")
+                     .arg(article, money(figures.claimValue), money(figures.share))));
+    else
+        add(line(QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (половина общей "
+                                "стоимости имущества, подлежащего разделу) и составляет %2")
+                     .arg(article, money(figures.claimValue))));
+
+    QStringList captions, amounts;
+    if (figures.claimValueTyped)
+        captions << QStringLiteral("Цена иска, определённая истцом");
+    else if (figures.byClaimed)
+        captions << QStringLiteral("Цена иска: стоимость имущества, передаваемого истцу");
+    else
+        captions << QStringLiteral("Цена иска: доля истца, половина общей стоимости");
+    amounts << money(figures.claimValue);
+    if (figures.claimValueTyped || figures.byClaimed) {
+        captions << QStringLiteral("Доля истца, половина общей стоимости");
+        amounts << money(figures.share);
+    }
+    if (payment) {
+        captions << (claimantPays ? QStringLiteral("Денежная компенсация; её выплачивает истец")
+                                  : QStringLiteral("Денежная компенсация; её выплачивает ответчик"));
+        amounts << money(figures.compensation.amount);
+    }
+    captions << QStringLiteral("Государственная пошлина (пп. 1 п. 1 ст. 333.19 НК РФ)");
+    amounts << duty;
+    add(captions);
+    add(amounts);
+
+    add(attachments);
+    add(line(calculationHeading));
+    add(signature);
+    add(courtLines());
     return fields;
 }
+
+} // namespace

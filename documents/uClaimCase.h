@@ -17,6 +17,7 @@ class TBoard;
 struct ClaimParties {
     QString claimant, defendant;
     QString claimantAddress, defendantAddress;
+    Grid claimantGrid = Grid::First; // the claimant's role: the husband's section is the first
 };
 
 // An item a party receives, with its value on the claim's price basis (none when the file
@@ -40,6 +41,7 @@ struct ClaimCase {
     QList<ClaimItem> claimantItems, defendantItems;
     QStringList unallocated; // items neither party's section holds under the variant
     QStringList unpriced;    // items without a value on the price basis
+    QList<ClaimItem> allItems; // every item, in the order of the property list
 
     // The value of a detail of the claimant or the defendant ("BirthDate", ...).
     QString claimantDetail(QLatin1StringView field) const;
@@ -51,17 +53,53 @@ struct ClaimCase {
 ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, const QString &currency,
                       const QDate &today = QDate::currentDate());
 
+// An item as the claim's lists write it, in court format: "Квартира стоимостью 6 800 000,00 руб."
+// ("Гараж, стоимость не указана" without a value); with a `dash`, "Квартира — 6 800 000,00 руб.",
+// a no-break space before the dash. The currency setting stands for rubles where it is not.
+QString CourtItemLine(const ClaimItem &item, const QString &currency, const QString &dash = {});
+
 // A claim value the lawyer typed, from the details; none when none was typed or it is no amount.
 std::optional<double> TypedClaimValue(const QMap<QString, QString> &details);
 
-// The instrumental forms of the parties' names: the lawyer's correction where there is one,
-// else the declension library's (DeclineFullName, case 5).
-QString ClaimantInstrumental(const ClaimCase &claim);
-QString DefendantInstrumental(const ClaimCase &claim);
+// The cases a claim declines the parties' names into: genitive, dative and instrumental, with
+// the key of the lawyer's correction of each (CaseDetail::Genitive, ...).
+struct NameCase {
+    int padeg;
+    QLatin1StringView field;
+};
+const QList<NameCase> &ClaimNameCases();
+
+// A party's name declined by the library with the sex of the party's role: the husband (the
+// first part) is a man, the wife a woman.
+QString DeclinedPartyName(const QString &name, Grid grid, int padeg);
+
+// A form of a party's name the claim writes: the lawyer's correction where there is one, else
+// the library's (DeclinedPartyName). `padeg` is one of ClaimNameCases; 1 gives the name.
+QString PartyNameForm(const ClaimCase &claim, Grid grid, int padeg);
+QString ClaimantNameForm(const ClaimCase &claim, int padeg);
+QString DefendantNameForm(const ClaimCase &claim, int padeg);
+
+// Whether the limitation period of a claim after a divorce has passed by the claim's date. It
+// runs three years from the day the claimant learned of the violation of the claimant's right
+// (the detail ViolationDate), not from the divorce.
+enum class Limitation {
+    NotRunning,   // the marriage lasts: no period runs
+    SinceDivorce, // the day is not given, but three years have not passed since the divorce
+    Running,      // three years have not passed since the day given
+    Expired,      // three years have passed since the day given
+    Unknown,      // more than three years since the divorce, and the day is not given
+};
+struct ClaimLimitation {
+    Limitation state;
+    QDate ends; // the last day of the period, where it is known
+};
+ClaimLimitation LimitationOf(const ClaimCase &claim);
 
 // What is missing or odd before a claim is made, one sentence each, in the order the user
 // should put it right: empty names, unallocated and unvalued items (named), the mandatory
-// particulars of the claimant and the court, and a currency the duty cannot be computed in.
+// particulars of the claimant and the court, a currency the duty cannot be computed in, a
+// claim for a justice of the peace, a claim value whose two readings give different duties,
+// and a limitation period the dates do not show unexpired.
 QStringList ClaimWarnings(const ClaimCase &claim);
 
 // The placeholders of a claim template and their values, in the order they are filled. The

@@ -2,7 +2,8 @@
 
 #include "documents/uStateDuty.h"
 
-ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::optional<double> typedClaimValue)
+ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::optional<double> typedClaimValue,
+                            bool byClaimed)
 {
     ClaimFigures figures;
     figures.claimant = board.variant() == DivisionVariant::SecondPartWish ? Grid::Second : Grid::First;
@@ -10,8 +11,14 @@ ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::o
     figures.second = board.Total(Grid::Second);
     figures.compensation = PaymentBetween(figures.first, figures.second);
     figures.claimValueTyped = typedClaimValue.has_value();
-    figures.claimValue = typedClaimValue ? *typedClaimValue : (figures.first.sum + figures.second.sum) / 2;
-    if (IsRubles(currency))
+    figures.share = (figures.first.sum + figures.second.sum) / 2;
+    figures.claimed = (figures.claimant == Grid::First ? figures.first : figures.second).sum;
+    figures.byClaimed = byClaimed;
+    figures.claimValue = typedClaimValue ? *typedClaimValue : byClaimed ? figures.claimed : figures.share;
+    if (IsRubles(currency)) {
         figures.duty = StateDuty(figures.claimValue);
+        figures.shareDuty = StateDuty(figures.share);
+        figures.claimedDuty = StateDuty(figures.claimed);
+    }
     return figures;
 }

@@ -18,6 +18,13 @@ struct ClaimFigures {
     double claimValue = 0;
     bool claimValueTyped = false;
     std::optional<qint64> duty; // in whole rubles; none for a claim not valued in rubles
+    // The two readings of the claim value: the claimant's share, and the value of the property
+    // the claimant asks to receive (the claimant's section), with the duty on each. Which one
+    // is the claim value is the lawyer's choice (`byClaimed`), unless a value was typed.
+    double share = 0, claimed = 0;
+    std::optional<qint64> shareDuty, claimedDuty;
+    bool byClaimed = false;
 };
 
-ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::optional<double> typedClaimValue = {});
+ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::optional<double> typedClaimValue = {},
+                            bool byClaimed = false);

@@ -41,3 +41,27 @@ QString CourtDateText(const QString &isoDate)
     const QDate date = QDate::fromString(isoDate.trimmed(), Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : isoDate;
 }
+
+namespace {
+
+bool isConsonant(QChar c)
+{
+    const QChar l = c.toLower();
+    return l >= u'а' && l <= u'я' && !QStringView(u"аеиоуыэюяьъ").contains(l);
+}
+
+} // namespace
+
+QString WithPreposition(const QString &preposition, const QString &word)
+{
+    const QString text = word.trimmed();
+    const QChar first = text.isEmpty() ? QChar() : text[0].toLower();
+    const bool nextConsonant = text.size() > 1 && isConsonant(text[1]);
+    const QString bare = preposition.toLower();
+    bool vowel = false;
+    if (bare == u"с")
+        vowel = first == u'щ' || (QStringView(u"сзшж").contains(first) && nextConsonant);
+    else if (bare == u"к")
+        vowel = QStringView(u"кг").contains(first) && nextConsonant;
+    return (vowel ? preposition + u'о' : preposition) + NoBreakSpace + word;
+}

@@ -13,3 +13,10 @@ QString CourtAmountText(double amount, const QString &unit = QStringLiteral("р�
 QString CourtRublesText(qint64 rubles);
 // "1985-03-12" -> "12.03.1985"; a text that is no such date is given back as it is.
 QString CourtDateText(const QString &isoDate);
+
+// A preposition before a word as Russian spelling joins them: «с» becomes «со» before «с», «з»,
+// «ш» or «ж» followed by a consonant, and before «щ» («со Смирновой», «со Щукиным», but «с
+// Сергеевым»); «к» likewise becomes «ко» before «к» or «г» followed by a consonant («ко
+// Гвоздеву», but «к Кузнецову»). Letter case is kept: «С» stays «Со». A no-break space joins
+// the two, so that a line never ends in the preposition.
+QString WithPreposition(const QString &preposition, const QString &word);

@@ -1,5 +1,6 @@
 #include "documents/uDivisionReport.h"
 
+#include "config/uConfig.h"
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -57,7 +59,7 @@ public:
         startPage();
         text(Text("sReportTitle"), m_title, Qt::AlignHCenter);
         space(2);
-        text(Text("sReportMade").arg(m_locale.toString(m_report.made, QLocale::ShortFormat)), m_body, Qt::AlignRight);
+        text(Text("sReportMade").arg(ReportDateText(m_report.made, m_locale)), m_body, Qt::AlignRight);
         space(3);
         party(Text("sReportHusband"), m_report.husband, m_report.husbandAddress);
         party(Text("sReportWife"), m_report.wife, m_report.wifeAddress);
@@ -268,6 +270,15 @@ private:
         return {QStringLiteral("—"), true};
     }
 
+    // A wish; one missing from an item a party's section holds is said to be missing, since
+    // the item is listed there alone.
+    static Cell wish(const std::optional<int> &code, Grid section)
+    {
+        if (!code && section != Grid::Centre)
+            return {Text("sReportWishMissing"), false, true};
+        return {WishWord(code)};
+    }
+
     void sectionTable(const ReportSection &section)
     {
         space(4);
@@ -288,8 +299,8 @@ private:
                      valuation(item, item.PriceByFirstPart, fieldPriceByFirstPart, PriceBasis::ByFirstPart),
                      valuation(item, item.PriceBySecondPart, fieldPriceBySecondPart, PriceBasis::BySecondPart),
                      valuation(item, item.PriceByExpert, fieldPriceByExpert, PriceBasis::ByExpert),
-                     {WishWord(item.ToByFirstPart)},
-                     {WishWord(item.ToBySecondPart)}},
+                     wish(item.ToByFirstPart, section.grid),
+                     wish(item.ToBySecondPart, section.grid)},
                     false);
             }
         }
@@ -363,7 +374,43 @@ DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const
         report.sections[i].total = board.Total(grids[i]);
     }
     report.payment = board.Payment();
+    // An item with one wish unset is in a party's section and among the unallocated on the
+    // board: on paper it is listed once, under the party, and counted once.
+    std::set<ItemKey> placed;
+    for (size_t i : {size_t(0), size_t(2)})
+        for (const PropertyItem &item : report.sections[i].items)
+            placed.insert(item.rowid);
+    ReportSection &centre = report.sections[1];
+    std::erase_if(centre.items, [&placed](const PropertyItem &item) { return placed.count(item.rowid) > 0; });
+    centre.total = {};
+    for (const PropertyItem &item : centre.items) {
+        ++centre.total.count;
+        if (item.invalid & fieldPrice)
+            ++centre.total.invalid;
+        else
+            centre.total.sum += item.Price.value_or(0.0);
+    }
     return report;
+}
+
+QLocale ReportLocale() { return ReportLocale(Settings.Language); }
+
+QLocale ReportLocale(const QString &language)
+{
+    if (language == QStringLiteral("Русский"))
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    if (language == QStringLiteral("Български"))
+        return QLocale(QLocale::Bulgarian, QLocale::Bulgaria);
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+QString ReportDateText(const QDate &date, const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::Russian: return date.toString(QStringLiteral("dd.MM.yyyy"));
+    case QLocale::Bulgarian: return date.toString(QStringLiteral("dd.MM.yyyy 'г.'"));
+    default: return locale.toString(date, QStringLiteral("d MMMM yyyy"));
+    }
 }
 
 QPageLayout ReportPageLayout()

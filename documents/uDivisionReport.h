@@ -40,17 +40,24 @@ struct DivisionReport {
 DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const QString &currency,
                                 const QDate &made = QDate::currentDate());
 
+// The conventions the report's amounts and dates follow: those of the interface language's
+// country (Russian: "7 950 000,00", "15.12.2026"; Bulgarian likewise, the date with "г.";
+// English: "7,950,000.00", "15 December 2026"), whatever the desktop's locale.
+QLocale ReportLocale(const QString &language);
+QLocale ReportLocale();
+QString ReportDateText(const QDate &date, const QLocale &locale);
+
 // A4 upright with the margins of court papers: left 30 mm, right 10 mm, top and bottom 20 mm.
 QPageLayout ReportPageLayout();
 
 // Paints the report onto a device laid out with ReportPageLayout(): a running header and the
 // page number on every page, a table's column headings again on each page it runs over, texts
 // in the interface language and amounts in `locale`. Returns the number of pages.
-int PaintDivisionReport(QPagedPaintDevice &device, const DivisionReport &report, const QLocale &locale = QLocale());
+int PaintDivisionReport(QPagedPaintDevice &device, const DivisionReport &report, const QLocale &locale = ReportLocale());
 
 // The report as a PDF document, its fonts embedded.
-QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale = QLocale());
+QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale = ReportLocale());
 // Writes it to `path` (never over the calculation `calculation`): to a hidden file beside it
 // first, renamed into place once complete.
 void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QString &calculation,
-                           const QLocale &locale = QLocale());
+                           const QLocale &locale = ReportLocale());

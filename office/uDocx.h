@@ -3,6 +3,7 @@
 #include "office/uDocxCache.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -61,6 +62,11 @@ public:
 
     // Writes the document as a .docx package (through a temporary file beside `path`).
     void save(const QString &path) const;
+
+    // A new document made from a template, as Word makes one: its core properties (the
+    // title, subject and author the template gives) dated `now`, as created and last
+    // modified, revision 1. A template without core properties is left so.
+    void stampAsNew(const QDateTime &now);
 
 private:
     DocxDocument() = default;

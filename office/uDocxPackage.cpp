@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <sstream>
 #include <thread>
 #include <unordered_set>
 
@@ -603,4 +604,37 @@ void DocxDocument::save(const QString &path) const
     for (const auto &part : m_parts)
         add(part.first);
     WriteZip(path, entries);
+}
+
+void DocxDocument::stampAsNew(const QDateTime &now)
+{
+    const auto found = m_parts.find("docProps/core.xml");
+    if (found == m_parts.end())
+        return;
+    pugi::xml_document core;
+    if (!core.load_buffer(found->second.data(), found->second.size(), pugi::parse_default | pugi::parse_declaration))
+        return;
+    pugi::xml_node root = core.child("cp:coreProperties");
+    if (!root)
+        return;
+    const std::string stamp = now.toUTC().toString(Qt::ISODate).toStdString();
+    const auto set = [&root](const char *name, const std::string &text, bool dated) {
+        pugi::xml_node node = root.child(name);
+        if (!node)
+            node = root.append_child(name);
+        node.text().set(text.c_str());
+        if (dated && !node.attribute("xsi:type")) {
+            node.append_attribute("xsi:type") = "dcterms:W3CDTF";
+            if (!root.attribute("xmlns:xsi"))
+                root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+        }
+    };
+    if (!root.attribute("xmlns:dcterms"))
+        root.append_attribute("xmlns:dcterms") = "http://purl.org/dc/terms/";
+    set("cp:revision", "1", false);
+    set("dcterms:created", stamp, true);
+    set("dcterms:modified", stamp, true);
+    std::ostringstream out;
+    core.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    found->second = out.str();
 }

@@ -156,6 +156,23 @@ void TOpenOffice::SetDocLocale(const TOpenLocale &Value)
     FDocument.set(S("CharLocale"), locale);
 }
 
+void TOpenOffice::SetDocumentDates(const QDateTime &When)
+{
+    const QDateTime local = When.toLocalTime();
+    const OleObject date = NewStruct(ServiceManager(), S("com.sun.star.util.DateTime"));
+    date.set(S("Year"), local.date().year());
+    date.set(S("Month"), local.date().month());
+    date.set(S("Day"), local.date().day());
+    date.set(S("Hours"), local.time().hour());
+    date.set(S("Minutes"), local.time().minute());
+    date.set(S("Seconds"), local.time().second());
+    date.set(S("NanoSeconds"), 0);
+    date.set(S("IsUTC"), false);
+    const OleObject properties = FDocument.call(S("getDocumentProperties"), {}).toObject();
+    properties.set(S("CreationDate"), date);
+    properties.set(S("ModificationDate"), date);
+}
+
 void TOpenOffice::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM Macro)
 {
     // A template is never bound: the new document made from it must not be the template itself,

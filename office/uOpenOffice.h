@@ -29,6 +29,7 @@
 #include "office/uOpenOfficeTables.h"
 #include "office/uOpenOfficeTypes.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -77,6 +78,9 @@ public:
     void SetModified(bool Value);
     TOpenLocale DocLocale() const;
     void SetDocLocale(const TOpenLocale &Value);
+    // Dates the document as created and last modified at that moment: a document made from a
+    // template otherwise keeps the template's creation date.
+    void SetDocumentDates(const QDateTime &When);
 
     // Binds the document of that file when the suite has it open.
     bool ConnectTo(const QString &FileName);

@@ -549,6 +549,8 @@ protected:
             const OleVariant *templatePath = FindArgument(args, named, 0, QLatin1String("Template"));
             std::shared_ptr<DocxDocument> doc = templatePath ? DocxDocument::load(templatePath->toString())
                                                              : DocxDocument::createEmpty();
+            if (templatePath)
+                doc->stampAsNew(QDateTime::currentDateTime());
             s.activate(doc);
             return object<DocumentObject>(m_keep, doc);
         }

@@ -523,7 +523,7 @@ std::vector<Token> tokenize(const Text &name)
     return tokens;
 }
 
-Text declineFullName(const Text &name, int padeg)
+Text declineFullName(const Text &name, int padeg, std::optional<Gender> known)
 {
     if (padeg == 1)
         return name;
@@ -548,8 +548,9 @@ Text declineFullName(const Text &name, int padeg)
             particle = words[i]->text;
             particleAt = i;
         }
-    const Gender gender = initialsFirst ? detectGender(wordAt(lastAt), Text(), Text(), Text())
-                                        : detectGender(wordAt(0), wordAt(1), particle.empty() ? wordAt(2) : Text(), particle);
+    const Gender gender = known                ? *known
+                          : initialsFirst      ? detectGender(wordAt(lastAt), Text(), Text(), Text())
+                                               : detectGender(wordAt(0), wordAt(1), particle.empty() ? wordAt(2) : Text(), particle);
 
     if (initialsFirst) {
         words[lastAt]->text = declineName(words[lastAt]->text, Part::Last, gender, padeg);
@@ -571,8 +572,9 @@ Text declineFullName(const Text &name, int padeg)
 } // namespace
 } // namespace padeg
 
-extern "C" __attribute__((visibility("default"))) int32_t GetFIOPadegFSAS(const char *fio, int32_t padeg, char *result,
-                                                                          int32_t *length)
+namespace {
+
+int32_t decline(const char *fio, int32_t padeg, std::optional<padeg::Gender> gender, char *result, int32_t *length)
 {
     if (padeg < 1 || padeg > 6)
         return PADEG_BAD_CASE;
@@ -581,14 +583,37 @@ extern "C" __attribute__((visibility("default"))) int32_t GetFIOPadegFSAS(const 
     if (padeg != 1 && !padeg::rules())
         return PADEG_NO_RULES;
     const std::u32string name = padeg::decodeCp1251(fio ? std::string_view(fio) : std::string_view());
-    const std::string declined = padeg::encodeCp1251(padeg::declineFullName(name, padeg));
+    const std::string declined = padeg::encodeCp1251(padeg::declineFullName(name, padeg, gender));
     const int32_t size = int32_t(declined.size());
-    if (size > *length)
+    if (size > *length) {
+        // The capacity that holds the result and its terminating zero, for the caller to try again.
+        *length = size + 1;
         return PADEG_BUFFER_SMALL;
+    }
     if (size > 0) // with a capacity of 0 the buffer may be null
         std::memcpy(result, declined.data(), declined.size());
     if (size < *length)
         result[size] = '\0';
     *length = size;
     return PADEG_OK;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t GetFIOPadegFSAS(const char *fio, int32_t padeg, char *result,
+                                                                          int32_t *length)
+{
+    return decline(fio, padeg, std::nullopt, result, length);
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t GetFIOPadegFSASSex(const char *fio, int32_t sex,
+                                                                             int32_t padeg, char *result,
+                                                                             int32_t *length)
+{
+    switch (sex) {
+    case PADEG_SEX_FROM_NAME: return decline(fio, padeg, std::nullopt, result, length);
+    case PADEG_SEX_MALE: return decline(fio, padeg, padeg::Gender::Male, result, length);
+    case PADEG_SEX_FEMALE: return decline(fio, padeg, padeg::Gender::Female, result, length);
+    default: return PADEG_BAD_GENDER;
+    }
 }

@@ -11,8 +11,11 @@ Texts that depend on the case (whether the marriage lasts, whether there is a re
 or a compensation) are whole sentences or lines the program writes: {marriage-status},
 {limitation}, {representative-block}, {compensation-request} and {costs-request}.
 """
+import datetime
 import os
+import re
 import sys
+import zipfile
 
 from docx import Document
 from docx.enum.section import WD_SECTION
@@ -61,6 +64,37 @@ def numbered(doc, items):
         paragraph(doc, "%d. %s" % (number, text), indent=False, left=0.63)
 
 
+# The children of w:compat in the order of their schema's sequence (CT_Compat): Word refuses a
+# settings part that has them in another order.
+COMPAT_ORDER = """useSingleBorderforContiguousCells wpJustification noTabHangInd noLeading spaceForUL
+    noColumnBalance balanceSingleByteDoubleByteWidth noExtraLineSpacing doNotLeaveBackslashAlone
+    ulTrailSpace doNotExpandShiftReturn spacingInWholePoints printBodyTextBeforeHeader printColBlack
+    wpSpaceWidth showBreaksInFrames subFontBySize suppressBottomSpacing suppressTopSpacing
+    suppressSpacingAtTopOfPage suppressTopSpacingWP suppressSpBfAfterPgBrk swapBordersFacingPages
+    convMailMergeEsc mwSmallCaps usePrinterMetrics doNotSuppressParagraphBorders wrapTrailSpaces
+    alignTablesRowByRow forgetLastTabAlignment adjustLineHeightInTable noSpaceRaiseLower
+    doNotUseHTMLParagraphAutoSpacing layoutRawTableWidth layoutTableRowsApart doNotBreakWrappedTables
+    doNotSnapToGridInCell selectFldWithFirstOrLastChar applyBreakingRules doNotWrapTextWithPunct
+    doNotUseEastAsianBreakRules growAutofit useFELayout useNormalStyleForList
+    doNotUseIndentAsNumberingTabStop useAltKinsokuLineBreakRules allowSpaceOfSameStyleInTable
+    doNotSuppressIndentation doNotAutofitConstrainedTables autofitToFirstFixedWidthCell
+    underlineTabInNumList displayHangulFixedWidth splitPgBreakAndParaMark doNotVertAlignCellWithSp
+    doNotBreakConstrainedForcedTable doNotVertAlignInTxbx useAnsiKerningPairs cachedColBalance
+    compatSetting""".split()
+
+
+def insert_in_order(parent, element, order):
+    """Puts `element` among the children of `parent` where the schema's sequence `order` (local
+    names) places it."""
+    position = order.index(element.tag.split("}")[1])
+    for child in parent:
+        name = child.tag.split("}")[1] if "}" in child.tag else child.tag
+        if name in order and order.index(name) > position:
+            child.addprevious(element)
+            return
+    parent.append(element)
+
+
 def do_not_stretch_lines_before_line_breaks(doc):
     """A justified paragraph keeps a line that ends in a line break as it is, in Word and in
     Writer, as the requests need: the money requests share one paragraph."""
@@ -69,20 +103,60 @@ def do_not_stretch_lines_before_line_breaks(doc):
     if compat is None:
         compat = OxmlElement("w:compat")
         settings.append(compat)
-    compat.append(OxmlElement("w:doNotExpandShiftReturn"))
+    insert_in_order(compat, OxmlElement("w:doNotExpandShiftReturn"), COMPAT_ORDER)
+
+
+def settings_of_our_own(doc):
+    """The settings python-docx's own template brings that do not fit the claim: a zoom without
+    the percentage the schema asks for, and the request to store a preview picture."""
+    settings = doc.settings.element
+    zoom = settings.find(qn("w:zoom"))
+    if zoom is not None and zoom.get(qn("w:percent")) is None:
+        zoom.set(qn("w:percent"), "100")
+    for preview in settings.findall(qn("w:savePreviewPicture")):
+        settings.remove(preview)
+
+
+APP_XML = ("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
+           '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" '
+           'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes">'
+           "<Application>Dolmira</Application><DocSecurity>0</DocSecurity></Properties>")
+
+
+def package_of_our_own(path):
+    """Leaves out what python-docx's own template brings into the package: its thumbnail, its
+    sample bibliography (custom XML) and the extended properties of the word processor that made
+    it; the program is named instead."""
+    with zipfile.ZipFile(path) as package:
+        parts = [(info, package.read(info)) for info in package.infolist()]
+    dropped = ("docProps/thumbnail.", "customXml/")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for info, content in parts:
+            name = info.filename
+            if name.startswith(dropped):
+                continue
+            if name == "docProps/app.xml":
+                content = APP_XML.encode("utf-8")
+            elif name in ("_rels/.rels", "word/_rels/document.xml.rels"):
+                content = re.sub(rb'<Relationship [^>]*Type="[^"]*/(?:metadata/thumbnail|customXml)"[^>]*/>', b"",
+                                 content)
+            elif name == "[Content_Types].xml":
+                content = re.sub(rb'<Override PartName="/customXml/[^"]*"[^>]*/>', b"", content)
+                content = content.replace(b'<Default Extension="jpeg" ContentType="image/jpeg"/>', b"")
+            package.writestr(name, content)
 
 
 def calculation_table(doc):
     """«Расчёт цены иска»: the items each party receives with their values and the sums, then
-    half of their total, the compensation and the duty."""
+    the total, the claim value, the compensation and the duty."""
     rows = [
         ("Сторона", "Передаваемое имущество", "Стоимость"),
         (["Истец ", "{claimant}"], ["{claimant-items}"], ["{claimant-sum}"]),
         (["Ответчик ", "{defendant}"], ["{defendant-items}"], ["{defendant-sum}"]),
         ("Общая стоимость имущества, подлежащего разделу", None, ["{total-sum}"]),
-        ("Цена иска: доля истца, половина общей стоимости", None, ["{claim-value}"]),
-        (["Денежная компенсация; её выплачивает ", "{payer}"], None, ["{compensation}"]),
-        ("Государственная пошлина (подпункт 1 пункта 1 статьи 333.19 НК РФ)", None, ["{duty}"]),
+        # The claim value, the claimant's share where the value is another, the compensation
+        # when there is one, and the duty: a line each, as the case has them.
+        (["{calc-captions}"], None, ["{calc-figures}"]),
     ]
     table = doc.add_table(rows=len(rows), cols=3)
     table.style = doc.styles["Table Grid"]
@@ -109,6 +183,27 @@ def calculation_table(doc):
                 run.font.size = Pt(12)
 
 
+def signature(doc):
+    """The date and the signature: the claimant's, or the representative's on the claimant's
+    behalf. The date stays with the signature."""
+    paragraph(doc, "{today}", indent=False, before=24).paragraph_format.keep_with_next = True
+    paragraph(doc, "{signature}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, before=12)
+
+
+def page_numbers(section):
+    """The page number, centred at the foot of every page."""
+    p = section.footer.paragraphs[0]
+    p.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    field = OxmlElement("w:fldSimple")
+    field.set(qn("w:instr"), "PAGE")
+    run = OxmlElement("w:r")
+    text = OxmlElement("w:t")
+    text.text = "1"
+    run.append(text)
+    field.append(run)
+    p._p.append(field)
+
+
 def main():
     doc = Document()
     section = doc.sections[0]
@@ -120,6 +215,7 @@ def main():
     normal.paragraph_format.line_spacing_rule = WD_LINE_SPACING.SINGLE
     normal.paragraph_format.space_after = Pt(0)
     do_not_stretch_lines_before_line_breaks(doc)
+    settings_of_our_own(doc)
 
     heading_block(doc, [
         ["В ", "{court}"],
@@ -150,21 +246,22 @@ def main():
     paragraph(doc, "о разделе совместно нажитого имущества супругов", align=WD_ALIGN_PARAGRAPH.CENTER,
               indent=False, bold=True, after=12)
 
+    # The registry office as the dialog asks for it, in the nominative.
     paragraph(doc, ["Между ", "{claimant-5}", " и ", "{defendant-5}", " ", "{marriage-date}",
-                    " заключён брак, зарегистрированный ", "{marriage-registry}", " (актовая запись № ",
-                    "{marriage-record}", "). ", "{marriage-status}"])
+                    " заключён брак (орган записи актов гражданского состояния: ", "{marriage-registry}",
+                    "; запись акта о заключении брака №\u00a0", "{marriage-record}", "). ", "{marriage-status}"])
     paragraph(doc, ["Семейные отношения между сторонами фактически прекращены с ", "{separation-date}",
                     ", с этого времени общее хозяйство не ведётся."])
     paragraph(doc, "В период брака на общие доходы супругов приобретено следующее имущество:")
     # Left-aligned: the items are parted by line breaks, which a justified paragraph would stretch.
-    paragraph(doc, "{property-list}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
+    paragraph(doc, "{court-property-list}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
     paragraph(doc, ["Брачный договор не заключался. Иные лица, кроме истца и ответчика, права на это "
                     "имущество не заявляли. Соглашение о разделе общего имущества между истцом и ответчиком "
                     "не достигнуто: истец предлагал ответчику разделить имущество добровольно, однако ответчик "
                     "от этого уклоняется."])
     paragraph(doc, ["Истец предлагает разделить имущество так, чтобы доли супругов были равны: истцу передаётся "
-                    "имущество стоимостью ", "{claimant-sum}", ", ответчику — стоимостью ", "{defendant-sum}",
-                    "; разница в стоимости возмещается денежной компенсацией (расчёт приведён в конце заявления)."])
+                    "имущество стоимостью ", "{claimant-sum}", ", ответчику\u00a0— стоимостью ", "{defendant-sum}",
+                    "{compensation-clause}", "."])
 
     paragraph(doc, "В силу статьи 34 Семейного кодекса Российской Федерации имущество, нажитое супругами во "
                    "время брака, является их совместной собственностью; к нему относятся также приобретённые за "
@@ -181,9 +278,7 @@ def main():
                    "между супругами. Статьями 252 и 254 Гражданского кодекса Российской Федерации "
                    "предусмотрены раздел имущества, находящегося в общей собственности, и выплата участнику "
                    "долевой собственности компенсации вместо выдела его доли в натуре.")
-    paragraph(doc, ["Цена иска определена по статье 91 Гражданского процессуального кодекса Российской Федерации "
-                    "как стоимость доли истца в общем имуществе и составляет ", "{claim-value}",
-                    "; государственная пошлина, исчисленная по подпункту 1 пункта 1 статьи 333.19 Налогового "
+    paragraph(doc, ["{claim-value-sentence}", "; государственная пошлина, исчисленная по подпункту 1 пункта 1 статьи 333.19 Налогового "
                     "кодекса Российской Федерации, составляет ", "{duty}", ", её возмещения с ответчика истец "
                     "просит по статье 98 Гражданского процессуального кодекса Российской Федерации."])
     paragraph(doc, "На основании изложенного, руководствуясь статьями 34, 38, 39 Семейного кодекса Российской "
@@ -196,41 +291,40 @@ def main():
                     "{defendant-5}", ", признав доли супругов в нём равными."], indent=False)
     paragraph(doc, "2. Прекратить право общей совместной собственности сторон на имущество, указанное в пункте 3.",
               indent=False)
-    paragraph(doc, ["3. Признать за ", "{claimant-5}", " право собственности на следующее имущество:"],
-              indent=False)
-    paragraph(doc, "{claimant-items}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
-    paragraph(doc, ["Признать за ", "{defendant-5}", " право собственности на следующее имущество:"],
-              indent=False)
-    paragraph(doc, "{defendant-items}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
+    # Request 3: what each party receives, each item on a line of its own; a party who receives
+    # nothing has no request.
+    paragraph(doc, "{ownership-requests}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False)
     # The compensation request, when there is a payment, ends in a line break; the costs
     # request is numbered after it.
     paragraph(doc, ["{compensation-request}", "{costs-request}"], indent=False)
 
+    # Only what applies, numbered; the calculation of the claim value is one of them.
     paragraph(doc, "Приложения:", indent=False, before=12)
-    numbered(doc, [
-        "Документ об уплате государственной пошлины.",
-        "Копия свидетельства о заключении брака.",
-        "Копия свидетельства о расторжении брака или решения суда о расторжении брака (если брак расторгнут).",
-        "Копии правоустанавливающих документов на имущество: выписки из ЕГРН, свидетельства о регистрации "
-        "транспортных средств, договоры о приобретении имущества.",
-        "Документы об оценке стоимости имущества.",
-        "Расчёт цены иска.",
-        "Доверенность или ордер представителя (если заявление подаёт представитель).",
-        "Документ о направлении ответчику копии искового заявления и приложенных к нему документов."])
+    paragraph(doc, "{attachments}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False)
 
-    # The date stays with the signature.
-    paragraph(doc, "{today}", indent=False, before=24).paragraph_format.keep_with_next = True
-    paragraph(doc, ["Истец ____________________ / ", "{claimant}", " /"], align=WD_ALIGN_PARAGRAPH.LEFT,
-              indent=False, before=12)
+    signature(doc)
 
     doc.add_page_break()
+    paragraph(doc, "{calculation-heading}", align=WD_ALIGN_PARAGRAPH.RIGHT, indent=False, after=12)
     paragraph(doc, "Расчёт цены иска", align=WD_ALIGN_PARAGRAPH.CENTER, indent=False, bold=True, after=12)
     calculation_table(doc)
+    signature(doc)
+    page_numbers(section)
 
-    doc.core_properties.title = "Исковое заявление о разделе совместно нажитого имущества супругов"
-    doc.core_properties.author = "Dolmira"
+    # The claim's own properties: the program dates each claim when it is made.
+    now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0, tzinfo=None)
+    properties = doc.core_properties
+    properties.title = "Исковое заявление о разделе совместно нажитого имущества супругов"
+    properties.subject = "Раздел совместно нажитого имущества супругов"
+    properties.author = "Dolmira"
+    properties.last_modified_by = "Dolmira"
+    properties.comments = ""
+    properties.revision = 1
+    properties.created = now
+    properties.modified = now
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     doc.save(out)
+    package_of_our_own(out)
 
 
 main()

@@ -27,7 +27,7 @@ packages=(
   clang libclang-rt-14-dev
   libzip-dev libpugixml-dev zlib1g-dev zip unzip
   python3-docx fonts-liberation libreoffice-dev python3-uno
-  desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin lintian
+  desktop-file-utils libxml2-utils libxml2-dev shared-mime-info libglib2.0-bin lintian
 )
 
 missing=()

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -155,6 +156,63 @@ private slots:
         again.firstPart.instrumental->setText("Ивановым Иваном Ивановичем");
         QVERIFY(again.btnOkClick());
         QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
+    }
+
+    // All three forms of each name, declined with the sex of the party's role (a foreign man's
+    // name that its endings would give a woman); each is stored only when corrected.
+    void everyFormOfTheNames()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("case%1.dop").arg(++m_files));
+        makeCalculation(file, {{"Flat", 1, 2, 40000, 40000, 40000}}, "Дюпон Мишель", "Иванова Мария Петровна");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        {
+            TCaseDetailsFrm dialog(dm, board);
+            QCOMPARE(dialog.firstPart.genitive->text(), QString("Дюпона Мишеля"));
+            QCOMPARE(dialog.firstPart.dative->text(), QString("Дюпону Мишелю"));
+            QCOMPARE(dialog.firstPart.instrumental->text(), QString("Дюпоном Мишелем"));
+            QCOMPARE(dialog.secondPart.genitive->text(), QString("Ивановой Марии Петровны"));
+            QCOMPARE(dialog.secondPart.dative->text(), QString("Ивановой Марии Петровне"));
+            QCOMPARE(dialog.secondPart.instrumental->text(), QString("Ивановой Марией Петровной"));
+            dialog.firstPart.dative->setText("Дюпону М.");
+            dialog.secondPart.genitive->setText("Ивановой М. П.");
+            QVERIFY(dialog.btnOkClick());
+        }
+        QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>{{"FirstPartDative", "Дюпону М."},
+                                                                {"SecondPartGenitive", "Ивановой М. П."}}));
+        TCaseDetailsFrm again(dm, board);
+        QCOMPARE(again.firstPart.dative->text(), QString("Дюпону М."));
+        QCOMPARE(again.firstPart.genitive->text(), QString("Дюпона Мишеля"));
+        QCOMPARE(again.secondPart.genitive->text(), QString("Ивановой М. П."));
+    }
+
+    // Both readings of the claim value with their duties; the basis chosen is the claim value
+    // and is stored, as is the day the claimant learned of the violation.
+    void claimValueBasis()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        {
+            TCaseDetailsFrm dialog(dm, board);
+            const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
+            const QString duty = QLocale().toString(4000) + " RUB";
+            QCOMPARE(dialog.cbClaimValueBasis->currentIndex(), -1); // none chosen
+            QCOMPARE(dialog.lblBothReadingsShown->text(),
+                     QString("%1 (duty %2) / %3 (duty %2)").arg(money(25000), duty, money(40000)));
+            dialog.cbClaimValueBasis->setCurrentIndex(1);
+            QCOMPARE(dialog.lblClaimValueShown->text(), money(40000));
+            dialog.violationDate->setIsoDate("2025-02-10");
+            QVERIFY(dialog.btnOkClick());
+        }
+        QCOMPARE(dm.readCaseDetails(),
+                 (QMap<QString, QString>{{"ClaimValueBasis", "claimed"}, {"ViolationDate", "2025-02-10"}}));
+        TCaseDetailsFrm again(dm, board);
+        QCOMPARE(again.cbClaimValueBasis->currentIndex(), 1);
+        QCOMPARE(again.violationDate->isoDate(), QString("2025-02-10"));
     }
 
     // The claim's figures follow the value typed; a small claim goes to a justice of the peace.

@@ -198,16 +198,16 @@ private slots:
         QTest::newRow("the library declines") << "full" << 0 << "{claimant-5}" << "Ивановым Иваном Ивановичем";
         QTest::newRow("a corrected form") << "typed" << 0 << "{claimant-5}" << "Ивановым И. И.";
         QTest::newRow("the correction follows the husband") << "typed" << 1 << "{defendant-5}" << "Ивановым И. И.";
-        QTest::newRow("husband's items") << "full" << 0 << "{claimant-items}" << "Flat — 4~000,00~руб.|Boat — стоимость не указана";
-        QTest::newRow("wife's items") << "full" << 1 << "{claimant-items}" << "Flat — 4~000,00~руб.";
-        QTest::newRow("the husband's, when she claims") << "full" << 1 << "{defendant-items}" << "Car — 1~000,00~руб.|Boat — стоимость не указана";
+        QTest::newRow("husband's items") << "full" << 0 << "{claimant-items}" << "Flat~— 4~000,00~руб.|Boat~— стоимость не указана";
+        QTest::newRow("wife's items") << "full" << 1 << "{claimant-items}" << "Flat~— 4~000,00~руб.";
+        QTest::newRow("the husband's, when she claims") << "full" << 1 << "{defendant-items}" << "Car~— 1~000,00~руб.|Boat~— стоимость не указана";
         QTest::newRow("claimant's sum") << "full" << 0 << "{claimant-sum}" << "4~000,00~руб.";
         QTest::newRow("the husband pays") << "full" << 0 << "{compensation-request}"
-            << "4. Взыскать с Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
+            << "4. Взыскать с~Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
                "превышения стоимости передаваемого Иванову Ивану Ивановичу имущества над причитающейся долей "
                "в размере 1~500,00~руб.|";
         QTest::newRow("the wife pays") << "full" << 1 << "{compensation-request}"
-            << "4. Взыскать с Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
+            << "4. Взыскать с~Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
                "превышения стоимости передаваемого Ивановой Марии Петровне имущества над причитающейся долей "
                "в размере 1~500,00~руб.|";
         QTest::newRow("payer") << "full" << 1 << "{payer}" << "Иванова Мария Петровна";
@@ -218,8 +218,8 @@ private slots:
         QTest::newRow("claim value typed") << "typed" << 0 << "{claim-value}" << "4~180~000,00~руб.";
         QTest::newRow("its duty") << "typed" << 0 << "{duty}" << "53~260~руб.";
         QTest::newRow("divorced") << "full" << 0 << "{marriage-status}"
-            << "Брак между сторонами расторгнут 05.11.2024 (мировой судья участка № 5), что подтверждается "
-               "свидетельством о расторжении брака II-МЮ № 654321.";
+            << "Брак между сторонами расторгнут 05.11.2024 (мировой судья участка №~5), что подтверждается "
+               "свидетельством о расторжении брака II-МЮ №~654321.";
         QTest::newRow("still married") << "married" << 0 << "{marriage-status}"
             << "Брак между сторонами не расторгнут. Согласно пункту 1 статьи 38 Семейного кодекса Российской "
                "Федерации раздел общего имущества супругов может быть произведён и в период брака.";
@@ -247,6 +247,337 @@ private slots:
         QCOMPARE(field->lines->join(u'|'), value.replace(u'~', QChar(0x00A0)));
         if (details == "full")
             QVERIFY(field->lines->join(u'|').contains("____") == false);
+    }
+
+    // Every form of a name the claim writes: the library's, declined with the sex of the
+    // party's role, or the lawyer's correction wherever that form stands.
+    void nameFormsThroughTheClaim_data()
+    {
+        QTest::addColumn<bool>("corrected");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("value"); // "~" is a no-break space
+        QTest::newRow("a man's foreign name, instrumental") << false << 0 << "{claimant-5}" << "Дюпоном Мишелем";
+        QTest::newRow("a man's foreign name, genitive") << false << 0 << "{payer-2}" << "Дюпона Мишеля";
+        QTest::newRow("a man's foreign name, dative") << false << 0 << "{payer-3}" << "Дюпону Мишелю";
+        QTest::newRow("he pays") << false << 0 << "{compensation-request}"
+            << "4. Взыскать с~Дюпона Мишеля в пользу Смирновой-Корсаковой Анны Сергеевны денежную компенсацию "
+               "превышения стоимости передаваемого Дюпону Мишелю имущества над причитающейся долей в размере "
+               "1~500,00~руб.|";
+        QTest::newRow("corrected instrumental") << true << 0 << "{claimant-5}" << "Дюпоном М.";
+        QTest::newRow("corrected genitive") << true << 0 << "{payer-2}" << "Дюпона М.";
+        QTest::newRow("corrected dative") << true << 0 << "{payer-3}" << "Дюпону М.";
+        QTest::newRow("corrected, he pays") << true << 0 << "{compensation-request}"
+            << "4. Взыскать с~Дюпона М. в пользу Смирновой-Корсаковой А. С. денежную компенсацию превышения "
+               "стоимости передаваемого Дюпону М. имущества над причитающейся долей в размере 1~500,00~руб.|";
+        QTest::newRow("corrected, he receives") << true << 1 << "{payee-2}" << "Дюпона М.";
+        QTest::newRow("corrected, he receives, dative") << true << 1 << "{payee-3}" << "Дюпону М.";
+        QTest::newRow("corrected, he defends") << true << 1 << "{defendant-5}" << "Дюпоном М.";
+        QTest::newRow("she pays: «со»") << false << 1 << "{compensation-request}"
+            << "4. Взыскать со~Смирновой-Корсаковой Анны Сергеевны в пользу Дюпона Мишеля денежную компенсацию "
+               "превышения стоимости передаваемого Смирновой-Корсаковой Анне Сергеевне имущества над "
+               "причитающейся долей в размере 1~500,00~руб.|";
+    }
+
+    void nameFormsThroughTheClaim()
+    {
+        QFETCH(bool, corrected);
+        QFETCH(int, variant);
+        QFETCH(QString, placeholder);
+        QFETCH(QString, value);
+        const QString file = m_dir.filePath(QStringLiteral("forms-%1-%2.dop").arg(corrected).arg(variant));
+        QFile::remove(file);
+        makeCalculation(file, {{"Flat", 1, 2, 4000, 3000, 4000}, {"Car", 2, 1, 1000, 1000, 1000}}, "Дюпон Мишель",
+                        "Смирнова-Корсакова Анна Сергеевна");
+        if (corrected)
+            writeCaseDetails(file, {{"FirstPartGenitive", "Дюпона М."},
+                                    {"FirstPartDative", "Дюпону М."},
+                                    {"FirstPartInstrumental", "Дюпоном М."},
+                                    {"SecondPartGenitive", "Смирновой-Корсаковой А. С."}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
+        const QList<ClaimField> fields = ClaimFields(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"));
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const ClaimField &f) { return f.placeholder == placeholder; });
+        QVERIFY(field != fields.end() && field->lines);
+        QCOMPARE(field->lines->join(u'|'), value.replace(u'~', QChar(0x00A0)));
+    }
+
+    // «с» and «к» before a name, by Russian spelling.
+    void preposition_data()
+    {
+        QTest::addColumn<QString>("preposition");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("joined"); // "~" is a no-break space
+        QTest::newRow("с + vowel") << "с" << "Ивановой" << "с~Ивановой";
+        QTest::newRow("с + с + vowel") << "с" << "Сергеева" << "с~Сергеева";
+        QTest::newRow("с + с + consonant") << "с" << "Смирновой-Корсаковой" << "со~Смирновой-Корсаковой";
+        QTest::newRow("с + з + consonant") << "с" << "Зверева" << "со~Зверева";
+        QTest::newRow("с + з + vowel") << "с" << "Зайцева" << "с~Зайцева";
+        QTest::newRow("с + ш + consonant") << "с" << "Шмелёва" << "со~Шмелёва";
+        QTest::newRow("с + ж + consonant") << "с" << "Жданова" << "со~Жданова";
+        QTest::newRow("с + ж + vowel") << "с" << "Жукова" << "с~Жукова";
+        QTest::newRow("с + щ") << "с" << "Щукина" << "со~Щукина";
+        QTest::newRow("с + other consonants") << "с" << "Кравцова" << "с~Кравцова";
+        QTest::newRow("с + с + soft sign") << "с" << "Сьянова" << "с~Сьянова";
+        QTest::newRow("capital С") << "С" << "Смирновой" << "Со~Смирновой";
+        QTest::newRow("с + Latin") << "с" << "Smith" << "с~Smith";
+        QTest::newRow("к + г + consonant") << "к" << "Гвоздеву" << "ко~Гвоздеву";
+        QTest::newRow("к + к + consonant") << "к" << "Кравцову" << "ко~Кравцову";
+        QTest::newRow("к + к + vowel") << "к" << "Кузнецову" << "к~Кузнецову";
+        QTest::newRow("к + с + consonant") << "к" << "Смирновой" << "к~Смирновой";
+        QTest::newRow("в stays") << "в" << "Владимире" << "в~Владимире";
+    }
+
+    void preposition()
+    {
+        QFETCH(QString, preposition);
+        QFETCH(QString, word);
+        QFETCH(QString, joined);
+        QCOMPARE(WithPreposition(preposition, word), joined.replace(u'~', QChar(0x00A0)));
+    }
+
+    // A claim made by hand: the husband claims and receives the flat, the wife the car; the
+    // payment as given.
+    static ClaimCase handMade(const QMap<QString, QString> &details, double payment = 1500,
+                              QList<ClaimItem> wifes = {{"Car", 1000}})
+    {
+        ClaimCase claim;
+        claim.parties = {"Иванов Иван Иванович", "Иванова Мария Петровна", "г. Москва", "г. Тверь"};
+        claim.details = details;
+        claim.currency = "RUB";
+        claim.today = QDate(2026, 12, 14);
+        claim.claimantItems = {{"Flat", 4000}};
+        claim.defendantItems = wifes;
+        claim.allItems = claim.claimantItems + claim.defendantItems;
+        ClaimFigures figures;
+        figures.first.sum = 4000;
+        for (const ClaimItem &item : wifes)
+            figures.second.sum += item.value.value_or(0);
+        figures.compensation = {Grid::First, payment};
+        figures.share = figures.claimValue = (figures.first.sum + figures.second.sum) / 2;
+        figures.claimed = figures.first.sum;
+        figures.duty = figures.shareDuty = figures.claimedDuty = 4000;
+        claim.figures = figures;
+        return claim;
+    }
+
+    static QString fieldOf(const ClaimCase &claim, const QString &placeholder)
+    {
+        for (const ClaimField &field : ClaimFields(claim))
+            if (field.placeholder == placeholder)
+                return field.lines.value_or(QStringList{"<none>"}).join(u'|').replace(QChar(0x00A0), u'~');
+        return "<missing>";
+    }
+
+    // The limitation period against the dates: from the day the claimant learned of the
+    // violation, three years; without that day, the divorce settles it only within three years.
+    void limitation_data()
+    {
+        QTest::addColumn<QString>("divorce");
+        QTest::addColumn<QString>("learned");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("sentenceEnd"); // of {limitation}
+        QTest::addColumn<bool>("warned");
+        const QString notPassed = "поэтому срок исковой давности истцом не пропущен.";
+        QTest::newRow("married") << "" << "" << int(Limitation::NotRunning) << "" << false;
+        QTest::newRow("divorced two years ago") << "2024-12-14" << "" << int(Limitation::SinceDivorce)
+                                                << "Со дня расторжения брака три года не истекли, " + notPassed << false;
+        QTest::newRow("three years to the day") << "2023-12-14" << "" << int(Limitation::SinceDivorce)
+                                                << "Со дня расторжения брака три года не истекли, " + notPassed << false;
+        QTest::newRow("three years and a day, no day given")
+            << "2023-12-13" << "" << int(Limitation::Unknown)
+            << "О нарушении своего права истец узнал ____________, " + notPassed << true;
+        QTest::newRow("long ago, learned recently")
+            << "2015-05-01" << "2025-02-10" << int(Limitation::Running)
+            << "О нарушении своего права истец узнал 10.02.2025, три года с этого дня не истекли, " + notPassed << false;
+        QTest::newRow("learned over three years ago")
+            << "2015-05-01" << "2023-12-13" << int(Limitation::Expired)
+            << "О нарушении своего права истец узнал ____________, " + notPassed << true;
+        QTest::newRow("learned three years ago to the day")
+            << "2015-05-01" << "2023-12-14" << int(Limitation::Running)
+            << "О нарушении своего права истец узнал 14.12.2023, три года с этого дня не истекли, " + notPassed << false;
+    }
+
+    void limitation()
+    {
+        QFETCH(QString, divorce);
+        QFETCH(QString, learned);
+        QFETCH(QString, sentenceEnd);
+        QFETCH(bool, warned);
+        QMap<QString, QString> details = fullCaseDetails();
+        details.insert("ClaimValueBasis", "share");
+        details.insert("DivorceDate", divorce);
+        details.insert("ViolationDate", learned);
+        const ClaimCase claim = handMade(details);
+        QFETCH(int, state);
+        QCOMPARE(int(LimitationOf(claim).state), state);
+        const QString sentence = fieldOf(claim, "{limitation}");
+        QVERIFY2(sentenceEnd.isEmpty() ? sentence.isEmpty() : sentence.startsWith(" Трёхлетний срок исковой давности"),
+                 qPrintable(sentence));
+        QVERIFY2(sentenceEnd.isEmpty() || sentence.endsWith(sentenceEnd), qPrintable(sentence));
+        const QStringList warnings = ClaimWarnings(claim).filter("о нарушении");
+        QCOMPARE(warnings.size(), warned ? 1 : 0);
+    }
+
+    // What follows the case: the requests, the attachments and the signature ("~" a no-break
+    // space, "|" parts lines).
+    void conditionalWording_data()
+    {
+        QTest::addColumn<bool>("divorced");
+        QTest::addColumn<bool>("representative");
+        QTest::addColumn<double>("payment");
+        QTest::addColumn<bool>("wifeReceives");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("value");
+        const QString att = "1. Документ об уплате государственной пошлины.|2. Копия свидетельства о заключении брака.|";
+        const QString common = "Копии правоустанавливающих документов на имущество.|%1. Документы об оценке стоимости "
+                               "имущества.|";
+        QTest::newRow("attachments: married, no representative")
+            << false << false << 1500.0 << true << "{attachments}"
+            << att + "3. " + common.arg(4) + "5. Расчёт цены иска (приложение №~5).|6. Документ о направлении ответчику "
+                                                 "копии искового заявления и приложенных к нему документов.";
+        QTest::newRow("attachments: divorced, with a representative")
+            << true << true << 1500.0 << true << "{attachments}"
+            << att + "3. Копия свидетельства о расторжении брака или решения суда о расторжении брака.|4. " +
+                   common.arg(5) +
+                   "6. Расчёт цены иска (приложение №~6).|7. Документ, удостоверяющий полномочия представителя: "
+                   "доверенность 77 АБ 1234567.|8. Документ о направлении ответчику копии искового заявления и "
+                   "приложенных к нему документов.";
+        QTest::newRow("the calculation's heading") << true << true << 1500.0 << true << "{calculation-heading}"
+                                                   << "Приложение №~6 к исковому заявлению";
+        QTest::newRow("signed by the claimant") << false << false << 1500.0 << true << "{signature}"
+                                                << "Истец ____________________ / Иванов Иван Иванович /";
+        QTest::newRow("signed by the representative")
+            << false << true << 1500.0 << true << "{signature}"
+            << "Представитель истца Иванова Ивана Ивановича (доверенность 77 АБ 1234567)|____________________ / "
+               "Сидорова Анна Петровна /";
+        QTest::newRow("both receive") << false << false << 1500.0 << true << "{ownership-requests}"
+                                      << "3. Признать за Ивановым Иваном Ивановичем право собственности на следующее "
+                                         "имущество:|– Flat~— 4~000,00~руб.|Признать за Ивановой Марией Петровной "
+                                         "право собственности на следующее имущество:|– Car~— 1~000,00~руб.";
+        QTest::newRow("the wife receives nothing")
+            << false << false << 2000.0 << false << "{ownership-requests}"
+            << "3. Признать за Ивановым Иваном Ивановичем право собственности на следующее имущество:|– Flat~— "
+               "4~000,00~руб.";
+        QTest::newRow("a payment") << false << false << 1500.0 << true << "{compensation-clause}"
+                                   << "; разница в стоимости возмещается денежной компенсацией в размере 1~500,00~руб., "
+                                      "которую истец выплачивает ответчику (расчёт цены иска~— приложение №~5)";
+        QTest::newRow("no payment: no compensation") << false << false << 0.0 << true << "{compensation-clause}"
+                                                     << " (расчёт цены иска~— приложение №~5)";
+        QTest::newRow("no payment: no request") << false << false << 0.0 << true << "{compensation-request}" << "";
+        QTest::newRow("no payment: no row") << false << false << 0.0 << true << "{calc-captions}"
+                                            << "Цена иска: доля истца, половина общей стоимости|Государственная "
+                                               "пошлина (пп. 1 п. 1 ст. 333.19 НК РФ)";
+        QTest::newRow("a payment: its row") << false << false << 1500.0 << true << "{calc-figures}"
+                                            << "2~500,00~руб.|1~500,00~руб.|4~000~руб.";
+    }
+
+    void conditionalWording()
+    {
+        QFETCH(bool, divorced);
+        QFETCH(bool, representative);
+        QFETCH(double, payment);
+        QFETCH(bool, wifeReceives);
+        QFETCH(QString, placeholder);
+        QMap<QString, QString> details = fullCaseDetails();
+        if (!divorced)
+            details.remove("DivorceDate");
+        if (!representative)
+            details.remove("Representative");
+        const ClaimCase claim = handMade(details, payment, wifeReceives ? QList<ClaimItem>{{"Car", 1000}} : QList<ClaimItem>{});
+        QTEST(fieldOf(claim, placeholder), "value");
+    }
+
+    // The claim value: the share, the property claimed, or a value typed, each said as it is.
+    void claimValueSentence_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("captions");
+        QTest::newRow("share") << "share" << ""
+                               << "Цена иска определена по подпункту 2 пункта 1 статьи 91 Гражданского процессуального "
+                                  "кодекса Российской Федерации как стоимость доли истца в общем имуществе (половина "
+                                  "общей стоимости имущества, подлежащего разделу) и составляет 2~500,00~руб."
+                               << "Цена иска: доля истца, половина общей стоимости";
+        QTest::newRow("claimed") << "claimed" << ""
+                                 << "Цена иска определена по подпункту 2 пункта 1 статьи 91 Гражданского "
+                                    "процессуального кодекса Российской Федерации как стоимость имущества, которое "
+                                    "истец просит передать ему, и составляет 4~000,00~руб. (доля истца в общем "
+                                    "имуществе~— 2~500,00~руб.)"
+                                 << "Цена иска: стоимость имущества, передаваемого истцу|Доля истца, половина общей "
+                                    "стоимости";
+        QTest::newRow("typed") << "" << "4180000"
+                               << "Цена иска определена истцом и составляет 4~180~000,00~руб. (доля истца в общем "
+                                  "имуществе, половина общей стоимости имущества, подлежащего разделу,~— 2~500,00~руб.)"
+                               << "Цена иска, определённая истцом|Доля истца, половина общей стоимости";
+    }
+
+    void claimValueSentence()
+    {
+        QFETCH(QString, basis);
+        QFETCH(QString, typed);
+        ClaimCase claim = handMade({{"ClaimValueBasis", basis}});
+        if (basis == "claimed") {
+            claim.figures->byClaimed = true;
+            claim.figures->claimValue = claim.figures->claimed;
+        }
+        if (!typed.isEmpty()) {
+            claim.figures->claimValueTyped = true;
+            claim.figures->claimValue = typed.toDouble();
+        }
+        QTEST(fieldOf(claim, "{claim-value-sentence}"), "sentence");
+        QTEST(fieldOf(claim, "{calc-captions}").section(u'|', 0, -3), "captions");
+    }
+
+    // Both readings of the claim value from the board, and the warning until one is chosen:
+    // the sample case, 7 950 000 against 4 180 000.
+    void claimValueBasis()
+    {
+        const QString file = m_dir.filePath("basis.dop");
+        QFile::remove(file);
+        makeCalculation(file, {{"Квартира", 1, 2, 6800000, 6800000, 6800000}, {"Автомобиль", 1, 1, 1150000, 1150000, 1150000},
+                               {"Дача", 2, 2, 410000, 410000, 410000}}, "А", "Б");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        const ClaimFigures share = ClaimFiguresOf(board, "RUB");
+        QCOMPARE(share.share, 4180000.0);
+        QCOMPARE(share.claimed, 7950000.0);
+        QCOMPARE(share.claimValue, 4180000.0);
+        QCOMPARE(share.shareDuty, std::optional<qint64>(53260));
+        QCOMPARE(share.claimedDuty, std::optional<qint64>(79650));
+        const ClaimFigures claimed = ClaimFiguresOf(board, "RUB", {}, true);
+        QCOMPARE(claimed.claimValue, 7950000.0);
+        QCOMPARE(claimed.duty, std::optional<qint64>(79650));
+        QCOMPARE(ClaimWarnings(ClaimCaseOf(board, fullCaseDetails(), "RUB")).filter("без движения").size(), 1);
+        QMap<QString, QString> chosen = fullCaseDetails();
+        chosen.insert("ClaimValueBasis", "share");
+        QCOMPARE(ClaimWarnings(ClaimCaseOf(board, chosen, "RUB")).filter("без движения").size(), 0);
+    }
+
+    // The property list in court format, for the shipped template; the seven placeholders'
+    // list stays as it always was.
+    void courtPropertyList()
+    {
+        const QString file = m_dir.filePath("list.dop");
+        QFile::remove(file);
+        makeCalculation(file, {{"Квартира № 5", 1, 2, 6800000, 6800000, 6800000}, {"Машина", 2, 1, 800000.5, 1, 800000.5},
+                               {"Гараж", 1, 1, 10, 10, {}}}, "А", "Б");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        const ClaimCase claim = ClaimCaseOf(board, {}, "RUB");
+        QCOMPARE(fieldOf(claim, "{court-property-list}"),
+                 QString("Квартира №~5 стоимостью 6~800~000,00~руб.|Машина стоимостью 800~000,50~руб.|Гараж, стоимость "
+                         "не указана"));
+        QCOMPARE(fieldOf(claim, "{property-list}"),
+                 QString("Квартира № 5 стоимостью 6800000 RUB|Машина стоимостью 800000.5 RUB|Гараж стоимостью  RUB"));
     }
 
     // Without a payment there is no compensation request, and the costs are the fourth.
@@ -278,7 +609,10 @@ private slots:
         QTest::addColumn<QStringList>("warnings");
         const QString unallocated = "Не распределено имущество, которое не войдёт в требования о разделе: «Dacha».";
         const QString unpriced = "Не указана стоимость имущества: «Boat».";
-        QTest::newRow("every detail") << "full" << 0 << "RUB" << QStringList{unallocated, unpriced};
+        // The small case's value goes to a justice of the peace.
+        const QString peace = "Цена иска не превышает 50 000 руб.: дело подсудно мировому судье (пункт 3 части 1 "
+                              "статьи 23 ГПК РФ).";
+        QTest::newRow("every detail") << "full" << 0 << "RUB" << QStringList{unallocated, unpriced, peace};
         QTest::newRow("no details, another currency")
             << "none" << 0 << "USD"
             << QStringList{unallocated, unpriced,
@@ -289,7 +623,8 @@ private slots:
             << "husband's only" << 1 << "RUB"
             << QStringList{unallocated, unpriced,
                            "Не заполнены обязательные сведения: дата рождения истца, место рождения истца, "
-                           "идентификатор истца."};
+                           "идентификатор истца.",
+                           peace};
     }
 
     void warnings()
@@ -323,7 +658,9 @@ private slots:
         board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
         QCOMPARE(ClaimWarnings(ClaimCaseOf(board, fullCaseDetails(), "RUB")),
                  (QStringList{"Не указано имя истца.", "Не указано имя ответчика.",
-                              "Не заполнены обязательные сведения: адрес истца."}));
+                              "Не заполнены обязательные сведения: адрес истца.",
+                              "Цена иска не превышает 50 000 руб.: дело подсудно мировому судье (пункт 3 части 1 "
+                              "статьи 23 ГПК РФ)."}));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "dialogs/frmPropertyList.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "documents/uDivisionReport.h"
 #include "documents/uPadeg.h"
 #include "office/uWordEngine.h"
 #include "testlib/calculation.h"
@@ -234,7 +235,12 @@ private slots:
         const QString file = calculation(name, {{"Квартира", 1, 2, 5000000.0, 5200000.0, 5100000.0},
                                                 {"Автомобиль", 2, 1, 800000.0, 750000.0, 780000.0},
                                                 {"Гараж", 1, 1, 300000.5, 280000.0, 290000.0}});
-        testlib::writeCaseDetails(file, testlib::fullCaseDetails());
+        // The claim value's basis chosen, and the day the claimant learned of the violation a
+        // year before the claim: nothing to warn of.
+        QMap<QString, QString> details = testlib::fullCaseDetails();
+        details.insert("ClaimValueBasis", "share");
+        details.insert("ViolationDate", QDate::currentDate().addYears(-1).toString(Qt::ISODate));
+        testlib::writeCaseDetails(file, details);
         return file;
     }
 
@@ -251,16 +257,16 @@ private slots:
         // Agreed prices: the flat 5 100 000, the car 780 000, the garage 290 000.
         QTest::newRow("husband, from the window")
             << 0 << true << "P|дата рождения: 12.03.1985"
-            << "4. Взыскать с Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
+            << "4. Взыскать с~Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
                "превышения стоимости передаваемого Иванову Ивану Ивановичу имущества над причитающейся долей в "
                "размере 2~305~000,00~руб."
-            << "R|Истец Иванов Иван Иванович|Квартира — 5~100~000,00~руб.\\nГараж — 290~000,00~руб.|5~390~000,00~руб.";
+            << "R|Истец Иванов Иван Иванович|Квартира~— 5~100~000,00~руб.\\nГараж~— 290~000,00~руб.|5~390~000,00~руб.";
         QTest::newRow("wife, from the command line")
             << 1 << false << "P|дата рождения: 01.07.1987"
-            << "4. Взыскать с Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
+            << "4. Взыскать с~Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную компенсацию "
                "превышения стоимости передаваемого Ивановой Марии Петровне имущества над причитающейся долей в "
                "размере 2~015~000,00~руб."
-            << "R|Истец Иванова Мария Петровна|Квартира — 5~100~000,00~руб.|5~100~000,00~руб.";
+            << "R|Истец Иванова Мария Петровна|Квартира~— 5~100~000,00~руб.|5~100~000,00~руб.";
     }
 
     void claimWithEveryDetail()
@@ -302,8 +308,12 @@ private slots:
         const QStringList document = testlib::readWithPythonDocx(out);
         const QString text = document.join('\n');
         QVERIFY2(!text.contains('{'), qPrintable(text));
-        // No blank is left but the line for the signature.
-        QCOMPARE(document.filter("__"), QStringList{"P|Истец ____________________ / " + document.filter("P|Истец: ").value(0).mid(9) + " /"});
+        // No blank is left but the lines for the signature, which the representative signs on
+        // the claimant's behalf, under the claim and under its calculation.
+        const QString signature = QStringLiteral("P|Представитель истца %1 (доверенность 77 АБ 1234567)\\n"
+                                                 "____________________ / Сидорова Анна Петровна /")
+                                      .arg(variant ? "Ивановой Марии Петровны" : "Иванова Ивана Ивановича");
+        QCOMPARE(document.filter("__"), (QStringList{signature, signature}));
         const auto nbsp = [](QString line) { return line.replace(u'~', QChar(0x00A0)); };
         for (const QString &line :
              {QString("P|В Хорошёвский районный суд г. Москвы"), QString("P|адрес: 123154, г. Москва, ул. Зорге, д. 34"),
@@ -312,12 +322,21 @@ private slots:
             QVERIFY2(document.contains(line), qPrintable(line));
         QVERIFY(text.contains("Представитель истца: Сидорова Анна Петровна"));
         QVERIFY(text.contains("Брак между сторонами расторгнут 05.11.2024"));
+        // The registry office stands in the nominative, as the details dialog asks for it.
+        QVERIFY2(text.contains(nbsp("заключён брак (орган записи актов гражданского состояния: Хорошёвский отдел ЗАГС "
+                                    "Управления ЗАГС Москвы; запись акта о заключении брака №~1234).")),
+                 qPrintable(text.left(3000)));
         QVERIFY(text.contains("Трёхлетний срок исковой давности"));
         QVERIFY(text.contains(nbsp(compensation)));
         QVERIFY(text.contains(nbsp("5. Взыскать с ответчика в пользу истца расходы по уплате государственной пошлины "
                                    "в размере 45~595~руб.")));
         QVERIFY2(document.contains(nbsp(claimantRow)), qPrintable(text));
-        QVERIFY(text.contains(nbsp("Цена иска: доля истца, половина общей стоимости|3~085~000,00~руб.")));
+        // The summary of the calculation: a line each in the captions' cell (merged over two
+        // columns) and in the figures'.
+        QVERIFY2(text.contains(nbsp("|Цена иска: доля истца, половина общей стоимости\\nДенежная компенсация; её "
+                                    "выплачивает истец\\nГосударственная пошлина (пп. 1 п. 1 ст. 333.19 НК РФ)|"
+                                    "3~085~000,00~руб.\\n")),
+                 qPrintable(text.right(1500)));
     }
 
     // With details missing the window names them and asks: No makes nothing, Yes the claim.
@@ -394,7 +413,8 @@ private slots:
         QCOMPARE(linesWith(document, "Картина"), QStringList{"P|Картина «{property-list}» ^& стоимостью 10 RUB"});
 
         CreateClaimInWord(parties, {}, {out});
-        QCOMPARE(linesWith(testlib::readWithPythonDocx(out), "{property-list}"), QStringList{"P|{property-list}"});
+        QCOMPARE(linesWith(testlib::readWithPythonDocx(out), "{court-property-list}"),
+                 QStringList{"P|{court-property-list}"});
     }
 
     // A claim that fails midway (here the declension library is missing, after the placeholders
@@ -613,9 +633,9 @@ private slots:
         QVERIFY(all.contains("Тверской районный суд"));
         for (int i = 0; i < items; ++i)
             QVERIFY2(all.contains(QRegularExpression(QString("Предмет %1(?!\\d)").arg(i))), qPrintable(QString::number(i)));
-        // Amounts in the locale the program runs under; the item without the husband's value
-        // (on the basis shown) is marked.
-        const QLocale locale = QLocale::system();
+        // Amounts in the conventions of the interface language, whatever the locale the program
+        // runs under; the item without the husband's value (on the basis shown) is marked.
+        const QLocale locale = ReportLocale(Settings.Language);
         QVERIFY(all.contains(plain(GroupedAmountText(1000.5, locale))));
         QVERIFY(all.contains(plain(GroupedAmountText(1998, locale))));
         QCOMPARE(all.count(Text("sReportNoValue")), 1);
@@ -874,7 +894,7 @@ private slots:
                                   "истца, идентификатор истца, суд.\n"));
         const QStringList claim = testlib::readWithPythonDocx(path("cli claim.docx"));
         QVERIFY(claim.contains("P|Истец: Иванова Мария Петровна"));
-        QCOMPARE(linesWith(claim, "Предмет 199 стоимостью 1990 RUB").size(), 1);
+        QCOMPARE(linesWith(claim, "Предмет 199 стоимостью 1\u00A0990,00\u00A0руб.").size(), 1);
 
         // Run from a resource folder without language files or template: the division is made
         // with the built-in texts and a warning; the claim fails naming the template it cannot

@@ -162,7 +162,12 @@ private slots:
                                   {"Гараж", 1, 1, {}, {}, 290000.0}},
                                  "Иванов Иван Иванович", "Иванова Мария Петровна");
         testlib::execSql(file, {"UPDATE division SET FirstAddress = 'г. Москва', SecondAddress = 'г. Тверь'"});
-        testlib::writeCaseDetails(file, testlib::fullCaseDetails());
+        // The claim value's basis chosen and the day the claimant learned of the violation a
+        // year ago: nothing to warn of.
+        QMap<QString, QString> details = testlib::fullCaseDetails();
+        details.insert("ClaimValueBasis", "share");
+        details.insert("ViolationDate", QDate::currentDate().addYears(-1).toString(Qt::ISODate));
+        testlib::writeCaseDetails(file, details);
         TconDm dm;
         TBoard board(dm);
         QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
@@ -175,8 +180,8 @@ private slots:
         const QString text = stored.text();
         const auto nbsp = [](QString line) { return line.replace(u'~', QChar(0x00A0)); };
         QVERIFY2(!text.contains('{'), qPrintable(text));
-        // No blank is left but the line for the signature.
-        QVERIFY2(!QString(text).remove("Истец ____________________ / Иванова Мария Петровна /").contains("__"),
+        // No blank is left but the lines for the representative's signature.
+        QVERIFY2(!QString(text).remove("____________________ / Сидорова Анна Петровна /").contains("__"),
                  qPrintable(text));
         for (const QString &line : {QString("В Хорошёвский районный суд г. Москвы"), QString("Истец: Иванова Мария Петровна"),
                                     QString("дата рождения: 01.07.1987"), QString("идентификатор: СНИЛС 123-456-789 01"),
@@ -185,13 +190,68 @@ private slots:
                                     nbsp("Цена иска: 3~085~000,00~руб."), nbsp("Государственная пошлина: 45~595~руб."),
                                     QString("Брак между сторонами расторгнут 05.11.2024"),
                                     QString("Признать за Ивановой Марией Петровной право собственности на следующее имущество:"),
-                                    nbsp("Автомобиль — 780~000,00~руб.\nГараж — 290~000,00~руб."),
-                                    nbsp("4. Взыскать с Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную"),
+                                    nbsp("– Автомобиль~— 780~000,00~руб.;\n– Гараж~— 290~000,00~руб."),
+                                    nbsp("4. Взыскать с~Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную"),
                                     nbsp("2~015~000,00~руб.\n5. Взыскать с ответчика в пользу истца расходы")})
             QVERIFY2(text.contains(line), qPrintable(line + "\n---\n" + text));
         TOOTable &table = stored.writer.Tables().GetTable(0);
-        QCOMPARE(table.GetCell(1, 1).AsText(), nbsp("Квартира — 5~100~000,00~руб."));
+        QCOMPARE(table.GetCell(1, 1).AsText(), nbsp("Квартира~— 5~100~000,00~руб."));
         QCOMPARE(table.GetCell(2, 2).AsText(), nbsp("1~070~000,00~руб."));
+    }
+
+    // What Writer stores carries the claim's own properties: the template's title, subject and
+    // author, and the date it was made, not the template's.
+    void claimProperties_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("odt") << "свойства.odt";
+        QTest::newRow("doc") << "свойства.doc";
+        QTest::newRow("pdf") << "свойства.pdf";
+    }
+
+    void claimProperties()
+    {
+        QFETCH(QString, name);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        CreateClaimInWriter(ClaimParties{"Иванов Иван Иванович", "Иванова Мария Петровна", "г. Москва", "г. Тверь"},
+                            {"Дом стоимостью 1500000 RUB"}, {path(name)});
+        QString title, subject, author;
+        QDateTime created;
+        if (name.endsWith(".pdf")) {
+            QProcess info;
+            info.start("pdfinfo", {"-isodates", path(name)});
+            QVERIFY(info.waitForFinished(30000));
+            for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+                const QString value = line.section(':', 1).trimmed();
+                if (line.startsWith("Title:"))
+                    title = value;
+                else if (line.startsWith("Subject:"))
+                    subject = value;
+                else if (line.startsWith("Author:"))
+                    author = value;
+                else if (line.startsWith("CreationDate:"))
+                    created = QDateTime::fromString(value, Qt::ISODate);
+            }
+        } else {
+            // The document's own properties, as Writer read them from the stored file.
+            struct Reader : TOOWriter {
+                using TOOWriter::FDocument;
+            } reader;
+            reader.SetConnect(true);
+            reader.OpenDocument(path(name), {oomHidden, oomReadOnly}, ommNever);
+            const auto close = qScopeGuard([&reader] { reader.CloseDocument(); });
+            const OleObject properties = reader.FDocument.call("getDocumentProperties", {}).toObject();
+            title = properties.get("Title").toString();
+            subject = properties.get("Subject").toString();
+            author = properties.get("Author").toString();
+            const OleObject date = properties.get("CreationDate").toObject();
+            created = QDateTime(QDate(date.get("Year").toInt(), date.get("Month").toInt(), date.get("Day").toInt()),
+                                QTime(date.get("Hours").toInt(), date.get("Minutes").toInt(), date.get("Seconds").toInt()));
+        }
+        QCOMPARE(title, QString("Исковое заявление о разделе совместно нажитого имущества супругов"));
+        QCOMPARE(subject, QString("Раздел совместно нажитого имущества супругов"));
+        QCOMPARE(author, QString("Dolmira"));
+        QVERIFY2(created >= before && created <= QDateTime::currentDateTime().addSecs(1), qPrintable(created.toString()));
     }
 
     // Placeholders side by side are each filled, whatever letter the first value ends in
@@ -273,7 +333,9 @@ private slots:
         }
         QCOMPARE(run({"--claim", file, "-o", path("cli.doc"), "--suite", "writer", "--price", "husband"}), QString());
         Opened stored(path("cli.doc"));
-        QVERIFY(stored.text().contains("Дом стоимостью 1500,5 USD\nМашина стоимостью 800 USD"));
+        // The shipped template lists the property in court format.
+        QVERIFY(stored.text().contains(QString("Дом стоимостью 1~500,50~USD\nМашина стоимостью 800,00~USD")
+                                           .replace(u'~', QChar(0x00A0))));
         QVERIFY(!run({"--claim", file, "-o", path("cli.docx"), "--suite", "writer"}).isEmpty());
     }
 
@@ -475,7 +537,7 @@ private slots:
         QVERIFY2(dolmira.exitStatus() == QProcess::NormalExit && dolmira.exitCode() == 0, qPrintable(QStringLiteral("status %1, code %2: %3").arg(int(dolmira.exitStatus())).arg(dolmira.exitCode()).arg(errors)));
         QCOMPARE(gone(pipe), QList<qint64>()); // the office it started is gone
         Opened stored(prefix + "/work/claim.odt");
-        QVERIFY(stored.text().contains("Дом стоимостью 1500.5 USD"));
+        QVERIFY(stored.text().contains(QString("Дом стоимостью 1~500,50~USD").replace(u'~', QChar(0x00A0))));
         QVERIFY(stored.text().contains("Иванов Иван Иванович"));
     }
 

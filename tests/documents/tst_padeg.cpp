@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <dlfcn.h>
+
+Q_DECLARE_METATYPE(NameSex)
 
 namespace {
 
@@ -19,6 +22,8 @@ struct Stub {
         handle = dlopen(STUB_PADEG, RTLD_NOW);
         configure = reinterpret_cast<decltype(configure)>(dlsym(handle, "StubConfigure"));
         lastCall = reinterpret_cast<decltype(lastCall)>(dlsym(handle, "StubLastCall"));
+        needs = reinterpret_cast<decltype(needs)>(dlsym(handle, "StubNeeds"));
+        lastSex = reinterpret_cast<decltype(lastSex)>(dlsym(handle, "StubLastSex"));
     }
     ~Stub() { dlclose(handle); }
     void answer(int code, const QString &text = {}, int length = -1)
@@ -41,6 +46,8 @@ struct Stub {
     void *handle;
     void (*configure)(int, const char *, int);
     void (*lastCall)(const char **, int *, int *, int *);
+    void (*needs)(int);
+    int (*lastSex)();
 };
 
 } // namespace
@@ -124,6 +131,98 @@ private slots:
         const int before = stub.last().count;
         QCOMPARE(DeclineFullName(name, 5), declined ? QString("Склонено") : name);
         QCOMPARE(stub.last().count, before + (declined ? 1 : 0));
+    }
+
+    // A result longer than the first capacity: the library names the capacity it needs, and
+    // the call is made once more with it.
+    void retriesWithTheCapacityTheLibraryAsksFor()
+    {
+        SetPadegLibraryPath(STUB_PADEG);
+        Stub stub;
+        stub.answer(0, "Ивановым-Петровым-Сидоровым Иваном-Павлом Сергеевичем");
+        stub.needs(80);
+        const int before = stub.last().count;
+        const QString got = DeclineFullName("Иванов-Петров-Сидоров Иван-Павел Сергеевич", 5);
+        stub.needs(0);
+        QCOMPARE(got, QString("Ивановым-Петровым-Сидоровым Иваном-Павлом Сергеевичем"));
+        QCOMPARE(stub.last().count, before + 2);
+        QCOMPARE(stub.last().capacity, 80);
+    }
+
+    // A capacity no name needs is not believed: the error, after one call.
+    void aCapacityNoNameNeedsIsAnError()
+    {
+        SetPadegLibraryPath(STUB_PADEG);
+        Stub stub;
+        stub.answer(0, "ignored");
+        stub.needs(1 << 24);
+        const int before = stub.last().count;
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, DeclineFullName("Иванов", 5));
+        stub.needs(0);
+        QCOMPARE(stub.last().count, before + 1);
+    }
+
+    void passesTheSexWhereItIsKnown_data()
+    {
+        QTest::addColumn<NameSex>("sex");
+        QTest::addColumn<int>("passed"); // -9: the export without a sex was called
+        QTest::newRow("from the name") << NameSex::FromName << -9;
+        QTest::newRow("a man") << NameSex::Male << 1;
+        QTest::newRow("a woman") << NameSex::Female << 0;
+    }
+
+    void passesTheSexWhereItIsKnown()
+    {
+        QFETCH(NameSex, sex);
+        SetPadegLibraryPath(STUB_PADEG);
+        Stub stub;
+        stub.answer(0, "Дюпоном");
+        QCOMPARE(DeclineFullName("Дюпон Мишель", 5, sex), QString("Дюпоном"));
+        QTEST(stub.lastSex(), "passed");
+    }
+
+    // The real library with the sex of the party's role: a foreign man's name that its
+    // endings would give a woman, and a long compound name that outgrows the first capacity.
+    void realLibraryDeclinesByTheSexGiven_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("padeg");
+        QTest::addColumn<NameSex>("sex");
+        QTest::addColumn<QString>("declined");
+        QTest::newRow("Мишель, a man, genitive") << "Дюпон Мишель" << 2 << NameSex::Male << "Дюпона Мишеля";
+        QTest::newRow("Мишель, a man, dative") << "Дюпон Мишель" << 3 << NameSex::Male << "Дюпону Мишелю";
+        QTest::newRow("Мишель, a man, instrumental") << "Дюпон Мишель" << 5 << NameSex::Male << "Дюпоном Мишелем";
+        QTest::newRow("Мишель, a woman, genitive") << "Дюпон Мишель" << 2 << NameSex::Female << "Дюпон Мишели";
+        QTest::newRow("compound, instrumental")
+            << "Иванов-Петров-Сидоров Иван-Павел Сергеевич" << 5 << NameSex::Male
+            << "Ивановым-Петровым-Сидоровым Иваном-Павлом Сергеевичем";
+    }
+
+    void realLibraryDeclinesByTheSexGiven()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, padeg);
+        QFETCH(NameSex, sex);
+        QTEST(DeclineFullName(name, padeg, sex), "declined");
+    }
+
+    // The tool prints what the program writes: a name outside Windows-1251 as typed.
+    void toolPrintsWhatTheProgramWrites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("Kazakh") << "Әлиева Айгүль" << "Әлиева Айгүль";
+        QTest::newRow("Russian") << "Иванов Иван Иванович" << "Ивановым Иваном Ивановичем";
+    }
+
+    void toolPrintsWhatTheProgramWrites()
+    {
+        QFETCH(QString, name);
+        QProcess tool;
+        tool.start(PADEG_DECLINE, {name, "5"});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        QTEST(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), "printed");
     }
 
     void missingExportIsAnError()

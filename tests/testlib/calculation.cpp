@@ -196,7 +196,7 @@ QMap<QString, QString> fullCaseDetails()
             {"SecondPartPhone", "+7 916 000-00-02"},
             {"SecondPartEmail", "maria@example.ru"},
             {"MarriageDate", "2010-06-19"},
-            {"MarriageRegistry", "Хорошёвским отделом ЗАГС"},
+            {"MarriageRegistry", "Хорошёвский отдел ЗАГС Управления ЗАГС Москвы"},
             {"MarriageRecord", "1234"},
             {"DivorceDate", "2024-11-05"},
             {"DivorceBy", "мировой судья участка № 5"},

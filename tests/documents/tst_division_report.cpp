@@ -1,0 +1,91 @@
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+#include "data/dmCon.h"
+#include "data/uAmount.h"
+#include "data/uBoard.h"
+#include "documents/uDivisionReport.h"
+#include "testlib/calculation.h"
+#include "testlib/testmain.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The division report's conventions and its sections, whatever the desktop's locale.
+class TestDivisionReport : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    // Court papers in the interface language's conventions, not the desktop's.
+    void conventionsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("amount"); // "_" a no-break space
+        QTest::newRow("Russian") << "Русский" << "15.12.2026" << "7_950_000,00";
+        QTest::newRow("Bulgarian") << "Български" << "15.12.2026 г." << "7_950_000,00";
+        QTest::newRow("English") << "English" << "15 December 2026" << "7,950,000.00";
+    }
+
+    void conventionsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, amount);
+        const QLocale locale = ReportLocale(language);
+        QTEST(ReportDateText(QDate(2026, 12, 15), locale), "date");
+        QCOMPARE(GroupedAmountText(7950000, locale), amount.replace(u'_', QChar(0x00A0)));
+    }
+
+    // An item with one wish unset is listed once, under the party the variant's wish names,
+    // and counted once; the unallocated keep only what no party's section holds.
+    void anItemWithOneWishIsListedOnce()
+    {
+        const QString file = m_dir.filePath("once.dop");
+        testlib::makeCalculation(file,
+                                 {{"Квартира", 1, {}, 100, 100, 100},
+                                  {"Дача", {}, {}, 10, 10, 10},
+                                  {"Машина", 2, 1, 50, 50, 50}},
+                                 "Иванов Иван Иванович", "Иванова Мария Петровна");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        const DivisionReport report = DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15));
+        const auto names = [](const ReportSection &section) {
+            QStringList list;
+            for (const PropertyItem &item : section.items)
+                list << item.Description;
+            return list;
+        };
+        QCOMPARE(names(report.sections[0]), QStringList{"Квартира"});
+        QCOMPARE(names(report.sections[1]), QStringList{"Дача"});
+        QCOMPARE(names(report.sections[2]), QStringList{"Машина"});
+        QCOMPARE(report.sections[1].total.count, 1);
+        QCOMPARE(report.sections[1].total.sum, 10.0);
+        QCOMPARE(report.sections[0].total.sum, 100.0);
+
+        // On paper: the husband's section says the wife's wish is missing; the date and the
+        // amounts read as the Russian interface writes them under any desktop locale.
+        Settings.Language = "Русский";
+        const QString pdf = m_dir.filePath("once.pdf");
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(DivisionReportPdf(report));
+        out.close();
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ');
+        QVERIFY2(all.contains("15.12.2026"), qPrintable(all));
+        QVERIFY2(all.contains("100,00"), qPrintable(all));
+        QVERIFY2(!all.contains("100.00"), qPrintable(all));
+        QCOMPARE(all.count("Квартира"), 1);
+        QCOMPARE(all.count(Text("sReportWishMissing")), 1);
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestDivisionReport)
+#include "tst_division_report.moc"
