@@ -112,7 +112,6 @@ const BuiltInText builtInTexts[] = {
     {"sLblStateDuty", "State duty:"},
     {"sDutyNotRubles", "not computed: the currency is not roubles"},
     {"sLblCompensation", "Compensation:"},
-    {"sCompensationDirection", "%1, paid by %2 to %3"},
     {"sDateNotSet", "not set"},
     {"sClaimWarnings", "Before the claim is made:"},
     {"sClaimGoOn", "Make the claim all the same?"},

@@ -443,12 +443,9 @@ void TCaseDetailsFrm::updateFigures()
                                             : text("sDutyNotRubles"));
     const std::optional<DivisionRow> &parties = m_board.Parties();
     const QString husband = parties ? parties->FirstPart : QString(), wife = parties ? parties->SecondPart : QString();
-    const bool husbandPays = figures.compensation.payer == Grid::First;
-    lblCompensationShown->setText(figures.compensation.amount < 0.005
-                                      ? money(0)
-                                      : text("sCompensationDirection")
-                                            .arg(money(figures.compensation.amount), husbandPays ? husband : wife,
-                                                 husbandPays ? wife : husband));
+    lblCompensationShown->setText(PaymentText(figures.compensation,
+                                              money(figures.compensation.due() ? figures.compensation.amount : 0),
+                                              husband, wife));
     const bool peace = rubles && figures.claimValue <= JusticeOfThePeaceLimit;
     lblCourtHint->setText(peace ? text("sCourtHintPeace") : QString());
     lblCourtHint->setVisible(peace);

@@ -436,7 +436,7 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
 
     // The money requests follow the three requests on the property; without a payment the
     // costs are the fourth.
-    const bool payment = figures.compensation.amount >= 0.005;
+    const bool payment = figures.compensation.due();
     if (payment)
         add(QStringList{QStringLiteral("4. Взыскать %1 в пользу %2 денежную компенсацию превышения стоимости "
                                        "передаваемого %3 имущества над причитающейся долей в размере %4")

@@ -106,13 +106,9 @@ private:
     QString paymentText() const
     {
         const EqualisingPayment &payment = m_report.payment;
-        QString text = money(payment.amount);
-        if (payment.amount != 0) {
-            const bool husbandPays = payment.payer == Grid::First;
-            text = Text("sProposalPaidBy").arg(text, partyName(husbandPays ? Grid::First : Grid::Second),
-                                               partyName(husbandPays ? Grid::Second : Grid::First));
-        }
-        return Text("sReportPayment").arg(text);
+        return Text("sReportPayment")
+            .arg(PaymentText(payment, money(payment.due() ? payment.amount : 0), partyName(Grid::First),
+                             partyName(Grid::Second)));
     }
 
     double height(const QString &text, const QFont &font, double width) const

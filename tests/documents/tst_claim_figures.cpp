@@ -581,10 +581,25 @@ private slots:
     }
 
     // Without a payment there is no compensation request, and the costs are the fourth.
+    // The payment rule at the kopeck's edge: a payment that rounds to 0,00 is none, and the
+    // claim asks for no compensation; half a kopeck rounds up and is asked for.
+    void noPaymentNoCompensationRequest_data()
+    {
+        QTest::addColumn<double>("husband");
+        QTest::addColumn<double>("wife");
+        QTest::addColumn<QString>("compensation"); // the request's amount, or none
+        QTest::newRow("equal sums") << 1000.0 << 1000.0 << QString();
+        QTest::newRow("rounds to 0,00") << 1000.008 << 1000.0 << QString();
+        QTest::newRow("half a kopeck") << 1000.01 << 1000.0 << QString("0,01");
+    }
+
     void noPaymentNoCompensationRequest()
     {
-        const QString file = m_dir.filePath("even.dop");
-        makeCalculation(file, {{"Flat", 1, 1, 1000, 1000, 1000}, {"Car", 2, 2, 1000, 1000, 1000}}, "А", "Б");
+        QFETCH(double, husband);
+        QFETCH(double, wife);
+        QFETCH(QString, compensation);
+        const QString file = m_dir.filePath(QStringLiteral("even-%1.dop").arg(QTest::currentDataTag()));
+        makeCalculation(file, {{"Flat", 1, 1, husband, husband, husband}, {"Car", 2, 2, wife, wife, wife}}, "А", "Б");
         TconDm dm;
         TBoard board(dm);
         QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
@@ -596,8 +611,13 @@ private slots:
                     return f.lines.value_or(QStringList{"<none>"}).join(u'|');
             return QString("<missing>");
         };
-        QCOMPARE(value("{compensation-request}"), QString());
-        QVERIFY(value("{costs-request}").startsWith("4. Взыскать с ответчика"));
+        if (compensation.isEmpty()) {
+            QCOMPARE(value("{compensation-request}"), QString());
+            QVERIFY(value("{costs-request}").startsWith("4. Взыскать с ответчика"));
+        } else {
+            QVERIFY2(value("{compensation-request}").contains(compensation), qPrintable(value("{compensation-request}")));
+            QVERIFY(value("{costs-request}").startsWith("5. Взыскать с ответчика"));
+        }
     }
 
     // The warnings before a claim, in their order.

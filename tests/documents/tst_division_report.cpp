@@ -85,6 +85,40 @@ private slots:
         QCOMPARE(all.count("Квартира"), 1);
         QCOMPARE(all.count(Text("sReportWishMissing")), 1);
     }
+
+    // The payment on paper follows the one rule: a payment that rounds to 0,00 names no
+    // payer; half a kopeck is a kopeck, paid by the spouse whose section sums more.
+    void paymentAtTheKopeckEdge_data()
+    {
+        QTest::addColumn<double>("husband");
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("rounds to 0,00") << 1000.008 << "Equalising payment: 0.00 RUB";
+        QTest::newRow("half a kopeck") << 1000.01 << "Equalising payment: 0.01 RUB, paid by Иванов to Иванова";
+    }
+
+    void paymentAtTheKopeckEdge()
+    {
+        QFETCH(double, husband);
+        const QString file = m_dir.filePath(QStringLiteral("edge-%1.dop").arg(QTest::currentDataTag()));
+        testlib::makeCalculation(file, {{"Квартира", 1, 1, husband, husband, husband}, {"Дача", 2, 2, 1000, 1000, 1000}},
+                                 "Иванов", "Иванова");
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        Settings.Language = "English";
+        const QString pdf = m_dir.filePath(QStringLiteral("edge-%1.pdf").arg(QTest::currentDataTag()));
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(DivisionReportPdf(DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15))));
+        out.close();
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
+        QFETCH(QString, payment);
+        QVERIFY2(all.contains(payment), qPrintable(all));
+    }
 };
 
 DOLMIRA_TEST_MAIN(TestDivisionReport)
