@@ -43,7 +43,7 @@ Utf8Scan ScanUtf8(QByteArrayView bytes)
     return scan;
 }
 
-QString Decoded(QByteArrayView bytes, CsvEncoding encoding)
+QString Decoding(QByteArrayView bytes, CsvEncoding encoding)
 {
     switch (encoding) {
     case CsvEncoding::Utf8: {
@@ -60,6 +60,16 @@ QString Decoded(QByteArrayView bytes, CsvEncoding encoding)
     }
     }
     return {};
+}
+
+// The decoded text with each surrogate that is not half of a pair (which a UTF-16 decoder
+// lets through) as U+FFFD, as any other bytes the encoding cannot read.
+QString Decoded(QByteArrayView bytes, CsvEncoding encoding)
+{
+    QString text = Decoding(bytes, encoding);
+    for (qsizetype i = LoneSurrogateIn(text); i >= 0; i = LoneSurrogateIn(text, i + 1))
+        text[i] = QChar::ReplacementCharacter;
+    return text;
 }
 
 } // namespace
@@ -83,6 +93,17 @@ QByteArray CsvBytes(const QList<QStringList> &records, QChar separator)
         text += QLatin1String("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+qsizetype LoneSurrogateIn(QStringView text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return i;
+    }
+    return -1;
 }
 
 QString CsvEncodingName(CsvEncoding encoding)

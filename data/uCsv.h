@@ -20,6 +20,10 @@ QByteArray CsvBytes(const QList<QStringList> &records, QChar separator);
 enum class CsvEncoding { Utf8, Utf16, Windows1251 };
 QString CsvEncodingName(CsvEncoding encoding); // "UTF-8", …
 
+// Where the text holds a surrogate that is not half of a pair (no character at all, which a
+// UTF-16 decoder lets through), from `from` on; -1 where it holds none.
+qsizetype LoneSurrogateIn(QStringView text, qsizetype from = 0);
+
 struct DecodedCsv {
     QString text;
     CsvEncoding encoding = CsvEncoding::Utf8;
@@ -30,8 +34,8 @@ struct DecodedCsv {
 // The text of a CSV file. A byte-order mark (UTF-8 or UTF-16) decides; else the encoding
 // asked for; else the whole file decides: UTF-8 unless it holds bytes that are not, and
 // its bytes read as Windows-1251 (the code page of Cyrillic spreadsheets on Windows) far
-// more often than as UTF-8. Bytes the encoding cannot read become U+FFFD, so that their
-// lines can be told.
+// more often than as UTF-8. Bytes the encoding cannot read, and lone surrogates, become
+// U+FFFD, so that their lines can be told.
 DecodedCsv DecodeCsv(const QByteArray &bytes, std::optional<CsvEncoding> encoding = std::nullopt);
 
 // What the reader keeps of a line, so that no input makes it hold more: a field's first

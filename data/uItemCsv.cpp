@@ -236,13 +236,14 @@ QChar SeparatorOf(QStringView text, QList<ImportProblem> &problems)
 }
 
 // Why a field cannot be taken as it is, or nothing. A U+FFFD stands for bytes the file's
-// encoding cannot read (none for pasted text, where it is a character as any other).
+// encoding cannot read (a file's text has its lone surrogates so); in pasted text it is a
+// character as any other, and a lone surrogate is what cannot be read.
 QString FaultOf(const QString &text, std::optional<CsvEncoding> encoding)
 {
     if (text.size() > CsvFieldLimit)
         return Text("sCsvLongField").arg(CsvFieldLimit);
-    if (encoding && text.contains(QChar(QChar::ReplacementCharacter)))
-        return Text("sCsvBadBytes").arg(CsvEncodingName(*encoding));
+    if (encoding ? text.contains(QChar(QChar::ReplacementCharacter)) : LoneSurrogateIn(text) >= 0)
+        return Text("sCsvBadBytes").arg(CsvEncodingName(encoding.value_or(CsvEncoding::Utf16)));
     if (const QString control = ControlIn(text); !control.isEmpty())
         return Text("sCsvControl").arg(control);
     return {};

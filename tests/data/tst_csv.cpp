@@ -217,6 +217,16 @@ private slots:
         QVERIFY(!import.valid());
     }
 
+    // Pasted text is refused where it holds no character, and takes any other.
+    void pastedText()
+    {
+        const ItemImport broken = ReadItemsText(QString("Да") + QChar(0xDC00) + "ча\t1\n", {});
+        QCOMPARE(Told(broken), QStringList{ColumnFault(1, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-16"))});
+        const ItemImport replaced = ReadItemsText("Да\uFFFDча\t1\n", {});
+        QCOMPARE(Told(replaced), QStringList());
+        QCOMPARE(Descriptions(replaced), QStringList{"Да\uFFFDча"});
+    }
+
     // Rows like an item of the calculation, or like a row above, are flagged, not refused.
     void duplicatesAreFlagged()
     {
@@ -322,6 +332,15 @@ private slots:
         QTest::newRow("a stray byte after the mark of UTF-8")
             << QByteArray("\xEF\xBB\xBF") + (ruHeader + "Дача;1;2;3;1;2\n").toUtf8().replace(";1;2;3", ";1;2\xFF;3")
             << QStringList{"Дача"} << QStringList{ColumnFault(2, "sCsvByWife", Text("sCsvBadBytes").arg("UTF-8"))};
+        {
+            QString text = "Дача;1;2;3;1;2\n";
+            text.insert(1, QChar(0xD800));
+            QByteArray utf16("\xFF\xFE");
+            for (QChar c : text)
+                utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+            QTest::newRow("a lone surrogate in UTF-16") << utf16 << QStringList{"Д\uFFFDача"}
+                                                        << QStringList{ColumnFault(1, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-16"))};
+        }
         QTest::newRow("a control character")
             << (ruHeader + "Да\u0007ча;1;2;3;1;2\n").toUtf8() << QStringList{"Да\u0007ча"}
             << QStringList{ColumnFault(2, "sCsvDescription", Text("sCsvControl").arg("U+0007"))};
