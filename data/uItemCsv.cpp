@@ -316,6 +316,8 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
         return header ? header->fields.value(field).trimmed() : QString();
     };
     if (header) {
+        if (header->unclosed)
+            problems << ImportProblem{header->line, {}, Text("sCsvUnclosedQuote")};
         if (header->fieldCount > CsvFieldCountLimit)
             problems << ImportProblem{header->line, {}, Text("sCsvManyFields").arg(CsvFieldCountLimit)};
         for (qsizetype f = 0; f < header->fields.size(); ++f)

@@ -206,6 +206,8 @@ private slots:
         QTest::newRow("headers without a description")
             << QString("Оценка супруга;Желание супруга\n1;1\n") << QStringList{"1|" + Text("sCsvDescription"), "2|" + Text("sCsvDescription")};
         QTest::newRow("nothing but the header") << header << QStringList{"0|"};
+        QTest::newRow("a quote left open in the header")
+            << QString("Наименование;\"Оценка супруга\nДача;1\n") << QStringList{"1|"};
         QTest::newRow("a line break inside quotes keeps the line count")
             << header + "\"Дача\nв Кратово\";1;1;1;;\nГараж;x;1;1;;\n" << QStringList{"4|" + Text("sCsvByHusband")};
     }
