@@ -318,6 +318,7 @@ const BuiltInText builtInTexts[] = {
     {"sLblCsvImportSeparator", "Separator:"},
     {"sLblCsvEncoding", "Encoding:"},
     {"sCsvFromFile", "from the file (%1)"},
+    {"sCsvColumnTwice", "the column is named more than once"},
     {"sMsgPadegBadCase", "Недопустимое значение падежа"},
     {"sMsgPadegBadGender", "Недопустимое значение рода"},
     {"sMsgPadegBuffer", "Размер буфера недостаточен для размещения результата преобразования ФИО"},

@@ -325,6 +325,11 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
                 problems << ImportProblem{header->line, {}, fault};
         if (columnOf[0] < 0)
             problems << ImportProblem{header->line, captions[0], Text("sCsvNoColumn")};
+        // A second column of the same name would be left unread.
+        for (int c = 0; c < ColumnCount; ++c)
+            if (std::count_if(header->fields.begin(), header->fields.end(),
+                              [c](const QString &name) { return ColumnNamed(name) == c; }) > 1)
+                problems << ImportProblem{header->line, captions[c], Text("sCsvColumnTwice")};
     }
 
     std::set<Key> seen;

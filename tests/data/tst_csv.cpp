@@ -206,6 +206,9 @@ private slots:
         QTest::newRow("headers without a description")
             << QString("Оценка супруга;Желание супруга\n1;1\n") << QStringList{"1|" + Text("sCsvDescription"), "2|" + Text("sCsvDescription")};
         QTest::newRow("nothing but the header") << header << QStringList{"0|"};
+        QTest::newRow("a column named twice")
+            << QString("Наименование;Оценка супруга;Husband's valuation\nДача;1;2\n")
+            << QStringList{"1|" + Text("sCsvByHusband")};
         QTest::newRow("a quote left open in the header")
             << QString("Наименование;\"Оценка супруга\nДача;1\n") << QStringList{"1|"};
         QTest::newRow("a line break inside quotes keeps the line count")
