@@ -48,7 +48,7 @@ const char *const UsageText =
     "       dolmira --report CASE.dop -o OUT.pdf [--variant V] [--price P]\n"
     "       dolmira --propose CASE.dop [--variant V] [--price P] [--apply]\n"
     "       dolmira --export-csv CASE.dop -o ITEMS.csv [--separator comma|semicolon|tab]\n"
-    "       dolmira --import-csv ITEMS.csv CASE.dop\n"
+    "       dolmira --import-csv ITEMS.csv CASE.dop [--separator SEP] [--encoding ENC]\n"
     "       dolmira --print-interface-texts\n";
 
 const char *const HelpText =
@@ -89,13 +89,20 @@ const char *const HelpText =
     "The item list in and out of spreadsheets:\n"
     "  --export-csv CASE.dop   writes the items as CSV (UTF-8): the description, the three\n"
     "                          valuations and the two wishes, under one header row\n"
-    "  --separator comma|semicolon|tab\n"
-    "                          the separator (default: the CsvSeparator setting; by the\n"
-    "                          locale, a semicolon where the decimal separator is a comma)\n"
     "  --import-csv ITEMS.csv CASE.dop\n"
     "                          adds the items of a CSV file (UTF-8 or Windows-1251; comma,\n"
     "                          semicolon or tab) in one transaction, only when every line is\n"
-    "                          right; else each faulty line is told and nothing is written\n"
+    "                          right; else each faulty line is told and nothing is written.\n"
+    "                          A file of more than 16 MB or 100000 lines is refused, as is a\n"
+    "                          line with a field of more than 1000 characters or a\n"
+    "                          description of more than 255\n"
+    "  --separator comma|semicolon|tab\n"
+    "                          the separator; of --export-csv by default the CsvSeparator\n"
+    "                          setting (by the locale, a semicolon where the decimal separator\n"
+    "                          is a comma), of --import-csv the one the whole file shows\n"
+    "  --encoding utf-8|windows-1251\n"
+    "                          the encoding of --import-csv (default: the one the whole file\n"
+    "                          shows; a byte-order mark decides by itself)\n"
     "\n"
     "  --print-interface-texts  print every interface text (name=text) in the language the\n"
     "                           settings choose, as the window would show it, and exit\n"
@@ -150,6 +157,7 @@ struct DocumentRequest {
     bool importCsv = false;
     QString csv;        // the file --import-csv reads
     int separator = -1; // --separator: CsvComma, CsvSemicolon, CsvTab; -1: the setting
+    std::optional<CsvEncoding> encoding; // --encoding of --import-csv; none: the file decides
     bool propose = false;
     bool apply = false;
     QString calculation;
@@ -167,7 +175,7 @@ public:
 DocumentRequest Parse(const QStringList &arguments)
 {
     DocumentRequest request;
-    bool modeSeen = false, optionSeen = false;
+    bool modeSeen = false, optionSeen = false, csvOptionSeen = false;
     QStringList files;
     // The options that take a value, each at most once: a second one would silently win.
     QStringList valuesGiven;
@@ -214,7 +222,11 @@ DocumentRequest Parse(const QStringList &arguments)
             request.calculation = value();
         } else if (option == QLatin1String("--separator")) {
             request.separator = 1 + choice({QStringLiteral("comma"), QStringLiteral("semicolon"), QStringLiteral("tab")});
-            optionSeen = true;
+            csvOptionSeen = true;
+        } else if (option == QLatin1String("--encoding")) {
+            request.encoding = choice({QStringLiteral("utf-8"), QStringLiteral("windows-1251")}) == 0 ? CsvEncoding::Utf8
+                                                                                                      : CsvEncoding::Windows1251;
+            csvOptionSeen = true;
         } else if (option == QLatin1String("--apply")) {
             request.apply = true;
         } else if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
@@ -235,7 +247,7 @@ DocumentRequest Parse(const QStringList &arguments)
             files << option;
         }
     }
-    if (!modeSeen && (optionSeen || request.apply))
+    if (!modeSeen && (optionSeen || csvOptionSeen || request.apply))
         throw UsageError(QStringLiteral("-o, --variant, --price and --suite go with --claim or --export-division."));
     if (!modeSeen)
         throw UsageError(QStringLiteral("Give one calculation file to open."));
@@ -248,7 +260,9 @@ DocumentRequest Parse(const QStringList &arguments)
     if (!files.isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(files.first()));
     if (request.separator >= 0 && !request.exportCsv)
-        throw UsageError(QStringLiteral("--separator goes with --export-csv."));
+        throw UsageError(QStringLiteral("--separator goes with --export-csv or --import-csv."));
+    if (request.encoding)
+        throw UsageError(QStringLiteral("--encoding goes with --import-csv."));
     if (request.propose) {
         if (!request.output.isEmpty() || request.suite >= 0)
             throw UsageError(QStringLiteral("--propose writes no document: -o and --suite do not go with it."));
@@ -325,17 +339,18 @@ void ExportCsv(const DocumentRequest &request)
 // Adds the items of a CSV file when every line is right; else tells each faulty line.
 int ImportCsv(const DocumentRequest &request, QTextStream &err)
 {
-    QFile file(request.csv);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(request.csv)));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = CsvFileBytes(request.csv);
     TconDm dm;
     TBoard board(dm);
     // Checked against the calculation opened for reading alone: a refused file leaves it
     // exactly as it is. It is opened for the change only when every line is right.
     if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
-    const ItemImport import = ReadItemsCsv(bytes, board.Items());
+    CsvChoice choice;
+    if (request.separator >= 0)
+        choice.separator = CsvSeparatorFor(request.separator);
+    choice.encoding = request.encoding;
+    const ItemImport import = ReadItemsCsv(bytes, board.Items(), choice);
     if (!import.valid()) {
         for (const ImportProblem &problem : import.problems)
             err << "dolmira: " << QDir::toNativeSeparators(request.csv) << ": " << problem.text() << '\n';

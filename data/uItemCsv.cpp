@@ -1,12 +1,16 @@
 #include "data/uItemCsv.h"
 
 #include "config/uConfig.h"
+#include "config/uErrors.h"
 #include "config/uLocalization.h"
 #include "data/uAmount.h"
 #include "data/uCsv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -39,16 +43,58 @@ QString CsvNumber(double value, const QLocale &locale)
     return text;
 }
 
-// Spreadsheets take a cell that begins with one of these for a formula: such a text is
-// written after an apostrophe, which they show as text, and which reading drops again.
+// Spreadsheets take a cell that begins with one of these, after any blanks, for a formula
+// (or, after a tab or a carriage return, may): such a text is written after an apostrophe,
+// which they show as text, and which reading drops again.
 bool LooksLikeFormula(const QString &text)
 {
-    return !text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.front());
+    if (text.isEmpty())
+        return false;
+    if (text.front() == u'\t' || text.front() == u'\r')
+        return true;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return i < text.size() && QStringLiteral("=+-@\uFF1D\uFF0B\uFF0D\uFF20").contains(text[i]);
 }
 QString GuardedText(const QString &text) { return LooksLikeFormula(text) ? u'\'' + text : text; }
 QString UnguardedText(const QString &text)
 {
     return text.startsWith(u'\'') && LooksLikeFormula(text.mid(1)) ? text.mid(1) : text;
+}
+
+// A description may hold tabs and line breaks (a spreadsheet's cell and the editor both take
+// them), no other control character.
+bool Refused(QChar c) { return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r'; }
+
+// What the export writes for a control character that a description may not hold.
+constexpr char16_t FirstPicture = 0x2400, DeletePicture = 0x2421;
+QChar PictureOf(QChar c)
+{
+    if (c.unicode() < 0x20)
+        return QChar(char16_t(FirstPicture + c.unicode()));
+    return c.unicode() == 0x7F ? QChar(DeletePicture) : QChar(QChar::ReplacementCharacter);
+}
+
+// The first control character of a text that a description may not hold, or the picture the
+// export writes for one, as the user reads it ("U+0007", "␇"); else empty.
+QString ControlIn(const QString &text)
+{
+    for (QChar c : text) {
+        if (Refused(c))
+            return QStringLiteral("U+") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+        if (c.unicode() >= FirstPicture && c.unicode() <= DeletePicture)
+            return QString(c);
+    }
+    return {};
+}
+
+QString Printable(QString text)
+{
+    for (QChar &c : text)
+        if (Refused(c))
+            c = PictureOf(c);
+    return text;
 }
 
 QString Folded(const QString &text) { return text.simplified().toCaseFolded(); }
@@ -130,15 +176,18 @@ QChar DecimalShown(const QString &digits)
     return separator;
 }
 
-// The decimal separator the file's amounts show beyond doubt, or none.
-QChar DecimalOf(const CsvTable &table, const int columnOf[])
+// The column a header names, or -1.
+int ColumnNamed(const QString &header)
 {
-    for (const CsvRecord &record : table.records)
-        for (int c = 1; c <= 3; ++c)
-            if (columnOf[c] >= 0)
-                if (const QChar shown = DecimalShown(AmountDigits(record.fields.value(columnOf[c]))); !shown.isNull())
-                    return shown;
-    return {};
+    const QString folded = Folded(header);
+    for (int c = 0; c < ColumnCount; ++c)
+        if (HeaderNames(c).contains(folded))
+            return c;
+    return -1;
+}
+bool NamesAColumn(const QStringList &fields)
+{
+    return std::any_of(fields.begin(), fields.end(), [](const QString &field) { return ColumnNamed(field) >= 0; });
 }
 
 // The decimal separator for an amount such as "1,000" where no amount of the file shows one:
@@ -154,77 +203,240 @@ QChar ImpliedDecimal(const QString &text, QChar separator)
     return {};
 }
 
-ItemImport ReadTable(const CsvTable &table, QChar separator, const std::vector<PropertyItem> &existing)
+// The separator of a file, from the whole of it: of those that split its lines, the one
+// under which the first line names a column, then the one that splits every line alike, then
+// the one with more fields (or, where none splits every line alike, more lines like the
+// first); among equals, a tab, a semicolon, a comma. Two that split every line alike into
+// as many fields, the first naming a column under both or under neither, leave the file
+// unread for certain: that is a fault of the file.
+QChar SeparatorOf(QStringView text, QList<ImportProblem> &problems)
+{
+    std::vector<CsvLayout> splitting;
+    for (QChar candidate : {u'\t', u';', u','})
+        if (CsvLayout layout = CsvLayoutOf(text, candidate, CsvLineLimit + 1); layout.splits)
+            splitting.push_back(std::move(layout));
+    if (splitting.empty())
+        return u','; // one column: every separator reads it alike
+    const auto rank = [](const CsvLayout &layout) {
+        return std::tuple(NamesAColumn(layout.first), layout.consistent(),
+                          layout.consistent() ? layout.fields : layout.agreeing);
+    };
+    const CsvLayout *best = &splitting.front();
+    for (const CsvLayout &layout : splitting)
+        if (rank(layout) > rank(*best))
+            best = &layout;
+    if (best->consistent())
+        for (const CsvLayout &layout : splitting)
+            if (&layout != best && rank(layout) == rank(*best)) {
+                problems << ImportProblem{0, {}, Text("sCsvSeparatorUnclear").arg(CsvSeparatorName(best->separator),
+                                                                                CsvSeparatorName(layout.separator))};
+                break;
+            }
+    return best->separator;
+}
+
+// Why a field cannot be taken as it is, or nothing. A U+FFFD stands for bytes the file's
+// encoding cannot read (a file's text has its lone surrogates so); in pasted text it is a
+// character as any other, and a lone surrogate is what cannot be read.
+QString FaultOf(const QString &text, std::optional<CsvEncoding> encoding)
+{
+    if (text.size() > CsvFieldLimit)
+        return Text("sCsvLongField").arg(CsvFieldLimit);
+    if (encoding ? text.contains(QChar(QChar::ReplacementCharacter)) : LoneSurrogateIn(text) >= 0)
+        return Text("sCsvBadBytes").arg(CsvEncodingName(encoding.value_or(CsvEncoding::Utf16)));
+    if (const QString control = ControlIn(text); !control.isEmpty())
+        return Text("sCsvControl").arg(control);
+    return {};
+}
+
+// Reads the items of a text, in two passes so that nothing but the rows is held: the first
+// finds the header, the number of fields a line must have and the decimal separator the
+// amounts show, and counts the lines; the second reads the rows.
+ItemImport ReadTable(QStringView text, QChar separator, const std::vector<PropertyItem> &existing,
+                     std::optional<CsvEncoding> encoding)
 {
     ItemImport result;
-    if (table.unclosedQuoteLine > 0)
-        result.problems << ImportProblem{table.unclosedQuoteLine, {}, Text("sCsvUnclosedQuote")};
+    QList<ImportProblem> &problems = result.problems;
+    QStringList captions;
+    for (const Column &column : Columns)
+        captions << Text(column.header);
+
     // Columns by their headers, when the first record names any; else by position.
     int columnOf[ColumnCount];
     for (int c = 0; c < ColumnCount; ++c)
         columnOf[c] = c;
-    qsizetype first = 0;
-    QStringList captions;
-    for (const Column &column : Columns)
-        captions << Text(column.header);
-    if (!table.records.isEmpty()) {
-        const QStringList &header = table.records.first().fields;
-        int found[ColumnCount];
-        bool any = false;
-        for (int c = 0; c < ColumnCount; ++c) {
-            found[c] = -1;
-            for (qsizetype f = 0; f < header.size() && found[c] < 0; ++f)
-                if (HeaderNames(c).contains(Folded(header[f])))
-                    found[c] = int(f);
-            any = any || found[c] >= 0;
-        }
-        if (any) {
-            first = 1;
-            std::copy(std::begin(found), std::end(found), std::begin(columnOf));
-            if (columnOf[0] < 0)
-                result.problems << ImportProblem{table.records.first().line, captions[0], Text("sCsvNoColumn")};
+    std::optional<CsvRecord> header;
+    int firstLine = 0;       // the line that sets the number of fields
+    qsizetype expected = 0;  // that number
+    QChar decimal;           // shown by the file's amounts
+    bool bothDecimals = false;
+    {
+        CsvReader reader(text, separator);
+        CsvRecord record;
+        qsizetype lines = 0;
+        while (reader.next(record)) {
+            if (record.blank())
+                continue;
+            if (!firstLine) {
+                firstLine = record.line;
+                expected = record.fieldCount;
+                if (NamesAColumn(record.fields)) {
+                    for (int c = 0; c < ColumnCount; ++c) {
+                        columnOf[c] = -1;
+                        for (qsizetype f = 0; f < record.fields.size() && columnOf[c] < 0; ++f)
+                            if (ColumnNamed(record.fields[f]) == c)
+                                columnOf[c] = int(f);
+                    }
+                    header = record;
+                    continue;
+                }
+            }
+            if (++lines > CsvLineLimit) {
+                problems << ImportProblem{0, {}, Text("sCsvTooManyLines").arg(QLocale().toString(CsvLineLimit))};
+                return result;
+            }
+            for (int c = 1; c <= 3; ++c) {
+                if (columnOf[c] < 0)
+                    continue;
+                const QChar shown = DecimalShown(AmountDigits(record.fields.value(columnOf[c])));
+                if (decimal.isNull())
+                    decimal = shown;
+                else if (!shown.isNull() && shown != decimal)
+                    bothDecimals = true;
+            }
         }
     }
-    const QChar decimal = DecimalOf(table, columnOf);
+    // Where the amounts show both notations, only an amount that shows its own is read.
+    if (bothDecimals)
+        decimal = {};
+    const auto columnName = [&](qsizetype field) {
+        for (int c = 0; c < ColumnCount; ++c)
+            if (columnOf[c] == field)
+                return captions[c];
+        return header ? header->fields.value(field).trimmed() : QString();
+    };
+    if (header) {
+        if (header->unclosed)
+            problems << ImportProblem{header->line, {}, Text("sCsvUnclosedQuote")};
+        if (header->fieldCount > CsvFieldCountLimit)
+            problems << ImportProblem{header->line, {}, Text("sCsvManyFields").arg(CsvFieldCountLimit)};
+        for (qsizetype f = 0; f < header->fields.size(); ++f)
+            if (const QString fault = FaultOf(header->fields[f], encoding); !fault.isEmpty())
+                problems << ImportProblem{header->line, {}, fault};
+        if (columnOf[0] < 0)
+            problems << ImportProblem{header->line, captions[0], Text("sCsvNoColumn")};
+        // A second column of the same name would be left unread.
+        for (int c = 0; c < ColumnCount; ++c)
+            if (std::count_if(header->fields.begin(), header->fields.end(),
+                              [c](const QString &name) { return ColumnNamed(name) == c; }) > 1)
+                problems << ImportProblem{header->line, captions[c], Text("sCsvColumnTwice")};
+    }
+
     std::set<Key> seen;
     for (const PropertyItem &item : existing)
         seen.insert(KeyOf(item));
-    for (qsizetype r = first; r < table.records.size(); ++r) {
-        const CsvRecord &record = table.records[r];
-        const auto field = [&](int c) { return columnOf[c] >= 0 ? record.fields.value(columnOf[c]) : QString(); };
-        bool blank = true;
-        for (const QString &f : record.fields)
-            blank = blank && f.trimmed().isEmpty();
-        if (blank)
+    CsvReader reader(text, separator);
+    CsvRecord record;
+    bool headerToSkip = header.has_value();
+    while (reader.next(record)) {
+        if (record.blank())
             continue; // a spreadsheet's empty row
+        if (headerToSkip) {
+            headerToSkip = false;
+            continue;
+        }
+        const int line = record.line;
+        // A line of another shape has its fields in no known column: its shape is its fault.
+        const qsizetype count = record.fieldCount;
+        QString shape;
+        if (record.unclosed)
+            shape = Text("sCsvUnclosedQuote");
+        else if (count > CsvFieldCountLimit)
+            shape = Text("sCsvManyFields").arg(CsvFieldCountLimit);
+        else if (!header && count > ColumnCount)
+            shape = Text("sCsvTooManyColumns").arg(count).arg(ColumnCount);
+        else if (count != expected)
+            shape = header ? Text("sCsvFieldCount").arg(count).arg(expected)
+                           : Text("sCsvFieldCountFirst").arg(count).arg(firstLine).arg(expected);
+        if (!shape.isEmpty())
+            problems << ImportProblem{line, {}, shape};
+
         ImportedRow row;
-        row.line = record.line;
+        row.line = line;
         PropertyItem &item = row.item;
-        item.Description = UnguardedText(field(0).trimmed());
-        if (item.Description.isEmpty())
-            result.problems << ImportProblem{record.line, captions[0], Text("sCsvNoDescription")};
+        QList<ImportProblem> faults;
+        const auto fault = [&](int c, const QString &reason) { faults << ImportProblem{line, captions[c], reason}; };
         std::optional<double> *values[] = {&item.PriceByFirstPart, &item.PriceBySecondPart, &item.PriceByExpert};
-        for (int c = 1; c <= 3; ++c) {
-            const QString text = field(c).trimmed();
-            if (text.isEmpty())
-                continue;
-            *values[c - 1] = CsvAmount(text, decimal.isNull() ? ImpliedDecimal(text, separator) : decimal);
-            if (!*values[c - 1])
-                result.problems << ImportProblem{record.line, captions[c],
-                                                 Text(CsvAmountAmbiguous(text) ? "sCsvAmbiguous" : "sCsvNotAnAmount").arg(text)};
-        }
         std::optional<int> *wishes[] = {&item.ToByFirstPart, &item.ToBySecondPart};
-        for (int c = 4; c <= 5; ++c) {
-            bool known = true;
-            *wishes[c - 4] = WishOfText(field(c), known);
-            if (!known)
-                result.problems << ImportProblem{record.line, captions[c], Text("sCsvNotAWish").arg(field(c).trimmed())};
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (columnOf[c] < 0) {
+                if (c == 0)
+                    fault(c, Text("sCsvNoDescription"));
+                continue;
+            }
+            const QString field = record.fields.value(columnOf[c]);
+            if (const QString reason = FaultOf(field, encoding); !reason.isEmpty()) {
+                fault(c, reason);
+                if (c == 0)
+                    item.Description = field.left(DescriptionLimit); // shown, never written
+                continue;
+            }
+            const QString text = field.trimmed();
+            if (c == 0) {
+                item.Description = UnguardedText(text);
+                if (item.Description.isEmpty())
+                    fault(c, Text("sCsvNoDescription"));
+                else if (item.Description.size() > DescriptionLimit)
+                    fault(c, Text("sCsvLongDescription").arg(DescriptionLimit));
+            } else if (c <= 3) {
+                if (text.isEmpty())
+                    continue;
+                const QChar implied = decimal.isNull() && !bothDecimals ? ImpliedDecimal(text, separator) : QChar();
+                *values[c - 1] = CsvAmount(text, decimal.isNull() ? implied : decimal);
+                if (!*values[c - 1])
+                    fault(c, Text(CsvAmountAmbiguous(text) ? "sCsvAmbiguous" : "sCsvNotAnAmount").arg(text));
+            } else {
+                bool known = true;
+                *wishes[c - 4] = WishOfText(UnguardedText(text), known);
+                if (!known)
+                    fault(c, Text("sCsvNotAWish").arg(text));
+            }
         }
+        // A column the program does not read is still text of the file.
+        for (qsizetype f = 0; f < record.fields.size(); ++f)
+            if (std::find(std::begin(columnOf), std::end(columnOf), int(f)) == std::end(columnOf))
+                if (const QString reason = FaultOf(record.fields[f], encoding); !reason.isEmpty())
+                    faults << ImportProblem{line, columnName(f), reason};
+        if (shape.isEmpty())
+            problems << faults;
         row.duplicate = !seen.insert(KeyOf(item)).second;
         result.rows.push_back(std::move(row));
     }
-    if (result.rows.empty() && result.problems.isEmpty())
-        result.problems << ImportProblem{0, {}, Text("sCsvNoItems")};
+    if (result.rows.empty() && problems.isEmpty())
+        problems << ImportProblem{0, {}, Text("sCsvNoItems")};
+    return result;
+}
+
+ItemImport ReadSource(const std::shared_ptr<const CsvSource> &source, CsvChoice choice)
+{
+    QList<ImportProblem> problems;
+    if (source->bytes.size() > CsvFileLimit) {
+        ItemImport refused;
+        refused.problems << ImportProblem{0, {}, Text("sCsvTooLarge").arg(CsvFileLimit / (1024 * 1024))};
+        refused.choice = choice;
+        refused.source = source;
+        return refused;
+    }
+    const DecodedCsv decoded = DecodeCsv(source->bytes, choice.encoding);
+    if (decoded.markDisagrees)
+        problems << ImportProblem{0, {}, Text("sCsvMarkSays").arg(CsvEncodingName(decoded.encoding))};
+    const QChar separator = choice.separator ? *choice.separator : SeparatorOf(decoded.text, problems);
+    ItemImport result = ReadTable(decoded.text, separator, source->existing, decoded.encoding);
+    result.problems = problems + result.problems;
+    result.separator = separator;
+    result.encoding = decoded.encoding;
+    result.choice = choice;
+    result.source = source;
     return result;
 }
 
@@ -249,6 +461,11 @@ QChar CsvSeparatorFor(int setting, const QLocale &locale)
     }
 }
 
+QString CsvSeparatorName(QChar separator)
+{
+    return Text(separator == u'\t' ? "sCsvSepTab" : separator == u';' ? "sCsvSepSemicolon" : "sCsvSepComma");
+}
+
 QString WishWord(const std::optional<int> &code)
 {
     if (!code)
@@ -268,16 +485,17 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
         header << Text(column.header);
     records << header;
     const auto value = [&](const PropertyItem &item, const std::optional<double> &v, PropertyField field) {
-        // A valuation the file holds as no amount is left empty: it cannot be read back as one.
-        return v && !(item.invalid & field) && IsAmount(*v) ? CsvNumber(*v, locale) : QString();
+        if (item.invalid & field || (v && !IsAmount(*v)))
+            return QString::fromUtf8(InvalidValueText);
+        return v ? CsvNumber(*v, locale) : QString();
     };
     for (const PropertyItem &item : items)
-        records << QStringList{GuardedText(item.Description),
+        records << QStringList{GuardedText(Printable(item.Description)),
                                value(item, item.PriceByFirstPart, fieldPriceByFirstPart),
                                value(item, item.PriceBySecondPart, fieldPriceBySecondPart),
                                value(item, item.PriceByExpert, fieldPriceByExpert),
-                               WishWord(item.ToByFirstPart),
-                               WishWord(item.ToBySecondPart)};
+                               GuardedText(WishWord(item.ToByFirstPart)),
+                               GuardedText(WishWord(item.ToBySecondPart))};
     return CsvBytes(records, separator);
 }
 
@@ -312,14 +530,32 @@ std::optional<double> CsvAmount(const QString &text, QChar decimal)
 
 bool CsvAmountAmbiguous(const QString &text) { return Ambiguous(AmountDigits(text)); }
 
-ItemImport ReadItemsCsv(const QByteArray &bytes, const std::vector<PropertyItem> &existing)
+QByteArray CsvFileBytes(const QString &path)
 {
-    const QString text = DecodeCsv(bytes);
-    const QChar separator = DetectCsvSeparator(text);
-    return ReadTable(ParseCsv(text, separator), separator, existing);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(path)));
+    // A device such as /dev/zero has no size and no end: it is read to the limit and no further.
+    const qint64 most = file.isSequential() ? CsvFileLimit : std::min<qint64>(file.size(), CsvFileLimit);
+    QByteArray bytes = file.read(most + 1);
+    if (bytes.size() > CsvFileLimit)
+        throw DolmiraError(Text("sCsvTooLarge").arg(CsvFileLimit / (1024 * 1024)));
+    return bytes;
+}
+
+ItemImport ReadItemsCsv(const QByteArray &bytes, const std::vector<PropertyItem> &existing, CsvChoice choice)
+{
+    return ReadSource(std::make_shared<const CsvSource>(CsvSource{bytes, existing}), choice);
+}
+
+ItemImport ReadItemsCsv(const ItemImport &read, CsvChoice choice)
+{
+    return read.source ? ReadSource(read.source, choice) : read;
 }
 
 ItemImport ReadItemsText(const QString &text, const std::vector<PropertyItem> &existing)
 {
-    return ReadTable(ParseCsv(text, u'\t'), u'\t', existing);
+    ItemImport result = ReadTable(text, u'\t', existing, std::nullopt);
+    result.separator = u'\t';
+    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uCsv.h"
 #include "data/uProperty.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,13 +19,20 @@
 // The separator of an exported file for the CsvSeparator setting: by the locale, a semicolon
 // where the decimal separator is a comma (as spreadsheets there expect), else a comma.
 QChar CsvSeparatorFor(int setting, const QLocale &locale = QLocale());
+// A separator as the interface language names it ("comma").
+QString CsvSeparatorName(QChar separator);
 
 // A stored wish as the user reads it: the interface language's word for either party, nothing
 // for none, and a code another tool wrote as its number.
 QString WishWord(const std::optional<int> &code);
 
 // The items as CSV: valuations in the locale's notation without grouping, wishes as words of
-// the interface language, the header in the interface language.
+// the interface language, the header in the interface language. What an import would not
+// take back as it was is written so that the import refuses its line: a valuation the file
+// holds as no amount as InvalidValueText, a wish code other than the two as its number; a
+// control character of a description (one the import refuses) as its picture (U+2400 on), or
+// as U+FFFD where there is none. A text a spreadsheet would take for a formula is written
+// after an apostrophe.
 QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale = QLocale());
 
 // An amount in either notation: "1 000,50", "1000.50", "1,000.50", "1.000,50". Spaces (also
@@ -36,7 +45,25 @@ std::optional<double> CsvAmount(const QString &text, QChar decimal = {});
 // Whether the text is such an amount that only the file's decimal separator can read.
 bool CsvAmountAmbiguous(const QString &text);
 
+// The bounds of one import, so that no file makes the program hold more than a few times
+// its size: the file's bytes (a larger one is refused before it is read further), and its
+// lines with an item (a file with more is refused). A line's fields are bounded by
+// CsvFieldLimit and CsvFieldCountLimit.
+inline constexpr qsizetype CsvFileLimit = 16 * 1024 * 1024;
+inline constexpr qsizetype CsvLineLimit = 100000;
+
+// The bytes of a CSV file, read no further than CsvFileLimit. Throws DolmiraError when the
+// file cannot be read or is larger.
+QByteArray CsvFileBytes(const QString &path);
+
+// How a file is read: a separator and an encoding, each none to have the file decide.
+struct CsvChoice {
+    std::optional<QChar> separator;
+    std::optional<CsvEncoding> encoding;
+};
+
 // A fault of an imported line: its number, the column (empty for the whole line) and why.
+// Line 0 is the whole file.
 struct ImportProblem {
     int line = 0;
     QString column;
@@ -51,17 +78,34 @@ struct ImportedRow {
     bool duplicate = false;
 };
 
+// What a file was read from, to read it again with another choice.
+struct CsvSource {
+    QByteArray bytes;
+    std::vector<PropertyItem> existing;
+};
+
 struct ItemImport {
     std::vector<ImportedRow> rows;
     QList<ImportProblem> problems; // every fault, in the order of the lines
     // Whether the rows may be written: no fault, and at least one row.
     bool valid() const { return problems.isEmpty() && !rows.empty(); }
+
+    QChar separator;                                // the one the rows were read with
+    CsvEncoding encoding = CsvEncoding::Utf8;       // of a file
+    CsvChoice choice;                               // what was asked for
+    std::shared_ptr<const CsvSource> source;        // a file's; none for pasted text
 };
 
-// Reads a CSV file (UTF-8 or Windows-1251; comma, semicolon or tab) against the items the
-// calculation holds. Columns are found by their headers in any of the program's languages, or
-// by position when the first row is no header; wishes are words of any of the languages, or
-// 1, 2 or nothing.
-ItemImport ReadItemsCsv(const QByteArray &bytes, const std::vector<PropertyItem> &existing);
+// Reads a CSV file against the items the calculation holds. The separator (comma, semicolon
+// or tab) and the encoding (UTF-8 or Windows-1251) are the ones chosen, or else decided from
+// the whole file; a line the choice does not read for certain is faulty with its reason, as
+// is every line whose number of fields is not the header's (or, without a header, the first
+// line's). Columns are found by their headers in any of the program's languages, or by
+// position when the first row is no header; wishes are words of any of the languages, or 1,
+// 2 or nothing. A description may hold tabs and line breaks, no other control character, and
+// at most DescriptionLimit characters.
+ItemImport ReadItemsCsv(const QByteArray &bytes, const std::vector<PropertyItem> &existing, CsvChoice choice = {});
+// The same file read with another choice.
+ItemImport ReadItemsCsv(const ItemImport &read, CsvChoice choice);
 // The same for text pasted from a spreadsheet (tab-separated rows).
 ItemImport ReadItemsText(const QString &text, const std::vector<PropertyItem> &existing);

@@ -23,6 +23,10 @@ enum class Wish { ToFirstPart = 1, ToSecondPart = 2 };
 // Which of the three board sections (grids) an item is in, or is moved to.
 enum class Grid { First, Centre, Second };
 
+// The most characters (UTF-16 code units, as the editor counts them) a description is
+// typed with in the item's editor; an import takes no longer one.
+inline constexpr qsizetype DescriptionLimit = 255;
+
 // One row of the `property` table. Optional fields are NULL in the file; so is a null text.
 struct PropertyItem {
     ItemKey rowid = -1;

@@ -9,7 +9,9 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMultiHash>
@@ -18,21 +20,102 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_import(std::move(import))
 {
     setWindowTitle(Text("sCaptionImportCsv"));
     auto *layout = new QVBoxLayout(this);
+
+    // How the file is read: as it decides, or as the user says.
+    auto *choices = new QHBoxLayout;
+    cmbSeparator = new QComboBox(this);
+    cmbSeparator->setObjectName(QStringLiteral("cmbSeparator"));
+    cmbSeparator->addItem(QString());
+    for (QChar separator : {u',', u';', u'\t'})
+        cmbSeparator->addItem(CsvSeparatorName(separator), QVariant(separator));
+    cmbEncoding = new QComboBox(this);
+    cmbEncoding->setObjectName(QStringLiteral("cmbEncoding"));
+    cmbEncoding->addItem(QString());
+    for (CsvEncoding encoding : {CsvEncoding::Utf8, CsvEncoding::Windows1251})
+        cmbEncoding->addItem(CsvEncodingName(encoding), int(encoding));
+    if (m_import.choice.separator)
+        cmbSeparator->setCurrentIndex(std::max(0, cmbSeparator->findData(QVariant(*m_import.choice.separator))));
+    if (m_import.choice.encoding)
+        cmbEncoding->setCurrentIndex(std::max(0, cmbEncoding->findData(int(*m_import.choice.encoding))));
+    auto *lblSeparator = new QLabel(Text("sLblCsvImportSeparator"), this);
+    lblSeparator->setBuddy(cmbSeparator);
+    auto *lblEncoding = new QLabel(Text("sLblCsvEncoding"), this);
+    lblEncoding->setBuddy(cmbEncoding);
+    choices->addWidget(lblSeparator);
+    choices->addWidget(cmbSeparator);
+    choices->addSpacing(16);
+    choices->addWidget(lblEncoding);
+    choices->addWidget(cmbEncoding);
+    choices->addStretch(1);
+    layout->addLayout(choices);
+    // Pasted text is tab-separated and has no encoding.
+    for (QWidget *widget : std::initializer_list<QWidget *>{lblSeparator, cmbSeparator, lblEncoding, cmbEncoding})
+        widget->setVisible(m_import.source != nullptr);
+    connect(cmbSeparator, &QComboBox::activated, this, [this] { cmbChoiceChange(); });
+    connect(cmbEncoding, &QComboBox::activated, this, [this] { cmbChoiceChange(); });
+
     // The check beside the description, where the eye looks for it.
     const QStringList headers{Text("sCsvColLine"), Text("sCsvDescription"), Text("sCsvColState"),
                               Text("sCsvByHusband"), Text("sCsvByWife"), Text("sCsvAgreed"),
                               Text("sCsvHusbandWish"), Text("sCsvWifeWish")};
-    tvRows = new QTableWidget(int(m_import.rows.size()), int(headers.size()), this);
+    tvRows = new QTableWidget(0, int(headers.size()), this);
     tvRows->setHorizontalHeaderLabels(headers);
     tvRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvRows->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvRows->verticalHeader()->hide();
     tvRows->setWordWrap(false);
+    // Values and wishes narrow under headings of two lines; the check takes what is left.
+    tvRows->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    tvRows->horizontalHeader()->setMinimumHeight(2 * tvRows->fontMetrics().height() + 8);
+    tvRows->setColumnWidth(1, 220);
+    for (int column = 3; column < 8; ++column)
+        tvRows->setColumnWidth(column, column < 6 ? 100 : 80);
+    tvRows->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    layout->addWidget(tvRows, 1);
+
+    lblSummary = new QLabel(this);
+    lblSummary->setTextFormat(Qt::PlainText);
+    lblSummary->setWordWrap(true);
+    layout->addWidget(lblSummary);
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_importButton = buttons->addButton(Text("sBtnImport"), QDialogButtonBox::AcceptRole);
+    m_importButton->setObjectName(QStringLiteral("btnImport"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text("sBtnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, Guarded(this, [this] { btnImportClick(); }));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    showImport();
+    Accelerators::Assign(this);
+    resize(QSize(1000, 480).expandedTo(sizeHint()));
+}
+
+void TCsvImportFrm::cmbChoiceChange()
+{
+    CsvChoice choice;
+    if (const QVariant separator = cmbSeparator->currentData(); separator.isValid())
+        choice.separator = separator.value<QChar>();
+    if (const QVariant encoding = cmbEncoding->currentData(); encoding.isValid())
+        choice.encoding = CsvEncoding(encoding.toInt());
+    BusyCursor busy;
+    m_import = ReadItemsCsv(m_import, choice);
+    showImport();
+}
+
+void TCsvImportFrm::showImport()
+{
+    cmbSeparator->setItemText(0, Text("sCsvFromFile").arg(CsvSeparatorName(m_import.separator)));
+    cmbEncoding->setItemText(0, Text("sCsvFromFile").arg(CsvEncodingName(m_import.encoding)));
+
+    tvRows->clearContents();
+    tvRows->setRowCount(int(m_import.rows.size()));
     QMultiHash<int, QString> problemsOf;
     for (const ImportProblem &problem : m_import.problems)
         problemsOf.insert(problem.line, problem.column.isEmpty() ? problem.reason
@@ -66,15 +149,7 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
             tvRows->setItem(r, c, cell);
         }
     }
-    // Values and wishes narrow under headings of two lines; the check takes what is left.
-    tvRows->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    tvRows->horizontalHeader()->setMinimumHeight(2 * tvRows->fontMetrics().height() + 8);
     tvRows->resizeColumnToContents(0);
-    tvRows->setColumnWidth(1, 220);
-    for (int column = 3; column < 8; ++column)
-        tvRows->setColumnWidth(column, column < 6 ? 100 : 80);
-    tvRows->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    layout->addWidget(tvRows, 1);
 
     // Faults of lines that are no row (a quote left open, a missing column, an empty file).
     QStringList summary;
@@ -94,22 +169,10 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
         summary << Text("sCsvReady").arg(m_import.rows.size());
     if (duplicates > 0)
         summary << Text("sCsvDuplicates").arg(duplicates);
-    lblSummary = new QLabel(summary.join(u'\n'), this);
-    lblSummary->setTextFormat(Qt::PlainText);
-    lblSummary->setWordWrap(true);
-    layout->addWidget(lblSummary);
+    lblSummary->setText(summary.join(u'\n'));
 
-    buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    QPushButton *importButton = buttons->addButton(Text("sBtnImport"), QDialogButtonBox::AcceptRole);
-    importButton->setObjectName(QStringLiteral("btnImport"));
-    importButton->setEnabled(m_import.valid() && !m_dm.readOnly());
-    importButton->setDefault(importButton->isEnabled());
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text("sBtnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, Guarded(this, [this] { btnImportClick(); }));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    Accelerators::Assign(this);
-    resize(QSize(1000, 480).expandedTo(sizeHint()));
+    m_importButton->setEnabled(m_import.valid() && !m_dm.readOnly());
+    m_importButton->setDefault(m_importButton->isEnabled());
 }
 
 void TCsvImportFrm::btnImportClick()

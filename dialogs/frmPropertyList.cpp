@@ -22,8 +22,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -371,13 +369,10 @@ void TpropertyListFrm::tbImportCsvClick()
     const QString path = prompts().openFileName(this, Text("sCsvFilter"), QString());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DolmiraError(Text("sMsgFileNotFound").arg(QDir::toNativeSeparators(path)));
     ItemImport import;
     {
         BusyCursor busy;
-        import = ReadItemsCsv(file.readAll(), qProperty->rows().items());
+        import = ReadItemsCsv(CsvFileBytes(path), qProperty->rows().items());
     }
     importItems(import);
 }

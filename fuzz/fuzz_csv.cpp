@@ -1,6 +1,8 @@
-// The item list's CSV import on any bytes: reading never fails, a file read as valid has a
-// description on every row, and what it read comes back the same through the export, values
-// to the last digit.
+// The item list's CSV import on any bytes, with the file deciding and with a separator and an
+// encoding chosen: reading never fails, a file read as valid has on every row a description
+// the editor could hold (no longer than its limit, no control character but a tab or a line
+// break, nothing the encoding could not read), and what it read comes back the same through
+// the export, values to the last digit.
 #include "data/uItemCsv.h"
 
 #include <QCoreApplication>
@@ -16,15 +18,26 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+bool Holdable(const QString &description)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const ItemImport import = ReadItemsCsv(bytes, {});
+    if (description.trimmed().isEmpty() || description.size() > DescriptionLimit)
+        return false;
+    for (QChar c : description)
+        if ((c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') ||
+            c == QChar(QChar::ReplacementCharacter))
+            return false;
+    return true;
+}
+
+void Check(const ItemImport &import)
+{
     if (!import.valid())
-        return 0;
+        return;
     std::vector<PropertyItem> items;
     for (const ImportedRow &row : import.rows) {
-        if (row.item.Description.trimmed().isEmpty())
+        if (!Holdable(row.item.Description))
             std::abort();
         items.push_back(row.item);
     }
@@ -36,11 +49,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         for (size_t i = 0; i < items.size(); ++i) {
             const PropertyItem &a = items[i], &b = back.rows[i].item;
-            if (a.ToByFirstPart != b.ToByFirstPart || a.ToBySecondPart != b.ToBySecondPart ||
-                a.PriceByFirstPart != b.PriceByFirstPart || a.PriceBySecondPart != b.PriceBySecondPart ||
-                a.PriceByExpert != b.PriceByExpert)
+            if (a.Description != b.Description || a.ToByFirstPart != b.ToByFirstPart ||
+                a.ToBySecondPart != b.ToBySecondPart || a.PriceByFirstPart != b.PriceByFirstPart ||
+                a.PriceBySecondPart != b.PriceBySecondPart || a.PriceByExpert != b.PriceByExpert)
                 std::abort();
         }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const ItemImport import = ReadItemsCsv(bytes, {});
+    Check(import);
+    // The same bytes read as a choice of the preview would, the choice taken from the first byte.
+    if (size > 0) {
+        const QChar separators[] = {u',', u';', u'\t'};
+        CsvChoice choice;
+        choice.separator = separators[data[0] % 3];
+        if (data[0] & 4)
+            choice.encoding = data[0] & 8 ? CsvEncoding::Windows1251 : CsvEncoding::Utf8;
+        Check(ReadItemsCsv(import, choice));
     }
     return 0;
 }

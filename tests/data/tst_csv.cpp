@@ -1,4 +1,6 @@
 #include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "data/uAmount.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "data/uCsv.h"
@@ -8,11 +10,15 @@
 
 #include <QStringEncoder>
 
+#include <cmath>
+#include <limits>
+
 using namespace testlib;
 
 using Items = std::vector<PropertyItem>;
 Q_DECLARE_METATYPE(Items)
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(PropertyItem)
 
 namespace {
 
@@ -53,6 +59,41 @@ QStringList Problems(const ItemImport &import)
     for (const ImportProblem &problem : import.problems)
         texts << QStringLiteral("%1|%2").arg(problem.line).arg(problem.column);
     return texts;
+}
+
+// Each fault as the user reads it.
+QStringList Told(const ItemImport &import)
+{
+    QStringList texts;
+    for (const ImportProblem &problem : import.problems)
+        texts << problem.text();
+    return texts;
+}
+
+QStringList Descriptions(const ItemImport &import)
+{
+    QStringList texts;
+    for (const ImportedRow &row : import.rows)
+        texts << row.item.Description;
+    return texts;
+}
+
+// "line 2: …" and "line 2, column «…»: …", as ImportProblem::text() has them.
+QString LineFault(int line, const QString &reason) { return ImportProblem{line, {}, reason}.text(); }
+QString ColumnFault(int line, const char *column, const QString &reason)
+{
+    return ImportProblem{line, Text(column), reason}.text();
+}
+
+// The fields of a CSV text's records, as the reader gives them.
+QList<QStringList> Records(const QString &text, QChar separator)
+{
+    QList<QStringList> records;
+    CsvReader reader(text, separator);
+    CsvRecord record;
+    while (reader.next(record))
+        records << record.fields;
+    return records;
 }
 
 } // namespace
@@ -165,6 +206,11 @@ private slots:
         QTest::newRow("headers without a description")
             << QString("Оценка супруга;Желание супруга\n1;1\n") << QStringList{"1|" + Text("sCsvDescription"), "2|" + Text("sCsvDescription")};
         QTest::newRow("nothing but the header") << header << QStringList{"0|"};
+        QTest::newRow("a column named twice")
+            << QString("Наименование;Оценка супруга;Husband's valuation\nДача;1;2\n")
+            << QStringList{"1|" + Text("sCsvByHusband")};
+        QTest::newRow("a quote left open in the header")
+            << QString("Наименование;\"Оценка супруга\nДача;1\n") << QStringList{"1|"};
         QTest::newRow("a line break inside quotes keeps the line count")
             << header + "\"Дача\nв Кратово\";1;1;1;;\nГараж;x;1;1;;\n" << QStringList{"4|" + Text("sCsvByHusband")};
     }
@@ -174,6 +220,16 @@ private slots:
         const ItemImport import = ReadItemsCsv(text.toUtf8(), {});
         QTEST(Problems(import), "problems");
         QVERIFY(!import.valid());
+    }
+
+    // Pasted text is refused where it holds no character, and takes any other.
+    void pastedText()
+    {
+        const ItemImport broken = ReadItemsText(QString("Да") + QChar(0xDC00) + "ча\t1\n", {});
+        QCOMPARE(Told(broken), QStringList{ColumnFault(1, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-16"))});
+        const ItemImport replaced = ReadItemsText("Да\uFFFDча\t1\n", {});
+        QCOMPARE(Told(replaced), QStringList());
+        QCOMPARE(Descriptions(replaced), QStringList{"Да\uFFFDча"});
     }
 
     // Rows like an item of the calculation, or like a row above, are flagged, not refused.
@@ -245,6 +301,247 @@ private slots:
         const ItemImport import = ReadItemsCsv(text.toUtf8(), {});
         QTEST(Rows(import.rows), "rows");
         QTEST(Problems(import), "problems");
+    }
+
+    // A file that cannot be read for certain is refused line by line, with each line's
+    // reason, rather than read as something else; what is right around it is read as it is.
+    void uncertainFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("descriptions"); // of the rows read
+        QTest::addColumn<QStringList>("told");
+        const QString ruHeader = "Наименование;Оценка супруга;Оценка супруги;Согласованная оценка;Желание супруга;Желание супруги\n";
+        const QString enHeader = "Description,Husband's valuation,Wife's valuation,Agreed valuation,Husband's wish,Wife's wish\n";
+        QTest::newRow("more fields than the header")
+            << (enHeader + "Дача,1500000,1400000,,1,2\nШуба норковая,150 000,00,120000,,супругу,супруге\n").toUtf8()
+            << QStringList{"Дача", "Шуба норковая"} << QStringList{LineFault(3, Text("sCsvFieldCount").arg(7).arg(6))};
+        QTest::newRow("fewer fields than the header")
+            << (enHeader + "Дача,1500000,1400000,,1\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{LineFault(2, Text("sCsvFieldCount").arg(5).arg(6))};
+        QTest::newRow("a semicolon inside a description of a semicolon file")
+            << (ruHeader + "Дача; участок;1 500 000,50;1400000;;супругу;супруге\nГараж;1;2;3;;\nЛодка;1;2;3;;\n").toUtf8()
+            << QStringList{"Дача", "Гараж", "Лодка"} << QStringList{LineFault(2, Text("sCsvFieldCount").arg(7).arg(6))};
+        QTest::newRow("without a header, a line of another shape")
+            << QString("Дача;1;2;3;1;2\nГараж;1;2;3;1\n").toUtf8() << QStringList{"Дача", "Гараж"}
+            << QStringList{LineFault(2, Text("sCsvFieldCountFirst").arg(5).arg(1).arg(6))};
+        QTest::newRow("without a header, more fields than columns")
+            << QString("Дача;1;2;3;1;2;x\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{LineFault(1, Text("sCsvTooManyColumns").arg(7).arg(6))};
+        QTest::newRow("more fields than a line may have")
+            << (enHeader + "Дача" + QString(",").repeated(CsvFieldCountLimit) + "\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{LineFault(2, Text("sCsvManyFields").arg(CsvFieldCountLimit))};
+        QTest::newRow("a stray byte in UTF-8 without a header")
+            << QString("Дача;1;2;3;1;2\nГараж;1;2;3;1;2\n").toUtf8().replace("Гар", "Г\xE0р")
+            << QStringList{"Дача", QString("Г\uFFFDр") + "аж"}
+            << QStringList{ColumnFault(2, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-8"))};
+        QTest::newRow("a stray byte after the mark of UTF-8")
+            << QByteArray("\xEF\xBB\xBF") + (ruHeader + "Дача;1;2;3;1;2\n").toUtf8().replace(";1;2;3", ";1;2\xFF;3")
+            << QStringList{"Дача"} << QStringList{ColumnFault(2, "sCsvByWife", Text("sCsvBadBytes").arg("UTF-8"))};
+        {
+            QString text = "Дача;1;2;3;1;2\n";
+            text.insert(1, QChar(0xD800));
+            QByteArray utf16("\xFF\xFE");
+            for (QChar c : text)
+                utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+            QTest::newRow("a lone surrogate in UTF-16") << utf16 << QStringList{"Д\uFFFDача"}
+                                                        << QStringList{ColumnFault(1, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-16"))};
+        }
+        QTest::newRow("a control character")
+            << (ruHeader + "Да\u0007ча;1;2;3;1;2\n").toUtf8() << QStringList{"Да\u0007ча"}
+            << QStringList{ColumnFault(2, "sCsvDescription", Text("sCsvControl").arg("U+0007"))};
+        QTest::newRow("a NUL byte")
+            << (ruHeader + "Д").toUtf8() + QByteArray(1, '\0') + QString("ача;1;2;3;1;2\n").toUtf8()
+            << QStringList{QString("Д") + QChar(0) + "ача"}
+            << QStringList{ColumnFault(2, "sCsvDescription", Text("sCsvControl").arg("U+0000"))};
+        QTest::newRow("a control character's picture, as the export writes one")
+            << (ruHeader + "Да\u2407ча;1;2;3;1;2\n").toUtf8() << QStringList{"Да\u2407ча"}
+            << QStringList{ColumnFault(2, "sCsvDescription", Text("sCsvControl").arg("\u2407"))};
+        QTest::newRow("a control character in a column the program does not read")
+            << QString("Наименование;Заметка\nДача;x\u001By\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{ImportProblem{2, "Заметка", Text("sCsvControl").arg("U+001B")}.text()};
+        QTest::newRow("a description longer than the editor takes")
+            << (ruHeader + QString(DescriptionLimit + 1, u'ж') + ";1;2;3;1;2\n").toUtf8()
+            << QStringList{QString(DescriptionLimit + 1, u'ж')}
+            << QStringList{ColumnFault(2, "sCsvDescription", Text("sCsvLongDescription").arg(DescriptionLimit))};
+        QTest::newRow("a field longer than a field may be")
+            << (ruHeader + "Дача;" + QString(CsvFieldLimit + 5, u'1') + ";2;3;1;2\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{ColumnFault(2, "sCsvByHusband", Text("sCsvLongField").arg(CsvFieldLimit))};
+        QTest::newRow("comma and semicolon split every line alike")
+            << QString("Дача,участок;1\nГараж,бокс;2\n").toUtf8() << QStringList{"Дача,участок", "Гараж,бокс"}
+            << QStringList{Text("sCsvSeparatorUnclear").arg(Text("sCsvSepSemicolon"), Text("sCsvSepComma"))};
+        QTest::newRow("amounts in both notations leave 1,000 unread")
+            << QString("Дача\t1,000\t2.5\t3,5\t\t\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{ColumnFault(1, "sCsvByHusband", Text("sCsvAmbiguous").arg("1,000"))};
+        // Tabs and line breaks are a description's own, as a spreadsheet's cell has them.
+        QTest::newRow("a tab and a line break in a description")
+            << (ruHeader + "\"Дача\tс\nучастком\";1;2;3;1;2\n").toUtf8() << QStringList{"Дача\tс\nучастком"} << QStringList();
+    }
+    void uncertainFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const ItemImport import = ReadItemsCsv(bytes, {});
+        QTEST(Descriptions(import), "descriptions");
+        QTEST(Told(import), "told");
+    }
+
+    // The encoding from the whole file: Windows-1251 where its bytes read as Windows-1251 text,
+    // even with a few byte pairs that are right UTF-8 by chance; UTF-8 otherwise.
+    void encodingFromTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QStringEncoder cp1251("windows-1251");
+        QTest::newRow("Windows-1251 with a capital letter before a guillemet")
+            << QByteArray(cp1251(QString("Автомобиль «ЗИЛ»;1;2;3;1;2\nДача с участком;1;2;3;1;2\nГараж;1;2;3;;\n")))
+            << int(CsvEncoding::Windows1251);
+        QTest::newRow("UTF-8") << QString("Дача;1;2;3;1;2\n").toUtf8() << int(CsvEncoding::Utf8);
+        QTest::newRow("UTF-8 with a stray byte")
+            << QString("Дача с участком;1;2;3;1;2\n").toUtf8() + "\xC4\n" << int(CsvEncoding::Utf8);
+        QTest::newRow("plain ASCII") << QByteArray("House;1;2;3;1;2\n") << int(CsvEncoding::Utf8);
+    }
+    void encodingFromTheWholeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(int(ReadItemsCsv(bytes, {}).encoding), "encoding");
+    }
+
+    // A separator or an encoding chosen by the user is the one the file is read with, and a
+    // line it does not read is faulty.
+    void chosenSeparatorAndEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("separator"); // empty: from the file
+        QTest::addColumn<int>("encoding");      // -1: from the file
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::addColumn<QStringList>("told");
+        QStringEncoder cp1251("windows-1251");
+        const QByteArray zil = cp1251(QString("Дача «ЗИЛ»;1;2;3;1;2\n"));
+        QTest::newRow("too little Windows-1251 to tell, from the file")
+            << zil << QString() << -1 << QStringList{QString::fromUtf8(zil).section(u';', 0, 0)}
+            << QStringList{ColumnFault(1, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-8"))};
+        QTest::newRow("too little Windows-1251 to tell, chosen")
+            << zil << QString() << int(CsvEncoding::Windows1251) << QStringList{"Дача «ЗИЛ»"} << QStringList();
+        QTest::newRow("UTF-8 chosen for Windows-1251")
+            << QByteArray(cp1251(QString("Дача;1;2;3;1;2\nГараж;1;2;3;1;2\n"))) << QString() << int(CsvEncoding::Utf8)
+            << QStringList{"\uFFFD\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"}
+            << QStringList{ColumnFault(1, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-8")),
+                           ColumnFault(2, "sCsvDescription", Text("sCsvBadBytes").arg("UTF-8"))};
+        QTest::newRow("Windows-1251 chosen for a file marked UTF-8")
+            << QByteArray("\xEF\xBB\xBF") + QString("Дача;1;2;3;1;2\n").toUtf8() << QString() << int(CsvEncoding::Windows1251)
+            << QStringList{"Дача"} << QStringList{Text("sCsvMarkSays").arg("UTF-8")};
+        QTest::newRow("the comma chosen where two separators split alike")
+            << QString("Дача,участок;1\nГараж,бокс;2\n").toUtf8() << "," << -1 << QStringList{"Дача", "Гараж"}
+            << QStringList{ColumnFault(1, "sCsvByHusband", Text("sCsvNotAnAmount").arg("участок;1")),
+                           ColumnFault(2, "sCsvByHusband", Text("sCsvNotAnAmount").arg("бокс;2"))};
+        QTest::newRow("the semicolon chosen where two separators split alike")
+            << QString("Дача,участок;1\nГараж,бокс;2\n").toUtf8() << ";" << -1 << QStringList{"Дача,участок", "Гараж,бокс"}
+            << QStringList();
+        QTest::newRow("the comma chosen for a semicolon file")
+            << QString("Дача;1;2\nГараж,бокс;1;2\n").toUtf8() << "," << -1 << QStringList{"Дача;1;2", "Гараж"}
+            << QStringList{LineFault(2, Text("sCsvFieldCountFirst").arg(2).arg(1).arg(1))};
+    }
+    void chosenSeparatorAndEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, separator);
+        QFETCH(int, encoding);
+        CsvChoice choice;
+        if (!separator.isEmpty())
+            choice.separator = separator.front();
+        if (encoding >= 0)
+            choice.encoding = CsvEncoding(encoding);
+        const ItemImport import = ReadItemsCsv(bytes, {}, choice);
+        QTEST(Descriptions(import), "descriptions");
+        QTEST(Told(import), "told");
+        if (choice.separator)
+            QCOMPARE(import.separator, *choice.separator);
+        // Read again with the file deciding, as the preview does: the same as read at first.
+        const ItemImport again = ReadItemsCsv(import, {});
+        QCOMPARE(Told(again), Told(ReadItemsCsv(bytes, {})));
+    }
+
+    // Nothing makes the import read more than its bounds: a device without an end, a file
+    // too large, a file of too many lines.
+    void bounds()
+    {
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, CsvFileBytes("/dev/zero"));
+        QTemporaryDir dir;
+        const QString large = dir.filePath("large.csv");
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(CsvFileLimit + 1));
+        file.close();
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, CsvFileBytes(large));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(CsvFileLimit));
+        file.close();
+        QCOMPARE(CsvFileBytes(large).size(), CsvFileLimit);
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, CsvFileBytes(dir.filePath("missing.csv")));
+
+        const QByteArray lines = QByteArray("Дача;1;2;3;1;2\n").repeated(CsvLineLimit + 1);
+        const ItemImport many = ReadItemsCsv(lines, {});
+        QVERIFY(many.rows.empty());
+        QCOMPARE(Told(many), QStringList{Text("sCsvTooManyLines").arg(QLocale().toString(CsvLineLimit))});
+        QCOMPARE(ReadItemsCsv(lines.left(lines.size() / (CsvLineLimit + 1) * CsvLineLimit), {}).rows.size(),
+                 size_t(CsvLineLimit));
+        QCOMPARE(Told(ReadItemsCsv(QByteArray(CsvFileLimit + 1, 'x'), {})),
+                 QStringList{Text("sCsvTooLarge").arg(CsvFileLimit / (1024 * 1024))});
+    }
+
+    // What an import would not take back as it was is exported so that the import refuses its
+    // line (a round trip keeps the mark), and a formula stays text however it begins.
+    void exportEdges_data()
+    {
+        QTest::addColumn<PropertyItem>("stored");
+        QTest::addColumn<int>("field");       // of the exported row
+        QTest::addColumn<QString>("written"); // that field's text
+        QTest::addColumn<QString>("refused"); // the column the import refuses; empty: none
+        const QString mark = QString::fromUtf8(InvalidValueText);
+        PropertyItem text = item("Дача", std::nullopt, 1, 1, 1, 2);
+        text.invalid = fieldPriceByFirstPart; // text another tool stored
+        QTest::newRow("a valuation stored as text") << text << 1 << mark << Text("sCsvByHusband");
+        QTest::newRow("1e308") << item("Дача", 1, 1e308, 1, 1, 2) << 2 << mark << Text("sCsvByWife");
+        QTest::newRow("infinity") << item("Дача", 1, 1, std::numeric_limits<double>::infinity(), 1, 2) << 3 << mark
+                                  << Text("sCsvAgreed");
+        QTest::newRow("minus infinity") << item("Дача", -std::numeric_limits<double>::infinity(), 1, 1, 1, 2) << 1 << mark
+                                        << Text("sCsvByHusband");
+        QTest::newRow("NaN") << item("Дача", std::nan(""), 1, 1, 1, 2) << 1 << mark << Text("sCsvByHusband");
+        QTest::newRow("a wish code 7") << item("Дача", 1, 1, 1, 7, 2) << 4 << "7" << Text("sCsvHusbandWish");
+        QTest::newRow("a wish code -1") << item("Дача", 1, 1, 1, 1, -1) << 5 << "'-1" << Text("sCsvWifeWish");
+        QTest::newRow("a NUL byte") << item(QString("Да") + QChar(0) + "ча", 1, 1, 1, 1, 2) << 0 << "Да\u2400ча"
+                                    << Text("sCsvDescription");
+        QTest::newRow("an escape") << item("Да\u001Bча", 1, 1, 1, 1, 2) << 0 << "Да\u241Bча" << Text("sCsvDescription");
+        QTest::newRow("a C1 control") << item("Да\u0085ча", 1, 1, 1, 1, 2) << 0 << "Да\uFFFDча" << Text("sCsvDescription");
+        QTest::newRow("a description longer than the editor takes")
+            << item(QString(DescriptionLimit + 1, u'ж'), 1, 1, 1, 1, 2) << 0 << QString(DescriptionLimit + 1, u'ж')
+            << Text("sCsvDescription");
+        QTest::newRow("a space, then a formula") << item(" =1+1", 1, 1, 1, 1, 2) << 0 << "' =1+1" << QString();
+        QTest::newRow("a no-break space, then a formula") << item("\u00A0@SUM(A1)", 1, 1, 1, 1, 2) << 0 << "'\u00A0@SUM(A1)"
+                                                          << QString();
+        QTest::newRow("a line break, then a formula") << item("\n+1", 1, 1, 1, 1, 2) << 0 << "'\n+1" << QString();
+        QTest::newRow("a full-width equals sign") << item("\uFF1D1+1", 1, 1, 1, 1, 2) << 0 << "'\uFF1D1+1" << QString();
+        QTest::newRow("a space inside is no formula") << item("Дача = 1+1", 1, 1, 1, 1, 2) << 0 << "Дача = 1+1" << QString();
+    }
+    void exportEdges()
+    {
+        QFETCH(PropertyItem, stored);
+        QFETCH(int, field);
+        QFETCH(QString, refused);
+        for (QChar separator : {u',', u';', u'\t'}) {
+            const QByteArray csv = ItemsCsv({stored}, separator, QLocale::c());
+            QVERIFY(!csv.contains('\0'));
+            const QList<QStringList> records = Records(QString::fromUtf8(csv.mid(3)), separator);
+            QCOMPARE(records.size(), 2);
+            QTEST(records[1].value(field), "written");
+            const ItemImport back = ReadItemsCsv(csv, {});
+            QCOMPARE(back.separator, separator);
+            if (refused.isEmpty()) {
+                QCOMPARE(Told(back), QStringList());
+                QCOMPARE(Rows(back.rows), QStringList{Row(stored)});
+            } else {
+                QCOMPARE(Problems(back), QStringList{"2|" + refused});
+            }
+        }
     }
 
     // A description a spreadsheet would take for a formula is written after an apostrophe,

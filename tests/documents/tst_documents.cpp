@@ -6,6 +6,7 @@
 #include "data/uAmount.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "data/uItemCsv.h"
 #include "data/uPropertyQuery.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uRadioGroup.h"
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QUrl>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -667,6 +669,10 @@ private slots:
                                           << QStringList{"line 2, column «Husband's wish»", "line 3, column «Description»"};
         QTest::newRow("a quote left open") << header + "Дача;1;1;1;;\n\"Гараж;1;1;1;;\n" << QStringList{"line 3:"};
         QTest::newRow("no items") << header << QStringList{Text("sCsvNoItems")};
+        QTest::newRow("more fields than the header")
+            << header + "Дача;1;1;1;;\nШуба норковая;150 000;00;120000;;супругу;супруге\n" << QStringList{"line 3:"};
+        QTest::newRow("a separator inside a description")
+            << header + "Дача; участок;1;1;1;;\nГараж;1;1;1;;\n" << QStringList{"line 2:"};
     }
     void csvFromTheCommandLine()
     {
@@ -709,9 +715,54 @@ private slots:
         for (const QStringList &bad : {QStringList{"--import-csv", path("a.csv")}, QStringList{"--export-csv", file},
                                        QStringList{"--export-csv", file, "-o", path("a.csv"), "--separator", "pipe"},
                                        QStringList{"--claim", file, "-o", path("a.docx"), "--separator", "tab"},
-                                       QStringList{"--import-csv", path("a.csv"), file, "--variant", "wife"}})
+                                       QStringList{"--import-csv", path("a.csv"), file, "--variant", "wife"},
+                                       QStringList{"--import-csv", path("a.csv"), file, "--encoding", "latin1"},
+                                       QStringList{"--export-csv", file, "-o", path("a.csv"), "--encoding", "utf-8"}})
             QCOMPARE(runDolmira(bad).code, 2);
         QCOMPARE(runDolmira({"--import-csv", path("missing.csv"), file}).code, 1);
+    }
+
+    // The separator and the encoding given on the command line read what the file alone does
+    // not tell; a file without an end is refused at the import's bound.
+    void csvChoicesFromTheCommandLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: /dev/zero
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("told"); // the first line on standard error; empty: imported
+        QStringEncoder cp1251("windows-1251");
+        const QByteArray zil = cp1251(QString("Дача «ЗИЛ»;1;2;3;1;2\n"));
+        const QByteArray alike = QString("Дача,участок;1\nГараж,бокс;2\n").toUtf8();
+        QTest::newRow("too little Windows-1251 to tell") << zil << QStringList() << "line 1, column «Description»";
+        QTest::newRow("Windows-1251 given") << zil << QStringList{"--encoding", "windows-1251"} << QString();
+        QTest::newRow("two separators alike") << alike << QStringList() << Text("sCsvSeparatorUnclear").left(20);
+        QTest::newRow("the semicolon given") << alike << QStringList{"--separator", "semicolon"} << QString();
+        QTest::newRow("/dev/zero") << QByteArray() << QStringList() << Text("sCsvTooLarge").arg(CsvFileLimit / (1024 * 1024));
+    }
+    void csvChoicesFromTheCommandLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, options);
+        QFETCH(QString, told);
+        QString items = "/dev/zero";
+        if (!bytes.isEmpty()) {
+            items = path(QString("choices %1.csv").arg(QTest::currentDataTag()));
+            QFile file(items);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QString target = path("csv-choices.dop");
+        QFile::remove(target);
+        testlib::makeCalculation(target);
+        const QByteArray hash = testlib::fileHash(target);
+        const Outcome imported = runDolmira(QStringList{"--import-csv", items, target} + options);
+        if (told.isEmpty()) {
+            QCOMPARE(imported.code, 0);
+            QVERIFY(!testlib::queryColumn(target, "SELECT Description FROM property").isEmpty());
+            return;
+        }
+        QCOMPARE(imported.code, 1);
+        QVERIFY2(imported.err.section(u'\n', 0, 0).contains(told), qPrintable(imported.err));
+        QCOMPARE(testlib::fileHash(target), hash);
     }
 
     // A sheet saved as CSV by LibreOffice Calc under ru_RU, as a Russian user saves it (UTF-8
