@@ -112,7 +112,7 @@ void TpropertyFrm::build()
 
     lblName = new QLabel(QStringLiteral("Наименование:"), this);
     DBEdit1 = new QLineEdit(this);
-    LimitTyping(DBEdit1, 255);
+    LimitTyping(DBEdit1, int(DescriptionLimit));
     lblPriceing = new QLabel(QStringLiteral("Стоимость, в которую оценили супруг и супруга это имущество"), this);
     lblPriceing->setWordWrap(true);
     lblPriceByFirstPart = new QLabel(QStringLiteral("Супруг:"), this);
