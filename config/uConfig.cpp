@@ -125,7 +125,7 @@ void LoadIniSettings()
     Settings.Currency = ini.readString(section, QStringLiteral("Currency"), QStringLiteral("USD"));
     Settings.Language = ini.readString(section, QStringLiteral("Language"), QStringLiteral("English"));
     Settings.OfficeSuite = ini.readInteger(section, QStringLiteral("OfficeSuite"), 0);
-    Settings.Amounts = ini.readInteger(section, QStringLiteral("Amounts"), 0);
+    Settings.Amounts = ini.readInteger(section, QStringLiteral("Amounts"), AmountsAsEntered);
     Settings.CsvSeparator = ini.readInteger(section, QStringLiteral("CsvSeparator"), CsvByLocale);
 }
 

@@ -9,12 +9,18 @@
 inline constexpr qint32 SuiteWord = 0;
 inline constexpr qint32 SuiteWriter = 1;
 
+// How totals, payments and the list's valuations read (the Amounts setting).
+enum AmountsSetting : qint32 {
+    AmountsAsEntered = 0, // as typed: "2225000,375"
+    AmountsGrouped = 1,   // grouped to kopecks: "2 225 000,38"
+};
+
 struct IniSettings {
     QString Currency;
     QString Language;
     qint32 OfficeSuite = 0; // SuiteWord or SuiteWriter; the document commands ignore other values
-    // Totals, payments and the list's valuations: 0 as entered, 1 grouped to kopecks.
-    qint32 Amounts = 0;
+    // Totals, payments and the list's valuations: an AmountsSetting.
+    qint32 Amounts = AmountsAsEntered;
     // The separator of exported CSV files: CsvByLocale, CsvComma, CsvSemicolon or CsvTab.
     qint32 CsvSeparator = 0;
 };

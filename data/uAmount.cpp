@@ -1,5 +1,8 @@
 #include "data/uAmount.h"
 
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -219,4 +222,26 @@ double HalfDifference(double a, double b)
     double result = 0;
     std::from_chars(text.data(), text.data() + text.size(), result);
     return result;
+}
+
+std::optional<double> ParseValuation(const QString &typed, QString *problem)
+{
+    const QString text = typed.trimmed();
+    problem->clear();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double value = QLocale().toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        *problem = Text("sMsgNotANumber").arg(text);
+    else if (!IsAmount(value))
+        *problem = Text("sMsgNumberTooLarge").arg(text);
+    return value;
+}
+
+AmountStyle SettingsAmountStyle()
+{
+    return Settings.Amounts == AmountsGrouped ? AmountStyle::Grouped : AmountStyle::AsEntered;
 }

@@ -64,3 +64,11 @@ std::optional<qint64> KopecksOf(double value);
 // Half of `a` − `b`, worked out on the two values' 15 significant digits in decimal, so that
 // a half kopeck is a half kopeck and not a hair less: (1000,01 − 1000) / 2 is 0,005.
 double HalfDifference(double a, double b);
+
+// A valuation as typed: empty is none; otherwise a number in the user's format, or in the C
+// format as a fallback for a point typed where the locale expects a comma. `problem` says why
+// a text is refused (not a number, or beyond the largest amount).
+std::optional<double> ParseValuation(const QString &typed, QString *problem);
+
+// How the settings want totals, payments and the list's valuations written.
+AmountStyle SettingsAmountStyle();

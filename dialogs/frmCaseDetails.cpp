@@ -1,7 +1,6 @@
 #include "dialogs/frmCaseDetails.h"
 #include "dialogs/uAccelerators.h"
 
-#include "dialogs/frmProperty.h"
 #include "dialogs/uCommand.h"
 #include "dialogs/uPrompts.h"
 

@@ -41,26 +41,6 @@ QString valuationText(const std::optional<double> &value)
 
 } // namespace
 
-// A valuation as typed: empty is NULL; otherwise a number in the user's format, or in the
-// C format as a fallback for a point typed where the locale expects a comma. `problem` says
-// why a text is refused.
-std::optional<double> ParseValuation(const QString &typed, QString *problem)
-{
-    const QString text = typed.trimmed();
-    problem->clear();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        *problem = Text("sMsgNotANumber").arg(text);
-    else if (!IsAmount(value))
-        *problem = Text("sMsgNumberTooLarge").arg(text);
-    return value;
-}
-
 void FillWishChoices(QComboBox *box)
 {
     box->addItem(Text("sWishNone"));

@@ -53,7 +53,3 @@ void FillWishChoices(QComboBox *box);
 // choice.
 void SelectWish(QComboBox *box, const std::optional<int> &code);
 std::optional<int> SelectedWish(const QComboBox *box);
-// A valuation as typed: empty is none; otherwise a number in the user's format, or in the C
-// format as a fallback for a point typed where the locale expects a comma. `problem` says why
-// a text is refused.
-std::optional<double> ParseValuation(const QString &typed, QString *problem);

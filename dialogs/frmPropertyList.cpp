@@ -84,7 +84,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
                    Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("Перечень имущества"));
     resize(606, 487);
-    qProperty->setAmountStyle(Settings.Amounts == 1 ? AmountStyle::Grouped : AmountStyle::AsEntered);
+    qProperty->setAmountStyle(SettingsAmountStyle());
 
     auto *gb = new QGroupBox(this);
     gb->setMinimumHeight(126);

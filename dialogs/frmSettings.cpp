@@ -92,7 +92,7 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     cmbLanguage->setCurrentIndex(indexIgnoringCase(cmbLanguage, Settings.Language));
     cmbCurrency->setCurrentIndex(indexIgnoringCase(cmbCurrency, Settings.Currency));
     rgOfficeSuite->setItemIndex(Settings.OfficeSuite < 0 ? -1 : std::min(Settings.OfficeSuite, 1));
-    cmbAmounts->setCurrentIndex(Settings.Amounts == 1 ? 1 : 0);
+    cmbAmounts->setCurrentIndex(Settings.Amounts == AmountsGrouped ? 1 : 0);
     cmbCsvSeparator->setCurrentIndex(Settings.CsvSeparator >= CsvComma && Settings.CsvSeparator <= CsvTab
                                          ? Settings.CsvSeparator
                                          : CsvByLocale);
@@ -107,6 +107,6 @@ void TsettingsFrm::btnOkClick()
     Settings.Currency = cmbCurrency->currentIndex() >= 0 ? cmbCurrency->currentText() : QString();
     Settings.Language = cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString();
     Settings.OfficeSuite = rgOfficeSuite->itemIndex();
-    Settings.Amounts = cmbAmounts->currentIndex() == 1 ? 1 : 0;
+    Settings.Amounts = cmbAmounts->currentIndex() == 1 ? AmountsGrouped : AmountsAsEntered;
     Settings.CsvSeparator = cmbCsvSeparator->currentIndex() > 0 ? cmbCsvSeparator->currentIndex() : CsvByLocale;
 }

@@ -149,7 +149,7 @@ TotalsTexts TBoardPresenter::Totals() const
                                   GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart"))};
     TotalsTexts texts = BuildTotalsTexts(m_board.Total(Grid::First), m_board.Total(Grid::Centre),
                                          m_board.Total(Grid::Second), captions, Settings.Currency, QLocale(),
-                                         Settings.Amounts == 1 ? AmountStyle::Grouped : AmountStyle::AsEntered);
+                                         SettingsAmountStyle());
     if (const int allocated = m_board.AllocatedInCentre(); allocated > 0)
         texts.countCentre += Text("sAlsoInListCount").arg(allocated);
     return texts;

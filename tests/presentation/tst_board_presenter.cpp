@@ -271,13 +271,13 @@ private slots:
         const IniSettings saved = Settings;
         const auto restore = qScopeGuard([&] { Settings = saved; });
         Settings.Currency = QStringLiteral("руб.");
-        Settings.Amounts = 1;
+        Settings.Amounts = AmountsGrouped;
         Shown shown(calc);
         const TotalsTexts totals = shown.presenter.Totals();
         QCOMPARE(totals.countFirst, QString("Количество имущества (шт): 1"));
         QCOMPARE(totals.priceFirst, QString("Стоимость имущества (руб.): 2,000,000.38"));
         QVERIFY2(totals.surchargeFirst.endsWith(QString("750,000.19")), qPrintable(totals.surchargeFirst));
-        Settings.Amounts = 0;
+        Settings.Amounts = AmountsAsEntered;
         QCOMPARE(shown.presenter.Totals().priceFirst, QString("Стоимость имущества (руб.): 2000000.375"));
 
         QCOMPARE(shown.presenter.PartyName(Grid::First), QString(300, u'И') + QChar(0x2026));
