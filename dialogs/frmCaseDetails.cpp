@@ -142,25 +142,28 @@ TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *paren
     resize(sizeHint().expandedTo(QSize(620, 0)));
 }
 
-void TCaseDetailsFrm::addRow(QFormLayout *form, const QString &label, QWidget *field)
+void TCaseDetailsFrm::addRow(QFormLayout *form, const QString &label, QWidget *field, const QString &key)
 {
     auto *caption = new QLabel(form->parentWidget());
     caption->setBuddy(field);
     m_labels.insert(label, caption);
     form->addRow(caption, field);
+    if (!key.isEmpty())
+        m_fields.append({key, field});
 }
 
 QWidget *TCaseDetailsFrm::buildCourtTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    const auto row = [this, form](const char *label, QWidget *field) { addRow(form, QLatin1String(label), field); };
+    using namespace CaseDetail;
+    const auto row = [this, form](const char *label, QWidget *field, Key key) { addRow(form, QLatin1String(label), field, key); };
     edCourt = new QLineEdit(page);
-    row("sLblCourt", edCourt);
+    row("sLblCourt", edCourt, Court);
     lblCourtHint = noteLabel(page);
     form->addRow(QString(), lblCourtHint);
     edCourtAddress = new QLineEdit(page);
-    row("sLblCourtAddress", edCourtAddress);
+    row("sLblCourtAddress", edCourtAddress, CourtAddress);
     return page;
 }
 
@@ -174,27 +177,31 @@ QWidget *TCaseDetailsFrm::buildPartyTab(Party &party)
     bold.setBold(true);
     party.lblName->setFont(bold);
     form->addRow(party.lblName);
+    using namespace CaseDetail;
     const bool first = &party == &firstPart;
-    // Both tabs show the same captions.
-    const auto row = [this, form, first](const char *label, QWidget *field) {
-        addRow(form, QLatin1String(label) + (first ? QStringLiteral("#1") : QStringLiteral("#2")), field);
+    const Key partyKey = first ? FirstPart : SecondPart;
+    // Both tabs show the same captions; each field is the party's own detail.
+    const auto row = [this, form, first, partyKey](const char *label, QWidget *field, std::optional<Key> key) {
+        addRow(form, QLatin1String(label) + (first ? QStringLiteral("#1") : QStringLiteral("#2")), field,
+               key ? Of(partyKey, *key) : QString());
     };
     party.birthDate = new TDateField(page);
-    row("sLblBirthDate", party.birthDate);
+    row("sLblBirthDate", party.birthDate, BirthDate);
     party.birthPlace = new QLineEdit(page);
-    row("sLblBirthPlace", party.birthPlace);
+    row("sLblBirthPlace", party.birthPlace, BirthPlace);
     party.identifier = new QLineEdit(page);
-    row("sLblIdentifier", party.identifier);
+    row("sLblIdentifier", party.identifier, Identifier);
     party.phone = new QLineEdit(page);
-    row("sLblPhone", party.phone);
+    row("sLblPhone", party.phone, Phone);
     party.email = new QLineEdit(page);
-    row("sLblEmail", party.email);
+    row("sLblEmail", party.email, Email);
+    // The name forms are stored only as corrections of the library's: shown and read apart.
     party.genitive = new QLineEdit(page);
-    row("sLblGenitive", party.genitive);
+    row("sLblGenitive", party.genitive, std::nullopt);
     party.dative = new QLineEdit(page);
-    row("sLblDative", party.dative);
+    row("sLblDative", party.dative, std::nullopt);
     party.instrumental = new QLineEdit(page);
-    row("sLblInstrumental", party.instrumental);
+    row("sLblInstrumental", party.instrumental, std::nullopt);
     party.lblInstrumentalNote = noteLabel(page);
     form->addRow(QString(), party.lblInstrumentalNote);
     return page;
@@ -204,23 +211,24 @@ QWidget *TCaseDetailsFrm::buildMarriageTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    const auto row = [this, form](const char *label, QWidget *field) { addRow(form, QLatin1String(label), field); };
+    using namespace CaseDetail;
+    const auto row = [this, form](const char *label, QWidget *field, Key key) { addRow(form, QLatin1String(label), field, key); };
     marriageDate = new TDateField(page);
-    row("sLblMarriageDate", marriageDate);
+    row("sLblMarriageDate", marriageDate, MarriageDate);
     edMarriageRegistry = new QLineEdit(page);
-    row("sLblMarriageRegistry", edMarriageRegistry);
+    row("sLblMarriageRegistry", edMarriageRegistry, MarriageRegistry);
     edMarriageRecord = new QLineEdit(page);
-    row("sLblMarriageRecord", edMarriageRecord);
+    row("sLblMarriageRecord", edMarriageRecord, MarriageRecord);
     divorceDate = new TDateField(page);
-    row("sLblDivorceDate", divorceDate);
+    row("sLblDivorceDate", divorceDate, DivorceDate);
     edDivorceBy = new QLineEdit(page);
-    row("sLblDivorceBy", edDivorceBy);
+    row("sLblDivorceBy", edDivorceBy, DivorceBy);
     edDivorceCertificate = new QLineEdit(page);
-    row("sLblDivorceCertificate", edDivorceCertificate);
+    row("sLblDivorceCertificate", edDivorceCertificate, DivorceCertificate);
     separationDate = new TDateField(page);
-    row("sLblSeparationDate", separationDate);
+    row("sLblSeparationDate", separationDate, SeparationDate);
     violationDate = new TDateField(page);
-    row("sLblViolationDate", violationDate);
+    row("sLblViolationDate", violationDate, ViolationDate);
     return page;
 }
 
@@ -228,13 +236,14 @@ QWidget *TCaseDetailsFrm::buildRepresentativeTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    const auto row = [this, form](const char *label, QWidget *field) { addRow(form, QLatin1String(label), field); };
+    using namespace CaseDetail;
+    const auto row = [this, form](const char *label, QWidget *field, Key key) { addRow(form, QLatin1String(label), field, key); };
     edRepresentative = new QLineEdit(page);
-    row("sLblRepresentative", edRepresentative);
+    row("sLblRepresentative", edRepresentative, Representative);
     edRepresentativeAddress = new QLineEdit(page);
-    row("sLblRepresentativeAddress", edRepresentativeAddress);
+    row("sLblRepresentativeAddress", edRepresentativeAddress, RepresentativeAddress);
     edRepresentativeAuthority = new QLineEdit(page);
-    row("sLblRepresentativeAuthority", edRepresentativeAuthority);
+    row("sLblRepresentativeAuthority", edRepresentativeAuthority, RepresentativeAuthority);
     return page;
 }
 
@@ -254,7 +263,7 @@ QWidget *TCaseDetailsFrm::buildFigures()
     cbClaimValueBasis = new QComboBox(box);
     cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisShare));
     cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisClaimed));
-    addRow(form, QStringLiteral("sLblClaimValueBasis"), cbClaimValueBasis);
+    addRow(form, QStringLiteral("sLblClaimValueBasis"), cbClaimValueBasis, CaseDetail::ClaimValueBasis);
     shown("sLblBothReadings", lblBothReadingsShown);
     shown("sLblClaimValue", lblClaimValueShown);
     edClaimValue = new QLineEdit(box);
@@ -288,17 +297,18 @@ void TCaseDetailsFrm::showDetails()
 {
     using namespace CaseDetail;
     const auto value = [this](const QString &key) { return m_stored.value(key); };
-    edCourt->setText(value(Court));
-    edCourtAddress->setText(value(CourtAddress));
+    for (const DetailField &field : m_fields) {
+        if (auto *edit = qobject_cast<QLineEdit *>(field.control))
+            edit->setText(value(field.key));
+        else if (auto *date = qobject_cast<TDateField *>(field.control))
+            date->setIsoDate(value(field.key));
+        else if (auto *choice = qobject_cast<QComboBox *>(field.control))
+            choice->setCurrentIndex(choice->findData(value(field.key)));
+    }
     const std::optional<DivisionRow> &parties = m_board.Parties();
     for (auto [party, key, name] : {std::tuple{&firstPart, FirstPart, parties ? parties->FirstPart : QString()},
                                     std::tuple{&secondPart, SecondPart, parties ? parties->SecondPart : QString()}}) {
         party->lblName->setText(name);
-        party->birthDate->setIsoDate(value(Of(key, BirthDate)));
-        party->birthPlace->setText(value(Of(key, BirthPlace)));
-        party->identifier->setText(value(Of(key, Identifier)));
-        party->phone->setText(value(Of(key, Phone)));
-        party->email->setText(value(Of(key, Email)));
         // The library's forms, declined with the sex of the party's role, ready to correct; a
         // correction the lawyer stored wins.
         const Grid grid = key == FirstPart ? Grid::First : Grid::Second;
@@ -329,18 +339,6 @@ void TCaseDetailsFrm::showDetails()
         party->lblInstrumentalNote->setText(note);
         party->lblInstrumentalNote->setVisible(!note.isEmpty());
     }
-    marriageDate->setIsoDate(value(MarriageDate));
-    edMarriageRegistry->setText(value(MarriageRegistry));
-    edMarriageRecord->setText(value(MarriageRecord));
-    divorceDate->setIsoDate(value(DivorceDate));
-    edDivorceBy->setText(value(DivorceBy));
-    edDivorceCertificate->setText(value(DivorceCertificate));
-    separationDate->setIsoDate(value(SeparationDate));
-    violationDate->setIsoDate(value(ViolationDate));
-    cbClaimValueBasis->setCurrentIndex(cbClaimValueBasis->findData(value(ClaimValueBasis)));
-    edRepresentative->setText(value(Representative));
-    edRepresentativeAddress->setText(value(RepresentativeAddress));
-    edRepresentativeAuthority->setText(value(RepresentativeAuthority));
     const std::optional<double> typed = TypedClaimValue(m_stored);
     edClaimValue->setText(typed ? PlainNumberText(*typed) : value(ClaimValue));
 }
@@ -350,14 +348,15 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
     using namespace CaseDetail;
     QMap<QString, QString> details;
     const auto put = [&details](const QString &key, const QString &value) { details.insert(key, value.trimmed()); };
-    put(Court, edCourt->text());
-    put(CourtAddress, edCourtAddress->text());
+    for (const DetailField &field : m_fields) {
+        if (const auto *edit = qobject_cast<const QLineEdit *>(field.control))
+            put(field.key, edit->text());
+        else if (const auto *date = qobject_cast<const TDateField *>(field.control))
+            put(field.key, date->isoDate());
+        else if (const auto *choice = qobject_cast<const QComboBox *>(field.control))
+            put(field.key, choice->currentData().toString());
+    }
     for (auto [party, key] : {std::pair{&firstPart, FirstPart}, std::pair{&secondPart, SecondPart}}) {
-        put(Of(key, BirthDate), party->birthDate->isoDate());
-        put(Of(key, BirthPlace), party->birthPlace->text());
-        put(Of(key, Identifier), party->identifier->text());
-        put(Of(key, Phone), party->phone->text());
-        put(Of(key, Email), party->email->text());
         // The library's own form is no correction: it follows the name if that changes.
         const QList<QLineEdit *> forms = party->forms();
         for (qsizetype i = 0; i < forms.size(); ++i) {
@@ -365,18 +364,6 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
             put(Of(key, ClaimNameCases()[i].field), form == party->declined.value(i).trimmed() ? QString() : form);
         }
     }
-    put(MarriageDate, marriageDate->isoDate());
-    put(MarriageRegistry, edMarriageRegistry->text());
-    put(MarriageRecord, edMarriageRecord->text());
-    put(DivorceDate, divorceDate->isoDate());
-    put(DivorceBy, edDivorceBy->text());
-    put(DivorceCertificate, edDivorceCertificate->text());
-    put(SeparationDate, separationDate->isoDate());
-    put(ViolationDate, violationDate->isoDate());
-    put(ClaimValueBasis, cbClaimValueBasis->currentData().toString());
-    put(Representative, edRepresentative->text());
-    put(RepresentativeAddress, edRepresentativeAddress->text());
-    put(RepresentativeAuthority, edRepresentativeAuthority->text());
     QString problem;
     const std::optional<double> typed = typedClaimValue(&problem);
     // Stored in the C notation, whatever the desktop's: the file reads the same everywhere.

@@ -77,7 +77,8 @@ public:
 private:
     // A captioned row; `label` names the caption's interface text ("#..." after it tells apart
     // captions that share a text).
-    void addRow(QFormLayout *form, const QString &label, QWidget *field);
+    // A captioned row; with a key, the field shows and gives that detail as stored.
+    void addRow(QFormLayout *form, const QString &label, QWidget *field, const QString &key = {});
     QWidget *buildCourtTab();
     QWidget *buildPartyTab(Party &party);
     QWidget *buildMarriageTab();
@@ -93,4 +94,10 @@ private:
     QMap<QString, QString> m_stored; // as read from the file
     QMap<QString, QString> m_shown;  // details() as the dialog opened
     QMap<QString, QLabel *> m_labels; // by interface text name
+    // The details shown as stored, each by its control: a text, a date or a choice.
+    struct DetailField {
+        QString key;
+        QWidget *control;
+    };
+    QList<DetailField> m_fields;
 };
