@@ -290,7 +290,7 @@ const BuiltInText builtInTexts[] = {
     {"sCsvDuplicate", "already in the calculation or above"},
     {"sCsvReady", "Items to be added: %1."},
     {"sCsvFaulty", "Faulty lines: %1. Nothing is added until they are corrected."},
-    {"sCsvDuplicates", "Of them like items already there: %1."},
+    {"sCsvDuplicates", "Rows like items already there: %1."},
     {"sBtnImport", "Import"},
     {"sLblCsvSeparator", "CSV separator"},
     {"sCsvSepLocale", "by the locale"},
@@ -347,6 +347,7 @@ const BuiltInText builtInTexts[] = {
     {"sBothReadings", "%1 (duty %2) / %3 (duty %4)"},
     {"sLblGenitive", "Name in the genitive case:"},
     {"sLblDative", "Name in the dative case:"},
+    {"sProposalValue", "Value"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -3,7 +3,7 @@
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
 #include "dialogs/uPrompts.h"
-#include "presentation/uBoardTexts.h"
+#include "presentation/uPreviewModels.h"
 
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
@@ -14,10 +14,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMultiHash>
 #include <QPushButton>
-#include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,11 +60,9 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     connect(cmbEncoding, &QComboBox::activated, this, [this] { cmbChoiceChange(); });
 
     // The check beside the description, where the eye looks for it.
-    const QStringList headers{Text("sCsvColLine"), Text("sCsvDescription"), Text("sCsvColState"),
-                              Text("sCsvByHusband"), Text("sCsvByWife"), Text("sCsvAgreed"),
-                              Text("sCsvHusbandWish"), Text("sCsvWifeWish")};
-    tvRows = new QTableWidget(0, int(headers.size()), this);
-    tvRows->setHorizontalHeaderLabels(headers);
+    m_rows = new TCsvImportModel(this);
+    tvRows = new QTableView(this);
+    tvRows->setModel(m_rows);
     tvRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvRows->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvRows->verticalHeader()->hide();
@@ -74,10 +70,10 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     // Values and wishes narrow under headings of two lines; the check takes what is left.
     tvRows->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     tvRows->horizontalHeader()->setMinimumHeight(2 * tvRows->fontMetrics().height() + 8);
-    tvRows->setColumnWidth(1, 220);
-    for (int column = 3; column < 8; ++column)
-        tvRows->setColumnWidth(column, column < 6 ? 100 : 80);
-    tvRows->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    tvRows->setColumnWidth(TCsvImportModel::colDescription, 220);
+    for (int column = TCsvImportModel::colByHusband; column < TCsvImportModel::ColumnCount; ++column)
+        tvRows->setColumnWidth(column, column <= TCsvImportModel::colAgreed ? 100 : 80);
+    tvRows->horizontalHeader()->setSectionResizeMode(TCsvImportModel::colState, QHeaderView::Stretch);
     layout->addWidget(tvRows, 1);
 
     lblSummary = new QLabel(this);
@@ -114,62 +110,9 @@ void TCsvImportFrm::showImport()
     cmbSeparator->setItemText(0, Text("sCsvFromFile").arg(CsvSeparatorName(m_import.separator)));
     cmbEncoding->setItemText(0, Text("sCsvFromFile").arg(CsvEncodingName(m_import.encoding)));
 
-    tvRows->clearContents();
-    tvRows->setRowCount(int(m_import.rows.size()));
-    QMultiHash<int, QString> problemsOf;
-    for (const ImportProblem &problem : m_import.problems)
-        problemsOf.insert(problem.line, problem.column.isEmpty() ? problem.reason
-                                                                 : problem.column + QStringLiteral(": ") + problem.reason);
-    int faulty = 0, duplicates = 0;
-    for (int r = 0; r < int(m_import.rows.size()); ++r) {
-        const ImportedRow &row = m_import.rows[size_t(r)];
-        const PropertyItem &item = row.item;
-        const auto amount = [](const std::optional<double> &v) { return v ? PlainNumberText(*v) : QString(); };
-        QStringList problems = problemsOf.values(row.line);
-        std::reverse(problems.begin(), problems.end());
-        const QString state = !problems.isEmpty() ? problems.join(QLatin1String("; "))
-                              : row.duplicate     ? Text("sCsvDuplicate")
-                                                  : Text("sCsvOk");
-        const QString texts[] = {QString::number(row.line),     ShortText(item.Description, 200),
-                                 state,                         amount(item.PriceByFirstPart),
-                                 amount(item.PriceBySecondPart), amount(item.PriceByExpert),
-                                 WishWord(item.ToByFirstPart),  WishWord(item.ToBySecondPart)};
-        const QColor ground = !problems.isEmpty() ? QColor(0xff, 0xd6, 0xd6)
-                              : row.duplicate     ? QColor(0xff, 0xf4, 0xc2)
-                                                  : QColor();
-        faulty += !problems.isEmpty();
-        duplicates += row.duplicate && problems.isEmpty();
-        for (int c = 0; c < int(std::size(texts)); ++c) {
-            auto *cell = new QTableWidgetItem(texts[c]);
-            if (c == 0 || (c >= 3 && c <= 5))
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (ground.isValid())
-                cell->setBackground(ground);
-            cell->setToolTip(texts[c]);
-            tvRows->setItem(r, c, cell);
-        }
-    }
-    tvRows->resizeColumnToContents(0);
-
-    // Faults of lines that are no row (a quote left open, a missing column, an empty file).
-    QStringList summary;
-    int lineFaults = 0;
-    QSet<int> rowLines;
-    for (const ImportedRow &row : m_import.rows)
-        rowLines.insert(row.line);
-    for (const ImportProblem &problem : m_import.problems) {
-        if (!rowLines.contains(problem.line)) {
-            summary << problem.text();
-            ++lineFaults;
-        }
-    }
-    if (faulty + lineFaults > 0)
-        summary << Text("sCsvFaulty").arg(faulty + lineFaults);
-    else
-        summary << Text("sCsvReady").arg(m_import.rows.size());
-    if (duplicates > 0)
-        summary << Text("sCsvDuplicates").arg(duplicates);
-    lblSummary->setText(summary.join(u'\n'));
+    m_rows->show(m_import);
+    tvRows->resizeColumnToContents(TCsvImportModel::colLine);
+    lblSummary->setText(m_rows->summary());
 
     m_importButton->setEnabled(m_import.valid() && !m_dm.readOnly());
     m_importButton->setDefault(m_importButton->isEnabled());

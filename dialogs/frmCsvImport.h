@@ -8,7 +8,8 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class TCsvImportModel;
 class TconDm;
 
 // The preview of items read from a CSV file or pasted from a spreadsheet: every row as it
@@ -29,7 +30,7 @@ public:
     // "From the file", then each separator or encoding; for a file only.
     QComboBox *cmbSeparator;
     QComboBox *cmbEncoding;
-    QTableWidget *tvRows;
+    QTableView *tvRows;
     QLabel *lblSummary;
     QDialogButtonBox *buttons;
 
@@ -38,5 +39,6 @@ private:
 
     TconDm &m_dm;
     ItemImport m_import;
+    TCsvImportModel *m_rows;
     QPushButton *m_importButton;
 };

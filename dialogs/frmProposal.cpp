@@ -4,6 +4,7 @@
 #include "dialogs/uCommand.h"
 #include "dialogs/uPrompts.h"
 #include "presentation/uBoardTexts.h"
+#include "presentation/uPreviewModels.h"
 
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
@@ -15,7 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,26 +39,17 @@ TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husban
     auto *layout = new QVBoxLayout(this);
 
     const std::vector<size_t> changed = m_proposal.changed();
-    tvChanges = new QTableWidget(int(changed.size()), 3, this);
-    tvChanges->setHorizontalHeaderLabels({Text("sProposalItem"), Text("sProposalFrom"), Text("sProposalTo")});
+    m_changes = new TProposalChangesModel(m_proposal, m_husband, m_wife, this);
+    tvChanges = new QTableView(this);
+    tvChanges->setModel(m_changes);
     tvChanges->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvChanges->verticalHeader()->hide();
     tvChanges->setWordWrap(false);
     tvChanges->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tvChanges->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column : {1, 2})
+    tvChanges->horizontalHeader()->setSectionResizeMode(TProposalChangesModel::colItem, QHeaderView::Stretch);
+    for (int column : {TProposalChangesModel::colValue, TProposalChangesModel::colFrom, TProposalChangesModel::colTo})
         tvChanges->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    for (int row = 0; row < int(changed.size()); ++row) {
-        const size_t i = changed[size_t(row)];
-        const QString texts[] = {ShortText(m_proposal.items[i].description, 200), placeText(m_proposal.current[i]),
-                                 placeText(m_proposal.proposal.placements[i])};
-        for (int column = 0; column < 3; ++column) {
-            auto *cell = new QTableWidgetItem(texts[column]);
-            cell->setToolTip(column == 0 ? m_proposal.items[i].description : texts[column]);
-            tvChanges->setItem(row, column, cell);
-        }
-    }
     layout->addWidget(tvChanges, 1);
     if (changed.empty()) {
         tvChanges->hide();
@@ -68,9 +60,9 @@ TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husban
     }
 
     lblBefore = plainLabel(this);
-    lblBefore->setText(paymentText(Text("sProposalBefore"), m_proposal.currentDifference));
+    lblBefore->setText(m_changes->paymentText(Text("sProposalBefore"), m_proposal.currentDifference));
     lblAfter = plainLabel(this);
-    lblAfter->setText(paymentText(Text("sProposalAfter"), m_proposal.proposal.difference));
+    lblAfter->setText(m_changes->paymentText(Text("sProposalAfter"), m_proposal.proposal.difference));
     QFont bold = lblAfter->font();
     bold.setBold(true);
     lblAfter->setFont(bold);
@@ -101,23 +93,6 @@ TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husban
     layout->addWidget(buttons);
     Accelerators::Assign(this);
     resize(QSize(760, changed.empty() ? 0 : 480).expandedTo(sizeHint()));
-}
-
-QString TProposalFrm::placeText(Placement placement) const
-{
-    switch (placement) {
-    case Placement::Husband: return m_husband;
-    case Placement::Wife: return m_wife;
-    case Placement::Unallocated: break;
-    }
-    return Text("sLblUnallocated");
-}
-
-QString TProposalFrm::paymentText(const QString &caption, qint64 difference) const
-{
-    // The spouse whose section sums more pays the other.
-    const EqualisingPayment payment{difference > 0 ? Grid::First : Grid::Second, PaymentOf(difference)};
-    return caption.arg(PaymentText(payment, GroupedAmountText(payment.amount) + u' ' + Settings.Currency, m_husband, m_wife));
 }
 
 void TProposalFrm::btnApplyClick()

@@ -7,11 +7,12 @@
 
 class QDialogButtonBox;
 class QLabel;
-class QTableWidget;
+class QTableView;
+class TProposalChangesModel;
 class TconDm;
 
-// The preview of a proposed division: only the items whose place changes (the item, where it
-// is, where it would go), the equalising payment now and with the proposal, whether no
+// The preview of a proposed division: only the items whose place changes (the item, its value,
+// where it is, where it would go), the equalising payment now and with the proposal, whether no
 // division pays less, and the items left unallocated for want of a value. Apply writes the
 // changes in one transaction, as one step of the history; Cancel writes nothing. When another
 // program changed the items since they were read, Apply writes nothing and offers to propose
@@ -28,15 +29,13 @@ public:
     // Writes the proposal and closes the dialog.
     void btnApplyClick();
 
-    QTableWidget *tvChanges;
+    QTableView *tvChanges;
     QLabel *lblBefore, *lblAfter, *lblQuality, *lblNotPlaced;
     QDialogButtonBox *buttons;
 
 private:
-    QString placeText(Placement placement) const;
-    QString paymentText(const QString &caption, qint64 difference) const;
-
     TconDm &m_dm;
     DivisionProposal m_proposal;
+    TProposalChangesModel *m_changes;
     QString m_husband, m_wife;
 };

@@ -873,7 +873,7 @@ private slots:
 
         // The proposal applied from its preview is one step.
         dialogs.proposal.enqueue([](TProposalFrm *preview) {
-            QVERIFY(preview->tvChanges->rowCount() > 0);
+            QVERIFY(preview->tvChanges->model()->rowCount() > 0);
             preview->btnApplyClick();
         });
         m.window.aProposeDivision->trigger();
@@ -989,7 +989,7 @@ private slots:
             list->btnOk->click();
         });
         dialogs.import.enqueue([&previewRows](TCsvImportFrm *preview) {
-            previewRows = preview->tvRows->rowCount();
+            previewRows = preview->tvRows->model()->rowCount();
             preview->btnImportClick();
         });
         m.window.aOpenPropertyList->trigger();

@@ -18,8 +18,8 @@ namespace {
 QStringList Descriptions(const TCsvImportFrm &dialog)
 {
     QStringList texts;
-    for (int r = 0; r < dialog.tvRows->rowCount(); ++r)
-        texts << dialog.tvRows->item(r, 1)->text();
+    for (int r = 0; r < dialog.tvRows->model()->rowCount(); ++r)
+        texts << dialog.tvRows->model()->index(r, 1).data().toString();
     return texts;
 }
 

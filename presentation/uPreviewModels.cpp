@@ -1,0 +1,173 @@
+#include "presentation/uPreviewModels.h"
+
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
+#include "data/uAmount.h"
+#include "data/uBoard.h"
+#include "presentation/uBoardTexts.h"
+
+#include <QColor>
+#include <QMultiHash>
+#include <QSet>
+
+#include <algorithm>
+
+TProposalChangesModel::TProposalChangesModel(const DivisionProposal &proposal, QString husband, QString wife, QObject *parent)
+    : QAbstractTableModel(parent), m_proposal(proposal), m_changed(proposal.changed()), m_husband(std::move(husband)),
+      m_wife(std::move(wife))
+{
+}
+
+int TProposalChangesModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_changed.size()); }
+
+int TProposalChangesModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TProposalChangesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case colItem: return Text("sProposalItem");
+    case colValue: return Text("sProposalValue");
+    case colFrom: return Text("sProposalFrom");
+    case colTo: return Text("sProposalTo");
+    default: return {};
+    }
+}
+
+QVariant TProposalChangesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_changed.size()))
+        return {};
+    const size_t i = m_changed[size_t(index.row())];
+    const ProposalItem &item = m_proposal.items[i];
+    if (role == Qt::TextAlignmentRole && index.column() == colValue)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    switch (index.column()) {
+    case colItem: return role == Qt::ToolTipRole ? ShortText(item.description, 500) : ShortText(item.description, 200);
+    case colValue: return item.kopecks ? GroupedAmountText(double(*item.kopecks) / 100) : QString();
+    case colFrom: return placeText(m_proposal.current[i]);
+    case colTo: return placeText(m_proposal.proposal.placements[i]);
+    default: return {};
+    }
+}
+
+QString TProposalChangesModel::placeText(Placement placement) const
+{
+    switch (placement) {
+    case Placement::Husband: return m_husband;
+    case Placement::Wife: return m_wife;
+    case Placement::Unallocated: break;
+    }
+    return Text("sLblUnallocated");
+}
+
+QString TProposalChangesModel::paymentText(const QString &caption, qint64 difference) const
+{
+    // The spouse whose section sums more pays the other.
+    const EqualisingPayment payment{difference > 0 ? Grid::First : Grid::Second, PaymentOf(difference)};
+    return caption.arg(PaymentText(payment, GroupedAmountText(payment.amount) + u' ' + Settings.Currency, m_husband, m_wife));
+}
+
+TCsvImportModel::TCsvImportModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TCsvImportModel::show(const ItemImport &import)
+{
+    beginResetModel();
+    m_import = &import;
+    QMultiHash<int, QString> problemsOf;
+    for (const ImportProblem &problem : import.problems)
+        problemsOf.insert(problem.line, problem.column.isEmpty() ? problem.reason
+                                                                 : problem.column + QStringLiteral(": ") + problem.reason);
+    m_states.clear();
+    m_faulty.clear();
+    for (const ImportedRow &row : import.rows) {
+        QStringList problems = problemsOf.values(row.line);
+        std::reverse(problems.begin(), problems.end());
+        m_faulty.push_back(!problems.isEmpty());
+        m_states.push_back(!problems.isEmpty() ? problems.join(QLatin1String("; "))
+                           : row.duplicate     ? Text("sCsvDuplicate")
+                                               : Text("sCsvOk"));
+    }
+    endResetModel();
+}
+
+int TCsvImportModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_import ? 0 : int(m_import->rows.size());
+}
+
+int TCsvImportModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TCsvImportModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char *const names[] = {"sCsvColLine", "sCsvDescription", "sCsvColState", "sCsvByHusband",
+                                        "sCsvByWife",  "sCsvAgreed",      "sCsvHusbandWish", "sCsvWifeWish"};
+    return section >= 0 && section < ColumnCount ? Text(names[section]) : QVariant();
+}
+
+QVariant TCsvImportModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_import || index.row() >= rowCount())
+        return {};
+    const size_t r = size_t(index.row());
+    const ImportedRow &row = m_import->rows[r];
+    if (role == Qt::BackgroundRole) {
+        if (m_faulty[r])
+            return QColor(0xff, 0xd6, 0xd6);
+        return row.duplicate ? QVariant(QColor(0xff, 0xf4, 0xc2)) : QVariant();
+    }
+    if (role == Qt::ForegroundRole)
+        return m_faulty[r] || row.duplicate ? QVariant(QColor(Qt::black)) : QVariant(); // dark on the light ground
+    if (role == Qt::TextAlignmentRole) {
+        const int c = index.column();
+        return c == colLine || (c >= colByHusband && c <= colAgreed) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const PropertyItem &item = row.item;
+    const auto amount = [](const std::optional<double> &v) { return v ? PlainNumberText(*v) : QString(); };
+    switch (index.column()) {
+    case colLine: return QString::number(row.line);
+    case colDescription: return ShortText(item.Description, 200);
+    case colState: return m_states[r];
+    case colByHusband: return amount(item.PriceByFirstPart);
+    case colByWife: return amount(item.PriceBySecondPart);
+    case colAgreed: return amount(item.PriceByExpert);
+    case colHusbandWish: return WishWord(item.ToByFirstPart);
+    case colWifeWish: return WishWord(item.ToBySecondPart);
+    default: return {};
+    }
+}
+
+QString TCsvImportModel::summary() const
+{
+    if (!m_import)
+        return {};
+    // Faults of lines that are no row (a quote left open, a missing column, an empty file).
+    QStringList summary;
+    QSet<int> rowLines;
+    for (const ImportedRow &row : m_import->rows)
+        rowLines.insert(row.line);
+    int lineFaults = 0;
+    for (const ImportProblem &problem : m_import->problems)
+        if (!rowLines.contains(problem.line)) {
+            summary << problem.text();
+            ++lineFaults;
+        }
+    const int faulty = int(std::count(m_faulty.begin(), m_faulty.end(), true));
+    int alike = 0;
+    for (size_t r = 0; r < m_import->rows.size(); ++r)
+        alike += m_import->rows[r].duplicate && !m_faulty[r];
+    if (faulty + lineFaults > 0)
+        summary << Text("sCsvFaulty").arg(faulty + lineFaults);
+    else
+        summary << Text("sCsvReady").arg(m_import->rows.size());
+    if (alike > 0)
+        summary << Text("sCsvDuplicates").arg(alike);
+    return summary.join(u'\n');
+}

@@ -1,0 +1,79 @@
+#include "data/dmCon.h"
+#include "data/uBoard.h"
+#include "data/uDivisionProposal.h"
+#include "data/uItemCsv.h"
+#include "presentation/uPreviewModels.h"
+#include "testlib/calculation.h"
+#include "testlib/testmain.h"
+
+#include <QColor>
+
+using namespace testlib;
+
+// The previews' list models, without their dialogs.
+class TestPreviews : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    // Each row's check and colour, and a summary that counts faulty lines and rows like items
+    // already there apart: a faulty row is never counted as a like one too.
+    void csvImportRows()
+    {
+        PropertyItem existing;
+        existing.Description = QStringLiteral("Дача");
+        existing.PriceByFirstPart = 100;
+        const QByteArray csv = "Description,Husband's valuation\n"
+                               "Дача,100\n"      // like the item there
+                               "Гараж,много\n"   // faulty
+                               "Лодка,5\n"       // ready
+                               "Лодка,5\n";      // like the row before
+        const ItemImport import = ReadItemsCsv(csv, {existing});
+        TCsvImportModel model;
+        model.show(import);
+        QCOMPARE(model.rowCount(), 4);
+        const auto cell = [&](int row, int column, int role = Qt::DisplayRole) { return model.index(row, column).data(role); };
+        QCOMPARE(cell(0, TCsvImportModel::colState).toString(), Text("sCsvDuplicate"));
+        QVERIFY(cell(1, TCsvImportModel::colState).toString().contains(QStringLiteral("много")));
+        QCOMPARE(cell(2, TCsvImportModel::colState).toString(), Text("sCsvOk"));
+        QCOMPARE(cell(1, TCsvImportModel::colLine).toString(), QString("3"));
+        QCOMPARE(cell(1, TCsvImportModel::colDescription).toString(), QString("Гараж"));
+        QCOMPARE(cell(1, 0, Qt::BackgroundRole).value<QColor>(), QColor(0xff, 0xd6, 0xd6));
+        QCOMPARE(cell(0, 0, Qt::BackgroundRole).value<QColor>(), QColor(0xff, 0xf4, 0xc2));
+        QVERIFY(!cell(2, 0, Qt::BackgroundRole).isValid());
+        QCOMPARE(model.summary(), Text("sCsvFaulty").arg(1) + u'\n' + Text("sCsvDuplicates").arg(2));
+        QCOMPARE(model.headerData(TCsvImportModel::colWifeWish, Qt::Horizontal).toString(), Text("sCsvWifeWish"));
+    }
+
+    // What a proposal moves: each item with its value, where it is and where it goes; and the
+    // payments in words.
+    void proposalChanges()
+    {
+        const QString file = m_dir.filePath("proposal.dop");
+        makeCalculation(file, {{"Квартира", 1, 2, 1000, 1000, 1000}, {"Машина", 1, 2, 600, 600, 600},
+                               {"Гараж", 1, 2, 400, 400, 400}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        const DivisionProposal proposal = ProposeFor(board);
+        TProposalChangesModel model(proposal, "Иванов", "Иванова");
+        QCOMPARE(model.rowCount(), int(proposal.changed().size()));
+        QVERIFY(model.rowCount() > 0);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString item = model.index(row, TProposalChangesModel::colItem).data().toString();
+            const QString value = model.index(row, TProposalChangesModel::colValue).data().toString();
+            QCOMPARE(value, item == "Квартира" ? QString("1,000.00") : item == "Машина" ? QString("600.00") : QString("400.00"));
+            QCOMPARE(model.index(row, TProposalChangesModel::colFrom).data().toString(), QString("Иванов"));
+            QCOMPARE(model.index(row, TProposalChangesModel::colTo).data().toString(), QString("Иванова"));
+        }
+        QCOMPARE(model.paymentText("%1", 0), QString("0.00 "));
+        QCOMPARE(model.paymentText("%1", 200000), QString("1,000.00 , paid by Иванов to Иванова"));
+        QCOMPARE(model.paymentText("%1", -1), QString("0.01 , paid by Иванова to Иванов")); // half a kopeck rounds up
+    }
+};
+
+DOLMIRA_TEST_MAIN(TestPreviews)
+#include "tst_previews.moc"
