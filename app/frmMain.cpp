@@ -619,6 +619,7 @@ void TMainFrm::FormShow()
 {
     if (!m_startupError.isEmpty())
         prompts().error(this, std::exchange(m_startupError, QString()));
+    offerFirstSettings();
     const QString path = m_arguments.value(0);
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         OpenCalculation(QFileInfo(path).absoluteFilePath());
@@ -943,10 +944,31 @@ void TMainFrm::ExportDivisionToWriter()
 
 // ---- Settings and language
 
+void TMainFrm::offerFirstSettings()
+{
+    if (!IsFirstStart())
+        return;
+    // The dialog opens on the language and currency of the desktop; Cancel keeps the built-in
+    // settings, writes nothing and asks again at the next start.
+    const IniSettings before = Settings;
+    const SuggestedSettings suggested = SettingsForLocale(QLocale::system());
+    Settings.Language = suggested.language;
+    Settings.Currency = suggested.currency;
+    if (dialogFactory().SettingsDialog(this)->exec() != QDialog::Accepted) {
+        Settings = before;
+        return;
+    }
+    saveAndApplySettings();
+}
+
 void TMainFrm::aSettingsExecute()
 {
-    if (dialogFactory().SettingsDialog(this)->exec() != QDialog::Accepted)
-        return;
+    if (dialogFactory().SettingsDialog(this)->exec() == QDialog::Accepted)
+        saveAndApplySettings();
+}
+
+void TMainFrm::saveAndApplySettings()
+{
     SaveIniSettings();
     try {
         ApplyIniSettings();

@@ -63,6 +63,8 @@ public:
     void aUndoExecute();
     void aRedoExecute();
     void aSettingsExecute();
+    // On the very first start, the settings dialog on the desktop's language and currency.
+    void offerFirstSettings();
     void aAboutProgramExecute();
     // The documents, through the office suite of the settings (Word, Writer; any other: nothing).
     void aCreateClaimExecute();
@@ -156,6 +158,8 @@ private:
     QString dialogFolder() const;
     void setColumnCaptions(bool translated);
     void applySelectorTexts(bool translated);
+    // What OK in the settings dialog does: store the settings, apply the language, recompute.
+    void saveAndApplySettings();
     // Makes the claim with what the board shows: parties by the variant, items by the price basis.
     using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &);
     void createClaim(ClaimMaker make);

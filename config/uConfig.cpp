@@ -96,6 +96,17 @@ void InitConfig()
 
 QString SettingsFilePath() { return AppDataDir + QLatin1String(SettingsFileName); }
 
+bool IsFirstStart() { return !QFileInfo::exists(SettingsFilePath()); }
+
+SuggestedSettings SettingsForLocale(const QLocale &desktop)
+{
+    switch (desktop.language()) {
+    case QLocale::Russian: return {QStringLiteral("Русский"), QStringLiteral("руб.")};
+    case QLocale::Bulgarian: return {QStringLiteral("Български"), QStringLiteral("лв.")};
+    default: return {QStringLiteral("English"), QStringLiteral("USD")};
+    }
+}
+
 QString ResourceFolder()
 {
     const QString current = QDir::currentPath();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QLocale>
 #include <QString>
 
 // The three user settings, loaded at start-up and saved when the settings dialog is confirmed.
@@ -62,6 +63,18 @@ void LoadIniSettings();
 // Throws DolmiraError("Unable to write to <path>") and stops at the first value that cannot be written.
 void SaveIniSettings();
 QString SettingsFilePath();
+
+// The very first start: there is no settings file yet. The program then offers the interface
+// language and the currency that match the desktop's locale, and writes nothing until the
+// user confirms them.
+bool IsFirstStart();
+struct SuggestedSettings {
+    QString language;
+    QString currency;
+};
+// Russian and "руб." on a Russian desktop, Bulgarian and "лв." on a Bulgarian one, English and
+// the built-in currency otherwise.
+SuggestedSettings SettingsForLocale(const QLocale &desktop);
 
 // The folder that holds lang/ and tpl/: the working directory when it has a lang/ folder (the
 // launcher starts the program there), otherwise the data folder installed beside the program

@@ -46,7 +46,8 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     cmbLanguage->addItems({QStringLiteral("English"), QStringLiteral("Русский"), QStringLiteral("Български")});
     cmbCurrency = new QComboBox(this);
     cmbCurrency->setGeometry(144, 35, 157, 21);
-    cmbCurrency->addItems({QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("RUB"), QStringLiteral("BGN")});
+    cmbCurrency->addItems({QStringLiteral("руб."), QStringLiteral("лв."), QStringLiteral("USD"), QStringLiteral("EUR"),
+                           QStringLiteral("RUB"), QStringLiteral("BGN")});
 
     lblAmounts = new QLabel(this);
     lblAmounts->setGeometry(8, 65, 134, 16);

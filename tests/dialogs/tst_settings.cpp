@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -141,7 +142,7 @@ private slots:
             letters << letter.toLower();
         }
         QCOMPARE(dialog.size(), QSize(309, 243));
-        QCOMPARE(dialog.cmbCurrency->count(), 4);
+        QCOMPARE(dialog.cmbCurrency->count(), 6); // the four currency codes, and roubles and leva as court papers write them
     }
 
     void settingsCommandSavesAppliesAndRecomputes()
@@ -311,6 +312,7 @@ private slots:
         bad.write("[English]\nsMiFile=\"x\"\n");
         bad.close();
         StubPrompts stub;
+        StubDialogs dialogs; // a first start: the settings dialog is offered, and cancelled
         TMainFrm window;
         TconDm dm;
         window.setDataModule(&dm);
@@ -319,6 +321,87 @@ private slots:
         QCOMPARE(stub.errors.size(), 1);
         QVERIFY2(stub.errors[0].contains("English.lng"), qPrintable(stub.errors[0]));
         QCOMPARE(plain(window.miFile->title()), QString("Файл"));
+    }
+
+    // The very first start offers the language and currency of the desktop's locale.
+    void firstStartSuggestion_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("ru_RU") << "ru_RU" << "Русский" << "руб.";
+        QTest::newRow("bg_BG") << "bg_BG" << "Български" << "лв.";
+        QTest::newRow("en_US") << "en_US" << "English" << "USD";
+        QTest::newRow("C") << "C" << "English" << "USD";
+    }
+
+    void firstStartSuggestion()
+    {
+        QFETCH(QString, locale);
+        const SuggestedSettings suggested = SettingsForLocale(QLocale(locale));
+        QTEST(suggested.language, "language");
+        QTEST(suggested.currency, "currency");
+        // The dialog can show and store what is suggested.
+        Settings.Language = suggested.language;
+        Settings.Currency = suggested.currency;
+        TsettingsFrm dialog;
+        QCOMPARE(dialog.cmbLanguage->currentText(), suggested.language);
+        QCOMPARE(dialog.cmbCurrency->currentText(), suggested.currency);
+    }
+
+    // Without a settings file the window opens the settings dialog on the desktop's language
+    // and currency; nothing is written until the user confirms, and Cancel keeps the built-in
+    // settings and asks again at the next start.
+    void firstStartWritesOnlyOnConfirm()
+    {
+        const QString ini = m_dir.filePath("config/Dolmira/dolmira.ini");
+        QVERIFY(IsFirstStart());
+        const SuggestedSettings suggested = SettingsForLocale(QLocale::system());
+        StubPrompts stub;
+        StubDialogs dialogs;
+        QString shownLanguage;
+        dialogs.settings << [&](TsettingsFrm *dialog) {
+            shownLanguage = dialog->cmbLanguage->currentText();
+            dialog->btnCancel->click();
+        };
+        {
+            TMainFrm window;
+            TconDm dm;
+            window.setDataModule(&dm);
+            window.show();
+            QCoreApplication::processEvents();
+            QCOMPARE(dialogs.opened, QStringList{"settings"});
+            QCOMPARE(shownLanguage, suggested.language);
+            QVERIFY(!QFile::exists(ini));
+            QCOMPARE(Settings.Language, QString("English")); // as it was before the dialog
+        }
+        dialogs.opened.clear();
+        dialogs.settings << [&](TsettingsFrm *dialog) {
+            dialog->cmbLanguage->setCurrentIndex(dialog->cmbLanguage->findText("Русский"));
+            dialog->cmbCurrency->setCurrentIndex(dialog->cmbCurrency->findText("руб."));
+            dialog->btnOk->click();
+        };
+        {
+            TMainFrm window;
+            TconDm dm;
+            window.setDataModule(&dm);
+            window.show();
+            QCoreApplication::processEvents();
+            QCOMPARE(dialogs.opened, QStringList{"settings"});
+            QVERIFY(QFile::exists(ini));
+            QCOMPARE(plain(window.miFile->title()), QString("Файл"));
+        }
+        QSettings stored(ini, QSettings::IniFormat);
+        QCOMPARE(stored.value("system/Currency").toString(), QString("руб."));
+        QVERIFY(!IsFirstStart());
+        // Once the file is there, the dialog is not offered again.
+        dialogs.opened.clear();
+        TMainFrm window;
+        TconDm dm;
+        window.setDataModule(&dm);
+        window.show();
+        QCoreApplication::processEvents();
+        QVERIFY(dialogs.opened.isEmpty());
     }
 
     void aboutShowsNameVersionAndMaker()
