@@ -11,8 +11,10 @@
 #include "data/uDivisionProposal.h"
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
+#include "data/uSampleCase.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "office/uWordEngine.h"
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
 #include "dialogs/frmProposal.h"
@@ -89,6 +91,8 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
                     aCreate->trigger();
                 else if (link == QLatin1String("open"))
                     aOpen->trigger();
+                else if (link == QLatin1String("sample"))
+                    openSample();
                 else if (link.startsWith(QLatin1String("recent:")))
                     openRecent(QUrl::fromPercentEncoding(link.mid(7).toLatin1()));
             }));
@@ -188,16 +192,34 @@ void TMainFrm::openRecent(const QString &path)
     OpenCalculation(path);
 }
 
+void TMainFrm::openSample()
+{
+    // A fresh copy each time, beside the documents the program makes, never over a file there.
+    const QDir folder(WordEngine::outputFolder());
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
+    const QString stem = Text("sSampleFileName");
+    QString path = folder.filePath(stem + QStringLiteral(".dop"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(QStringLiteral("%1 (%2).dop").arg(stem).arg(n));
+    {
+        BusyCursor busy;
+        CreateSampleCalculation(path);
+    }
+    OpenCalculation(path);
+}
+
 void TMainFrm::updateWelcome()
 {
     const auto link = [](const QString &target, const QString &text) {
         return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text.toHtmlEscaped());
     };
-    QString html = QStringLiteral("<p style=\"font-size:large\">%1</p><p>%2 &nbsp;(%3)</p><p>%4 &nbsp;(%5)</p>")
+    QString html = QStringLiteral("<p style=\"font-size:large\">%1</p><p>%2 &nbsp;(%3)</p><p>%4 &nbsp;(%5)</p><p>%6</p>")
                        .arg(Text("sWelcome").toHtmlEscaped(), link(QStringLiteral("create"), Text("sWelcomeCreate")),
                             aCreate->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(),
                             link(QStringLiteral("open"), Text("sWelcomeOpen")),
-                            aOpen->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped());
+                            aOpen->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(),
+                            link(QStringLiteral("sample"), Text("sWelcomeSample")));
     const QStringList recent = RecentCalculations();
     if (!recent.isEmpty()) {
         html += QStringLiteral("<p>%1</p>").arg(Text("sWelcomeRecent").toHtmlEscaped());

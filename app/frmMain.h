@@ -143,6 +143,8 @@ private:
     // The recent calculations that are still there; the others leave the list, named in a note.
     void fillRecentMenu();
     void openRecent(const QString &path);
+    // Opens a new copy of the sample calculation, made in the documents folder.
+    void openSample();
     void updateWelcome();
     // "case.dop — Dolmira" while a calculation is open ("case.dop [только чтение] — Dolmira"
     // when it cannot be written), "Dolmira" otherwise.

@@ -348,6 +348,8 @@ const BuiltInText builtInTexts[] = {
     {"sLblGenitive", "Name in the genitive case:"},
     {"sLblDative", "Name in the dative case:"},
     {"sProposalValue", "Value"},
+    {"sWelcomeSample", "Try a sample case"},
+    {"sSampleFileName", "Sample case"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

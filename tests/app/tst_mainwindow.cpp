@@ -1065,6 +1065,32 @@ private slots:
         QVERIFY(!m.window.findBar->isVisible());
     }
 
+    // The first window offers a sample case: a new copy in the documents folder each time,
+    // opened at once, never over a file there.
+    void sampleCase()
+    {
+        StubPrompts stub;
+        const QString folder = path("sample-documents");
+        const QString previous = WordEngine::outputFolder();
+        WordEngine::setOutputFolder(folder);
+        const auto restore = qScopeGuard([previous] { WordEngine::setOutputFolder(previous); });
+        MainWindow m;
+        m.show();
+        QVERIFY(m.window.lblWelcome->text().contains("href=\"sample\""));
+        emit m.window.lblWelcome->linkActivated("sample");
+        const QString first = folder + "/Sample case.dop";
+        QCOMPARE(m.window.curFilePath(), first);
+        QVERIFY(m.calculationShown());
+        QCOMPARE(queryColumn(first, "SELECT count(*) FROM property"), QStringList{"11"});
+        QCOMPARE(m.window.board()->Parties()->FirstPart, QString("Кузнецов Алексей Петрович"));
+        const QString before = dumpCalculation(first);
+        m.window.aCloseExecute();
+        emit m.window.lblWelcome->linkActivated("sample");
+        QCOMPARE(m.window.curFilePath(), folder + "/Sample case (2).dop");
+        QCOMPARE(dumpCalculation(first), before);
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+    }
+
     void dropFromElsewhereIsRefused()
     {
         StubPrompts stub;
