@@ -1,4 +1,5 @@
 #include "data/uItemCsv.h"
+#include "data/uItemFields.h"
 
 #include "config/uConfig.h"
 #include "config/uErrors.h"
@@ -19,16 +20,10 @@
 
 namespace {
 
-// The columns, in the order of the file the program writes.
-struct Column {
-    const char *header; // the interface text naming it
-    bool wish;
-};
-const Column Columns[] = {
-    {"sCsvDescription", false}, {"sCsvByHusband", false},  {"sCsvByWife", false},
-    {"sCsvAgreed", false},      {"sCsvHusbandWish", true}, {"sCsvWifeWish", true},
-};
-constexpr int ColumnCount = 6;
+// The columns are the fields CSV carries, in the order of the file the program writes; the
+// first is the description, which every line must give.
+const std::vector<const ItemField *> &Columns() { return CsvFields(); }
+int columnCount() { return int(CsvFields().size()); }
 
 // An amount as spreadsheets of the locale read it: every digit that tells (the shortest text
 // that reads back as the same number), no grouping, no exponent, ASCII digits and minus, and
@@ -131,9 +126,9 @@ std::optional<int> WishOfText(const QString &text, bool &known)
 const QStringList &HeaderNames(int column)
 {
     static const auto names = [] {
-        std::array<QStringList, ColumnCount> folded;
-        for (int c = 0; c < ColumnCount; ++c)
-            for (const QString &name : TextInEveryLanguage(Columns[c].header))
+        std::vector<QStringList> folded(static_cast<size_t>(columnCount()));
+        for (int c = 0; c < columnCount(); ++c)
+            for (const QString &name : TextInEveryLanguage(Columns()[size_t(c)]->csvHeader))
                 folded[size_t(c)] << Folded(name);
         return folded;
     }();
@@ -180,7 +175,7 @@ QChar DecimalShown(const QString &digits)
 int ColumnNamed(const QString &header)
 {
     const QString folded = Folded(header);
-    for (int c = 0; c < ColumnCount; ++c)
+    for (int c = 0; c < columnCount(); ++c)
         if (HeaderNames(c).contains(folded))
             return c;
     return -1;
@@ -258,13 +253,14 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
     ItemImport result;
     QList<ImportProblem> &problems = result.problems;
     QStringList captions;
-    for (const Column &column : Columns)
-        captions << Text(column.header);
+    for (const ItemField *column : Columns())
+        captions << Text(column->csvHeader);
+    const int ColumnCount = columnCount();
 
     // Columns by their headers, when the first record names any; else by position.
-    int columnOf[ColumnCount];
+    std::vector<int> columnOf(static_cast<size_t>(ColumnCount));
     for (int c = 0; c < ColumnCount; ++c)
-        columnOf[c] = c;
+        columnOf[size_t(c)] = c;
     std::optional<CsvRecord> header;
     int firstLine = 0;       // the line that sets the number of fields
     qsizetype expected = 0;  // that number
@@ -295,8 +291,8 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
                 problems << ImportProblem{0, {}, Text("sCsvTooManyLines").arg(QLocale().toString(CsvLineLimit))};
                 return result;
             }
-            for (int c = 1; c <= 3; ++c) {
-                if (columnOf[c] < 0)
+            for (int c = 0; c < ColumnCount; ++c) {
+                if (columnOf[c] < 0 || Columns()[size_t(c)]->type != FieldType::Amount)
                     continue;
                 const QChar shown = DecimalShown(AmountDigits(record.fields.value(columnOf[c])));
                 if (decimal.isNull())
@@ -366,9 +362,8 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
         PropertyItem &item = row.item;
         QList<ImportProblem> faults;
         const auto fault = [&](int c, const QString &reason) { faults << ImportProblem{line, captions[c], reason}; };
-        std::optional<double> *values[] = {&item.PriceByFirstPart, &item.PriceBySecondPart, &item.PriceByExpert};
-        std::optional<int> *wishes[] = {&item.ToByFirstPart, &item.ToBySecondPart};
         for (int c = 0; c < ColumnCount; ++c) {
+            const ItemField &column = *Columns()[size_t(c)];
             if (columnOf[c] < 0) {
                 if (c == 0)
                     fault(c, Text("sCsvNoDescription"));
@@ -382,29 +377,35 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
                 continue;
             }
             const QString text = field.trimmed();
-            if (c == 0) {
-                item.Description = UnguardedText(text);
-                if (item.Description.isEmpty())
+            switch (column.type) {
+            case FieldType::Text:
+                item.*column.text = UnguardedText(text);
+                if (c == 0 && item.Description.isEmpty())
                     fault(c, Text("sCsvNoDescription"));
-                else if (item.Description.size() > DescriptionLimit)
+                else if (c == 0 && item.Description.size() > DescriptionLimit)
                     fault(c, Text("sCsvLongDescription").arg(DescriptionLimit));
-            } else if (c <= 3) {
+                break;
+            case FieldType::Amount: {
                 if (text.isEmpty())
                     continue;
                 const QChar implied = decimal.isNull() && !bothDecimals ? ImpliedDecimal(text, separator) : QChar();
-                *values[c - 1] = CsvAmount(text, decimal.isNull() ? implied : decimal);
-                if (!*values[c - 1])
+                item.*column.amount = CsvAmount(text, decimal.isNull() ? implied : decimal);
+                if (!(item.*column.amount))
                     fault(c, Text(CsvAmountAmbiguous(text) ? "sCsvAmbiguous" : "sCsvNotAnAmount").arg(text));
-            } else {
+                break;
+            }
+            case FieldType::Wish: {
                 bool known = true;
-                *wishes[c - 4] = WishOfText(UnguardedText(text), known);
+                item.*column.wish = WishOfText(UnguardedText(text), known);
                 if (!known)
                     fault(c, Text("sCsvNotAWish").arg(text));
+                break;
+            }
             }
         }
         // A column the program does not read is still text of the file.
         for (qsizetype f = 0; f < record.fields.size(); ++f)
-            if (std::find(std::begin(columnOf), std::end(columnOf), int(f)) == std::end(columnOf))
+            if (std::find(columnOf.begin(), columnOf.end(), int(f)) == columnOf.end())
                 if (const QString reason = FaultOf(record.fields[f], encoding); !reason.isEmpty())
                     faults << ImportProblem{line, columnName(f), reason};
         if (shape.isEmpty())
@@ -481,21 +482,29 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
 {
     QList<QStringList> records;
     QStringList header;
-    for (const Column &column : Columns)
-        header << Text(column.header);
+    for (const ItemField *column : Columns())
+        header << Text(column->csvHeader);
     records << header;
-    const auto value = [&](const PropertyItem &item, const std::optional<double> &v, PropertyField field) {
-        if (item.invalid & field || (v && !IsAmount(*v)))
-            return QString::fromUtf8(InvalidValueText);
-        return v ? CsvNumber(*v, locale) : QString();
+    // A valuation that is no amount keeps its mark, which reading refuses again.
+    const auto cell = [&](const PropertyItem &item, const ItemField &column) {
+        switch (column.type) {
+        case FieldType::Text: return GuardedText(Printable(item.*column.text));
+        case FieldType::Amount: {
+            const std::optional<double> &v = item.*column.amount;
+            if (item.invalid & column.bit || (v && !IsAmount(*v)))
+                return QString::fromUtf8(InvalidValueText);
+            return v ? CsvNumber(*v, locale) : QString();
+        }
+        case FieldType::Wish: return GuardedText(WishWord(item.*column.wish));
+        }
+        return QString();
     };
-    for (const PropertyItem &item : items)
-        records << QStringList{GuardedText(Printable(item.Description)),
-                               value(item, item.PriceByFirstPart, fieldPriceByFirstPart),
-                               value(item, item.PriceBySecondPart, fieldPriceBySecondPart),
-                               value(item, item.PriceByExpert, fieldPriceByExpert),
-                               GuardedText(WishWord(item.ToByFirstPart)),
-                               GuardedText(WishWord(item.ToBySecondPart))};
+    for (const PropertyItem &item : items) {
+        QStringList record;
+        for (const ItemField *column : Columns())
+            record << cell(item, *column);
+        records << record;
+    }
     return CsvBytes(records, separator);
 }
 

@@ -71,8 +71,8 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     tvRows->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     tvRows->horizontalHeader()->setMinimumHeight(2 * tvRows->fontMetrics().height() + 8);
     tvRows->setColumnWidth(TCsvImportModel::colDescription, 220);
-    for (int column = TCsvImportModel::colByHusband; column < TCsvImportModel::ColumnCount; ++column)
-        tvRows->setColumnWidth(column, column <= TCsvImportModel::colAgreed ? 100 : 80);
+    for (int column = TCsvImportModel::colFields; column < m_rows->columnCount(); ++column)
+        tvRows->setColumnWidth(column, m_rows->fieldAt(column)->type == FieldType::Amount ? 100 : 80);
     tvRows->horizontalHeader()->setSectionResizeMode(TCsvImportModel::colState, QHeaderView::Stretch);
     layout->addWidget(tvRows, 1);
 

@@ -14,6 +14,7 @@
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uDivisionQuery.h"
+#include "data/uItemFields.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uDivisionExport.h"
 #include "documents/uDocumentOutput.h"
@@ -272,16 +273,8 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     miPropertyAdd->setText(text("sBtnAdd"));
     miPropertyEdit->setText(text("sBtnEdit"));
     miPropertyDelete->setText(text("sBtnDelete"));
-    const std::pair<int, const char *> headers[] = {
-        {TPropertyQuery::colDescription, "sTvPropertyDescription"},
-        {TPropertyQuery::colToByFirstPart, "sTvPropertyToByFirstPart"},
-        {TPropertyQuery::colToBySecondPart, "sTvPropertyToBySecondPart"},
-        {TPropertyQuery::colPriceByFirstPart, "sTvPropertyPriceByFirstPart"},
-        {TPropertyQuery::colPriceBySecondPart, "sTvPropertyPriceBySecondPart"},
-        {TPropertyQuery::colPriceByExpert, "sTvPropertyPriceByExpert"},
-    };
-    for (const auto &[column, name] : headers)
-        qProperty->setHeaderData(column, Qt::Horizontal, text(name));
+    for (const ItemField &field : ItemFields())
+        qProperty->setHeaderData(field.column, Qt::Horizontal, text(field.caption));
     btnCancel->setText(text("sBtnCancel"));
     lblFirstPart->setBuddy(DBFirstPart);
     lblSecondPart->setBuddy(DBSecondPart);

@@ -4,6 +4,7 @@
 #include "config/uLocalization.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
+#include "data/uItemFields.h"
 #include "presentation/uBoardTexts.h"
 
 #include <QColor>
@@ -99,15 +100,30 @@ int TCsvImportModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() || !m_import ? 0 : int(m_import->rows.size());
 }
 
-int TCsvImportModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int TCsvImportModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : colFields + int(CsvFields().size()) - 1;
+}
+
+const ItemField *TCsvImportModel::fieldAt(int column) const
+{
+    if (column == colDescription)
+        return CsvFields().front();
+    if (column >= colFields && column < columnCount())
+        return CsvFields()[size_t(column - colFields + 1)];
+    return nullptr;
+}
 
 QVariant TCsvImportModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char *const names[] = {"sCsvColLine", "sCsvDescription", "sCsvColState", "sCsvByHusband",
-                                        "sCsvByWife",  "sCsvAgreed",      "sCsvHusbandWish", "sCsvWifeWish"};
-    return section >= 0 && section < ColumnCount ? Text(names[section]) : QVariant();
+    if (section == colLine)
+        return Text("sCsvColLine");
+    if (section == colState)
+        return Text("sCsvColState");
+    const ItemField *field = fieldAt(section);
+    return field ? Text(field->csvHeader) : QVariant();
 }
 
 QVariant TCsvImportModel::data(const QModelIndex &index, int role) const
@@ -123,25 +139,29 @@ QVariant TCsvImportModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::ForegroundRole)
         return m_faulty[r] || row.duplicate ? QVariant(QColor(Qt::black)) : QVariant(); // dark on the light ground
-    if (role == Qt::TextAlignmentRole) {
-        const int c = index.column();
-        return c == colLine || (c >= colByHusband && c <= colAgreed) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    }
+    const ItemField *field = fieldAt(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == colLine || (field && field->type == FieldType::Amount)
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
+    if (index.column() == colLine)
+        return QString::number(row.line);
+    if (index.column() == colState)
+        return m_states[r];
+    if (!field)
+        return {};
     const PropertyItem &item = row.item;
-    const auto amount = [](const std::optional<double> &v) { return v ? PlainNumberText(*v) : QString(); };
-    switch (index.column()) {
-    case colLine: return QString::number(row.line);
-    case colDescription: return ShortText(item.Description, 200);
-    case colState: return m_states[r];
-    case colByHusband: return amount(item.PriceByFirstPart);
-    case colByWife: return amount(item.PriceBySecondPart);
-    case colAgreed: return amount(item.PriceByExpert);
-    case colHusbandWish: return WishWord(item.ToByFirstPart);
-    case colWifeWish: return WishWord(item.ToBySecondPart);
-    default: return {};
+    switch (field->type) {
+    case FieldType::Text: return ShortText(item.*field->text, 200);
+    case FieldType::Amount: {
+        const std::optional<double> &v = item.*field->amount;
+        return v ? PlainNumberText(*v) : QString();
     }
+    case FieldType::Wish: return WishWord(item.*field->wish);
+    }
+    return {};
 }
 
 QString TCsvImportModel::summary() const

@@ -2,6 +2,7 @@
 
 #include "data/uDivisionProposal.h"
 #include "data/uItemCsv.h"
+#include "data/uItemFields.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -40,7 +41,8 @@ private:
 class TCsvImportModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { colLine, colDescription, colState, colByHusband, colByWife, colAgreed, colHusbandWish, colWifeWish, ColumnCount };
+    // The line, the description, the check, then the other fields CSV carries, in its order.
+    enum Column { colLine, colDescription, colState, colFields };
 
     explicit TCsvImportModel(QObject *parent = nullptr);
     // Shows `import`, which the caller keeps while the model shows it.
@@ -50,6 +52,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The item field a column shows, or none for the line and the check.
+    const ItemField *fieldAt(int column) const;
 
     // Under the rows: the faults of lines that are no row, then how many lines are faulty (or
     // that the rows are ready), then how many ready rows are like items already there. Each

@@ -1,0 +1,63 @@
+#include "data/uItemFields.h"
+
+#include "data/uPropertyQuery.h"
+
+const std::vector<ItemField> &ItemFields()
+{
+    using Q = TPropertyQuery;
+    static const std::vector<ItemField> fields = [] {
+        std::vector<ItemField> list;
+        const auto text = [&](int column, const char *name, PropertyField bit, const char *caption, const char *csv,
+                              const char *report, QString PropertyItem::*member) {
+            ItemField f{column, name, bit, FieldType::Text, caption, csv, report};
+            f.text = member;
+            list.push_back(f);
+        };
+        const auto amount = [&](int column, const char *name, PropertyField bit, const char *caption, const char *csv,
+                                const char *report, std::optional<double> PropertyItem::*member) {
+            ItemField f{column, name, bit, FieldType::Amount, caption, csv, report};
+            f.amount = member;
+            list.push_back(f);
+        };
+        const auto wish = [&](int column, const char *name, PropertyField bit, const char *caption, const char *csv,
+                              const char *report, std::optional<int> PropertyItem::*member) {
+            ItemField f{column, name, bit, FieldType::Wish, caption, csv, report};
+            f.wish = member;
+            list.push_back(f);
+        };
+        text(Q::colDescription, "Description", fieldDescription, "sTvPropertyDescription", "sCsvDescription",
+             "sReportColItem", &PropertyItem::Description);
+        amount(Q::colPriceByFirstPart, "PriceByFirstPart", fieldPriceByFirstPart, "sTvPropertyPriceByFirstPart",
+               "sCsvByHusband", "sReportColByHusband", &PropertyItem::PriceByFirstPart);
+        amount(Q::colPriceBySecondPart, "PriceBySecondPart", fieldPriceBySecondPart, "sTvPropertyPriceBySecondPart",
+               "sCsvByWife", "sReportColByWife", &PropertyItem::PriceBySecondPart);
+        amount(Q::colPriceByExpert, "PriceByExpert", fieldPriceByExpert, "sTvPropertyPriceByExpert", "sCsvAgreed",
+               "sReportColAgreed", &PropertyItem::PriceByExpert);
+        wish(Q::colToByFirstPart, "ToByFirstPart", fieldToByFirstPart, "sTvPropertyToByFirstPart", "sCsvHusbandWish",
+             "sReportColHusbandWish", &PropertyItem::ToByFirstPart);
+        wish(Q::colToBySecondPart, "ToBySecondPart", fieldToBySecondPart, "sTvPropertyToBySecondPart", "sCsvWifeWish",
+             "sReportColWifeWish", &PropertyItem::ToBySecondPart);
+        return list;
+    }();
+    return fields;
+}
+
+const std::vector<const ItemField *> &CsvFields()
+{
+    static const std::vector<const ItemField *> fields = [] {
+        std::vector<const ItemField *> list;
+        for (const ItemField &field : ItemFields())
+            if (field.csvHeader)
+                list.push_back(&field);
+        return list;
+    }();
+    return fields;
+}
+
+const ItemField *FieldOfColumn(int column)
+{
+    for (const ItemField &field : ItemFields())
+        if (field.column == column)
+            return &field;
+    return nullptr;
+}

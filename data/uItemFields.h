@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/uProperty.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The fields of a property item, each described once: where the file keeps it, what kind of
+// value it holds, what the interface calls it, and where it is shown. The dataset's columns,
+// the property list's columns, CSV (its columns and headers in every language), the import's
+// preview and the report's tables all follow this list. A new field is one entry here, its
+// control in the editor, and its use in the documents that speak of it.
+enum class FieldType {
+    Text,   // a QString member
+    Amount, // an optional double: a valuation, which may be stored as no amount
+    Wish,   // an optional int: an allocation code
+};
+
+struct ItemField {
+    int column;         // the dataset's column (TPropertyQuery::Column), the file's column of that name
+    const char *name;   // the column in the file
+    PropertyField bit;  // what an update of the field writes, and its mark in PropertyItem::invalid
+    FieldType type;
+    const char *caption;   // the interface text naming it as a column of the property list
+    const char *csvHeader; // the interface text of its CSV header; null: CSV leaves it out
+    const char *reportCaption; // the interface text of its column in the report's tables
+    // The member of PropertyItem that holds it: one of the three, by the type.
+    QString PropertyItem::*text = nullptr;
+    std::optional<double> PropertyItem::*amount = nullptr;
+    std::optional<int> PropertyItem::*wish = nullptr;
+};
+
+// Every field the user enters, in the order CSV and the report show them.
+const std::vector<ItemField> &ItemFields();
+// The fields CSV carries, in the order of its columns.
+const std::vector<const ItemField *> &CsvFields();
+// The field of a dataset column, if the column is one.
+const ItemField *FieldOfColumn(int column);
