@@ -158,8 +158,8 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
     ConnectWriter(writer);
     // A new, untitled document made from the template: saving it never overwrites the
     // template. A document that goes to a file is never shown.
-    writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
     try {
+        writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
         FillClaim(
             [&writer](const QString &find, const QString &replacement, bool asWord) {
                 writer.ReplaceAll(find, replacement, asWord ? TOpenRP{orpWholeWords} : TOpenRP{});
