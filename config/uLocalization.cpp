@@ -308,6 +308,7 @@ const BuiltInText builtInTexts[] = {
     {"sMsgPadegBuffer", "Размер буфера недостаточен для размещения результата преобразования ФИО"},
     {"sMsgPadegUnknownCode", "Неизвестный код ошибки: %1"},
     {"sMsgPadegNoFunction", "Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"},
+    {"sWhyIncomplete", "the document was stored incomplete"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

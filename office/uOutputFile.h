@@ -36,13 +36,24 @@ public:
     // Hands the hidden file over to another program (an office that stores its document
     // there): our own handle is closed, and commit() reopens the file by its name.
     void release();
-    // Makes the content durable, then publishes it under the target's name.
+    // Makes the content durable, then publishes it under the target's name. What another
+    // program stored (after release()) is published only when it is a whole document of the
+    // kind the extension names (see WholeDocument): a program that ran out of space may
+    // leave half a file and still report success.
     void commit();
 
     // The error for a failure of the program that wrote the hidden file: the reason the
     // file system gives for it as far as it can be told, `detail` (that program's own text)
     // on a second line.
     DolmiraError failure(const QString &detail) const;
+
+    // Whether the file open at `fd` is a whole document of the kind `suffix` names ("odt",
+    // "doc", "pdf"; any other is taken as it is): for .odt a ZIP package whose central
+    // directory and every entry lie inside the file, each entry inflating to its checksum,
+    // with an OpenDocument text's mimetype and content; for .doc a compound file whose
+    // header, allocation table and every sector in use lie inside the file; for .pdf a file
+    // that begins with its header and ends with its trailer, the cross-reference inside it.
+    static bool WholeDocument(int fd, const QString &suffix);
 
 private:
     [[noreturn]] void fail(int error) const;
