@@ -309,6 +309,7 @@ const BuiltInText builtInTexts[] = {
     {"sMsgPadegUnknownCode", "Неизвестный код ошибки: %1"},
     {"sMsgPadegNoFunction", "Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"},
     {"sWhyIncomplete", "the document was stored incomplete"},
+    {"sMsgStoreTimedOut", "LibreOffice did not finish storing the document within %1 seconds"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -2,6 +2,8 @@
 #include "office/uOpenOfficeShared.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
+#include "office/uUnoServer.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -26,6 +28,24 @@ QString ExtensionOf(const QString &fileName)
     return fileName.mid(dot);
 }
 
+int storeSeconds = 300;
+
+// A store of the office within the time limit; the office's error, or the limit's when it
+// ran out first.
+void storeWithinLimit(const std::function<void()> &store)
+{
+    UnoServer::TimeLimit limit(storeSeconds * 1000);
+    try {
+        store();
+    } catch (const DolmiraError &) {
+        if (limit.end())
+            throw DolmiraError(Text("sMsgStoreTimedOut").arg(storeSeconds));
+        throw;
+    }
+    if (limit.end())
+        throw DolmiraError(Text("sMsgStoreTimedOut").arg(storeSeconds));
+}
+
 std::function<QString(const QString &)> &Converter()
 {
     static std::function<QString(const QString &)> converter;
@@ -48,6 +68,8 @@ OleObject oo::NewStruct(const OleObject &manager, const QString &typeName)
 {
     return manager.call(S("Bridge_GetStruct"), {typeName}).toObject();
 }
+
+void SetStoreTimeLimit(int seconds) { storeSeconds = seconds; }
 
 void SetFileUrlConverter(std::function<QString(const QString &path)> converter) { Converter() = std::move(converter); }
 
@@ -200,7 +222,7 @@ void TOpenOffice::ExportToPDF(const QString &FileName)
         name += QStringLiteral(".pdf");
     std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
                                       NewPropertyValue(manager, S("Overwrite"), true)};
-    FDocument.call(S("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))});
+    storeWithinLimit([&] { FDocument.call(S("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
 void TOpenOffice::CloseDocument()
@@ -311,7 +333,7 @@ void TOOWriter::store(const char *method, const QString &FileName, const QString
     const OleObject manager = ServiceManager();
     std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
                                       NewPropertyValue(manager, S("Overwrite"), true)};
-    FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))});
+    storeWithinLimit([&] { FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
 void TOOWriter::SaveDocument(const QString &FileName, const QString &FileType) { store("StoreAsURL", FileName, FileType); }

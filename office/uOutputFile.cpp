@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +20,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <climits>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,6 +87,45 @@ void syncFolder(const QString &folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The hidden files being written, for a signal handler to remove: a slot is taken by the
+// writer, filled, and only then marked ready; a handler reads ready slots alone.
+struct Unfinished {
+    std::atomic<bool> taken{false}, ready{false};
+    char path[PATH_MAX];
+    char lock[PATH_MAX];
+};
+Unfinished unfinished[16];
+
+// Records a hidden file and its office lock file; the slot, or -1 when all are taken (the
+// file is then only removed by its own object).
+int track(const QString &hidden)
+{
+    const QFileInfo info(hidden);
+    const QByteArray path = encoded(hidden);
+    const QByteArray lock = encoded(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + u'#');
+    if (path.size() >= PATH_MAX || lock.size() >= PATH_MAX)
+        return -1;
+    for (int slot = 0; slot < int(std::size(unfinished)); ++slot) {
+        Unfinished &entry = unfinished[slot];
+        if (entry.taken.exchange(true))
+            continue;
+        std::memcpy(entry.path, path.constData(), size_t(path.size()) + 1);
+        std::memcpy(entry.lock, lock.constData(), size_t(lock.size()) + 1);
+        entry.ready = true;
+        return slot;
+    }
+    return -1;
+}
+
+void untrack(int &slot)
+{
+    if (slot < 0)
+        return;
+    unfinished[slot].ready = false;
+    unfinished[slot].taken = false;
+    slot = -1;
 }
 
 // Whether the file system of `path`'s folder is (nearly) full. A program that fails to store
@@ -313,6 +356,7 @@ TOutputFile::TOutputFile(const QString &path) : m_path(QFileInfo(path).absoluteF
         m_temporary.clear();
         fail(error);
     }
+    m_unfinished = track(m_temporary);
     struct stat created {};
     ::fstat(m_fd, &created);
     m_createdMode = created.st_mode & 07777;
@@ -324,6 +368,17 @@ TOutputFile::~TOutputFile()
         ::close(m_fd);
     if (!m_committed && !m_temporary.isEmpty())
         ::unlink(encoded(m_temporary).constData());
+    untrack(m_unfinished);
+}
+
+void TOutputFile::RemoveUnfinished() noexcept
+{
+    for (Unfinished &entry : unfinished) {
+        if (!entry.ready)
+            continue;
+        ::unlink(entry.path);
+        ::unlink(entry.lock);
+    }
 }
 
 void TOutputFile::fail(int error) const
@@ -387,6 +442,7 @@ void TOutputFile::commit()
     if (::rename(encoded(m_temporary).constData(), encoded(m_path).constData()) != 0)
         fail(errno);
     m_committed = true;
+    untrack(m_unfinished);
     syncFolder(QFileInfo(m_path).absolutePath());
 }
 

@@ -55,6 +55,11 @@ public:
     // that begins with its header and ends with its trailer, the cross-reference inside it.
     static bool WholeDocument(int fd, const QString &suffix);
 
+    // Removes the hidden files of every output file still being written in this process, and
+    // the lock file an office makes beside one it stores to: for a handler of the signals that
+    // end the program, so that they do not stay behind (async-signal-safe).
+    static void RemoveUnfinished() noexcept;
+
 private:
     [[noreturn]] void fail(int error) const;
     void closeHandle();
@@ -63,4 +68,5 @@ private:
     int m_fd = -1;
     unsigned m_createdMode = 0;
     bool m_committed = false;
+    int m_unfinished = -1; // its place among the unfinished files, or -1
 };

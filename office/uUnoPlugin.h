@@ -16,8 +16,13 @@ struct UnoPluginEntry {
     QString (*fileUrl)(const QString &path);
     void (*endStartedOfficeOnExit)();
     void (*shutdown)();
+    // Ends the office of a run that ends it; async-signal-safe, for a signal handler.
+    void (*endOfficeNow)();
+    // A time limit on the calls made until endTimeLimit, which tells whether it expired.
+    void (*startTimeLimit)(int ms);
+    bool (*endTimeLimit)();
 };
 
-inline constexpr int UnoPluginVersion = 1;
+inline constexpr int UnoPluginVersion = 2;
 inline constexpr auto UnoPluginEntryName = "dolmira_uno_plugin";
 using UnoPluginEntryFunction = const UnoPluginEntry *();

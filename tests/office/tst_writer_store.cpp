@@ -2,18 +2,22 @@
 #include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
 #include "office/uOutputFile.h"
+#include "office/uUnoServer.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
 #include "testlib/fullfilesystem.h"
 #include "testlib/headlessoffice.h"
+#include "testlib/processes.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
 
 #include <fcntl.h>
@@ -48,6 +52,41 @@ private:
         writer.CloseDocument();
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // A calculation with enough items that the run is still filling its document when the
+    // test has seen the office start.
+    QString longCase()
+    {
+        const QString file = path("long.dop");
+        if (!QFile::exists(file)) {
+            testlib::makeCalculation(file, {}, "Иванов Иван Иванович", "Иванова Мария Петровна");
+            QStringList rows;
+            for (int i = 0; i < 6000; ++i)
+                rows << QStringLiteral("INSERT INTO property VALUES ('id%1', 'Предмет %1', %2, NULL, %1, NULL, NULL)").arg(i).arg(1 + i % 2);
+            testlib::execSql(file, rows);
+        }
+        return file;
+    }
+
+    // Starts the program on the command line with an office of its own.
+    static void startOwnOffice(QProcess &program, const QStringList &arguments)
+    {
+        program.setWorkingDirectory(DOLMIRA_SOURCE_DIR "/resources");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove(UnoServer::ConnectionVariable);
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + "/dolmira", arguments);
+    }
+
+    // Waits until `done` or a minute has passed; whether it is done.
+    template <typename Done> static bool waitFor(Done done, int ms = 60000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired())
+            QTest::qWait(50);
+        return done();
     }
 
     // A program run of the command line with the interface in Russian, as the user set it.
@@ -159,6 +198,102 @@ private slots:
         QVERIFY2(!run.errors.contains("0x"), qPrintable(run.errors));
         QCOMPARE(testlib::fileHash(output), hash);
         QCOMPARE(testlib::listing(folder + "/full"), before);
+    }
+
+    // The office a run started ends with the run also when the run is killed outright, which
+    // no handler in it can see.
+    void officeEndsWhenTheRunIsKilled()
+    {
+        QProcess program;
+        startOwnOffice(program, {"--export-division", longCase(), "-o", path("killed.odt"), "--suite", "writer"});
+        QVERIFY(program.waitForStarted());
+        const QString pipe = QStringLiteral("name=dolmira%1_").arg(program.processId());
+        const auto guard = qScopeGuard([&] {
+            for (qint64 pid : testlib::processesNaming(pipe))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        QVERIFY2(waitFor([&] { return testlib::processesNaming(pipe).size() >= 2; }), "the run starts its office");
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(10000));
+        QVERIFY2(waitFor([&] { return testlib::processesNaming(pipe).isEmpty(); }, 10000),
+                 qPrintable(QStringLiteral("still running: %1").arg(testlib::processesNaming(pipe).size())));
+        // Nor is the run's watcher left: no process names the run's calculation any more.
+        QVERIFY(waitFor([&] { return testlib::processesNaming(longCase()).isEmpty(); }, 10000));
+    }
+
+    // A signal while the office stores the document takes the run's hidden file and the
+    // office's lock file beside it away. The office finds too little space to store, and
+    // spins on it, so that the store is still running when the signal comes.
+    void signalAtTheStore()
+    {
+        const QString folder = path("signal");
+        QVERIFY(QDir().mkpath(folder));
+        testlib::FullFileSystem full(folder + "/full", 1024, 4);
+        if (!full.mounted())
+            QSKIP(qPrintable(full.error));
+        QProcess program;
+        startOwnOffice(program, {"--claim", longCase(), "-o", folder + "/full/claim.doc", "--suite", "writer"});
+        QVERIFY(program.waitForStarted());
+        const QString pipe = QStringLiteral("name=dolmira%1_").arg(program.processId());
+        const auto guard = qScopeGuard([&] {
+            program.kill();
+            for (qint64 pid : testlib::processesNaming(pipe))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        const auto storing = [&] {
+            return !QDir(folder + "/full").entryList({".~lock..dolmira-*"}, QDir::Files | QDir::Hidden).isEmpty();
+        };
+        QVERIFY2(waitFor(storing, 120000), qPrintable(testlib::listing(folder + "/full").join(' ')));
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(folder + "/full").entryList({".dolmira-*", ".~lock.*"}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(waitFor([&] { return testlib::processesNaming(pipe).isEmpty(); }, 10000));
+    }
+
+    // Hidden files still being written go when the program is ended by a signal (its handler
+    // removes them): also those of our Word engine, written by the program itself.
+    void unfinishedFilesAreRemoved()
+    {
+        TOutputFile output(path("unfinished.docx"));
+        output.write("PK half a document");
+        const QFileInfo hidden(output.temporaryPath());
+        const QString lock = hidden.absolutePath() + "/.~lock." + hidden.fileName() + '#';
+        QFile office(lock);
+        QVERIFY(office.open(QIODevice::WriteOnly));
+        office.close();
+        QVERIFY(hidden.exists());
+        TOutputFile::RemoveUnfinished();
+        QVERIFY(!QFile::exists(output.temporaryPath()));
+        QVERIFY(!QFile::exists(lock));
+    }
+
+    // A store that does not finish in time fails with that reason and ends the connection,
+    // whatever the office does meanwhile. Last: the test's office is started anew after it.
+    void storeWithinTimeLimit()
+    {
+        const QString folder = path("slow");
+        QVERIFY(QDir().mkpath(folder));
+        testlib::FullFileSystem full(folder + "/full", 1024, 4);
+        if (!full.mounted())
+            QSKIP(qPrintable(full.error));
+        SetStoreTimeLimit(5);
+        const auto restore = qScopeGuard([&] {
+            SetStoreTimeLimit(300);
+            m_office.stop();
+            QVERIFY(m_office.start());
+        });
+        TOOWriter writer;
+        writer.SetConnect(true);
+        writer.OpenDocument({}, {oomHidden}, ommNever);
+        writer.ModelCursor().SetText(QStringLiteral("Исковое заявление\r").repeated(400));
+        QString message;
+        try {
+            writer.StoreCopy(folder + "/full/slow.doc", {});
+        } catch (const DolmiraError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QString("LibreOffice did not finish storing the document within 5 seconds"));
     }
 };
 
