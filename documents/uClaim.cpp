@@ -9,6 +9,7 @@
 #include "data/uBoard.h"
 #include "office/uOpenOffice.h"
 #include "office/uWord.h"
+#include "office/uWordTemplate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,6 +155,7 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
 {
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
+    CheckWordTemplate(path); // before the office sees it, as our Word engine reads it
     TOOWriter writer;
     ConnectWriter(writer);
     // A new, untitled document made from the template: saving it never overwrites the

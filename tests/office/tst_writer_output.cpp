@@ -4,10 +4,12 @@
 #include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
 #include "testlib/fakeserver.h"
+#include "testlib/templates.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 // How the Writer path treats a document that fails on the way to its file, against the
@@ -49,6 +51,32 @@ private slots:
         const QStringList loads = fake.calls.filter(".LoadComponentFromURL(");
         QVERIFY(!loads.isEmpty());
         QVERIFY2(fake.calls.contains(loads.first() + ".Close(true)"), qPrintable(fake.calls.join('\n')));
+    }
+
+    // A template the Word engine refuses is refused, with the same message, before Writer is
+    // even reached: the office never sees it.
+    void hostileTemplates_data() { testlib::addHostileTemplateRows(); }
+
+    void hostileTemplates()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, reason);
+        QTemporaryDir resources;
+        QVERIFY(QDir(resources.path()).mkpath("lang") && QDir(resources.path()).mkpath("tpl"));
+        const QString file = resources.filePath("tpl/isk.dot");
+        QVERIFY(testlib::makePackage(file, code));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(resources.path());
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+        FakeServer fake;
+        fake.registerAs(QString::fromLatin1(OpenOfficeProgId));
+        try {
+            CreateClaimInWriter(ClaimParties{}, {}, DocumentTarget{m_dir.filePath("claim.odt")});
+            QFAIL("used a hostile template");
+        } catch (const DolmiraError &e) {
+            QCOMPARE(e.message(), "The document \"" + file + "\" cannot be used: " + reason);
+        }
+        QCOMPARE(fake.calls, QStringList());
     }
 };
 
