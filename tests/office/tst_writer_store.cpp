@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <csignal>
 #include <memory>
@@ -219,6 +220,46 @@ private slots:
                  qPrintable(QStringLiteral("still running: %1").arg(testlib::processesNaming(pipe).size())));
         // Nor is the run's watcher left: no process names the run's calculation any more.
         QVERIFY(waitFor([&] { return testlib::processesNaming(longCase()).isEmpty(); }, 10000));
+    }
+
+    // An office left by a run that was killed with its watcher is ended by a later run, which
+    // knows it by its arguments naming the dead run's profile; one of a run still going is not.
+    void laterRunEndsAnOrphan()
+    {
+        QProcess ended;
+        ended.start("true");
+        QVERIFY(ended.waitForStarted());
+        const qint64 dead = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const auto profile = [](qint64 run) {
+            return QDir::temp().filePath(QStringLiteral("dolmira-office-%1-orphan").arg(run));
+        };
+        const auto stray = [](QProcess &office, const QString &folder) {
+            QVERIFY(QDir().mkpath(folder));
+            office.start("/usr/bin/python3", {"-c", "import time; time.sleep(300)",
+                                              "-env:UserInstallation=" + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
+            QVERIFY(office.waitForStarted());
+        };
+        QProcess orphan, living;
+        stray(orphan, profile(dead));
+        stray(living, profile(QCoreApplication::applicationPid()));
+        const auto guard = qScopeGuard([&] {
+            for (QProcess *p : {&orphan, &living}) {
+                p->kill();
+                p->waitForFinished();
+            }
+            QDir(profile(QCoreApplication::applicationPid())).removeRecursively();
+        });
+        const QString file = path("orphan.dop");
+        testlib::makeCalculation(file, {{"Дом", 1, 2, 1500.5, 1400.0, {}}}, "Иванов Иван Иванович", "Иванова Мария Петровна");
+        QProcess program;
+        startOwnOffice(program, {"--claim", file, "-o", path("after-orphan.odt"), "--suite", "writer"});
+        QVERIFY(program.waitForFinished(180000));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(orphan.waitForFinished(10000));
+        QVERIFY(!QFileInfo::exists(profile(dead)));
+        QCOMPARE(living.state(), QProcess::Running);
+        QVERIFY(QFileInfo::exists(profile(QCoreApplication::applicationPid())));
     }
 
     // A signal while the office stores the document takes the run's hidden file and the
