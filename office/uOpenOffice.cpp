@@ -3,8 +3,10 @@
 
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
+#include "office/uOutputFile.h"
 #include "office/uUnoServer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -30,20 +32,27 @@ QString ExtensionOf(const QString &fileName)
 
 int storeSeconds = 300;
 
-// A store of the office within the time limit; the office's error, or the limit's when it
-// ran out first.
-void storeWithinLimit(const std::function<void()> &store)
+// A store of the office into `file` within the time limit; the office's error, or the
+// limit's when it ran out first. A store that goes on while the disk is (nearly) full is
+// given up early: an office in that state may spin for many minutes and never finish.
+void storeWithinLimit(const QString &file, const std::function<void()> &store)
 {
-    UnoServer::TimeLimit limit(storeSeconds * 1000);
+    UnoServer::TimeLimit limit(storeSeconds * 1000, [file] { return TOutputFile::LowOnSpace(file); });
+    const auto failIfExpired = [&] {
+        switch (limit.end()) {
+        case UnoServer::TimeLimit::Outcome::InTime: return;
+        case UnoServer::TimeLimit::Outcome::TimedOut: throw DolmiraError(Text("sMsgStoreTimedOut").arg(storeSeconds));
+        case UnoServer::TimeLimit::Outcome::GaveUp:
+            throw DolmiraError(Text("sMsgCannotWrite").arg(QDir::toNativeSeparators(file), Text("sWhyNoSpace")));
+        }
+    };
     try {
         store();
     } catch (const DolmiraError &) {
-        if (limit.end())
-            throw DolmiraError(Text("sMsgStoreTimedOut").arg(storeSeconds));
+        failIfExpired();
         throw;
     }
-    if (limit.end())
-        throw DolmiraError(Text("sMsgStoreTimedOut").arg(storeSeconds));
+    failIfExpired();
 }
 
 std::function<QString(const QString &)> &Converter()
@@ -222,7 +231,7 @@ void TOpenOffice::ExportToPDF(const QString &FileName)
         name += QStringLiteral(".pdf");
     std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
                                       NewPropertyValue(manager, S("Overwrite"), true)};
-    storeWithinLimit([&] { FDocument.call(S("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
+    storeWithinLimit(name, [&] { FDocument.call(S("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
 void TOpenOffice::CloseDocument()
@@ -333,7 +342,7 @@ void TOOWriter::store(const char *method, const QString &FileName, const QString
     const OleObject manager = ServiceManager();
     std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
                                       NewPropertyValue(manager, S("Overwrite"), true)};
-    storeWithinLimit([&] { FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
+    storeWithinLimit(name, [&] { FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
 void TOOWriter::SaveDocument(const QString &FileName, const QString &FileType) { store("StoreAsURL", FileName, FileType); }

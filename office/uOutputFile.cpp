@@ -3,6 +3,7 @@
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -310,6 +311,8 @@ bool wholePdf(int fd, off_t size)
 
 } // namespace
 
+bool TOutputFile::LowOnSpace(const QString &path) { return lowOnSpace(path); }
+
 bool TOutputFile::WholeDocument(int fd, const QString &suffix)
 {
     struct stat status {};
@@ -369,6 +372,8 @@ TOutputFile::~TOutputFile()
     if (!m_committed && !m_temporary.isEmpty())
         ::unlink(encoded(m_temporary).constData());
     untrack(m_unfinished);
+    if (m_released && !m_committed)
+        removeOfficeTemporaries();
 }
 
 void TOutputFile::RemoveUnfinished() noexcept
@@ -408,7 +413,36 @@ void TOutputFile::closeHandle()
         fail(errno);
 }
 
-void TOutputFile::release() { closeHandle(); }
+namespace {
+
+// The temporary files an office makes beside a file it stores to.
+QStringList officeTemporaries(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("lu*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+void TOutputFile::release()
+{
+    closeHandle();
+    m_released = true;
+    m_releasedAt = QDateTime::currentSecsSinceEpoch();
+    m_officeTemporaries = officeTemporaries(QFileInfo(m_path).absolutePath());
+}
+
+// An office ended while it stored leaves its temporary file beside the target. One that is
+// the user's, appeared while the office had our file and was changed since is taken for it.
+void TOutputFile::removeOfficeTemporaries() const
+{
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    for (const QString &name : officeTemporaries(folder.path())) {
+        const QFileInfo file(folder.filePath(name));
+        if (!m_officeTemporaries.contains(name) && file.ownerId() == ::geteuid() &&
+            file.lastModified().toSecsSinceEpoch() >= m_releasedAt - 1)
+            QFile::remove(file.filePath());
+    }
+}
 
 void TOutputFile::commit()
 {

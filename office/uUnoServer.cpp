@@ -103,21 +103,22 @@ void EndStartedOfficeNow() noexcept
         end();
 }
 
-TimeLimit::TimeLimit(int ms)
+TimeLimit::TimeLimit(int ms, std::function<bool()> hopeless)
 {
     if (const UnoPluginEntry *entry = state().entry) {
-        entry->startTimeLimit(ms);
+        entry->startTimeLimit(ms, std::move(hopeless));
         m_active = true;
     }
 }
 
-bool TimeLimit::end()
+TimeLimit::Outcome TimeLimit::end()
 {
     if (m_active) {
         m_active = false;
-        m_expired = state().entry->endTimeLimit();
+        const int outcome = state().entry->endTimeLimit();
+        m_outcome = outcome == 1 ? Outcome::TimedOut : outcome == 2 ? Outcome::GaveUp : Outcome::InTime;
     }
-    return m_expired;
+    return m_outcome;
 }
 
 } // namespace UnoServer

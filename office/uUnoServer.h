@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The server for the automation class "com.sun.star.ServiceManager": LibreOffice through
 // C++ UNO. Members are called by name through the Invocation service, letter case resolved
 // with XExactName. The service manager also answers "CreateInstance" (a service by name) and
@@ -42,21 +44,24 @@ void EndStartedOfficeOnExit();
 void EndStartedOfficeNow() noexcept;
 
 // A time limit on the calls into the office made while it lives: when they have not returned
-// within `ms`, the office is ended (the run's own by signal, any other by ending the
-// connection to it), so that the waiting call fails as it does for an office that stopped.
-// Does nothing when the plugin is not loaded (no LibreOffice is in use).
+// within `ms`, or once `hopeless` (asked every second, when given) has held for half a
+// minute, the office is ended (the run's own by signal, any other by ending the connection
+// to it), so that the waiting call fails as it does for an office that stopped. Does nothing
+// when the plugin is not loaded (no LibreOffice is in use).
 class TimeLimit {
 public:
-    explicit TimeLimit(int ms);
+    explicit TimeLimit(int ms, std::function<bool()> hopeless = {});
     ~TimeLimit() { end(); }
     TimeLimit(const TimeLimit &) = delete;
     TimeLimit &operator=(const TimeLimit &) = delete;
-    // Releases the limit; whether it had expired.
-    bool end();
+
+    enum class Outcome { InTime, TimedOut, GaveUp };
+    // Releases the limit; how it ended.
+    Outcome end();
 
 private:
     bool m_active = false;
-    bool m_expired = false;
+    Outcome m_outcome = Outcome::InTime;
 };
 
 // Whether the plugin has been loaded in this process.

@@ -46,6 +46,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -711,7 +712,7 @@ struct TimeLimit {
     std::mutex mutex;
     std::condition_variable released;
     bool armed = false;
-    bool expired = false;
+    int expired = 0; // 0 in time, 1 at the deadline, 2 given up as hopeless
     std::thread watch;
 };
 
@@ -721,22 +722,38 @@ TimeLimit &timeLimit()
     return limit;
 }
 
-// Once `ms` pass without endTimeLimit, the office is ended: the run's own by signal (an office
-// spinning on a full disk would go on for minutes), and the connection to any other, so that
-// the call waiting on it returns.
-void startTimeLimit(int ms)
+// How long a limit's `hopeless` must hold before the limit ends early.
+constexpr auto HopelessFor = std::chrono::seconds(30);
+
+// Once `ms` pass without endTimeLimit, or once `hopeless` (when given) has held for
+// HopelessFor, the office is ended: the run's own by signal (an office spinning on a full disk
+// would go on for minutes), and the connection to any other, so that the call waiting on it
+// returns.
+void startTimeLimit(int ms, std::function<bool()> hopeless)
 {
     TimeLimit &limit = timeLimit();
     std::unique_lock lock(limit.mutex);
     if (limit.armed)
         return;
     limit.armed = true;
-    limit.expired = false;
-    limit.watch = std::thread([&limit, ms] {
+    limit.expired = 0;
+    limit.watch = std::thread([&limit, ms, hopeless = std::move(hopeless)] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        auto hopelessSince = std::chrono::steady_clock::time_point::max();
         std::unique_lock lock(limit.mutex);
-        if (limit.released.wait_for(lock, std::chrono::milliseconds(ms), [&limit] { return !limit.armed; }))
-            return;
-        limit.expired = true;
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline || now - hopelessSince >= HopelessFor)
+                break;
+            const auto wake = std::min(deadline, now + std::chrono::seconds(1));
+            if (limit.released.wait_until(lock, wake, [&limit] { return !limit.armed; }))
+                return;
+            if (!hopeless || !hopeless())
+                hopelessSince = std::chrono::steady_clock::time_point::max();
+            else if (hopelessSince == std::chrono::steady_clock::time_point::max())
+                hopelessSince = std::chrono::steady_clock::now();
+        }
+        limit.expired = std::chrono::steady_clock::now() >= deadline ? 1 : 2;
         lock.unlock();
         if (const pid_t pid = startedOffice().pid.load(); pid > 0 && startedOffice().endOnExit)
             kill(-pid, SIGKILL);
@@ -744,14 +761,14 @@ void startTimeLimit(int ms)
     });
 }
 
-// Releases the limit; whether it had expired.
-bool endTimeLimit()
+// Releases the limit; how it ended: 0 in time, 1 at its deadline, 2 given up as hopeless.
+int endTimeLimit()
 {
     TimeLimit &limit = timeLimit();
     {
         std::lock_guard lock(limit.mutex);
         if (!limit.armed)
-            return false;
+            return 0;
         limit.armed = false;
     }
     limit.released.notify_all();

@@ -90,12 +90,13 @@ private:
         return done();
     }
 
-    // A program run of the command line with the interface in Russian, as the user set it.
+    // A program run of the command line with the interface in Russian, as the user set it,
+    // through the test's office or one of its own.
     struct Run {
         int exitCode = -1;
         QString errors;
     };
-    Run dolmira(const QStringList &arguments)
+    Run dolmira(const QStringList &arguments, bool ownOffice = false)
     {
         QTemporaryDir config;
         QDir(config.path()).mkpath("Dolmira");
@@ -108,6 +109,8 @@ private:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("DISPLAY");
         environment.insert("XDG_CONFIG_HOME", config.path());
+        if (ownOffice)
+            environment.remove(UnoServer::ConnectionVariable);
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationDirPath() + "/dolmira", arguments);
         if (!program.waitForFinished(120000)) {
@@ -161,28 +164,32 @@ private slots:
         ::close(fd);
     }
 
-    // With a little space left, the office may store half a document and report success: the
-    // older file stays as it was, nothing is left beside it, and the message says why in the
-    // user's language.
+    // With a little space left, the office may store half a document and report success;
+    // with less, it spins on the store without end. Either way the older file stays as it
+    // was, nothing is left beside it, and the message says why in the user's language.
     void fullDisk_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("suffix");
+        // The office spins with 4 KB left, and is ended then: the run's own, not the test's.
+        QTest::addColumn<bool>("spins");
         for (const char *command : {"--claim", "--export-division"})
             for (const char *suffix : {"doc", "odt", "pdf"})
-                QTest::addRow("%s %s", command + 2, suffix) << command << suffix;
+                QTest::addRow("%s %s", command + 2, suffix) << command << suffix << false;
+        QTest::newRow("claim doc, the office spinning") << "--claim" << "doc" << true;
     }
 
     void fullDisk()
     {
         QFETCH(QString, command);
         QFETCH(QString, suffix);
+        QFETCH(bool, spins);
         const QString folder = path("full-") + QString(QTest::currentDataTag()).replace(' ', '-');
         const QString file = folder + "/case.dop";
         QVERIFY(QDir().mkpath(folder));
         testlib::makeCalculation(file, {{"Дом", 1, 2, 1500.5, 1400.0, {}}, {"Машина", 2, {}, 800.0, {}, {}}},
                                  "Иванов Иван Иванович", "Иванова Мария Петровна");
-        testlib::FullFileSystem full(folder + "/full", 1024, 12); // 8 KB left beside the older file
+        testlib::FullFileSystem full(folder + "/full", 1024, spins ? 8 : 12); // the older file takes 4 KB of it
         if (!full.mounted())
             QSKIP(qPrintable(full.error));
         const QString output = folder + "/full/existing." + suffix;
@@ -193,7 +200,7 @@ private slots:
         const QStringList before = testlib::listing(folder + "/full");
         const QByteArray hash = testlib::fileHash(output);
 
-        const Run run = dolmira({command, file, "-o", output, "--suite", "writer"});
+        const Run run = dolmira({command, file, "-o", output, "--suite", "writer"}, spins);
         QVERIFY2(run.exitCode == 1, qPrintable(run.errors));
         QVERIFY2(run.errors.contains("existing." + suffix + "»: на диске нет места\n"), qPrintable(run.errors));
         QVERIFY2(!run.errors.contains("0x"), qPrintable(run.errors));
