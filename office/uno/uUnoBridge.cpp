@@ -300,11 +300,13 @@ struct StartedOffice {
     // of the pipe it waits on.
     pid_t watcher = 0;
     int watcherPipe = -1;
+    std::thread reaper;
 };
 
+// Kept past exit on purpose: a reaper may still wait on an office that the user keeps.
 StartedOffice &startedOffice()
 {
-    static StartedOffice office;
+    static auto &office = *new StartedOffice;
     return office;
 }
 
@@ -314,16 +316,29 @@ volatile sig_atomic_t officeGroupToEnd = 0;
 // Whether the started office still runs.
 bool startedOfficeRuns() { return startedOffice().pid.load() > 0; }
 
+// Done with the reaper of an office: joined once the office has ended, let go while it runs
+// on (an office the user keeps when the program ends).
+void settleReaper()
+{
+    StartedOffice &office = startedOffice();
+    if (!office.reaper.joinable())
+        return;
+    if (office.pid.load() == 0)
+        office.reaper.join();
+    else
+        office.reaper.detach();
+}
+
 // Reaps the office when it ends, and forgets it then.
 void reapWhenEnded(pid_t pid)
 {
-    std::thread([pid] {
+    startedOffice().reaper = std::thread([pid] {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         pid_t expected = pid;
         if (startedOffice().pid.compare_exchange_strong(expected, 0) && officeGroupToEnd == pid)
             officeGroupToEnd = 0;
-    }).detach();
+    });
 }
 
 // Waits up to `ms` for the started office to end; whether it has.
@@ -496,6 +511,7 @@ pid_t spawnOffice(const QString &program, const QStringList &arguments)
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     if (error == 0) {
+        settleReaper(); // of an office started before
         startedOffice().pid = pid;
         reapWhenEnded(pid);
         if (startedOffice().endOnExit) {
@@ -703,6 +719,7 @@ void shutdown()
     if (startedOffice().endOnExit)
         endStartedOffice();
     disposeBridges();
+    settleReaper();
 }
 
 // ---- Calls with a time limit
