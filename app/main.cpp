@@ -6,6 +6,7 @@
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
+#include "office/uOutputFile.h"
 #include "office/uWordEngine.h"
 #include "office/uUnoServer.h"
 
@@ -16,6 +17,7 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -44,10 +46,35 @@ int RunWindow(int &argc, char **argv)
     return app.exec();
 }
 
+// A signal that ends the program takes with it the hidden files of documents still being
+// written and the office a command-line run started, then ends the program as it would have.
+void EndOnSignal(int signal)
+{
+    TOutputFile::RemoveUnfinished();
+    UnoServer::EndStartedOfficeNow();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void HandleEndingSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    HandleEndingSignals();
     RegisterInterfaceTexts();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

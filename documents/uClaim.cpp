@@ -9,6 +9,7 @@
 #include "data/uBoard.h"
 #include "office/uOpenOffice.h"
 #include "office/uWord.h"
+#include "office/uWordTemplate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,12 +157,13 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
 {
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
+    CheckWordTemplate(path); // before the office sees it, as our Word engine reads it
     TOOWriter writer;
     ConnectWriter(writer);
     // A new, untitled document made from the template: saving it never overwrites the
     // template. A document that goes to a file is never shown.
-    writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
     try {
+        writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
         FillClaim(
             [&writer](const QString &find, const QString &replacement, bool asWord) {
                 writer.ReplaceAll(find, replacement, asWord ? TOpenRP{orpWholeWords} : TOpenRP{});

@@ -150,8 +150,8 @@ void ExportDivisionToWriter(const QList<DivisionSection> &sections, const Docume
     CellCounter counter(progress, CellsOf(sections));
     TOOWriter writer;
     ConnectWriter(writer);
-    writer.OpenDocument({}, target.shown() ? TOpenOM{} : TOpenOM{oomHidden}, ommNever);
     try {
+        writer.OpenDocument({}, target.shown() ? TOpenOM{} : TOpenOM{oomHidden}, ommNever);
         FillWriter(writer, sections, counter);
         FinishInWriter(writer, target);
     } catch (...) {

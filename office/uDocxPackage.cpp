@@ -3,9 +3,11 @@
 #include "office/uDocx.h"
 
 #include "office/uDocxTree.h"
+#include "office/uWordTemplate.h"
 #include "office/uZip.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,9 +137,19 @@ bool isXmlPartName(std::string_view name)
            latin.endsWith(QLatin1StringView(".rels"), Qt::CaseInsensitive);
 }
 
+// Whether an XML part declares a document type. A package's parts never do; one that does
+// may define entities, which some readers expand without bound.
+bool declaresDocumentType(const pugi::xml_document &xml)
+{
+    for (pugi::xml_node node = xml.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype)
+            return true;
+    return false;
+}
+
 [[noreturn]] void templateError(const QString &path, const QString &reason)
 {
-    throw DolmiraError(QStringLiteral("The document \"%1\" cannot be used: %2").arg(QDir::toNativeSeparators(path), reason));
+    throw DolmiraError(Text("sMsgTemplateUnusable").arg(QDir::toNativeSeparators(path), reason));
 }
 
 std::string emptyDocumentXml()
@@ -202,24 +214,23 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile())
-        templateError(path, QStringLiteral("the file does not exist"));
+        templateError(path, Text("sWhyTplMissing"));
     if (!file.open(QIODevice::ReadOnly))
         templateError(path, file.errorString());
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        templateError(path, QStringLiteral("it is a binary Word 97-2003 file, which is not supported; "
-                                           "open it in a word processor and save it as a Word document (.docx)"));
+        templateError(path, Text("sWhyTplBinaryWord"));
     if (!head.startsWith("PK"))
-        templateError(path, QStringLiteral("it is not a Word document (.docx, .dotx)"));
+        templateError(path, Text("sWhyTplNotWord"));
 
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!archive)
-        templateError(path, QStringLiteral("the file is damaged (not a readable ZIP package)"));
+        templateError(path, Text("sWhyTplNotZip"));
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count > MaxParts)
-        templateError(path, QStringLiteral("the file has too many parts (more than %1)").arg(MaxParts));
+        templateError(path, Text("sWhyTplTooManyParts").arg(MaxParts));
 
     // Every entry is judged by what it declares before anything is unpacked.
     std::vector<zip_stat_t> parts;
@@ -229,28 +240,28 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
             !(stat.valid & ZIP_STAT_COMP_SIZE))
-            templateError(path, QStringLiteral("the file is damaged"));
+            templateError(path, Text("sWhyTplDamaged"));
         const std::string_view name = stat.name;
         if (!isSafePartName(name))
-            templateError(path, QStringLiteral("the file is unsafe (part name \"%1\" is not a path inside the package)")
+            templateError(path, Text("sWhyTplUnsafeName")
                                     .arg(QString::fromUtf8(name)));
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes);
         const zip_uint32_t type = attributes >> 16 & S_IFMT;
         if (system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG && type != S_IFDIR)
-            templateError(path, QStringLiteral("the file is unsafe (part %1 is a symbolic link or a device, not a file)")
+            templateError(path, Text("sWhyTplUnsafeLink")
                                     .arg(QString::fromUtf8(name)));
         if (!names.insert(name).second)
-            templateError(path, QStringLiteral("the file is damaged (part %1 appears twice)").arg(QString::fromUtf8(name)));
+            templateError(path, Text("sWhyTplTwice").arg(QString::fromUtf8(name)));
         if (name.back() == '/')
             continue; // a folder entry
         if (stat.size > RatioCheckedFrom && stat.size / MaxRatio > stat.comp_size)
-            templateError(path, QStringLiteral("the file is unsafe (part %1 unpacks to more than %2 times its packed size)")
+            templateError(path, Text("sWhyTplRatio")
                                     .arg(QString::fromUtf8(name))
                                     .arg(MaxRatio));
         if (stat.size > MaxUnpacked - total)
-            templateError(path, QStringLiteral("the file is too large (its parts unpack to more than %1 MB)").arg(MaxUnpacked >> 20));
+            templateError(path, Text("sWhyTplTooLarge").arg(MaxUnpacked >> 20));
         total += stat.size;
         parts.push_back(stat);
     }
@@ -267,18 +278,18 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
             zip_fclose(entry);
         }
         if (!whole)
-            templateError(path, QStringLiteral("the file is damaged (part %1 cannot be read)").arg(QString::fromUtf8(stat.name)));
+            templateError(path, Text("sWhyTplUnreadable").arg(QString::fromUtf8(stat.name)));
         doc->m_order.push_back(stat.name);
         doc->m_parts[stat.name] = std::move(content);
     }
 
     if (!doc->m_parts.count(ContentTypesName))
-        templateError(path, QStringLiteral("it is not a Word document (the package has no content types)"));
+        templateError(path, Text("sWhyTplNoTypes"));
 
     // The main part is the target of the package's officeDocument relationship.
     pugi::xml_document rels;
     if (!doc->m_parts.count("_rels/.rels") || !rels.load_string(doc->m_parts["_rels/.rels"].c_str()))
-        templateError(path, QStringLiteral("it is not a Word document (the package has no relationships)"));
+        templateError(path, Text("sWhyTplNoRelations"));
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
         const std::string type = r.attribute("Type").value();
         if (type.size() >= 15 && type.compare(type.size() - 15, 15, "/officeDocument") == 0) {
@@ -293,29 +304,36 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
         if (name == doc->m_mainName || !isXmlPartName(name))
             continue;
         if (!isXmlText(content))
-            templateError(path, QStringLiteral("the file is damaged (part %1 is not valid XML text)").arg(QString::fromUtf8(name)));
+            templateError(path, Text("sWhyTplBadText").arg(QString::fromUtf8(name)));
         pugi::xml_document xml;
-        if (!xml.load_buffer(content.data(), content.size(), pugi::parse_minimal) ||
+        if (!xml.load_buffer(content.data(), content.size(), pugi::parse_minimal | pugi::parse_doctype) ||
             (name == ContentTypesName && !xml.child("Types")))
-            templateError(path, QStringLiteral("the file is damaged (part %1 is not well-formed XML)").arg(QString::fromUtf8(name)));
+            templateError(path, Text("sWhyTplBadXml").arg(QString::fromUtf8(name)));
+        if (declaresDocumentType(xml))
+            templateError(path, Text("sWhyTplDocType").arg(QString::fromUtf8(name)));
     }
     doc->parseMain(path);
     return doc;
 }
 
+void CheckWordTemplate(const QString &path) { DocxDocument::load(path); }
+
 void DocxDocument::parseMain(const QString &path)
 {
     const auto found = m_parts.find(m_mainName);
     if (found == m_parts.end())
-        templateError(path, QStringLiteral("it is not a Word document (it has no main document part)"));
+        templateError(path, Text("sWhyTplNoMain"));
     if (!isXmlText(found->second))
-        templateError(path, QStringLiteral("the file is damaged (part %1 is not valid XML text)").arg(QString::fromStdString(m_mainName)));
-    const pugi::xml_parse_result result = m_xml.load_buffer(
-        found->second.data(), found->second.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+        templateError(path, Text("sWhyTplBadText").arg(QString::fromStdString(m_mainName)));
+    const pugi::xml_parse_result result =
+        m_xml.load_buffer(found->second.data(), found->second.size(),
+                          pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_ws_pcdata_single);
     if (!result)
-        templateError(path, QStringLiteral("the file is damaged (%1 at byte %2 of the document)")
+        templateError(path, Text("sWhyTplXmlError")
                                 .arg(QString::fromUtf8(result.description()))
                                 .arg(result.offset));
+    if (declaresDocumentType(m_xml))
+        templateError(path, Text("sWhyTplDocType").arg(QString::fromStdString(m_mainName)));
     if (m_xml.first_child().type() != pugi::node_declaration) {
         pugi::xml_node declaration = m_xml.prepend_child(pugi::node_declaration);
         declaration.append_attribute("version") = "1.0";
@@ -324,11 +342,11 @@ void DocxDocument::parseMain(const QString &path)
     }
     pugi::xml_node body = m_xml.child("w:document").child("w:body");
     if (!body)
-        templateError(path, QStringLiteral("it is not a Word document (the main part has no body)"));
+        templateError(path, Text("sWhyTplNoBody"));
     DepthLimit limit;
     m_xml.traverse(limit);
     if (limit.exceeded)
-        templateError(path, QStringLiteral("the file is damaged (the document nests more than %1 levels deep)").arg(MaxDepth));
+        templateError(path, Text("sWhyTplTooDeep").arg(MaxDepth));
     m_parts.erase(found);
     // A body must end in a paragraph (before its section properties).
     pugi::xml_node last = body.last_child();

@@ -2,7 +2,11 @@
 #include "office/uOpenOfficeShared.h"
 
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
+#include "office/uOutputFile.h"
+#include "office/uUnoServer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -24,6 +28,31 @@ QString ExtensionOf(const QString &fileName)
         if (fileName[i] == u'\\' || fileName[i] == u':' || fileName[i] == u'/')
             return {};
     return fileName.mid(dot);
+}
+
+int storeSeconds = 300;
+
+// A store of the office into `file` within the time limit; the office's error, or the
+// limit's when it ran out first. A store that goes on while the disk is (nearly) full is
+// given up early: an office in that state may spin for many minutes and never finish.
+void storeWithinLimit(const QString &file, const std::function<void()> &store)
+{
+    UnoServer::TimeLimit limit(storeSeconds * 1000, [file] { return TOutputFile::LowOnSpace(file); });
+    const auto failIfExpired = [&] {
+        switch (limit.end()) {
+        case UnoServer::TimeLimit::Outcome::InTime: return;
+        case UnoServer::TimeLimit::Outcome::TimedOut: throw DolmiraError(Text("sMsgStoreTimedOut").arg(storeSeconds));
+        case UnoServer::TimeLimit::Outcome::GaveUp:
+            throw DolmiraError(Text("sMsgCannotWrite").arg(QDir::toNativeSeparators(file), Text("sWhyNoSpace")));
+        }
+    };
+    try {
+        store();
+    } catch (const DolmiraError &) {
+        failIfExpired();
+        throw;
+    }
+    failIfExpired();
 }
 
 std::function<QString(const QString &)> &Converter()
@@ -48,6 +77,8 @@ OleObject oo::NewStruct(const OleObject &manager, const QString &typeName)
 {
     return manager.call(S("Bridge_GetStruct"), {typeName}).toObject();
 }
+
+void SetStoreTimeLimit(int seconds) { storeSeconds = seconds; }
 
 void SetFileUrlConverter(std::function<QString(const QString &path)> converter) { Converter() = std::move(converter); }
 
@@ -217,7 +248,7 @@ void TOpenOffice::ExportToPDF(const QString &FileName)
         name += QStringLiteral(".pdf");
     std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
                                       NewPropertyValue(manager, S("Overwrite"), true)};
-    FDocument.call(S("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))});
+    storeWithinLimit(name, [&] { FDocument.call(S("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
 void TOpenOffice::CloseDocument()
@@ -328,7 +359,7 @@ void TOOWriter::store(const char *method, const QString &FileName, const QString
     const OleObject manager = ServiceManager();
     std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
                                       NewPropertyValue(manager, S("Overwrite"), true)};
-    FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))});
+    storeWithinLimit(name, [&] { FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
 void TOOWriter::SaveDocument(const QString &FileName, const QString &FileType) { store("StoreAsURL", FileName, FileType); }

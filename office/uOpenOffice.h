@@ -45,6 +45,11 @@ void SetFileUrlConverter(std::function<QString(const QString &path)> converter);
 // A com.sun.star.beans.PropertyValue made through the service manager.
 OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name, const OleVariant &Value);
 
+// How long the office may take to store a document (SaveDocument, StoreCopy, ExportToPDF):
+// a store that has not finished by then fails, and the office is ended (an office that finds
+// the disk full may otherwise spin for many minutes). 300 seconds unless set otherwise.
+void SetStoreTimeLimit(int seconds);
+
 // The automation class of the suite.
 inline constexpr auto OpenOfficeProgId = "com.sun.star.ServiceManager";
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string_view>
 
@@ -34,9 +35,14 @@ public:
 
     void write(std::string_view data);
     // Hands the hidden file over to another program (an office that stores its document
-    // there): our own handle is closed, and commit() reopens the file by its name.
+    // there): our own handle is closed, and commit() reopens the file by its name. Left
+    // without commit(), the office's own temporary files that appeared beside the target
+    // since ("lu….tmp", which an office ended while it stores leaves behind) go too.
     void release();
-    // Makes the content durable, then publishes it under the target's name.
+    // Makes the content durable, then publishes it under the target's name. What another
+    // program stored (after release()) is published only when it is a whole document of the
+    // kind the extension names (see WholeDocument): a program that ran out of space may
+    // leave half a file and still report success.
     void commit();
 
     // The error for a failure of the program that wrote the hidden file: the reason the
@@ -44,12 +50,34 @@ public:
     // on a second line.
     DolmiraError failure(const QString &detail) const;
 
+    // Whether the file open at `fd` is a whole document of the kind `suffix` names ("odt",
+    // "doc", "pdf"; any other is taken as it is): for .odt a ZIP package whose central
+    // directory and every entry lie inside the file, each entry inflating to its checksum,
+    // with an OpenDocument text's mimetype and content; for .doc a compound file whose
+    // header, allocation table and every sector in use lie inside the file; for .pdf a file
+    // that begins with its header and ends with its trailer, the cross-reference inside it.
+    static bool WholeDocument(int fd, const QString &suffix);
+
+    // Whether the file system that holds `path` is full, or so nearly that a document may
+    // not fit (less than a megabyte is free).
+    static bool LowOnSpace(const QString &path);
+
+    // Removes the hidden files of every output file still being written in this process, and
+    // the lock file an office makes beside one it stores to: for a handler of the signals that
+    // end the program, so that they do not stay behind (async-signal-safe).
+    static void RemoveUnfinished() noexcept;
+
 private:
     [[noreturn]] void fail(int error) const;
+    void removeOfficeTemporaries() const;
     void closeHandle();
 
     QString m_path, m_temporary;
     int m_fd = -1;
     unsigned m_createdMode = 0;
     bool m_committed = false;
+    int m_unfinished = -1; // its place among the unfinished files, or -1
+    bool m_released = false;
+    qint64 m_releasedAt = 0;       // seconds since the epoch
+    QStringList m_officeTemporaries; // those there when it was released
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the LibreOffice plugin (dolmira_uno.so) gives the program that loads it: one table of
 // functions, returned by its only exported function. The plugin uses the program's own
 // automation types, so the program exports its symbols to it; both are built together, and
@@ -16,8 +18,14 @@ struct UnoPluginEntry {
     QString (*fileUrl)(const QString &path);
     void (*endStartedOfficeOnExit)();
     void (*shutdown)();
+    // Ends the office of a run that ends it; async-signal-safe, for a signal handler.
+    void (*endOfficeNow)();
+    // A time limit on the calls made until endTimeLimit, which tells how it ended (0 in
+    // time, 1 at the deadline, 2 early, once `hopeless` had held for a while).
+    void (*startTimeLimit)(int ms, std::function<bool()> hopeless);
+    int (*endTimeLimit)();
 };
 
-inline constexpr int UnoPluginVersion = 1;
+inline constexpr int UnoPluginVersion = 3;
 inline constexpr auto UnoPluginEntryName = "dolmira_uno_plugin";
 using UnoPluginEntryFunction = const UnoPluginEntry *();

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 #include <dlfcn.h>
 
 namespace UnoServer {
@@ -29,6 +31,9 @@ PluginState &state()
     static PluginState plugin;
     return plugin;
 }
+
+// The plugin's way to end the run's office, for a signal handler: set once it is loaded.
+std::atomic<void (*)()> officeEnder{nullptr};
 
 // The library the loader names first in its message ("libuno_sal.so.3: cannot open shared
 // object file: ...", the reason in the user's language).
@@ -62,6 +67,7 @@ const UnoPluginEntry &plugin()
     SetFileUrlConverter(entry->fileUrl);
     if (loaded.endStartedOfficeOnExit)
         entry->endStartedOfficeOnExit();
+    officeEnder = entry->endOfficeNow;
     loaded.entry = entry;
     return *entry;
 }
@@ -89,6 +95,30 @@ void EndStartedOfficeOnExit()
     loaded.endStartedOfficeOnExit = true;
     if (loaded.entry)
         loaded.entry->endStartedOfficeOnExit();
+}
+
+void EndStartedOfficeNow() noexcept
+{
+    if (void (*end)() = officeEnder.load())
+        end();
+}
+
+TimeLimit::TimeLimit(int ms, std::function<bool()> hopeless)
+{
+    if (const UnoPluginEntry *entry = state().entry) {
+        entry->startTimeLimit(ms, std::move(hopeless));
+        m_active = true;
+    }
+}
+
+TimeLimit::Outcome TimeLimit::end()
+{
+    if (m_active) {
+        m_active = false;
+        const int outcome = state().entry->endTimeLimit();
+        m_outcome = outcome == 1 ? Outcome::TimedOut : outcome == 2 ? Outcome::GaveUp : Outcome::InTime;
+    }
+    return m_outcome;
 }
 
 } // namespace UnoServer

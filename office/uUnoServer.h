@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The server for the automation class "com.sun.star.ServiceManager": LibreOffice through
 // C++ UNO. Members are called by name through the Invocation service, letter case resolved
 // with XExactName. The service manager also answers "CreateInstance" (a service by name) and
@@ -31,9 +33,36 @@ void Shutdown();
 
 // For a run that ends when its document is made (the command line): the office is started
 // on a throw-away profile of the run's own (so it is never the user's running office) and is
-// ended by Shutdown(), and also when SIGINT, SIGTERM or SIGHUP ends the program. Call it once,
-// before any office is reached.
+// ended by Shutdown(), by EndStartedOfficeNow() (which a handler of the signals that end the
+// program calls), and, when the program ends in any other way (SIGKILL, a crash), by a
+// watcher process that outlives it just long enough. A later run ends such an office if its
+// watcher was killed too. Call it once, before any office is reached.
 void EndStartedOfficeOnExit();
+
+// Ends the office of a run that ends it, at once: for a signal handler (async-signal-safe).
+// Does nothing when there is none.
+void EndStartedOfficeNow() noexcept;
+
+// A time limit on the calls into the office made while it lives: when they have not returned
+// within `ms`, or once `hopeless` (asked every second, when given) has held for half a
+// minute, the office is ended (the run's own by signal, any other by ending the connection
+// to it), so that the waiting call fails as it does for an office that stopped. Does nothing
+// when the plugin is not loaded (no LibreOffice is in use).
+class TimeLimit {
+public:
+    explicit TimeLimit(int ms, std::function<bool()> hopeless = {});
+    ~TimeLimit() { end(); }
+    TimeLimit(const TimeLimit &) = delete;
+    TimeLimit &operator=(const TimeLimit &) = delete;
+
+    enum class Outcome { InTime, TimedOut, GaveUp };
+    // Releases the limit; how it ended.
+    Outcome end();
+
+private:
+    bool m_active = false;
+    Outcome m_outcome = Outcome::InTime;
+};
 
 // Whether the plugin has been loaded in this process.
 bool PluginLoaded();

@@ -17,5 +17,10 @@ if dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -Eiq '^ *(libreoffice|ure|uno
   echo "the package depends on LibreOffice: $(dpkg-deb -f "$deb" Depends)" >&2
   exit 1
 fi
-# Errors fail the build; warnings are shown.
-lintian --fail-on error --suppress-tags-from-file "$here/packaging/lintian-overrides" "$deb"
+# The package ships its own overrides (usr/share/lintian/overrides/dolmira, with the reasons):
+# plain lintian checks it as any user's would. Errors fail the build; warnings are shown.
+dpkg-deb -c "$deb" | grep -q ' \./usr/share/lintian/overrides/dolmira$' || {
+  echo "the package does not ship its lintian overrides" >&2
+  exit 1
+}
+lintian --fail-on error "$deb"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what Dolmira needs to build, run and test on Debian 12. Safe to run again:
 # it only calls apt-get or npm when something is missing.
-# With --desktop (scripts/run.sh) the LibreOffice Writer it installs, when none is there, is
-# the one with a window, so that the documents Dolmira makes in Writer can be read and edited;
-# otherwise (tests, CI) the headless one. Either one that is installed already will do.
+# With --desktop (scripts/run.sh) the LibreOffice Writer is the one with windows, so that the
+# documents Dolmira makes in Writer can be read and edited: it replaces the headless one where
+# that is what is there. Otherwise (tests, CI) the headless one is installed when no Writer is
+# there, and either one that is installed already will do.
 # With --bench it also fetches what only the benchmarks compare against (the npm docx package).
 set -euo pipefail
 desktop=0
@@ -32,12 +33,15 @@ packages=(
 
 missing=()
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-if ! installed libreoffice-writer && ! installed libreoffice-writer-nogui; then
-  if ((desktop)); then
-    packages+=(libreoffice-writer libreoffice-gtk3)
-  else
-    packages+=(libreoffice-writer-nogui)
+if ((desktop)); then
+  packages+=(libreoffice-writer libreoffice-gtk3)
+  # The headless Calc goes with the headless core it needs: Calc with windows takes its place,
+  # so that the tests still find one.
+  if installed libreoffice-calc-nogui; then
+    packages+=(libreoffice-calc)
   fi
+elif ! installed libreoffice-writer && ! installed libreoffice-writer-nogui; then
+  packages+=(libreoffice-writer-nogui)
 fi
 # The tests save a spreadsheet as CSV the way Calc does, to read it back.
 if ! ((desktop)) && ! installed libreoffice-calc && ! installed libreoffice-calc-nogui; then
@@ -56,6 +60,8 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
+  # Packages that conflict with these (the headless LibreOffice, for the one with windows) are
+  # removed by apt-get in the same step.
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 

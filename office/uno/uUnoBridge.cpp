@@ -43,13 +43,21 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -281,37 +289,56 @@ Any toAny(const OleVariant &value)
 // The office started by this process: soffice, the leader of a process group of its own.
 // For a run that ends it (endOnExit), it runs on a profile of its own, made for the run: it
 // can then neither hand the request over to the user's running office nor take the user's
-// documents in, so the office ended is always the one the run started.
+// documents in, so the office ended is always the one the run started. A thread of its own
+// reaps it the moment it ends (closed by the user, crashed or ended by us), so that it never
+// lingers as a zombie.
 struct StartedOffice {
-    pid_t pid = 0;
+    std::atomic<pid_t> pid{0};
     bool endOnExit = false;
     std::unique_ptr<QTemporaryDir> profile;
+    // The watcher of a run that ends its office (see startWatcher): its process and the end
+    // of the pipe it waits on.
+    pid_t watcher = 0;
+    int watcherPipe = -1;
+    std::thread reaper;
 };
 
+// Kept past exit on purpose: a reaper may still wait on an office that the user keeps.
 StartedOffice &startedOffice()
 {
-    static StartedOffice office;
+    static auto &office = *new StartedOffice;
     return office;
 }
 
 // The process group a signal handler ends: 0 while there is none to end.
 volatile sig_atomic_t officeGroupToEnd = 0;
 
-// Whether the started office still runs; reaps it when it has ended.
-bool startedOfficeRuns()
+// Whether the started office still runs.
+bool startedOfficeRuns() { return startedOffice().pid.load() > 0; }
+
+// Done with the reaper of an office: joined once the office has ended, let go while it runs
+// on (an office the user keeps when the program ends).
+void settleReaper()
 {
     StartedOffice &office = startedOffice();
-    if (office.pid <= 0)
-        return false;
-    int status = 0;
-    const pid_t result = waitpid(office.pid, &status, WNOHANG);
-    if (result == 0)
-        return true;
-    if (result == office.pid || (result < 0 && errno == ECHILD)) {
-        office.pid = 0;
-        officeGroupToEnd = 0;
-    }
-    return office.pid > 0;
+    if (!office.reaper.joinable())
+        return;
+    if (office.pid.load() == 0)
+        office.reaper.join();
+    else
+        office.reaper.detach();
+}
+
+// Reaps the office when it ends, and forgets it then.
+void reapWhenEnded(pid_t pid)
+{
+    startedOffice().reaper = std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_t expected = pid;
+        if (startedOffice().pid.compare_exchange_strong(expected, 0) && officeGroupToEnd == pid)
+            officeGroupToEnd = 0;
+    });
 }
 
 // Waits up to `ms` for the started office to end; whether it has.
@@ -323,40 +350,128 @@ bool startedOfficeEnds(int ms)
     return !startedOfficeRuns();
 }
 
+// A byte the watcher reads as "the office has been ended: go without doing anything".
+constexpr char WatcherDone = 'q';
+
+// Lets the watcher go: the office it watched has ended by our own doing.
+void stopWatcher()
+{
+    StartedOffice &office = startedOffice();
+    if (office.watcherPipe < 0)
+        return;
+    const char done = WatcherDone;
+    [[maybe_unused]] const ssize_t written = ::write(office.watcherPipe, &done, 1);
+    ::close(std::exchange(office.watcherPipe, -1));
+    const pid_t watcher = std::exchange(office.watcher, 0);
+    while (waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // Ends the started office's whole process group with a signal and waits for it.
 void killStartedOffice(int signal)
 {
-    StartedOffice &office = startedOffice();
-    if (office.pid <= 0)
-        return;
-    kill(-office.pid, signal);
-    if (!startedOfficeEnds(10000)) {
-        kill(-office.pid, SIGKILL);
-        waitpid(office.pid, nullptr, 0);
+    if (const pid_t pid = startedOffice().pid.load(); pid > 0) {
+        kill(-pid, signal);
+        if (!startedOfficeEnds(10000)) {
+            kill(-pid, SIGKILL);
+            startedOfficeEnds(10000);
+        }
     }
-    office.pid = 0;
     officeGroupToEnd = 0;
+    stopWatcher();
 }
 
-// The office runs on the run's own profile, which holds nothing to keep: it is ended at once.
-void endOfficeOnSignal(int signal)
+// Ends the office of a run that a signal is ending: it runs on the run's own profile, which
+// holds nothing to keep. Async-signal-safe.
+void endOfficeNow()
 {
     if (const pid_t group = officeGroupToEnd; group > 0)
         kill(-group, SIGKILL);
-    ::signal(signal, SIG_DFL);
-    raise(signal);
 }
 
-// Removes the office profiles of earlier runs that a signal ended before they could: each is
-// named by its run's process id, and is removed once that process is gone.
+// A watcher for the office of a run that ends it: a child of ours that waits on a pipe whose
+// other end only this program holds. The pipe closes however the program ends, SIGKILL
+// included, and the watcher then ends the office's process group. It ignores the signals
+// that end the run (a terminal's Ctrl+C reaches it too), so that it is still there to do so.
+// Between fork and exit it makes only async-signal-safe calls.
+void startWatcher(pid_t group)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT})
+            sigaction(signal, &ignore, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2})
+            dup2(null, fd);
+        dup2(ends[0], 3);
+        syscall(SYS_close_range, 4U, ~0U, 0U); // nothing of the program's is held open
+        char byte = 0;
+        ssize_t got = 0;
+        while ((got = ::read(3, &byte, 1)) < 0 && errno == EINTR) {
+        }
+        if (got != 1 || byte != WatcherDone)
+            kill(-group, SIGKILL);
+        _exit(0);
+    }
+    ::close(ends[0]);
+    if (watcher < 0) {
+        ::close(ends[1]);
+        return;
+    }
+    startedOffice().watcher = watcher;
+    startedOffice().watcherPipe = ends[1];
+}
+
+// The argument that names a profile folder to soffice.
+QString profileArgument(const QString &folder)
+{
+    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+}
+
+// The processes of this user with `argument` among their arguments.
+QList<pid_t> ownProcessesWith(const QByteArray &argument)
+{
+    QList<pid_t> found;
+    for (const QFileInfo &entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.fileName().toInt(&number));
+        if (!number || entry.ownerId() != ::geteuid())
+            continue;
+        QFile cmdline(entry.filePath() + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(argument))
+            found << pid;
+    }
+    return found;
+}
+
+// Ends what earlier runs that were killed left behind: the office of such a run (which only
+// its watcher being killed as well could leave running) and its profile folder. A profile is
+// named by its run's process id and is taken for abandoned once that process is gone; a
+// process is taken for that run's office when it is ours and its arguments name that
+// profile, a folder of a random name that no other program is given.
 void removeAbandonedProfiles()
 {
     const QDir temp = QDir::temp();
     for (const QFileInfo &folder : temp.entryInfoList({QStringLiteral("dolmira-office-*-*")}, QDir::Dirs | QDir::NoSymLinks)) {
         bool number = false;
         const pid_t run = pid_t(folder.fileName().section(u'-', 2, 2).toInt(&number));
-        if (number && run > 0 && folder.ownerId() == ::geteuid() && ::kill(run, 0) != 0 && errno == ESRCH)
-            QDir(folder.filePath()).removeRecursively();
+        if (!number || run <= 0 || folder.ownerId() != ::geteuid() || ::kill(run, 0) == 0 || errno != ESRCH)
+            continue;
+        const QByteArray argument = profileArgument(folder.filePath()).toLocal8Bit();
+        for (pid_t orphan : ownProcessesWith(argument))
+            ::kill(orphan, SIGKILL);
+        QDeadlineTimer deadline(5000);
+        while (!ownProcessesWith(argument).isEmpty() && !deadline.hasExpired())
+            QThread::msleep(20);
+        QDir(folder.filePath()).removeRecursively();
     }
 }
 
@@ -395,8 +510,15 @@ pid_t spawnOffice(const QString &program, const QStringList &arguments)
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    if (error == 0 && startedOffice().endOnExit)
-        officeGroupToEnd = pid;
+    if (error == 0) {
+        settleReaper(); // of an office started before
+        startedOffice().pid = pid;
+        reapWhenEnded(pid);
+        if (startedOffice().endOnExit) {
+            officeGroupToEnd = pid;
+            startWatcher(pid);
+        }
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
@@ -451,14 +573,10 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
             QDir::tempPath() + QStringLiteral("/dolmira-office-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
         if (!started.profile->isValid())
             throw DolmiraError(QStringLiteral("LibreOffice cannot be started: no folder for its profile (%1)").arg(started.profile->errorString()));
-        arguments << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(started.profile->path()).toString(QUrl::FullyEncoded);
-    } else {
-        startedOfficeRuns(); // reaps an office started before that has ended since
+        arguments << profileArgument(started.profile->path());
     }
-    const pid_t pid = spawnOffice(program, arguments);
-    if (pid <= 0)
+    if (spawnOffice(program, arguments) <= 0)
         throw DolmiraError(Text("sMsgOfficeNotStarted").arg(program));
-    started.pid = pid;
     QDeadlineTimer deadline(StartTimeoutMs);
     for (;;) {
         if (const Reference<css::uno::XComponentContext> context = resolve(local, pipe); context.is())
@@ -557,7 +675,10 @@ QString fileUrl(const QString &path)
 void endStartedOffice()
 {
     StartedOffice &office = startedOffice();
-    const auto removeProfile = qScopeGuard([&office] { office.profile.reset(); });
+    const auto removeProfile = qScopeGuard([&office] {
+        stopWatcher();
+        office.profile.reset();
+    });
     if (!startedOfficeRuns())
         return;
     if (const std::shared_ptr<Office> &cached = cachedOffice()) {
@@ -574,11 +695,9 @@ void endStartedOffice()
         killStartedOffice(SIGTERM);
 }
 
-// Ends the bridges to the office, and the office this run started when it is to end with the run.
-void shutdown()
+// Ends every bridge to an office: a call waiting on one returns with DisposedException.
+void disposeBridges()
 {
-    if (startedOffice().endOnExit)
-        endStartedOffice();
     if (!madeContext())
         return;
     try {
@@ -590,24 +709,92 @@ void shutdown()
                 if (const Reference<css::lang::XComponent> component(bridge, UNO_QUERY); component.is())
                     component->dispose();
     } catch (const css::uno::Exception &) {
-        // The process is ending; a bridge that cannot be ended goes with it.
+        // A bridge that cannot be ended goes with the office or the process.
     }
 }
 
-void endStartedOfficeOnExit()
+// Ends the bridges to the office, and the office this run started when it is to end with the run.
+void shutdown()
 {
-    startedOffice().endOnExit = true;
-    struct sigaction action {};
-    action.sa_handler = endOfficeOnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        // A signal the caller ignores (nohup, a background job) stays ignored.
-        struct sigaction old {};
-        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-            continue;
-        sigaction(signal, &action, nullptr);
-    }
+    if (startedOffice().endOnExit)
+        endStartedOffice();
+    disposeBridges();
+    settleReaper();
 }
+
+// ---- Calls with a time limit
+
+// The one time limit in force: a thread that waits for the limit's end or its release.
+struct TimeLimit {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool armed = false;
+    int expired = 0; // 0 in time, 1 at the deadline, 2 given up as hopeless
+    std::thread watch;
+};
+
+TimeLimit &timeLimit()
+{
+    static TimeLimit limit;
+    return limit;
+}
+
+// How long a limit's `hopeless` must hold before the limit ends early.
+constexpr auto HopelessFor = std::chrono::seconds(30);
+
+// Once `ms` pass without endTimeLimit, or once `hopeless` (when given) has held for
+// HopelessFor, the office is ended: the run's own by signal (an office spinning on a full disk
+// would go on for minutes), and the connection to any other, so that the call waiting on it
+// returns.
+void startTimeLimit(int ms, std::function<bool()> hopeless)
+{
+    TimeLimit &limit = timeLimit();
+    std::unique_lock lock(limit.mutex);
+    if (limit.armed)
+        return;
+    limit.armed = true;
+    limit.expired = 0;
+    limit.watch = std::thread([&limit, ms, hopeless = std::move(hopeless)] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        auto hopelessSince = std::chrono::steady_clock::time_point::max();
+        std::unique_lock lock(limit.mutex);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline || now - hopelessSince >= HopelessFor)
+                break;
+            const auto wake = std::min(deadline, now + std::chrono::seconds(1));
+            if (limit.released.wait_until(lock, wake, [&limit] { return !limit.armed; }))
+                return;
+            if (!hopeless || !hopeless())
+                hopelessSince = std::chrono::steady_clock::time_point::max();
+            else if (hopelessSince == std::chrono::steady_clock::time_point::max())
+                hopelessSince = std::chrono::steady_clock::now();
+        }
+        limit.expired = std::chrono::steady_clock::now() >= deadline ? 1 : 2;
+        lock.unlock();
+        if (const pid_t pid = startedOffice().pid.load(); pid > 0 && startedOffice().endOnExit)
+            kill(-pid, SIGKILL);
+        disposeBridges();
+    });
+}
+
+// Releases the limit; how it ended: 0 in time, 1 at its deadline, 2 given up as hopeless.
+int endTimeLimit()
+{
+    TimeLimit &limit = timeLimit();
+    {
+        std::lock_guard lock(limit.mutex);
+        if (!limit.armed)
+            return 0;
+        limit.armed = false;
+    }
+    limit.released.notify_all();
+    if (limit.watch.joinable())
+        limit.watch.join();
+    return limit.expired;
+}
+
+void endStartedOfficeOnExit() { startedOffice().endOnExit = true; }
 
 } // namespace
 
@@ -616,6 +803,7 @@ void endStartedOfficeOnExit()
 extern "C" __attribute__((visibility("default"))) const UnoPluginEntry *dolmira_uno_plugin()
 {
     static const UnoPluginEntry entry{UnoPluginVersion, UnoServer::createServiceManager, UnoServer::fileUrl,
-                                      UnoServer::endStartedOfficeOnExit, UnoServer::shutdown};
+                                      UnoServer::endStartedOfficeOnExit, UnoServer::shutdown, UnoServer::endOfficeNow,
+                                      UnoServer::startTimeLimit, UnoServer::endTimeLimit};
     return &entry;
 }

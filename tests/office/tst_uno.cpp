@@ -2,12 +2,16 @@
 #include "office/uAutomation.h"
 #include "office/uUnoServer.h"
 #include "testlib/headlessoffice.h"
+#include "testlib/processes.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <csignal>
 
 // The UNO server against a real LibreOffice that the test starts itself: headless, with a
 // throw-away profile, and always ended by its process id.
@@ -122,6 +126,41 @@ private slots:
             QTest::qWait(50);
         QVERIFY2(!alive(), "the started office's own child is ended too");
         QCOMPARE(output.readAll().trimmed(), QByteArray("/dev/null /dev/null"));
+    }
+
+    // An office this program started and keeps (as the window does: it is the user's to
+    // close) is reaped the moment it ends, however it ends: it is never left as a zombie.
+    void endedOfficeIsReaped()
+    {
+        QTemporaryDir home;
+        const QByteArray saved = qgetenv(UnoServer::ConnectionVariable), savedHome = qgetenv("HOME"),
+                         display = qgetenv("DISPLAY");
+        const auto restore = qScopeGuard([&] {
+            qputenv(UnoServer::ConnectionVariable, saved);
+            qputenv("HOME", savedHome);
+            if (!display.isNull())
+                qputenv("DISPLAY", display);
+        });
+        qunsetenv(UnoServer::ConnectionVariable);
+        qunsetenv("DISPLAY");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QString pipe = QStringLiteral("name=dolmira%1_").arg(QCoreApplication::applicationPid());
+        const auto guard = qScopeGuard([&] {
+            for (qint64 pid : testlib::processesNaming(pipe))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        CreateOleObject("com.sun.star.ServiceManager");
+        const QList<qint64> office = testlib::processesNaming(pipe);
+        QVERIFY(!office.isEmpty());
+        for (qint64 pid : office)
+            ::kill(pid_t(pid), SIGKILL); // the office crashes, or its user kills it
+        const auto lingering = [&office] {
+            return std::count_if(office.begin(), office.end(), [](qint64 pid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); });
+        };
+        QDeadlineTimer gone(10000);
+        while (lingering() > 0 && !gone.hasExpired())
+            QTest::qWait(50);
+        QCOMPARE(lingering(), 0);
     }
 };
 

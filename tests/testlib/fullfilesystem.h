@@ -6,20 +6,22 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace testlib {
 
-// A small file system with no space left: a 64 KB tmpfs mounted on `folder` (made when
-// missing) and filled by one file, "filler". Mounting needs root; where it is not allowed,
-// mounted() is false and `error` says why. Unmounted when it goes.
+// A small file system with no space left: a tmpfs of `sizeKB` (64 KB unless told) mounted on
+// `folder` (made when missing) and filled by one file, "filler", up to `freeKB` (none unless
+// told). Mounting needs root; where it is not allowed, mounted() is false and `error` says
+// why. Unmounted when it goes.
 class FullFileSystem {
 public:
-    explicit FullFileSystem(const QString &folder) : m_folder(folder)
+    explicit FullFileSystem(const QString &folder, int sizeKB = 64, int freeKB = 0) : m_folder(folder)
     {
         QDir().mkpath(folder);
         QProcess mount;
-        mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder});
+        mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(sizeKB), "tmpfs", folder});
         if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
             error = QStringLiteral("a tmpfs cannot be mounted here (root is needed): ") +
                     QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
@@ -29,7 +31,9 @@ public:
         const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const QByteArray block(4096, 'x');
-        while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
+        struct statvfs space {};
+        while (fd >= 0 && ::fstatvfs(fd, &space) == 0 && space.f_bavail * space.f_frsize > (unsigned long)freeKB * 1024 &&
+               ::write(fd, block.constData(), size_t(block.size())) > 0) {
         }
         if (fd >= 0)
             ::close(fd);
