@@ -102,15 +102,6 @@ void AbandonInWriter(TOOWriter &writer, const DocumentTarget &target) noexcept
     }
 }
 
-QString DocumentText(QString text)
-{
-    const auto control = [](QChar c) {
-        return (c.unicode() >= 0x202A && c.unicode() <= 0x202E) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
-    };
-    text.removeIf(control);
-    return text;
-}
-
 QString OutputRefusal(const QString &output, const QString &calculation)
 {
     struct stat in {}, out {};

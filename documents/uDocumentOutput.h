@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/uDocumentText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,8 +60,3 @@ void FinishInWriter(TOOWriter &writer, const DocumentTarget &target);
 // After a failure: closes Writer's hidden document (one that goes to a file), so that it is
 // not left open in the office. Never throws.
 void AbandonInWriter(TOOWriter &writer, const DocumentTarget &target) noexcept;
-
-// A user's text as documents take it: without the explicit bidirectional controls
-// (embeddings, overrides and isolates), which would reorder what follows the text in the
-// document ("100 RUB" reading "BUR 001").
-QString DocumentText(QString text);

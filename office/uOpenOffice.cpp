@@ -364,6 +364,34 @@ void TOOWriter::ReplaceAll(const QString &SearchString, const QString &ReplaceSt
     FDocument.call(S("ReplaceAll"), {descriptor});
 }
 
+void TOOWriter::ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs)
+{
+    // In the office's regular-expression replacement a backslash and "n" make a paragraph
+    // break; the texts and the search are escaped so that nothing else in them acts.
+    QString pattern;
+    for (QChar c : SearchString) {
+        if (c.unicode() < 0x80 && !c.isLetterOrNumber() && c != u' ')
+            pattern += u'\\';
+        pattern += c;
+    }
+    QString replacement;
+    for (qsizetype i = 0; i < Paragraphs.size(); ++i) {
+        if (i > 0)
+            replacement += QLatin1String("\\n");
+        for (QChar c : Paragraphs[i]) {
+            if (c == u'\\' || c == u'&' || c == u'$')
+                replacement += u'\\';
+            replacement += c;
+        }
+    }
+    const OleObject descriptor = FDocument.call(S("CreateReplaceDescriptor")).toObject();
+    descriptor.set(S("SearchString"), pattern);
+    descriptor.set(S("ReplaceString"), replacement);
+    descriptor.set(S("SearchRegularExpression"), true);
+    descriptor.set(S("SearchCaseSensitive"), true);
+    FDocument.call(S("ReplaceAll"), {descriptor});
+}
+
 qint32 TOOWriter::PageCount() const
 {
     FDocument.call(S("Refresh"));

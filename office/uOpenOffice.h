@@ -30,6 +30,7 @@
 #include "office/uOpenOfficeTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -122,6 +123,11 @@ public:
     bool FindNext();
     // Replaces every match literally; how many is not reported.
     void ReplaceAll(const QString &SearchString, const QString &ReplaceString, TOpenRP Param);
+    // Replaces every occurrence of SearchString (as it is written, wherever it stands) by the
+    // paragraphs, literally: the first continues the match's paragraph, each further one
+    // starts a new paragraph of the same style. One call to the office, whatever the count;
+    // paragraphs, unlike line breaks, keep the office's layout of a long list linear.
+    void ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs);
     qint32 PageCount() const;
 
     TOOTables &Tables();
