@@ -5,6 +5,7 @@
 #include "data/uBoard.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "documents/hostilecharacters.h"
 #include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
 #include "office/uUnoServer.h"
@@ -236,6 +237,60 @@ private slots:
         QCOMPARE(tables.GetTable(1).GetCell(0, 0).AsText(), QString("Наименование "));
         QCOMPARE(tables.GetTable(2).GetCell(0, 1).AsText(), QString("Гараж"));
         QVERIFY(stored.text().startsWith("Супруг: Иванов Иван Иванович\n"));
+    }
+
+    // A long section is made of tables that follow each other without a paragraph between,
+    // the captions heading the first, every row in order.
+    void longSectionContinues()
+    {
+        DocumentTable table{{"Наименование", "Стоимость"}, {}};
+        for (int i = 0; i < 1201; ++i)
+            table.rows << QStringList{QString::number(i), QString()};
+        ExportDivisionToWriter({{"Раздел", table}}, {path("long.odt")});
+        Opened stored(path("long.odt"));
+        TOOTables &tables = stored.writer.Tables();
+        QCOMPARE(tables.Count(), 3);
+        QStringList cells;
+        int rows = 0;
+        for (int k = 0; k < 3; ++k) {
+            TOOTable &part = tables.GetTable(k);
+            rows += part.Rows().Count();
+            cells << part.GetCell(0, 0).AsText() << part.GetCell(0, part.Rows().Count() - 1).AsText();
+        }
+        QCOMPARE(rows, 1202);
+        QCOMPARE(cells, (QStringList{"Наименование", "498", "499", "998", "999", "1200"}));
+        // Nothing stands between the tables: the text is the title and the cells alone.
+        QVERIFY(stored.text().startsWith("Раздел\nНаименование\nСтоимость\n0\n\n1\n"));
+        QVERIFY(stored.text().contains("\n498\n\n499\n"));
+    }
+
+    // Characters no document can hold, line breaks and bidirectional controls, in the cells of
+    // the export and in the claim's lines and names: the office stores what DocumentText makes
+    // of them, as the Word engine does (a bell once ended the office in a claim).
+    void hostileCharacters()
+    {
+        DocumentTable table{{"Наименование"}, {}};
+        QStringList lines;
+        for (const HostileCharacter &c : HostileCharacters()) {
+            table.rows << QStringList{c.text};
+            lines << QString("строка %1: ").arg(lines.size()) + c.text;
+        }
+        ExportDivisionToWriter({{"Раздел" + QString(QChar(0x0007)), table}}, {path("hostile.odt")});
+        {
+            Opened stored(path("hostile.odt"));
+            QVERIFY(stored.text().startsWith("Раздел\n"));
+            TOOTable &cells = stored.writer.Tables().GetTable(0);
+            for (qsizetype r = 0; r < HostileCharacters().size(); ++r)
+                QCOMPARE(cells.GetCell(0, int(r) + 1).AsText(), HostileCharacters()[r].shown);
+        }
+        CreateClaimInWriter({"Смит" + QString(QChar(0x0007)) + " Джон", "Смит Анна", "адрес", "адрес"}, lines,
+                            {path("hostile claim.odt")});
+        Opened stored(path("hostile claim.odt"));
+        const QString text = stored.text();
+        QVERIFY2(text.contains("Истец: Смит Джон\n"), qPrintable(text));
+        for (qsizetype i = 0; i < HostileCharacters().size(); ++i)
+            QVERIFY2(text.contains(QString("строка %1: ").arg(i) + HostileCharacters()[i].shown + u'\n'),
+                     HostileCharacters()[i].name);
     }
 
     // The command line through Writer: .pdf, .odt and .doc by the output's extension.
