@@ -246,8 +246,8 @@ private slots:
         DocumentTable table{{"Наименование", "Стоимость"}, {}};
         for (int i = 0; i < 1201; ++i)
             table.rows << QStringList{QString::number(i), QString()};
-        ExportDivisionToWriter({{"Раздел", table}}, {path("long.odt")});
-        Opened stored(path("long.odt"));
+        ExportDivisionToWriter({{"Раздел", table}}, {path("long section.odt")});
+        Opened stored(path("long section.odt"));
         TOOTables &tables = stored.writer.Tables();
         QCOMPARE(tables.Count(), 3);
         QStringList cells;
