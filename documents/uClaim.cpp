@@ -167,6 +167,7 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
     // template. A document that goes to a file is never shown.
     writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
     try {
+        const WriterControllersLocked locked(writer);
         // A placeholder is renamed as a whole word; a value goes in as paragraphs, one a line.
         FillClaim(
             [&writer](const QString &find, const QStringList &lines, bool asWord) {

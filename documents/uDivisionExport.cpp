@@ -167,6 +167,7 @@ void ExportDivisionToWriter(const QList<DivisionSection> &sections, const Docume
     ConnectWriter(writer);
     writer.OpenDocument({}, target.shown() ? TOpenOM{} : TOpenOM{oomHidden}, ommNever);
     try {
+        const WriterControllersLocked locked(writer);
         FillWriter(writer, sections, counter);
         FinishInWriter(writer, target);
     } catch (...) {

@@ -58,6 +58,17 @@ bool WriterStores(const QString &path)
     return suffix == QLatin1String("odt") || suffix == QLatin1String("doc") || suffix == QLatin1String("pdf");
 }
 
+WriterControllersLocked::WriterControllersLocked(TOOWriter &writer) : m_writer(writer) { m_writer.LockControllers(); }
+
+WriterControllersLocked::~WriterControllersLocked()
+{
+    try {
+        m_writer.UnlockControllers();
+    } catch (...) {
+        // The office may be gone already; there is nothing left to show then.
+    }
+}
+
 void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
 {
     if (target.shown())

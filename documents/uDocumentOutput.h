@@ -53,6 +53,20 @@ QString OutputRefusal(const QString &output, const QString &calculation);
 // Throws, writing nothing, when OutputRefusal names a reason.
 void WriteDocumentFile(const QString &path, const QByteArray &bytes, const QString &calculation);
 
+// Keeps the controllers of Writer's bound document locked while it is made and stored, so
+// that the office lays it out once, when it is shown, not after every change; undone when it
+// goes (a closed document needs nothing undone).
+class WriterControllersLocked {
+public:
+    explicit WriterControllersLocked(TOOWriter &writer);
+    ~WriterControllersLocked();
+    WriterControllersLocked(const WriterControllersLocked &) = delete;
+    WriterControllersLocked &operator=(const WriterControllersLocked &) = delete;
+
+private:
+    TOOWriter &m_writer;
+};
+
 // Leaves Writer's document open, or stores it in the target's format and closes it. A stored
 // document takes the target's name only when complete, as TOutputFile publishes it; when the
 // office cannot store it, the document is left open.

@@ -138,6 +138,14 @@ bool TOpenOffice::Modified() const { return FDocument.call(S("IsModified")).toBo
 
 void TOpenOffice::SetModified(bool Value) { FDocument.call(S("SetModified"), {Value}); }
 
+void TOpenOffice::LockControllers() { FDocument.call(S("LockControllers")); }
+
+void TOpenOffice::UnlockControllers()
+{
+    if (!FDocument.isNull() && FDocument.call(S("HasControllersLocked")).toBool())
+        FDocument.call(S("UnlockControllers"));
+}
+
 TOpenLocale TOpenOffice::DocLocale() const
 {
     TOpenLocale locale;
@@ -366,30 +374,20 @@ void TOOWriter::ReplaceAll(const QString &SearchString, const QString &ReplaceSt
 
 void TOOWriter::ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs)
 {
-    // In the office's regular-expression replacement a backslash and "n" make a paragraph
-    // break; the texts and the search are escaped so that nothing else in them acts.
-    QString pattern;
-    for (QChar c : SearchString) {
-        if (c.unicode() < 0x80 && !c.isLetterOrNumber() && c != u' ')
-            pattern += u'\\';
-        pattern += c;
-    }
-    QString replacement;
-    for (qsizetype i = 0; i < Paragraphs.size(); ++i) {
-        if (i > 0)
-            replacement += QLatin1String("\\n");
-        for (QChar c : Paragraphs[i]) {
-            if (c == u'\\' || c == u'&' || c == u'$')
-                replacement += u'\\';
-            replacement += c;
-        }
-    }
-    const OleObject descriptor = FDocument.call(S("CreateReplaceDescriptor")).toObject();
-    descriptor.set(S("SearchString"), pattern);
-    descriptor.set(S("ReplaceString"), replacement);
-    descriptor.set(S("SearchRegularExpression"), true);
+    // Each match is found once and the paragraphs go in at it in one insertion, which the
+    // office parts at each carriage return: its regular-expression replacement, and a
+    // replacement of many lines, take time with the square of the lines in a table cell.
+    const QString text = Paragraphs.join(u'\r');
+    const OleObject descriptor = FDocument.call(S("CreateSearchDescriptor")).toObject();
+    descriptor.set(S("SearchString"), SearchString);
     descriptor.set(S("SearchCaseSensitive"), true);
-    FDocument.call(S("ReplaceAll"), {descriptor});
+    OleVariant match = FDocument.call(S("FindFirst"), {descriptor});
+    while (match.isObject()) {
+        const OleObject range = match.toObject();
+        range.call(S("GetText")).toObject().call(S("InsertString"), {range, text, true});
+        // Searched on behind what went in, so that nothing inserted is found again.
+        match = FDocument.call(S("FindNext"), {range.get(S("End")), descriptor});
+    }
 }
 
 qint32 TOOWriter::PageCount() const

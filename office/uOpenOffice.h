@@ -76,6 +76,12 @@ public:
     void SetVisible(bool Value);
     bool Modified() const;
     void SetModified(bool Value);
+    // While the controllers are locked, the document's views are neither updated nor laid out
+    // after each change, so that long work on it, and storing it, take time in proportion to
+    // the document. UnlockControllers undoes the lock, and does nothing when no document is
+    // bound or none is locked.
+    void LockControllers();
+    void UnlockControllers();
     TOpenLocale DocLocale() const;
     void SetDocLocale(const TOpenLocale &Value);
 
@@ -124,9 +130,10 @@ public:
     // Replaces every match literally; how many is not reported.
     void ReplaceAll(const QString &SearchString, const QString &ReplaceString, TOpenRP Param);
     // Replaces every occurrence of SearchString (as it is written, wherever it stands) by the
-    // paragraphs, literally: the first continues the match's paragraph, each further one
-    // starts a new paragraph of the same style. One call to the office, whatever the count;
-    // paragraphs, unlike line breaks, keep the office's layout of a long list linear.
+    // paragraphs: the first continues the match's paragraph, each further one starts a new
+    // paragraph of the same style (a carriage return in a text parts it there too). A few
+    // calls a match, whatever the count; paragraphs, unlike line breaks, keep the office's
+    // layout of a long list in proportion to its length.
     void ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs);
     qint32 PageCount() const;
 

@@ -148,6 +148,12 @@ private slots:
                      qPrintable(text));
             QVERIFY(!text.contains('\r'));
             QVERIFY(!text.contains("{property-list}"));
+            // A paragraph a line, so that the office lays out a long list in proportion to it.
+            QVERIFY(stored.writer.FindFirst("Машина", {}));
+            TOOModelCursor &cursor = stored.writer.ModelCursor();
+            cursor.GotoStartOfParagraph(false);
+            cursor.GotoEndOfParagraph(true);
+            QCOMPARE(cursor.Text(), QString("Машина «{claimant}» стоимостью 800000,5 RUB"));
         }
         QCOMPARE(QFileInfo(DOLMIRA_SOURCE_DIR "/resources/tpl/isk.dot").isFile(), true);
     }
