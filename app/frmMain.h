@@ -141,7 +141,7 @@ private:
     QString dialogFolder() const;
     void setColumnCaptions(bool translated);
     // Makes the claim with what the board shows: parties by the variant, items by the price basis.
-    using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &);
+    using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &, const DocumentProgress &);
     void createClaim(ClaimMaker make);
     // The variant and price basis the selectors choose.
     DivisionVariant chosenVariant() const;

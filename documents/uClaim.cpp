@@ -69,7 +69,7 @@ using Replace = std::function<void(const QString &find, const QStringList &lines
 // so the time grows with the list, not with its square. Every line is a user's text as
 // documents take it (DocumentText). When a step fails, the marks not yet filled become
 // placeholders again before the error goes on.
-void FillClaim(const Replace &replace, const ClaimCase &claim)
+void FillClaim(const Replace &replace, const ClaimCase &claim, const DocumentProgress &progress)
 {
     const QList<ClaimField> fields = ClaimFields(claim);
     QString stamp;
@@ -97,12 +97,18 @@ void FillClaim(const Replace &replace, const ClaimCase &claim)
         texts << lines;
     }
     qsizetype renamed = 0, filled = 0;
+    const int steps = int(fields.size() * 2);
+    const auto step = [&] {
+        if (progress)
+            progress(int(renamed + filled), steps);
+    };
     try {
-        for (; renamed < fields.size(); ++renamed)
+        step();
+        for (; renamed < fields.size(); ++renamed, step())
             replace(fields[renamed].placeholder, {marks[renamed]}, true);
         // The marks are found wherever they are: a value filled just before may end in a
         // letter that joins the next mark into one word.
-        for (; filled < marks.size(); ++filled)
+        for (; filled < marks.size(); ++filled, step())
             replace(marks[filled], texts[filled], false);
     } catch (...) {
         for (qsizetype i = filled; i < renamed; ++i) {
@@ -137,7 +143,7 @@ void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, 
     CreateClaimInWriter(PartiesAndLines(parties, lines), target);
 }
 
-void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target)
+void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target, const DocumentProgress &progress)
 {
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
@@ -153,12 +159,13 @@ void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target)
                 literal << QString(line).replace(u'^', QLatin1String("^^"));
             word.FindAndReplace(find, literal.join(QLatin1String("^l")));
         },
-        claim);
+        claim, progress);
     FinishInWord(word, target);
 }
 
-void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
+void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &requested, const DocumentProgress &progress)
 {
+    const DocumentTarget target = WriterTargetFor(requested);
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
     TOOWriter writer;
@@ -176,10 +183,12 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
                 else
                     writer.ReplaceAllByParagraphs(find, lines);
             },
-            claim);
+            claim, progress);
         FinishInWriter(writer, target);
     } catch (...) {
         AbandonInWriter(writer, target);
         throw;
     }
+    if (target.path != requested.path)
+        TellWrittenInsteadOfShown(target.path);
 }

@@ -160,8 +160,10 @@ void FillDivisionInWriter(TOOWriter &writer, const QList<DivisionSection> &secti
     FillWriter(writer, sections, counter);
 }
 
-void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &target, const DocumentProgress &progress)
+void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &requested,
+                            const DocumentProgress &progress)
 {
+    const DocumentTarget target = WriterTargetFor(requested);
     CellCounter counter(progress, CellsOf(sections));
     TOOWriter writer;
     ConnectWriter(writer);
@@ -174,6 +176,8 @@ void ExportDivisionToWriter(const QList<DivisionSection> &sections, const Docume
         AbandonInWriter(writer, target);
         throw;
     }
+    if (target.path != requested.path)
+        TellWrittenInsteadOfShown(target.path);
 }
 
 void ExportTableToWord(const DocumentTable &table, const DocumentTarget &target, const DocumentProgress &progress)

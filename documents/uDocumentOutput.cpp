@@ -5,6 +5,7 @@
 #include "office/uOpenOffice.h"
 #include "office/uOutputFile.h"
 #include "office/uWord.h"
+#include "office/uWordEngine.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -58,6 +59,20 @@ bool WriterStores(const QString &path)
     return suffix == QLatin1String("odt") || suffix == QLatin1String("doc") || suffix == QLatin1String("pdf");
 }
 
+DocumentTarget WriterTargetFor(const DocumentTarget &target)
+{
+    if (!target.shown() || WriterShowsWindows())
+        return target;
+    return {WordEngine::newShownPath(QStringLiteral("odt"))};
+}
+
+void TellWrittenInsteadOfShown(const QString &path)
+{
+    if (!WordEngine::openShown(path))
+        throw DocumentNotShown(Text("sMsgDocumentNotShown").arg(QDir::toNativeSeparators(path)), path);
+    throw DocumentNotShown(Text("sMsgWriterNoWindows").arg(QDir::toNativeSeparators(path)), path);
+}
+
 WriterControllersLocked::WriterControllersLocked(TOOWriter &writer) : m_writer(writer) { m_writer.LockControllers(); }
 
 WriterControllersLocked::~WriterControllersLocked()
@@ -104,7 +119,18 @@ void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
 
 void AbandonInWriter(TOOWriter &writer, const DocumentTarget &target) noexcept
 {
-    if (target.shown())
+    bool stopped = false;
+    try {
+        if (const std::exception_ptr failure = std::current_exception())
+            std::rethrow_exception(failure);
+    } catch (const SilentAbort &) {
+        stopped = true;
+    } catch (const DocumentStopped &) {
+        stopped = true;
+    } catch (...) {
+    }
+    // A shown document stays as far as it came, for the user to see; one the user stopped goes.
+    if (target.shown() && !stopped)
         return;
     try {
         writer.CloseDocument();

@@ -3,6 +3,7 @@
 
 #include "config/uErrors.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -65,6 +66,19 @@ OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name,
     property.set(S("Name"), Name);
     property.set(S("Value"), Value);
     return property;
+}
+
+bool WriterShowsWindows(const QString &programFolder)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    QString folder = programFolder;
+    if (folder.isEmpty())
+        folder = qEnvironmentVariableIsEmpty("UNO_PATH") ? QStringLiteral("/usr/lib/libreoffice/program")
+                                                         : QString::fromLocal8Bit(qgetenv("UNO_PATH"));
+    // The toolkits' plugins (gtk3, gtk4, kf5, qt5, qt6, gen): each can open windows; the
+    // headless one is built into the core and has no file of its own.
+    return !QDir(folder).entryList({QStringLiteral("libvclplug_*.so")}, QDir::Files).isEmpty();
 }
 
 // ---- TOpenOffice ----

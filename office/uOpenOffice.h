@@ -45,6 +45,13 @@ void SetFileUrlConverter(std::function<QString(const QString &path)> converter);
 // A com.sun.star.beans.PropertyValue made through the service manager.
 OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name, const OleVariant &Value);
 
+// Whether the office can show its documents in windows: there is a display, and the office
+// has the window plugins of its toolkit (an office installed without them, as Debian's
+// "-nogui" packages are, runs headless only, where a document loaded to be shown never
+// appears). Decided from the installation in `programFolder` (by default UNO_PATH, else
+// LibreOffice's program folder) and the environment, without starting the office.
+bool WriterShowsWindows(const QString &programFolder = {});
+
 // The automation class of the suite.
 inline constexpr auto OpenOfficeProgId = "com.sun.star.ServiceManager";
 
