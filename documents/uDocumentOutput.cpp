@@ -68,9 +68,11 @@ DocumentTarget WriterTargetFor(const DocumentTarget &target)
 
 void TellWrittenInsteadOfShown(const QString &path)
 {
+    const QString shown = QDir::toNativeSeparators(path);
+    QString message = Text("sMsgWriterNoWindows").arg(shown);
     if (!WordEngine::openShown(path))
-        throw DocumentNotShown(Text("sMsgDocumentNotShown").arg(QDir::toNativeSeparators(path)), path);
-    throw DocumentNotShown(Text("sMsgWriterNoWindows").arg(QDir::toNativeSeparators(path)), path);
+        message += QStringLiteral("\n\n") + Text("sMsgDocumentNotShown").arg(shown);
+    throw DocumentNotShown(message, path);
 }
 
 WriterControllersLocked::WriterControllersLocked(TOOWriter &writer) : m_writer(writer) { m_writer.LockControllers(); }

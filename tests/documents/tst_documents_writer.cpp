@@ -1,5 +1,6 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
@@ -9,6 +10,7 @@
 #include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
 #include "office/uUnoServer.h"
+#include "office/uWordEngine.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
 #include "testlib/fullfilesystem.h"
@@ -297,6 +299,63 @@ private slots:
         for (qsizetype i = 0; i < HostileCharacters().size(); ++i)
             QVERIFY2(text.contains(QString("строка %1: ").arg(i) + HostileCharacters()[i].shown + u'\n'),
                      HostileCharacters()[i].name);
+    }
+
+    // An office that cannot show windows (here: no display) is not asked to show the
+    // document: it is written as .odt into the folder of shown documents and opened with
+    // the default application, and the user is told why. The claim and the export alike.
+    void withoutWindowsTheDocumentIsWritten()
+    {
+        const QByteArray oldDisplay = qgetenv("DISPLAY"), oldWayland = qgetenv("WAYLAND_DISPLAY");
+        QTemporaryDir shown;
+        QStringList opened;
+        WordEngine::setOutputFolder(shown.path());
+        WordEngine::setOpener([&opened](const QString &file) {
+            opened << file;
+            return true;
+        });
+        const auto restore = qScopeGuard([&] {
+            qputenv("DISPLAY", oldDisplay);
+            qputenv("WAYLAND_DISPLAY", oldWayland);
+            WordEngine::setOutputFolder({});
+            WordEngine::setOpener([](const QString &) { return false; });
+        });
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        QVERIFY(!WriterShowsWindows());
+        const int before = openDocuments();
+        // The message and the file of the DocumentNotShown that making a document ends in.
+        const auto written = [](const std::function<void()> &make) -> std::pair<QString, QString> {
+            try {
+                make();
+            } catch (const DocumentNotShown &e) {
+                return {e.message(), e.path()};
+            }
+            return {};
+        };
+        const auto told = [](const QString &file) { return Text("sMsgWriterNoWindows").arg(QDir::toNativeSeparators(file)); };
+        const auto [exportMessage, exported] = written([] {
+            ExportDivisionToWriter({{"Супруг: Иванов", {{"Наименование"}, {{"Дом"}}}}});
+        });
+        QCOMPARE(exportMessage, told(exported));
+        QVERIFY(exported.startsWith(shown.path() + "/Dolmira "));
+        QVERIFY(exported.endsWith(".odt"));
+        QCOMPARE(opened, QStringList{exported});
+        {
+            Opened stored(exported);
+            QCOMPARE(stored.writer.Tables().GetTable(0).GetCell(0, 1).AsText(), QString("Дом"));
+        }
+        const auto [claimMessage, claimed] = written([] {
+            CreateClaimInWriter(ClaimParties{"Иванов Иван Иванович", "Иванова Мария Петровна", "адрес", "адрес"},
+                                QStringList{"Дом стоимостью 1 RUB"});
+        });
+        QCOMPARE(claimMessage, told(claimed));
+        QVERIFY(claimed.endsWith(".odt"));
+        QVERIFY(claimed != exported);
+        QCOMPARE(opened, (QStringList{exported, claimed}));
+        QVERIFY(Opened(claimed).text().contains("Дом стоимостью 1 RUB"));
+        // Nothing is left open in the office.
+        QCOMPARE(openDocuments(), before);
     }
 
     // The command line through Writer: .pdf, .odt and .doc by the output's extension.
