@@ -308,7 +308,8 @@ const BuiltInText builtInTexts[] = {
     {"sMsgPadegBuffer", "Размер буфера недостаточен для размещения результата преобразования ФИО"},
     {"sMsgPadegUnknownCode", "Неизвестный код ошибки: %1"},
     {"sMsgPadegNoFunction", "Функция 'GetFIOPadegFSAS' в библиотеке PADEG.DLL не найдена"},
-    {"sMsgWriterNoWindows", "LibreOffice cannot show windows here (it is installed without them, or there is no display), so the document was saved as \"%1\" and opened with the default application."},
+    {"sMsgWriterNoWindows", "LibreOffice cannot show windows here: it is installed without them, or there is no display."},
+    {"sMsgDocumentOpened", "The document was saved as \"%1\" and opened with the default application."},
     {"sMsgOfficeTimeLimit", "LibreOffice did not finish the document within %1 minutes. The document is closed."},
 };
 

@@ -78,7 +78,7 @@ std::function<void(int, int)> BusyWork::report()
         m_dialog->setValue(done);
         if (m_dialog->wasCanceled())
             throw SilentAbort();
-        if (m_started->hasExpired(qint64(m_limitMinutes) * 60000))
+        if (m_started->elapsed() >= qint64(m_limitMinutes) * 60000)
             throw DocumentStopped(Text("sMsgOfficeTimeLimit").arg(m_limitMinutes));
     };
 }

@@ -69,10 +69,10 @@ DocumentTarget WriterTargetFor(const DocumentTarget &target)
 void TellWrittenInsteadOfShown(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QString message = Text("sMsgWriterNoWindows").arg(shown);
-    if (!WordEngine::openShown(path))
-        message += QStringLiteral("\n\n") + Text("sMsgDocumentNotShown").arg(shown);
-    throw DocumentNotShown(message, path);
+    const bool opened = WordEngine::openShown(path);
+    throw DocumentNotShown(Text("sMsgWriterNoWindows") + QStringLiteral("\n\n") +
+                               Text(opened ? "sMsgDocumentOpened" : "sMsgDocumentNotShown").arg(shown),
+                           path);
 }
 
 WriterControllersLocked::WriterControllersLocked(TOOWriter &writer) : m_writer(writer) { m_writer.LockControllers(); }

@@ -333,7 +333,9 @@ private slots:
             }
             return {};
         };
-        const auto told = [](const QString &file) { return Text("sMsgWriterNoWindows").arg(QDir::toNativeSeparators(file)); };
+        const auto told = [](const QString &file) {
+            return Text("sMsgWriterNoWindows") + "\n\n" + Text("sMsgDocumentOpened").arg(QDir::toNativeSeparators(file));
+        };
         const auto [exportMessage, exported] = written([] {
             ExportDivisionToWriter({{"Супруг: Иванов", {{"Наименование"}, {{"Дом"}}}}});
         });
