@@ -948,8 +948,11 @@ void TMainFrm::createClaim(ClaimMaker make)
         if (!prompts().confirm(this, question + QStringLiteral("\n\n") + GetInterfaceText(QStringLiteral("sClaimGoOn"))))
             return;
     }
-    BusyCursor busy;
-    make(claim, {});
+    BusyWork busy(this, aCreateClaim->iconText());
+    // Writer starts an office first: the dialog shows from the start.
+    if (make == static_cast<ClaimMaker>(&::CreateClaimInWriter))
+        busy.showNow();
+    make(claim, {}, busy.report());
 }
 
 void TMainFrm::ExportDivisionToWord()
@@ -961,6 +964,7 @@ void TMainFrm::ExportDivisionToWord()
 void TMainFrm::ExportDivisionToWriter()
 {
     BusyWork busy(this, aExportDivision->iconText());
+    busy.showNow();
     ::ExportDivisionToWriter(DivisionSectionsOf(*m_board), {}, busy.report());
 }
 

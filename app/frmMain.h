@@ -163,7 +163,7 @@ private:
     // What OK in the settings dialog does: store the settings, apply the language, recompute.
     void saveAndApplySettings();
     // Makes the claim with what the board shows: parties by the variant, items by the price basis.
-    using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &);
+    using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &, const DocumentProgress &);
     void createClaim(ClaimMaker make);
     // The variant and price basis the selectors choose.
     DivisionVariant chosenVariant() const;

@@ -374,6 +374,9 @@ const BuiltInText builtInTexts[] = {
     {"sWhyTplXmlError", "the file is damaged (%1 at byte %2 of the document)"},
     {"sWhyTplNoBody", "it is not a Word document (the main part has no body)"},
     {"sWhyTplTooDeep", "the file is damaged (the document nests more than %1 levels deep)"},
+    {"sMsgWriterNoWindows", "LibreOffice cannot show windows here: it is installed without them, or there is no display."},
+    {"sMsgDocumentOpened", "The document was saved as \"%1\" and opened with the default application."},
+    {"sMsgOfficeTimeLimit", "LibreOffice did not finish the document within %1 minutes. The document is closed."},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -59,19 +59,19 @@ void RequireTemplate(const QString &path)
         throw DolmiraError(Text("sMsgTemplateMissing").arg(QDir::toNativeSeparators(path)));
 }
 
-// How one office replaces text: every occurrence of `find` by `replacement`; `asWord` asks
-// for whole words where the office tells them apart.
-using Replace = std::function<void(const QString &find, const QString &replacement, bool asWord)>;
+// How one office replaces text: every occurrence of `find` by the lines of a value, each
+// line literally (the office parts them its own way); `asWord` asks for whole words where the
+// office tells them apart.
+using Replace = std::function<void(const QString &find, const QStringList &lines, bool asWord)>;
 
 // Fills the placeholders in their order. They are first renamed to braced marks that occur in
 // no value, so that a value holding the text of a placeholder (a description with
 // "{property-list}" in it) is never replaced in a later step; braced like the placeholders,
-// they match as whole words wherever the placeholders did. `literal` makes a text literal
-// for the office; `separator` parts the lines of a value. A list goes in as one replacement,
-// so the time grows with the list, not with its square. When a step fails, the marks not yet
-// filled become placeholders again before the error goes on.
-void FillClaim(const Replace &replace, const std::function<QString(const QString &)> &literal, const QString &separator,
-               const ClaimCase &claim)
+// they match as whole words wherever the placeholders did. A list goes in as one replacement,
+// so the time grows with the list, not with its square. Every line is a user's text as
+// documents take it (DocumentText). When a step fails, the marks not yet filled become
+// placeholders again before the error goes on.
+void FillClaim(const Replace &replace, const ClaimCase &claim, const DocumentProgress &progress)
 {
     const QList<ClaimField> fields = ClaimFields(claim);
     QString stamp;
@@ -84,31 +84,38 @@ void FillClaim(const Replace &replace, const std::function<QString(const QString
     do
         stamp = QStringLiteral("{dolmira-%1-").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     while (occurs(stamp));
-    QStringList marks, texts;
+    QStringList marks;
+    QList<QStringList> texts;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         marks << stamp + QString::number(i, 36) + u'}';
         if (!fields[i].lines) {
-            texts << fields[i].placeholder;
+            texts << QStringList{fields[i].placeholder};
             continue;
         }
         QStringList lines;
         lines.reserve(fields[i].lines->size());
         for (const QString &line : *fields[i].lines)
-            lines << literal(line);
-        texts << lines.join(separator);
+            lines << DocumentText(line);
+        texts << lines;
     }
     qsizetype renamed = 0, filled = 0;
+    const int steps = int(fields.size() * 2);
+    const auto step = [&] {
+        if (progress)
+            progress(int(renamed + filled), steps);
+    };
     try {
-        for (; renamed < fields.size(); ++renamed)
-            replace(fields[renamed].placeholder, marks[renamed], true);
+        step();
+        for (; renamed < fields.size(); ++renamed, step())
+            replace(fields[renamed].placeholder, {marks[renamed]}, true);
         // The marks are found wherever they are: a value filled just before may end in a
         // letter that joins the next mark into one word.
-        for (; filled < marks.size(); ++filled)
+        for (; filled < marks.size(); ++filled, step())
             replace(marks[filled], texts[filled], false);
     } catch (...) {
         for (qsizetype i = filled; i < renamed; ++i) {
             try {
-                replace(marks[i], fields[i].placeholder, false);
+                replace(marks[i], {fields[i].placeholder}, false);
             } catch (...) {
                 break; // the office is gone: nothing more can be put back
             }
@@ -139,22 +146,29 @@ void CreateClaimInWriter(const ClaimParties &parties, const QStringList &lines, 
     CreateClaimInWriter(PartiesAndLines(parties, lines), target);
 }
 
-void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target)
+void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target, const DocumentProgress &progress)
 {
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
     TWord word;
     word.Create();
     word.NewDoc(path);
-    // In Word's replacement text "^" starts a code; "^^" is a caret.
-    const auto literal = [](const QString &text) { return DocumentText(text).replace(u'^', QLatin1String("^^")); };
-    FillClaim([&word](const QString &find, const QString &replacement, bool) { word.FindAndReplace(find, replacement); },
-              literal, QStringLiteral("^l"), claim);
+    // In Word's replacement text "^" starts a code ("^^" is a caret); "^l" breaks the line.
+    FillClaim(
+        [&word](const QString &find, const QStringList &lines, bool) {
+            QStringList literal;
+            literal.reserve(lines.size());
+            for (const QString &line : lines)
+                literal << QString(line).replace(u'^', QLatin1String("^^"));
+            word.FindAndReplace(find, literal.join(QLatin1String("^l")));
+        },
+        claim, progress);
     FinishInWord(word, target);
 }
 
-void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
+void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &requested, const DocumentProgress &progress)
 {
+    const DocumentTarget target = WriterTargetFor(requested);
     const QString path = ClaimTemplatePath();
     RequireTemplate(path);
     CheckWordTemplate(path); // before the office sees it, as our Word engine reads it
@@ -164,11 +178,16 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
     // template. A document that goes to a file is never shown.
     try {
         writer.OpenDocument(path, target.shown() ? TOpenOM{oomAsTemplate} : TOpenOM{oomAsTemplate, oomHidden}, ommNever);
+        const WriterControllersLocked locked(writer);
+        // A placeholder is renamed as a whole word; a value goes in as paragraphs, one a line.
         FillClaim(
-            [&writer](const QString &find, const QString &replacement, bool asWord) {
-                writer.ReplaceAll(find, replacement, asWord ? TOpenRP{orpWholeWords} : TOpenRP{});
+            [&writer](const QString &find, const QStringList &lines, bool asWord) {
+                if (asWord)
+                    writer.ReplaceAll(find, lines.join(QString()), TOpenRP{orpWholeWords});
+                else
+                    writer.ReplaceAllByParagraphs(find, lines);
             },
-                  DocumentText, QStringLiteral("\n"), claim);
+            claim, progress);
         // The claim's own dates, not the template's.
         writer.SetDocumentDates(QDateTime::currentDateTime());
         FinishInWriter(writer, target);
@@ -176,4 +195,6 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target)
         AbandonInWriter(writer, target);
         throw;
     }
+    if (target.path != requested.path)
+        TellWrittenInsteadOfShown(target.path);
 }

@@ -37,8 +37,10 @@ QString ClaimTemplatePath();
 // template holds. A missing template is reported, naming the path looked for, before any
 // office is started. Names, addresses, descriptions and details go in literally: nothing in
 // them acts as a placeholder or as a code of the office.
-void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target = {});
-void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target = {});
+// `progress` is told after each step. Writer shows the claim where it can show windows, else
+// writes it as .odt for the default application (WriterTargetFor).
+void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target = {}, const DocumentProgress &progress = {});
+void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &target = {}, const DocumentProgress &progress = {});
 // A claim of the parties and the property lines alone: what the case details and the
 // board's figures would fill is left blank.
 void CreateClaimInWord(const ClaimParties &parties, const QStringList &lines, const DocumentTarget &target = {});

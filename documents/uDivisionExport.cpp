@@ -93,20 +93,21 @@ void AddWordTables(TWord &word, const DocumentTable &content, CellCounter &count
     } while (first < content.rows.size());
 }
 
+// Rows a Writer table is given at most. The office's time for a table grows with the square
+// of its rows (each cell written looks at the table's other cells), so a long section is made
+// of tables of this many rows that follow each other without a paragraph between: they read
+// as one table, the captions heading the first, and the time grows with the rows.
+constexpr int MaxWriterTableRows = 500;
+
 void FillWriter(TOOWriter &writer, const QList<DivisionSection> &sections, CellCounter &counter)
 {
+    int tables = 0; // in a new document, the tables are indexed in the order they were inserted
     for (int k = 0; k < sections.size(); ++k) {
         const DocumentTable &content = sections[k].table;
         const int columns = int(content.captions.size());
         // The titles of all but the last section end their paragraph; the last table follows
         // its title directly.
         writer.ViewCursor().SetText(DocumentText(sections[k].title) + (k + 1 < sections.size() ? QStringLiteral("\r") : QString()));
-        writer.ViewCursor().GotoEnd(false);
-        writer.ViewCursor().CollapseToEnd();
-        writer.Tables().Insert(columns, int(content.rows.size()) + 1, {}, writer.ViewCursor());
-        // The whole table in one call: the office's cost is per call, not per cell.
-        std::vector<OleVariant> rows;
-        rows.reserve(size_t(content.rows.size()) + 1);
         const auto row = [columns](const QStringList &texts) {
             std::vector<OleVariant> cells;
             cells.reserve(size_t(columns));
@@ -114,12 +115,26 @@ void FillWriter(TOOWriter &writer, const QList<DivisionSection> &sections, CellC
                 cells.emplace_back(DocumentText(texts.value(j)));
             return OleVariant(std::move(cells));
         };
-        rows.push_back(row(content.captions));
-        for (const QStringList &texts : content.rows)
-            rows.push_back(row(texts));
-        if (columns > 0)
-            writer.Tables().GetTable(k).GetCellRange(0, 0, columns - 1, int(content.rows.size())).SetAsArray(std::move(rows));
-        counter.row(columns * int(content.rows.size() + 1));
+        // The captions, then the records: rows 0 .. records of the section.
+        const qsizetype total = content.rows.size() + 1;
+        qsizetype first = 0;
+        do {
+            const qsizetype count = columns > 0 ? std::min<qsizetype>(MaxWriterTableRows, total - first) : total;
+            writer.ViewCursor().GotoEnd(false);
+            writer.ViewCursor().CollapseToEnd();
+            writer.Tables().Insert(columns, int(count), {}, writer.ViewCursor());
+            if (columns > 0) {
+                // A table's texts in one call: the office's cost is per call, not per cell.
+                std::vector<OleVariant> rows;
+                rows.reserve(size_t(count));
+                for (qsizetype r = first; r < first + count; ++r)
+                    rows.push_back(row(r == 0 ? content.captions : content.rows[r - 1]));
+                writer.Tables().GetTable(tables).GetCellRange(0, 0, columns - 1, int(count) - 1).SetAsArray(std::move(rows));
+            }
+            ++tables;
+            counter.row(columns * int(count));
+            first += count;
+        } while (first < total);
         writer.ViewCursor().GotoEnd(false);
     }
 }
@@ -145,19 +160,24 @@ void FillDivisionInWriter(TOOWriter &writer, const QList<DivisionSection> &secti
     FillWriter(writer, sections, counter);
 }
 
-void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &target, const DocumentProgress &progress)
+void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &requested,
+                            const DocumentProgress &progress)
 {
+    const DocumentTarget target = WriterTargetFor(requested);
     CellCounter counter(progress, CellsOf(sections));
     TOOWriter writer;
     ConnectWriter(writer);
     try {
         writer.OpenDocument({}, target.shown() ? TOpenOM{} : TOpenOM{oomHidden}, ommNever);
+        const WriterControllersLocked locked(writer);
         FillWriter(writer, sections, counter);
         FinishInWriter(writer, target);
     } catch (...) {
         AbandonInWriter(writer, target);
         throw;
     }
+    if (target.path != requested.path)
+        TellWrittenInsteadOfShown(target.path);
 }
 
 void ExportTableToWord(const DocumentTable &table, const DocumentTarget &target, const DocumentProgress &progress)

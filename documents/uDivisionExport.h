@@ -26,7 +26,9 @@ QString DivisionSectionTitle(Grid grid, const std::optional<DivisionRow> &divisi
 // unallocated property, each with its grid's columns and captions.
 QList<DivisionSection> DivisionSectionsOf(const TBoard &board);
 
-// The husband's, the wife's and the unallocated property, in that order.
+// The husband's, the wife's and the unallocated property, in that order. Writer shows the
+// document where it can show windows, else writes it as .odt for the default application
+// (WriterTargetFor).
 void ExportDivisionToWord(const QList<DivisionSection> &sections, const DocumentTarget &target = {},
                           const DocumentProgress &progress = {});
 void ExportDivisionToWriter(const QList<DivisionSection> &sections, const DocumentTarget &target = {},

@@ -1,5 +1,7 @@
 #include "documents/uDivisionReport.h"
 
+#include "documents/uDocumentText.h"
+
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
@@ -354,12 +356,13 @@ DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const
     report.calculation = board.dataModule().databasePath();
     report.made = made;
     if (const auto &parties = board.Parties()) {
-        report.husband = parties->FirstPart;
-        report.wife = parties->SecondPart;
-        report.husbandAddress = parties->FirstAddress;
-        report.wifeAddress = parties->SecondAddress;
+        report.husband = DocumentText(parties->FirstPart);
+        report.wife = DocumentText(parties->SecondPart);
+        report.husbandAddress = DocumentText(parties->FirstAddress);
+        report.wifeAddress = DocumentText(parties->SecondAddress);
     }
-    report.court = court;
+    // The user's texts as the office documents take them.
+    report.court = DocumentText(court);
     report.variant = board.variant();
     report.basis = board.priceBasis();
     report.currency = currency;
@@ -367,6 +370,8 @@ DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const
     for (size_t i = 0; i < 3; ++i) {
         report.sections[i].grid = grids[i];
         report.sections[i].items = board.Section(grids[i]).rows().items();
+        for (PropertyItem &item : report.sections[i].items)
+            item.Description = DocumentText(item.Description);
         report.sections[i].total = board.Total(grids[i]);
     }
     report.payment = board.Payment();

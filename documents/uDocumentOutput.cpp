@@ -5,6 +5,7 @@
 #include "office/uOpenOffice.h"
 #include "office/uOutputFile.h"
 #include "office/uWord.h"
+#include "office/uWordEngine.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -58,6 +59,33 @@ bool WriterStores(const QString &path)
     return suffix == QLatin1String("odt") || suffix == QLatin1String("doc") || suffix == QLatin1String("pdf");
 }
 
+DocumentTarget WriterTargetFor(const DocumentTarget &target)
+{
+    if (!target.shown() || WriterShowsWindows())
+        return target;
+    return {WordEngine::newShownPath(QStringLiteral("odt"))};
+}
+
+void TellWrittenInsteadOfShown(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const bool opened = WordEngine::openShown(path);
+    throw DocumentNotShown(Text("sMsgWriterNoWindows") + QStringLiteral("\n\n") +
+                               Text(opened ? "sMsgDocumentOpened" : "sMsgDocumentNotShown").arg(shown),
+                           path);
+}
+
+WriterControllersLocked::WriterControllersLocked(TOOWriter &writer) : m_writer(writer) { m_writer.LockControllers(); }
+
+WriterControllersLocked::~WriterControllersLocked()
+{
+    try {
+        m_writer.UnlockControllers();
+    } catch (...) {
+        // The office may be gone already; there is nothing left to show then.
+    }
+}
+
 void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
 {
     if (target.shown())
@@ -93,22 +121,24 @@ void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
 
 void AbandonInWriter(TOOWriter &writer, const DocumentTarget &target) noexcept
 {
-    if (target.shown())
+    bool stopped = false;
+    try {
+        if (const std::exception_ptr failure = std::current_exception())
+            std::rethrow_exception(failure);
+    } catch (const SilentAbort &) {
+        stopped = true;
+    } catch (const DocumentStopped &) {
+        stopped = true;
+    } catch (...) {
+    }
+    // A shown document stays as far as it came, for the user to see; one the user stopped goes.
+    if (target.shown() && !stopped)
         return;
     try {
         writer.CloseDocument();
     } catch (...) {
         // The office may be gone already; there is nothing left to close then.
     }
-}
-
-QString DocumentText(QString text)
-{
-    const auto control = [](QChar c) {
-        return (c.unicode() >= 0x202A && c.unicode() <= 0x202E) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
-    };
-    text.removeIf(control);
-    return text;
 }
 
 QString OutputRefusal(const QString &output, const QString &calculation)

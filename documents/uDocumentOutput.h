@@ -1,5 +1,9 @@
 #pragma once
 
+#include "documents/uDocumentText.h"
+
+#include "config/uErrors.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,8 +32,16 @@ struct DocumentTarget {
     bool shown() const { return path.isEmpty(); }
 };
 
-// Told how far a long document has come: `done` of `total` steps.
+// Told how far a long document has come: `done` of `total` steps. It may stop the work by
+// throwing SilentAbort (the user cancelled) or DocumentStopped (the work took too long); the
+// document the work opened is then closed, also one that was to be shown.
 using DocumentProgress = std::function<void(int done, int total)>;
+
+// A document's making stopped from outside (a time limit), with the text that says so.
+class DocumentStopped : public DolmiraError {
+public:
+    using DolmiraError::DolmiraError;
+};
 
 class TWord;
 class TOOWriter;
@@ -51,15 +63,34 @@ QString OutputRefusal(const QString &output, const QString &calculation);
 // Throws, writing nothing, when OutputRefusal names a reason.
 void WriteDocumentFile(const QString &path, const QByteArray &bytes, const QString &calculation);
 
+// Keeps the controllers of Writer's bound document locked while it is made and stored, so
+// that the office lays it out once, when it is shown, not after every change; undone when it
+// goes (a closed document needs nothing undone).
+// Where a Writer document to be shown goes: shown by the office when it can show windows
+// (WriterShowsWindows); else written as .odt into the folder of shown documents
+// (WordEngine::newShownPath). A target that is a file stays as it is.
+DocumentTarget WriterTargetFor(const DocumentTarget &target);
+// After a document to be shown was written to `path` instead (WriterTargetFor): opens it with
+// the desktop's default application and tells why, as DocumentNotShown (information that
+// offers its folder).
+[[noreturn]] void TellWrittenInsteadOfShown(const QString &path);
+
+class WriterControllersLocked {
+public:
+    explicit WriterControllersLocked(TOOWriter &writer);
+    ~WriterControllersLocked();
+    WriterControllersLocked(const WriterControllersLocked &) = delete;
+    WriterControllersLocked &operator=(const WriterControllersLocked &) = delete;
+
+private:
+    TOOWriter &m_writer;
+};
+
 // Leaves Writer's document open, or stores it in the target's format and closes it. A stored
 // document takes the target's name only when complete, as TOutputFile publishes it; when the
 // office cannot store it, the document is left open.
 void FinishInWriter(TOOWriter &writer, const DocumentTarget &target);
 // After a failure: closes Writer's hidden document (one that goes to a file), so that it is
-// not left open in the office. Never throws.
+// not left open in the office, and any document when the work was stopped (SilentAbort,
+// DocumentStopped). Call it in the handler of the failure. Never throws.
 void AbandonInWriter(TOOWriter &writer, const DocumentTarget &target) noexcept;
-
-// A user's text as documents take it: without the explicit bidirectional controls
-// (embeddings, overrides and isolates), which would reorder what follows the text in the
-// document ("100 RUB" reading "BUR 001").
-QString DocumentText(QString text);

@@ -98,6 +98,19 @@ OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name,
     return property;
 }
 
+bool WriterShowsWindows(const QString &programFolder)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    QString folder = programFolder;
+    if (folder.isEmpty())
+        folder = qEnvironmentVariableIsEmpty("UNO_PATH") ? QStringLiteral("/usr/lib/libreoffice/program")
+                                                         : QString::fromLocal8Bit(qgetenv("UNO_PATH"));
+    // The toolkits' plugins (gtk3, gtk4, kf5, qt5, qt6, gen): each can open windows; the
+    // headless one is built into the core and has no file of its own.
+    return !QDir(folder).entryList({QStringLiteral("libvclplug_*.so")}, QDir::Files).isEmpty();
+}
+
 // ---- TOpenOffice ----
 
 TOpenOffice::TOpenOffice()
@@ -168,6 +181,14 @@ void TOpenOffice::SetVisible(bool Value)
 bool TOpenOffice::Modified() const { return FDocument.call(S("IsModified")).toBool(); }
 
 void TOpenOffice::SetModified(bool Value) { FDocument.call(S("SetModified"), {Value}); }
+
+void TOpenOffice::LockControllers() { FDocument.call(S("LockControllers")); }
+
+void TOpenOffice::UnlockControllers()
+{
+    if (!FDocument.isNull() && FDocument.call(S("HasControllersLocked")).toBool())
+        FDocument.call(S("UnlockControllers"));
+}
 
 TOpenLocale TOpenOffice::DocLocale() const
 {
@@ -410,6 +431,24 @@ void TOOWriter::ReplaceAll(const QString &SearchString, const QString &ReplaceSt
     descriptor.set(S("SearchWords"), Param.contains(orpWholeWords));
     descriptor.set(S("SearchCaseSensitive"), Param.contains(orpCaseSensitive));
     FDocument.call(S("ReplaceAll"), {descriptor});
+}
+
+void TOOWriter::ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs)
+{
+    // Each match is found once and the paragraphs go in at it in one insertion, which the
+    // office parts at each carriage return: its regular-expression replacement, and a
+    // replacement of many lines, take time with the square of the lines in a table cell.
+    const QString text = Paragraphs.join(u'\r');
+    const OleObject descriptor = FDocument.call(S("CreateSearchDescriptor")).toObject();
+    descriptor.set(S("SearchString"), SearchString);
+    descriptor.set(S("SearchCaseSensitive"), true);
+    OleVariant match = FDocument.call(S("FindFirst"), {descriptor});
+    while (match.isObject()) {
+        const OleObject range = match.toObject();
+        range.call(S("GetText")).toObject().call(S("InsertString"), {range, text, true});
+        // Searched on behind what went in, so that nothing inserted is found again.
+        match = FDocument.call(S("FindNext"), {range.get(S("End")), descriptor});
+    }
 }
 
 qint32 TOOWriter::PageCount() const

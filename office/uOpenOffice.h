@@ -31,6 +31,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,12 @@ OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name,
 // a store that has not finished by then fails, and the office is ended (an office that finds
 // the disk full may otherwise spin for many minutes). 300 seconds unless set otherwise.
 void SetStoreTimeLimit(int seconds);
+// Whether the office can show its documents in windows: there is a display, and the office
+// has the window plugins of its toolkit (an office installed without them, as Debian's
+// "-nogui" packages are, runs headless only, where a document loaded to be shown never
+// appears). Decided from the installation in `programFolder` (by default UNO_PATH, else
+// LibreOffice's program folder) and the environment, without starting the office.
+bool WriterShowsWindows(const QString &programFolder = {});
 
 // The automation class of the suite.
 inline constexpr auto OpenOfficeProgId = "com.sun.star.ServiceManager";
@@ -81,6 +88,12 @@ public:
     void SetVisible(bool Value);
     bool Modified() const;
     void SetModified(bool Value);
+    // While the controllers are locked, the document's views are neither updated nor laid out
+    // after each change, so that long work on it, and storing it, take time in proportion to
+    // the document. UnlockControllers undoes the lock, and does nothing when no document is
+    // bound or none is locked.
+    void LockControllers();
+    void UnlockControllers();
     TOpenLocale DocLocale() const;
     void SetDocLocale(const TOpenLocale &Value);
     // Dates the document as created and last modified at that moment: a document made from a
@@ -131,6 +144,12 @@ public:
     bool FindNext();
     // Replaces every match literally; how many is not reported.
     void ReplaceAll(const QString &SearchString, const QString &ReplaceString, TOpenRP Param);
+    // Replaces every occurrence of SearchString (as it is written, wherever it stands) by the
+    // paragraphs: the first continues the match's paragraph, each further one starts a new
+    // paragraph of the same style (a carriage return in a text parts it there too). A few
+    // calls a match, whatever the count; paragraphs, unlike line breaks, keep the office's
+    // layout of a long list in proportion to its length.
+    void ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs);
     qint32 PageCount() const;
 
     TOOTables &Tables();

@@ -573,16 +573,6 @@ protected:
     }
 };
 
-// A name for a shown document that no file in the folder has yet.
-QString uniqueName(const QDir &folder)
-{
-    const QString stem = QStringLiteral("Dolmira ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString name = stem + QStringLiteral(".docx");
-    for (int n = 2; folder.exists(name); ++n)
-        name = QStringLiteral("%1 (%2).docx").arg(stem).arg(n);
-    return folder.filePath(name);
-}
-
 class ApplicationObject : public WordObject {
 public:
     ApplicationObject() : WordObject(std::make_shared<WordState>(), "Application") {}
@@ -625,12 +615,9 @@ protected:
 private:
     static void show(const DocxDocument &doc)
     {
-        const QDir folder(outputFolder());
-        if (!folder.mkpath(QStringLiteral(".")))
-            throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
-        const QString path = uniqueName(folder);
+        const QString path = newShownPath(QStringLiteral("docx"));
         doc.save(path);
-        if (!openerSetting()(path))
+        if (!openShown(path))
             throw DocumentNotShown(Text("sMsgDocumentNotShown")
                                        .arg(QDir::toNativeSeparators(path)),
                                    path);
@@ -657,5 +644,19 @@ QString outputFolder()
 }
 
 void setOpener(std::function<bool(const QString &)> opener) { openerSetting() = std::move(opener); }
+
+bool openShown(const QString &path) { return openerSetting()(path); }
+
+QString newShownPath(const QString &suffix)
+{
+    const QDir folder(outputFolder());
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
+    const QString stem = QStringLiteral("Dolmira ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString name = stem + u'.' + suffix;
+    for (int n = 2; folder.exists(name); ++n)
+        name = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix);
+    return folder.filePath(name);
+}
 
 } // namespace WordEngine

@@ -20,5 +20,10 @@ QString outputFolder();
 
 // Opens a written document; false when nothing can. By default "xdg-open".
 void setOpener(std::function<bool(const QString &path)> opener);
+// Opens a document written to be shown with that opener; false when nothing could.
+bool openShown(const QString &path);
+// A new file name for a document to be shown, in outputFolder() (made when missing), that no
+// file there has yet: "Dolmira <date> <time>.<suffix>".
+QString newShownPath(const QString &suffix);
 
 } // namespace WordEngine

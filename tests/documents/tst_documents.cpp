@@ -14,6 +14,8 @@
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
 #include "documents/uDivisionReport.h"
+#include "documents/uDocumentText.h"
+#include "documents/hostilecharacters.h"
 #include "documents/uPadeg.h"
 #include "office/uWordEngine.h"
 #include "testlib/calculation.h"
@@ -460,6 +462,80 @@ private slots:
         QVERIFY(claim.contains("P|Истец: Смит Джон"));
         ExportTableToWord({{"Наименование" + isolate}, {{"Дом" + rlo + " 100 RUB"}}}, {out});
         QCOMPARE(testlib::readWithPythonDocx(out), (QStringList{"R|Наименование", "R|Дом 100 RUB", "P|"}));
+    }
+
+    // What every document makes of a user's text: what no document can hold is dropped, a
+    // break becomes a blank, the bidirectional controls go, and the rest stays as typed.
+    void documentText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        for (const HostileCharacter &c : HostileCharacters())
+            QTest::newRow(c.name) << c.text << c.shown;
+    }
+    void documentText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(DocumentText(text), shown);
+    }
+
+    // Through the Word engine, the claim's lines and the exported cells say each of those
+    // texts as DocumentText does.
+    void hostileCharactersInWord()
+    {
+        DocumentTable table{{"Наименование"}, {}};
+        QStringList lines, expected;
+        for (const HostileCharacter &c : HostileCharacters()) {
+            table.rows << QStringList{c.text};
+            lines << QString("строка %1: ").arg(lines.size()) + c.text;
+            // The claim writes a no-break space after «№», as court papers do.
+            expected << QString("строка %1: ").arg(expected.size()) + QString(c.shown).replace("№ ", "№\u00A0");
+        }
+        const QString out = path("hostile.docx");
+        ExportTableToWord(table, {out});
+        QStringList cells;
+        for (const QString &line : testlib::readWithPythonDocx(out).mid(1))
+            if (line.startsWith("R|"))
+                cells << line.mid(2);
+        QStringList shown;
+        for (const HostileCharacter &c : HostileCharacters())
+            shown << c.shown;
+        QCOMPARE(cells, shown);
+        CreateClaimInWord({"Смит" + QString(QChar(0x0007)) + " Джон", "Смит Анна", "адрес", "адрес"}, lines, {out});
+        const QStringList claim = testlib::readWithPythonDocx(out);
+        QCOMPARE(linesWith(claim, "P|строка 0").value(0).mid(2).split("\\n"), expected);
+        QVERIFY(claim.contains("P|Истец: Смит Джон"));
+    }
+
+    // The division report takes the parties, the court and the descriptions as the office
+    // documents do.
+    void reportTakesTheDocumentsText()
+    {
+        const QString file = path("report-text.dop");
+        testlib::makeCalculation(file, {}, "Смит" + QString(QChar(0x202E)) + " Джон", "Смит Анна");
+        QStringList values;
+        for (qsizetype i = 0; i < HostileCharacters().size(); ++i) {
+            // Each code point as SQL's char(), so that NUL goes in too.
+            QStringList codes;
+            for (char32_t c : (QString("%1:").arg(i) + HostileCharacters()[i].text).toUcs4())
+                codes << QString("char(%1)").arg(uint(c));
+            values << QString("('id%1', %2, 1, 1, 1, 1, 1)").arg(i).arg(codes.join(" || "));
+        }
+        testlib::execSql(file, {"INSERT INTO property VALUES " + values.join(", ")});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        const DivisionReport report = DivisionReportOf(board, "Суд" + QString(QChar(0x202E)), "RUB");
+        QCOMPARE(report.husband, QString("Смит Джон"));
+        QCOMPARE(report.court, QString("Суд"));
+        QStringList descriptions, expected;
+        for (const PropertyItem &item : report.sections[0].items)
+            descriptions << item.Description;
+        for (qsizetype i = 0; i < HostileCharacters().size(); ++i)
+            expected << QString("%1:").arg(i) + HostileCharacters()[i].shown;
+        QCOMPARE(descriptions, expected);
     }
 
     // Past the rows a Word table holds (32,767 with the captions) the table goes on in a second

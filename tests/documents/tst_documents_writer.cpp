@@ -1,13 +1,16 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
+#include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "documents/hostilecharacters.h"
 #include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
 #include "office/uUnoServer.h"
+#include "office/uWordEngine.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
 #include "testlib/fullfilesystem.h"
@@ -147,6 +150,12 @@ private slots:
                      qPrintable(text));
             QVERIFY(!text.contains('\r'));
             QVERIFY(!text.contains("{property-list}"));
+            // A paragraph a line, so that the office lays out a long list in proportion to it.
+            QVERIFY(stored.writer.FindFirst("Машина", {}));
+            TOOModelCursor &cursor = stored.writer.ModelCursor();
+            cursor.GotoStartOfParagraph(false);
+            cursor.GotoEndOfParagraph(true);
+            QCOMPARE(cursor.Text(), QString("Машина «{claimant}» стоимостью 800000,5 RUB"));
         }
         QCOMPARE(QFileInfo(DOLMIRA_SOURCE_DIR "/resources/tpl/isk.dot").isFile(), true);
     }
@@ -296,6 +305,120 @@ private slots:
         QCOMPARE(tables.GetTable(1).GetCell(0, 0).AsText(), QString("Наименование "));
         QCOMPARE(tables.GetTable(2).GetCell(0, 1).AsText(), QString("Гараж"));
         QVERIFY(stored.text().startsWith("Супруг: Иванов Иван Иванович\n"));
+    }
+
+    // A long section is made of tables that follow each other without a paragraph between,
+    // the captions heading the first, every row in order.
+    void longSectionContinues()
+    {
+        DocumentTable table{{"Наименование", "Стоимость"}, {}};
+        for (int i = 0; i < 1201; ++i)
+            table.rows << QStringList{QString::number(i), QString()};
+        ExportDivisionToWriter({{"Раздел", table}}, {path("long section.odt")});
+        Opened stored(path("long section.odt"));
+        TOOTables &tables = stored.writer.Tables();
+        QCOMPARE(tables.Count(), 3);
+        QStringList cells;
+        int rows = 0;
+        for (int k = 0; k < 3; ++k) {
+            TOOTable &part = tables.GetTable(k);
+            rows += part.Rows().Count();
+            cells << part.GetCell(0, 0).AsText() << part.GetCell(0, part.Rows().Count() - 1).AsText();
+        }
+        QCOMPARE(rows, 1202);
+        QCOMPARE(cells, (QStringList{"Наименование", "498", "499", "998", "999", "1200"}));
+        // Nothing stands between the tables: the text is the title and the cells alone.
+        QVERIFY(stored.text().startsWith("Раздел\nНаименование\nСтоимость\n0\n\n1\n"));
+        QVERIFY(stored.text().contains("\n498\n\n499\n"));
+    }
+
+    // Characters no document can hold, line breaks and bidirectional controls, in the cells of
+    // the export and in the claim's lines and names: the office stores what DocumentText makes
+    // of them, as the Word engine does (a bell once ended the office in a claim).
+    void hostileCharacters()
+    {
+        DocumentTable table{{"Наименование"}, {}};
+        QStringList lines;
+        for (const HostileCharacter &c : HostileCharacters()) {
+            table.rows << QStringList{c.text};
+            lines << QString("строка %1: ").arg(lines.size()) + c.text;
+        }
+        ExportDivisionToWriter({{"Раздел" + QString(QChar(0x0007)), table}}, {path("hostile.odt")});
+        {
+            Opened stored(path("hostile.odt"));
+            QVERIFY(stored.text().startsWith("Раздел\n"));
+            TOOTable &cells = stored.writer.Tables().GetTable(0);
+            for (qsizetype r = 0; r < HostileCharacters().size(); ++r)
+                QCOMPARE(cells.GetCell(0, int(r) + 1).AsText(), HostileCharacters()[r].shown);
+        }
+        CreateClaimInWriter({"Смит" + QString(QChar(0x0007)) + " Джон", "Смит Анна", "адрес", "адрес"}, lines,
+                            {path("hostile claim.odt")});
+        Opened stored(path("hostile claim.odt"));
+        const QString text = stored.text();
+        QVERIFY2(text.contains("Истец: Смит Джон\n"), qPrintable(text));
+        for (qsizetype i = 0; i < HostileCharacters().size(); ++i)
+            // The claim writes a no-break space after «№», as court papers do.
+            QVERIFY2(text.contains(QString("строка %1: ").arg(i) + QString(HostileCharacters()[i].shown).replace("№ ", "№\u00A0") + u'\n'),
+                     HostileCharacters()[i].name);
+    }
+
+    // An office that cannot show windows (here: no display) is not asked to show the
+    // document: it is written as .odt into the folder of shown documents and opened with
+    // the default application, and the user is told why. The claim and the export alike.
+    void withoutWindowsTheDocumentIsWritten()
+    {
+        const QByteArray oldDisplay = qgetenv("DISPLAY"), oldWayland = qgetenv("WAYLAND_DISPLAY");
+        QTemporaryDir shown;
+        QStringList opened;
+        WordEngine::setOutputFolder(shown.path());
+        WordEngine::setOpener([&opened](const QString &file) {
+            opened << file;
+            return true;
+        });
+        const auto restore = qScopeGuard([&] {
+            qputenv("DISPLAY", oldDisplay);
+            qputenv("WAYLAND_DISPLAY", oldWayland);
+            WordEngine::setOutputFolder({});
+            WordEngine::setOpener([](const QString &) { return false; });
+        });
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        QVERIFY(!WriterShowsWindows());
+        const int before = openDocuments();
+        // The message and the file of the DocumentNotShown that making a document ends in.
+        const auto written = [](const std::function<void()> &make) -> std::pair<QString, QString> {
+            try {
+                make();
+            } catch (const DocumentNotShown &e) {
+                return {e.message(), e.path()};
+            }
+            return {};
+        };
+        const auto told = [](const QString &file) {
+            return Text("sMsgWriterNoWindows") + "\n\n" + Text("sMsgDocumentOpened").arg(QDir::toNativeSeparators(file));
+        };
+        const auto [exportMessage, exported] = written([] {
+            ExportDivisionToWriter({{"Супруг: Иванов", {{"Наименование"}, {{"Дом"}}}}});
+        });
+        QCOMPARE(exportMessage, told(exported));
+        QVERIFY(exported.startsWith(shown.path() + "/Dolmira "));
+        QVERIFY(exported.endsWith(".odt"));
+        QCOMPARE(opened, QStringList{exported});
+        {
+            Opened stored(exported);
+            QCOMPARE(stored.writer.Tables().GetTable(0).GetCell(0, 1).AsText(), QString("Дом"));
+        }
+        const auto [claimMessage, claimed] = written([] {
+            CreateClaimInWriter(ClaimParties{"Иванов Иван Иванович", "Иванова Мария Петровна", "адрес", "адрес"},
+                                QStringList{"Дом стоимостью 1 RUB"});
+        });
+        QCOMPARE(claimMessage, told(claimed));
+        QVERIFY(claimed.endsWith(".odt"));
+        QVERIFY(claimed != exported);
+        QCOMPARE(opened, (QStringList{exported, claimed}));
+        QVERIFY(Opened(claimed).text().contains("Дом стоимостью 1 RUB"));
+        // Nothing is left open in the office.
+        QCOMPARE(openDocuments(), before);
     }
 
     // The command line through Writer: .pdf, .odt and .doc by the output's extension.
