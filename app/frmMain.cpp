@@ -980,8 +980,18 @@ void TMainFrm::offerFirstSettings()
     const SuggestedSettings suggested = SettingsForLocale(QLocale::system());
     Settings.Language = suggested.language;
     Settings.Currency = suggested.currency;
+    // The question itself speaks the language it offers.
+    const auto applyLanguage = [this] {
+        try {
+            ApplyIniSettings();
+        } catch (const DolmiraError &) {
+            // A language file that cannot be read keeps the texts shown: the dialog still asks.
+        }
+    };
+    applyLanguage();
     if (dialogFactory().SettingsDialog(this)->exec() != QDialog::Accepted) {
         Settings = before;
+        applyLanguage();
         return;
     }
     saveAndApplySettings();

@@ -27,7 +27,8 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     // Two rows more than the three settings had: the amounts and the CSV separator.
-    setFixedSize(309, 243);
+    // Wider than the first design, so that every choice of every language reads whole.
+    setFixedSize(409, 243);
     setWindowTitle(QStringLiteral("Настройки"));
 
     lblLanguage = new QLabel(QStringLiteral("Язык интерфейса:"), this);
@@ -36,23 +37,23 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     lblCurrency->setGeometry(8, 38, 134, 16);
 
     btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setGeometry(145, 210, 75, 25);
+    btnOk->setGeometry(245, 210, 75, 25);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btnCancel->setGeometry(226, 210, 75, 25);
+    btnCancel->setGeometry(326, 210, 75, 25);
 
     cmbLanguage = new QComboBox(this);
-    cmbLanguage->setGeometry(144, 8, 157, 21);
+    cmbLanguage->setGeometry(144, 8, 257, 21);
     cmbLanguage->addItems({QStringLiteral("English"), QStringLiteral("Русский"), QStringLiteral("Български")});
     cmbCurrency = new QComboBox(this);
-    cmbCurrency->setGeometry(144, 35, 157, 21);
+    cmbCurrency->setGeometry(144, 35, 257, 21);
     cmbCurrency->addItems({QStringLiteral("руб."), QStringLiteral("лв."), QStringLiteral("USD"), QStringLiteral("EUR"),
                            QStringLiteral("RUB"), QStringLiteral("BGN")});
 
     lblAmounts = new QLabel(this);
     lblAmounts->setGeometry(8, 65, 134, 16);
     cmbAmounts = new QComboBox(this);
-    cmbAmounts->setGeometry(144, 62, 157, 21);
+    cmbAmounts->setGeometry(144, 62, 257, 21);
     cmbAmounts->addItems({Text("sAmountsAsEntered"), Text("sAmountsGrouped")});
     lblAmounts->setText(Text("sLblAmounts"));
     lblAmounts->setBuddy(cmbAmounts);
@@ -60,14 +61,14 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     lblCsvSeparator = new QLabel(this);
     lblCsvSeparator->setGeometry(8, 92, 134, 16);
     cmbCsvSeparator = new QComboBox(this);
-    cmbCsvSeparator->setGeometry(144, 89, 157, 21);
+    cmbCsvSeparator->setGeometry(144, 89, 257, 21);
     // In the order of the setting's values.
     cmbCsvSeparator->addItems({Text("sCsvSepLocale"), Text("sCsvSepComma"), Text("sCsvSepSemicolon"), Text("sCsvSepTab")});
     lblCsvSeparator->setText(Text("sLblCsvSeparator"));
     lblCsvSeparator->setBuddy(cmbCsvSeparator);
 
     rgOfficeSuite = new TRadioGroup(this);
-    rgOfficeSuite->setGeometry(8, 116, 293, 75);
+    rgOfficeSuite->setGeometry(8, 116, 393, 75);
     rgOfficeSuite->setTitle(Text("sRgOfficeSuite"));
     rgOfficeSuite->setItems({QStringLiteral("Microsoft Office"), QStringLiteral("Libre Office (Open Office)")});
 

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -141,7 +143,7 @@ private slots:
             QVERIFY2(!letters.contains(letter.toLower()), qPrintable(caption));
             letters << letter.toLower();
         }
-        QCOMPARE(dialog.size(), QSize(309, 243));
+        QCOMPARE(dialog.size(), QSize(409, 243));
         QCOMPARE(dialog.cmbCurrency->count(), 6); // the four currency codes, and roubles and leva as court papers write them
     }
 
@@ -402,6 +404,36 @@ private slots:
         window.show();
         QCoreApplication::processEvents();
         QVERIFY(dialogs.opened.isEmpty());
+    }
+
+    // Every choice of every language reads whole in its box.
+    void choicesFitTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"English", "Русский", "Български"})
+            QTest::newRow(language) << QString::fromUtf8(language);
+    }
+
+    void choicesFitTheirBoxes()
+    {
+        QFETCH(QString, language);
+        installLanguages();
+        TLocalizer localizer;
+        Settings.Language = language;
+        ApplyLanguageSetting(localizer);
+        const auto restore = qScopeGuard([&] {
+            Settings.Language = "English";
+            InterfaceTextRegistry::instance().Retranslate(nullptr);
+        });
+        TsettingsFrm dialog;
+        for (QComboBox *box : {dialog.cmbLanguage, dialog.cmbCurrency, dialog.cmbAmounts, dialog.cmbCsvSeparator})
+            for (int i = 0; i < box->count(); ++i) {
+                // The text's width, and the box's frame and arrow as the style draws them.
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) <= field.width(), qPrintable(box->itemText(i)));
+            }
     }
 
     void aboutShowsNameVersionAndMaker()
