@@ -45,7 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort(); // written past the capacity
     if (rc == 0 && (length < 0 || length > capacity))
         std::abort();
-    if (rc != 0 && length != capacity)
-        std::abort(); // a failed call reports no length
+    if (rc == PADEG_BUFFER_SMALL && length <= capacity)
+        std::abort(); // a result that does not fit reports the capacity that holds it
+    if (rc != 0 && rc != PADEG_BUFFER_SMALL && length != capacity)
+        std::abort(); // any other failure reports no length
+    if (rc == PADEG_BUFFER_SMALL) {
+        // The capacity it asks for holds the result.
+        std::vector<char> room(size_t(length) + Guard, '\x5A');
+        const int32_t asked = length;
+        if (library()(name.c_str(), padeg, room.data(), &length) != 0 || length < 0 || length > asked)
+            std::abort();
+        for (size_t i = size_t(asked); i < room.size(); ++i)
+            if (room[i] != '\x5A')
+                std::abort();
+    }
     return 0;
 }
