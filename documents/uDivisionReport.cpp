@@ -9,8 +9,10 @@
 #include "data/uItemCsv.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uDocumentOutput.h"
+#include "office/uWordEngine.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -443,6 +445,13 @@ QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale
         PaintDivisionReport(writer, report, locale);
     }
     return pdf;
+}
+
+QString ReportPdfSuggestion(const DivisionReport &report)
+{
+    return WordEngine::freePath(QFileInfo(report.calculation).absolutePath(),
+                                DocumentName(DocumentKind::Report, report.husband, report.wife, report.made),
+                                QStringLiteral("pdf"));
 }
 
 void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QString &calculation,

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <map>
 #include <memory>
 
 namespace WordEngine {
@@ -46,6 +47,9 @@ struct WordState {
     DocxDocument::FindOptions options;
     bool forward = true, format = false, soundsLike = false, allForms = false, wildcards = false;
     int wrap = 0;
+    // The titles set through the documents' built-in properties; a shown document is named
+    // by its title.
+    std::map<const DocxDocument *, QString> titles;
 
     void check() const
     {
@@ -496,6 +500,32 @@ protected:
 
 // ---- Documents and the application
 
+// One of a document's built-in properties; only its title is kept.
+class DocumentPropertyObject : public WordObject {
+public:
+    DocumentPropertyObject(State state, std::shared_ptr<DocxDocument> doc)
+        : WordObject(std::move(state), "DocumentProperty"), m_doc(std::move(doc))
+    {
+    }
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
+    {
+        if (isMember(name, "value")) {
+            QString &title = m_state->titles[m_doc.get()];
+            if (kind == Kind::Put)
+                title = putValue(args).toString();
+            return title;
+        }
+        if (isMember(name, "name") && kind != Kind::Put)
+            return QStringLiteral("Title");
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument> m_doc;
+};
+
 class DocumentObject : public WordObject {
 public:
     DocumentObject(State state, std::shared_ptr<DocxDocument> doc) : WordObject(std::move(state), "Document"), m_doc(std::move(doc)) {}
@@ -517,6 +547,12 @@ protected:
             return object<RangeObject>(m_keep, m_doc, 0, m_doc->length());
         if (isMember(name, "tables"))
             return object<TablesObject>(m_keep, m_doc);
+        if (isMember(name, "builtindocumentproperties")) {
+            const QString property = required(args, named, 0, "Index").toString();
+            if (property.compare(QLatin1String("Title"), Qt::CaseInsensitive) != 0)
+                throw DolmiraError(QStringLiteral("The built-in document property \"%1\" is not kept.").arg(property));
+            return object<DocumentPropertyObject>(m_keep, m_doc);
+        }
         if (isMember(name, "saveas") || isMember(name, "saveas2")) {
             m_doc->save(required(args, named, 0, "FileName").toString());
             return {};
@@ -524,6 +560,7 @@ protected:
         if (isMember(name, "close")) {
             WordState &s = *m_state;
             s.documents.erase(std::remove(s.documents.begin(), s.documents.end(), m_doc), s.documents.end());
+            s.titles.erase(m_doc.get());
             if (s.active == m_doc)
                 s.active = s.documents.empty() ? nullptr : s.documents.back();
             return {};
@@ -584,8 +621,10 @@ protected:
         if (isMember(name, "visible")) {
             if (kind == Kind::Put) {
                 const bool visible = putValue(args).toBool();
-                if (visible && !s.visible && s.active)
-                    show(*s.active);
+                if (visible && !s.visible && s.active) {
+                    const auto titled = s.titles.find(s.active.get());
+                    show(*s.active, titled == s.titles.end() ? QString() : titled->second);
+                }
                 s.visible = visible;
                 return {};
             }
@@ -603,6 +642,7 @@ protected:
             return object<SelectionObject>(m_keep);
         if (isMember(name, "quit")) {
             s.documents.clear();
+            s.titles.clear();
             s.active = nullptr;
             s.alive = false;
             return {};
@@ -613,9 +653,9 @@ protected:
     }
 
 private:
-    static void show(const DocxDocument &doc)
+    static void show(const DocxDocument &doc, const QString &title)
     {
-        const QString path = newShownPath(QStringLiteral("docx"));
+        const QString path = newShownPath(title, QStringLiteral("docx"));
         doc.save(path);
         if (!openShown(path))
             throw DocumentNotShown(Text("sMsgDocumentNotShown")
@@ -647,16 +687,63 @@ void setOpener(std::function<bool(const QString &)> opener) { openerSetting() = 
 
 bool openShown(const QString &path) { return openerSetting()(path); }
 
-QString newShownPath(const QString &suffix)
+QString fileSafeStem(const QString &name)
+{
+    // Characters no file name on the desktops the documents go to may hold, and the ones
+    // that act in a path, become '_'; line breaks and tabs become spaces; control and
+    // formatting characters (direction overrides among them) and non-characters go.
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.isSpace())
+            safe += u' ';
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c.isNonCharacter())
+            continue;
+        else if (forbidden.contains(c))
+            safe += u'_';
+        else
+            safe += c;
+    }
+    safe = safe.simplified();
+    // No hidden file, no "." or "..": leading dots go, and so do trailing dots and spaces,
+    // which some file systems drop.
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    // Room for " (99).docx" within the 255 bytes a file name may take, in UTF-8, cut at a
+    // whole character (a surrogate pair stays together).
+    constexpr int MaxBytes = 200;
+    while (safe.toUtf8().size() > MaxBytes) {
+        int cut = safe.size() - 1;
+        if (cut > 0 && safe.at(cut).isLowSurrogate())
+            --cut;
+        safe.truncate(cut);
+    }
+    while (!safe.isEmpty() && (safe.endsWith(u'.') || safe.endsWith(u' ')))
+        safe.chop(1);
+    return safe.trimmed();
+}
+
+QString newShownPath(const QString &name, const QString &suffix)
 {
     const QDir folder(outputFolder());
     if (!folder.mkpath(QStringLiteral(".")))
         throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
-    const QString stem = QStringLiteral("Dolmira ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString name = stem + u'.' + suffix;
-    for (int n = 2; folder.exists(name); ++n)
-        name = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix);
-    return folder.filePath(name);
+    const QString stem = fileSafeStem(name);
+    return freePath(folder.path(), stem.isEmpty() ? QStringLiteral("Dolmira ") +
+                                                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+                                                   : stem,
+                    suffix);
+}
+
+QString freePath(const QString &folder, const QString &name, const QString &suffix)
+{
+    const QDir dir(folder);
+    const QString stem = fileSafeStem(name);
+    QString file = stem + u'.' + suffix;
+    for (int n = 2; dir.exists(file); ++n)
+        file = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix);
+    return dir.filePath(file);
 }
 
 } // namespace WordEngine
