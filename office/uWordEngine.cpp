@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -281,6 +284,100 @@ private:
     int m_count;
 };
 
+// Word's AutoFitBehavior: wdAutoFitFixed, wdAutoFitContent, wdAutoFitWindow.
+enum AutoFit { AutoFitFixed = 0, AutoFitContent = 1, AutoFitWindow = 2 };
+
+// A text's width in twips as the document's 12-point Times shows it, estimated from its
+// letters: narrow marks and spaces, wide capitals, the rest half an em.
+double textWidth(QStringView text)
+{
+    static const QString narrow = QStringLiteral(" .,;:!|'`()[]-ilIjtfr1");
+    static const QString wide = QStringLiteral("MWmwЖШЩЮМФЫжшщюмфы@%—");
+    constexpr double Em = 240;
+    double width = 0;
+    for (const QChar c : text)
+        width += Em * (narrow.contains(c) ? 0.28 : wide.contains(c) ? 0.8 : c.isUpper() ? 0.66 : 0.5);
+    return width;
+}
+
+// A cell's widths: the widest line (what it needs to show without a break) and its widest
+// word (what it needs at least, as words are never split).
+std::pair<double, double> cellWidths(const QString &text)
+{
+    double line = 0, word = 0;
+    for (const QString &paragraph : text.split(QRegularExpression(QStringLiteral("[\r\v\a\n]")), Qt::SkipEmptyParts)) {
+        line = std::max(line, textWidth(paragraph));
+        for (const QString &part : paragraph.split(u' ', Qt::SkipEmptyParts))
+            word = std::max(word, textWidth(part));
+    }
+    return {line, word};
+}
+
+// Sizes the table's columns as Word's AutoFit does: to their content (each column as wide as
+// its widest line, or, where the lines do not fit together, its widest word and a share of
+// the rest by how much more it would take), or to the window (the columns together as wide
+// as the table's width, the text between the margins, each keeping its share). Cells take
+// the grid's widths; the table keeps its width.
+void autoFit(const DocxDocument &doc, const DocxDocument::Table &table, int behaviour)
+{
+    pugi::xml_node grid = table.node.child("w:tblGrid");
+    std::vector<pugi::xml_node> columns;
+    for (pugi::xml_node col = grid.child("w:gridCol"); col; col = col.next_sibling("w:gridCol"))
+        columns.push_back(col);
+    if (columns.empty() || behaviour == AutoFitFixed)
+        return;
+    pugi::xml_node tblW = table.node.child("w:tblPr").child("w:tblW");
+    double window = 0;
+    if (QLatin1String(tblW.attribute("w:type").as_string()) == QLatin1String("dxa"))
+        window = tblW.attribute("w:w").as_double();
+    if (window <= 0)
+        for (const pugi::xml_node col : columns)
+            window += col.attribute("w:w").as_double();
+    const size_t n = columns.size();
+    std::vector<double> widths(n);
+    if (behaviour == AutoFitContent) {
+        constexpr double Padding = 2 * 108 + 30; // the cell's margins and a little air
+        std::vector<double> most(n, Padding), least(n, Padding);
+        for (int cell = 0; cell < int(table.cells.size()); ++cell) {
+            if (!table.cells[size_t(cell)])
+                continue;
+            const size_t column = size_t(cell % table.columns);
+            if (column >= n)
+                continue;
+            const auto [line, word] = cellWidths(doc.cellText(table, cell));
+            most[column] = std::max(most[column], line + Padding);
+            least[column] = std::max(least[column], word + Padding);
+        }
+        double sumMost = 0, sumLeast = 0;
+        for (size_t c = 0; c < n; ++c) {
+            sumMost += most[c];
+            sumLeast += least[c];
+        }
+        for (size_t c = 0; c < n; ++c) {
+            if (sumMost <= window)
+                widths[c] = most[c];
+            else if (sumLeast >= window)
+                widths[c] = least[c] * window / sumLeast;
+            else
+                widths[c] = least[c] + (most[c] - least[c]) * (window - sumLeast) / (sumMost - sumLeast);
+        }
+    } else {
+        for (size_t c = 0; c < n; ++c)
+            widths[c] = columns[c].attribute("w:w").as_double();
+    }
+    double total = 0;
+    for (double width : widths)
+        total += width;
+    const double scale = behaviour == AutoFitWindow && total > 0 ? window / total : 1.0;
+    int written = 0;
+    for (size_t c = 0; c < n; ++c) {
+        // The last column takes what rounding left, so that the columns fill the table.
+        const int width = c + 1 < n ? int(std::lround(widths[c] * scale)) : int(std::lround(total * scale)) - written;
+        columns[c].attribute("w:w").set_value(std::max(width, 1));
+        written += width;
+    }
+}
+
 class TableObject : public WordObject {
 public:
     TableObject(State state, std::shared_ptr<DocxDocument> doc, std::shared_ptr<DocxDocument::Table> table)
@@ -304,6 +401,13 @@ protected:
                                                   "table of %3 rows and %4 columns.")
                                        .arg(row).arg(column).arg(m_table->rows).arg(m_table->columns));
             return object<CellObject>(m_state, OleObject::of(this), m_doc.get(), m_table.get(), cell);
+        }
+        if (isMember(name, "autofitbehavior")) {
+            const int behaviour = required(args, named, 0, "Behavior").toInt();
+            if (behaviour < AutoFitFixed || behaviour > AutoFitWindow)
+                throw DolmiraError(QStringLiteral("AutoFitBehavior %1 is not one of Word's.").arg(behaviour));
+            autoFit(*m_doc, *m_table, behaviour);
+            return {};
         }
         if (isMember(name, "rows"))
             return object<CountObject>(m_keep, m_table->rows);

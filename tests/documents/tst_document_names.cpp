@@ -5,6 +5,7 @@
 #include "documents/uDivisionReport.h"
 #include "documents/uDocumentOutput.h"
 #include "office/uWordEngine.h"
+#include "testlib/office.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -13,6 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <numeric>
 
 Q_DECLARE_METATYPE(DocumentKind)
 
@@ -114,6 +120,32 @@ private slots:
         // Without a name the time names it, as before.
         ExportTableToWord(table);
         QVERIFY2(QFileInfo(m_shown.last()).fileName().startsWith("Dolmira "), qPrintable(m_shown.last()));
+    }
+
+    // The property list's columns are as wide as their content: the description widest, no
+    // column narrower than its longest word, together across the page.
+    void propertyListColumnsFitTheirContent()
+    {
+        const DocumentTable table{{"Наименование", "Оценка супруга", "Оценка супруги", "Согласованная оценка",
+                                   "По мнению супруга", "По мнению супруги"},
+                                  {{"Холодильник двухкамерный с морозильником", "45 000,00", "40 000,00", "42 000,00",
+                                    "Супруга", "Супруга"},
+                                   {"Квартира по ул. Ленина, д. 5, кв. 12", "7 950 000,00", "8 100 000,00", "", "Супруг",
+                                    ""}}};
+        const QString file = path("list.docx");
+        ExportTableToWord(table, {file});
+        pugi::xml_document document;
+        QVERIFY(document.load_string(testlib::documentXmlOf(file).constData()));
+        QList<int> widths;
+        for (const pugi::xpath_node col : document.select_nodes("//w:tblGrid/w:gridCol"))
+            widths << col.node().attribute("w:w").as_int();
+        QCOMPARE(widths.size(), 6);
+        const int tableWidth = document.select_node("//w:tblPr/w:tblW").node().attribute("w:w").as_int();
+        QCOMPARE(std::accumulate(widths.begin(), widths.end(), 0), tableWidth);
+        QCOMPARE(std::max_element(widths.begin(), widths.end()) - widths.begin(), 0);
+        QVERIFY2(widths[0] > tableWidth / 4, qPrintable(QString::number(widths[0])));
+        // "Согласованная" needs more than "Супруга".
+        QVERIFY(widths[3] > widths[4]);
     }
 
     // The report's PDF is offered beside the calculation, under the report's name, and a
