@@ -61,11 +61,7 @@ const char *KindText(DocumentKind kind)
 }
 
 // The first word of a party's name: the surname, as the names are written.
-QString Surname(const QString &name)
-{
-    const QString trimmed = name.simplified();
-    return trimmed.left(trimmed.indexOf(u' ') < 0 ? trimmed.size() : trimmed.indexOf(u' '));
-}
+QString Surname(const QString &name) { return name.simplified().section(u' ', 0, 0); }
 
 } // namespace
 
