@@ -952,20 +952,22 @@ void TMainFrm::createClaim(ClaimMaker make)
     // Writer starts an office first: the dialog shows from the start.
     if (make == static_cast<ClaimMaker>(&::CreateClaimInWriter))
         busy.showNow();
-    make(claim, {}, busy.report());
+    make(claim, {{}, DocumentName(DocumentKind::Claim, m_board->Parties())}, busy.report());
 }
 
 void TMainFrm::ExportDivisionToWord()
 {
     BusyWork busy(this, aExportDivision->iconText());
-    ::ExportDivisionToWord(DivisionSectionsOf(*m_board), {}, busy.report());
+    ::ExportDivisionToWord(DivisionSectionsOf(*m_board), {{}, DocumentName(DocumentKind::Division, m_board->Parties())},
+                           busy.report());
 }
 
 void TMainFrm::ExportDivisionToWriter()
 {
     BusyWork busy(this, aExportDivision->iconText());
     busy.showNow();
-    ::ExportDivisionToWriter(DivisionSectionsOf(*m_board), {}, busy.report());
+    ::ExportDivisionToWriter(DivisionSectionsOf(*m_board), {{}, DocumentName(DocumentKind::Division, m_board->Parties())},
+                             busy.report());
 }
 
 // ---- Settings and language

@@ -377,6 +377,10 @@ const BuiltInText builtInTexts[] = {
     {"sMsgWriterNoWindows", "LibreOffice cannot show windows here: it is installed without them, or there is no display."},
     {"sMsgDocumentOpened", "The document was saved as \"%1\" and opened with the default application."},
     {"sMsgOfficeTimeLimit", "LibreOffice did not finish the document within %1 minutes. The document is closed."},
+    {"sDocNameClaim", "Statement of claim"},
+    {"sDocNameDivision", "Division"},
+    {"sDocNamePropertyList", "Property list"},
+    {"sDocNameReport", "Division report"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -345,7 +345,9 @@ DocumentTable GridTable(const QTableView &view)
 void TpropertyListFrm::tbExportToWordClick()
 {
     BusyWork busy(this, tbExportToWord->iconText());
-    ExportTableToWord(GridTable(*tvProperty), {}, busy.report());
+    ExportTableToWord(GridTable(*tvProperty),
+                      {{}, DocumentName(DocumentKind::PropertyList, DBFirstPart->text(), DBSecondPart->text())},
+                      busy.report());
 }
 
 void TpropertyListFrm::tbExportCsvClick()

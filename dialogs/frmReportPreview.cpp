@@ -41,7 +41,8 @@ TReportPreviewFrm::TReportPreviewFrm(DivisionReport report, QWidget *parent)
 
 void TReportPreviewFrm::aSavePdfExecute()
 {
-    const QString path = AskDocumentPath(this, Text("sCaptionSaveReport"), Text("sPdfFilter"), QStringLiteral("pdf"));
+    const QString path = AskDocumentPath(this, Text("sCaptionSaveReport"), Text("sPdfFilter"), QStringLiteral("pdf"),
+                                         ReportPdfSuggestion(m_report));
     if (path.isEmpty())
         return;
     BusyCursor busy;

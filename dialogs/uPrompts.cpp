@@ -122,9 +122,10 @@ void OpenFolder(QWidget *parent, const QString &folder)
         prompts().error(parent, Text("sMsgNoFolderViewer").arg(shown));
 }
 
-QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix)
+QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix,
+                        const QString &suggested)
 {
-    const QString path = prompts().saveFileName(parent, title, filter, suffix, QString());
+    const QString path = prompts().saveFileName(parent, title, filter, suffix, suggested);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return path;
     return prompts().confirm(parent, Text("sMsgReplaceFile").arg(QDir::toNativeSeparators(path))) ? path : QString();

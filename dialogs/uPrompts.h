@@ -37,8 +37,10 @@ void setPrompts(Prompts *replacement);
 void OpenFolder(QWidget *parent, const QString &folder);
 
 // Asks where to save a document the program writes itself; a file already there is replaced
-// only when the user says so. Empty when the user cancels.
-QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix);
+// only when the user says so. Empty when the user cancels. The dialog starts on `suggested`
+// when given (a path: its folder, its name filled in).
+QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix,
+                        const QString &suggested = QString());
 
 // Asks whether to delete the item with this description; the board and the list ask alike.
 bool ConfirmItemDeletion(QWidget *parent, const QString &description);

@@ -63,9 +63,10 @@ constexpr int MaxWordTableRows = 32767;
 
 // The table as ruled Word tables: one, or, past the rows a Word table holds, several in a
 // row, each beginning with the captions and parted by an empty paragraph (tables that touch
-// would join into one). Word's cells count from 1, row first.
-void AddWordTables(TWord &word, const DocumentTable &content, CellCounter &counter)
+// would join into one). Word's cells count from 1, row first. Returns the tables made.
+QList<OleObject> AddWordTables(TWord &word, const DocumentTable &content, CellCounter &counter)
 {
+    QList<OleObject> tables;
     const int columns = int(content.captions.size());
     const int perTable = MaxWordTableRows - 1;
     qsizetype first = 0;
@@ -74,6 +75,7 @@ void AddWordTables(TWord &word, const DocumentTable &content, CellCounter &count
         if (first > 0)
             word.AddParagraph(QString());
         const OleObject table = word.AddTable(rows + 1, columns);
+        tables << table;
         const auto cell = [&table](int row, int column, const QString &text) {
             table.call(QStringLiteral("Cell"), {row, column})
                 .toObject()
@@ -91,6 +93,7 @@ void AddWordTables(TWord &word, const DocumentTable &content, CellCounter &count
         }
         first += rows;
     } while (first < content.rows.size());
+    return tables;
 }
 
 // Rows a Writer table is given at most. The office's time for a table grows with the square
@@ -186,6 +189,12 @@ void ExportTableToWord(const DocumentTable &table, const DocumentTarget &target,
     TWord word;
     word.Create();
     word.NewDoc();
-    AddWordTables(word, table, counter);
+    // Each column as wide as its content needs, the table across the page: as the user would
+    // set it with AutoFit to contents, then to the window.
+    constexpr int wdAutoFitContent = 1, wdAutoFitWindow = 2;
+    for (const OleObject &made : AddWordTables(word, table, counter)) {
+        made.call(QStringLiteral("AutoFitBehavior"), {wdAutoFitContent});
+        made.call(QStringLiteral("AutoFitBehavior"), {wdAutoFitWindow});
+    }
     FinishInWord(word, target);
 }

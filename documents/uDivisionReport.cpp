@@ -7,10 +7,13 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uItemCsv.h"
+#include "data/uItemFields.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uDocumentOutput.h"
+#include "office/uWordEngine.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -54,6 +57,7 @@ public:
         m_bold.setBold(true);
         m_italic = m_small;
         m_italic.setItalic(true);
+        m_columns = tableColumns();
     }
 
     int paint()
@@ -188,17 +192,51 @@ private:
         bool marked = false; // a value that is not there, in italics
     };
 
-    std::vector<double> columnWidths() const
+    // A column of the section's tables: the running number, or one of an item's fields.
+    struct Column {
+        const ItemField *field = nullptr; // none: the number
+        Cell heading;
+        double width = 0;
+    };
+    // The number, then every field of an item in the order of ItemFields, valuations in the
+    // currency. Each column is at least as wide as its heading's longest word, so that a
+    // heading breaks between words only; the description takes what is left.
+    std::vector<Column> tableColumns() const
     {
-        const double item = m_width - mm(NumberMm + 3 * ValueMm + 2 * WishMm);
-        return {mm(NumberMm), item, mm(ValueMm), mm(ValueMm), mm(ValueMm), mm(WishMm), mm(WishMm)};
+        const QString unit = QStringLiteral(", ") + m_report.currency;
+        std::vector<Column> columns{{nullptr, {Text("sReportColNo")}, mm(NumberMm)}};
+        for (const ItemField &field : ItemFields()) {
+            switch (field.type) {
+            case FieldType::Text: columns.push_back({&field, {Text(field.reportCaption)}, 0}); break;
+            case FieldType::Amount: columns.push_back({&field, {Text(field.reportCaption) + unit, true}, mm(ValueMm)}); break;
+            case FieldType::Wish: columns.push_back({&field, {Text(field.reportCaption)}, mm(WishMm)}); break;
+            }
+        }
+        const QFontMetricsF metrics(m_smallBold, &m_device);
+        double fixed = 0;
+        Column *rest = nullptr;
+        for (Column &column : columns) {
+            if (column.field && column.field->type == FieldType::Text && !rest) {
+                rest = &column;
+                continue;
+            }
+            for (const QString &word : column.heading.text.split(u' ', Qt::SkipEmptyParts))
+                column.width = std::max(column.width, metrics.horizontalAdvance(word) + 2 * cellPad() + mm(0.5));
+            fixed += column.width;
+        }
+        if (rest)
+            rest->width = std::max(m_width - fixed, mm(30));
+        return columns;
     }
-    // Lays a cell's text out in lines of `width`, breaking a word longer than a line anywhere
-    // rather than cutting it off. Returns the height.
-    double layOut(QTextLayout &layout, const Cell &cell, double width) const
+    double cellPad() const { return mm(1); }
+
+    // Lays a cell's text out in lines of `width`. A heading breaks between words only (its
+    // column is wide enough for each word); a value breaks a word longer than a line anywhere
+    // rather than cut it off. Returns the height.
+    double layOut(QTextLayout &layout, const Cell &cell, double width, bool heading) const
     {
         QTextOption option(cell.right ? Qt::AlignRight : Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(heading ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         double y = 0;
@@ -210,19 +248,27 @@ private:
         layout.endLayout();
         return y;
     }
+    // A row's cells laid out, and its height.
+    struct LaidRow {
+        std::vector<std::unique_ptr<QTextLayout>> layouts;
+        double height = 0;
+    };
+    LaidRow layRow(const std::vector<Cell> &cells, bool heading) const
+    {
+        LaidRow laid;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const QFont &font = heading ? m_smallBold : cells[i].marked ? m_italic : m_small;
+            laid.layouts.push_back(std::make_unique<QTextLayout>(cells[i].text, font, &m_device));
+            laid.height = std::max(laid.height, layOut(*laid.layouts.back(), cells[i], m_columns[i].width - 2 * cellPad(), heading));
+        }
+        laid.height += 2 * cellPad();
+        return laid;
+    }
     // One row of cells; the heading row has a grey ground.
     void row(const std::vector<Cell> &cells, bool heading)
     {
-        const std::vector<double> widths = columnWidths();
-        const double pad = mm(1);
-        std::vector<std::unique_ptr<QTextLayout>> layouts;
-        double h = 0;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const QFont &font = heading ? m_smallBold : cells[i].marked ? m_italic : m_small;
-            layouts.push_back(std::make_unique<QTextLayout>(cells[i].text, font, &m_device));
-            h = std::max(h, layOut(*layouts.back(), cells[i], widths[i] - 2 * pad));
-        }
-        h += 2 * pad;
+        const LaidRow laid = layRow(cells, heading);
+        const double h = laid.height;
         if (m_y + h > bottom()) {
             newPage();
             if (!heading)
@@ -231,14 +277,14 @@ private:
         if (m_painter) {
             double x = 0;
             for (size_t i = 0; i < cells.size(); ++i) {
-                const QRectF box(x, m_y, widths[i], h);
+                const QRectF box(x, m_y, m_columns[i].width, h);
                 if (heading)
                     m_painter->fillRect(box, QColor(0xe8, 0xe8, 0xe8));
                 m_painter->setPen(QPen(Qt::gray, 0));
                 m_painter->drawRect(box);
                 m_painter->setPen(cells[i].marked ? QColor(0xa0, 0x20, 0x20) : QColor(Qt::black));
-                layouts[i]->draw(m_painter, QPointF(x + pad, m_y + pad));
-                x += widths[i];
+                laid.layouts[i]->draw(m_painter, QPointF(x + cellPad(), m_y + cellPad()));
+                x += m_columns[i].width;
             }
             m_painter->setPen(Qt::black);
         }
@@ -246,14 +292,35 @@ private:
     }
     std::vector<Cell> headings() const
     {
-        const QString unit = QStringLiteral(", ") + m_report.currency;
-        return {{Text("sReportColNo")},
-                {Text("sReportColItem")},
-                {Text("sReportColByHusband") + unit, true},
-                {Text("sReportColByWife") + unit, true},
-                {Text("sReportColAgreed") + unit, true},
-                {Text("sReportColHusbandWish")},
-                {Text("sReportColWifeWish")}};
+        std::vector<Cell> cells;
+        for (const Column &column : m_columns)
+            cells.push_back(column.heading);
+        return cells;
+    }
+    // The valuation an amount field holds, on the basis it is.
+    static PriceBasis basisOf(const ItemField &field)
+    {
+        return field.bit == fieldPriceBySecondPart ? PriceBasis::BySecondPart
+               : field.bit == fieldPriceByExpert   ? PriceBasis::ByExpert
+                                                   : PriceBasis::ByFirstPart;
+    }
+    // An item's row: its number, then each field's value.
+    std::vector<Cell> itemRow(const PropertyItem &item, int number, Grid section) const
+    {
+        std::vector<Cell> cells;
+        for (const Column &column : m_columns) {
+            if (!column.field) {
+                cells.push_back({QString::number(number), true});
+                continue;
+            }
+            const ItemField &field = *column.field;
+            switch (field.type) {
+            case FieldType::Text: cells.push_back({item.*field.text}); break;
+            case FieldType::Amount: cells.push_back(valuation(item, item.*field.amount, field.bit, basisOf(field))); break;
+            case FieldType::Wish: cells.push_back(wish(item.*field.wish, section)); break;
+            }
+        }
+        return cells;
     }
     Cell valuation(const PropertyItem &item, const std::optional<double> &value, PropertyField field,
                    PriceBasis basis) const
@@ -283,24 +350,20 @@ private:
         const QString caption = section.grid == Grid::Centre ? Text("sLblUnallocated")
                                 : section.grid == Grid::First ? Text("sReportToHusband").arg(partyName(Grid::First))
                                                               : Text("sReportToWife").arg(partyName(Grid::Second));
-        // A heading is not left alone at the foot of a page.
-        keep(height(caption, m_bold, m_width) + mm(14));
+        // A heading is not left alone at the foot of a page: it goes with its table's heading
+        // row and first row, or with the line that says the section is empty.
+        const double start = section.items.empty() ? height(Text("sReportEmpty"), m_small, m_width) + mm(1)
+                                                   : layRow(headings(), true).height +
+                                                         layRow(itemRow(section.items.front(), 1, section.grid), false).height;
+        keep(height(caption, m_bold, m_width) + mm(1) + start);
         text(caption, m_bold);
         if (section.items.empty()) {
             text(Text("sReportEmpty"), m_small);
         } else {
             row(headings(), true);
             int number = 0;
-            for (const PropertyItem &item : section.items) {
-                row({{QString::number(++number), true},
-                     {item.Description},
-                     valuation(item, item.PriceByFirstPart, fieldPriceByFirstPart, PriceBasis::ByFirstPart),
-                     valuation(item, item.PriceBySecondPart, fieldPriceBySecondPart, PriceBasis::BySecondPart),
-                     valuation(item, item.PriceByExpert, fieldPriceByExpert, PriceBasis::ByExpert),
-                     wish(item.ToByFirstPart, section.grid),
-                     wish(item.ToBySecondPart, section.grid)},
-                    false);
-            }
+            for (const PropertyItem &item : section.items)
+                row(itemRow(item, ++number, section.grid), false);
         }
         space(1);
         QString totals = Text("sReportTotals").arg(section.total.count).arg(money(section.total.sum));
@@ -346,6 +409,7 @@ private:
     double m_mm = 1, m_width = 0, m_height = 0, m_y = 0;
     int m_page = 1;
     QFont m_body, m_small, m_smallBold, m_title, m_bold, m_italic;
+    std::vector<Column> m_columns;
 };
 
 } // namespace
@@ -443,6 +507,13 @@ QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale
         PaintDivisionReport(writer, report, locale);
     }
     return pdf;
+}
+
+QString ReportPdfSuggestion(const DivisionReport &report)
+{
+    return WordEngine::freePath(QFileInfo(report.calculation).absolutePath(),
+                                DocumentName(DocumentKind::Report, report.husband, report.wife, report.made),
+                                QStringLiteral("pdf"));
 }
 
 void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QString &calculation,

@@ -57,6 +57,10 @@ int PaintDivisionReport(QPagedPaintDevice &device, const DivisionReport &report,
 
 // The report as a PDF document, its fonts embedded.
 QByteArray DivisionReportPdf(const DivisionReport &report, const QLocale &locale = ReportLocale());
+// Where the report's PDF is offered to go: beside the calculation, named as the documents are
+// (DocumentName), "Отчёт о разделе — Кузнецов, Кузнецова — 2026-12-15.pdf", with " (2)" and
+// so on when a file there has that name.
+QString ReportPdfSuggestion(const DivisionReport &report);
 // Writes it to `path` (never over the calculation `calculation`): to a hidden file beside it
 // first, renamed into place once complete.
 void SaveDivisionReportPdf(const DivisionReport &report, const QString &path, const QString &calculation,

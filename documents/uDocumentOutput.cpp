@@ -43,9 +43,57 @@ void ConnectWriter(TOOWriter &writer)
                                                            : Text("sMsgNotConnected") + u'\n' + writer.ConnectError());
 }
 
+namespace {
+
+const char *KindText(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Claim:
+        return "sDocNameClaim";
+    case DocumentKind::Division:
+        return "sDocNameDivision";
+    case DocumentKind::PropertyList:
+        return "sDocNamePropertyList";
+    case DocumentKind::Report:
+        return "sDocNameReport";
+    }
+    return "sDocNameDivision";
+}
+
+// The first word of a party's name: the surname, as the names are written.
+QString Surname(const QString &name) { return name.simplified().section(u' ', 0, 0); }
+
+} // namespace
+
+QString DocumentName(DocumentKind kind, const QString &husband, const QString &wife, const QDate &date)
+{
+    QStringList surnames;
+    for (const QString &name : {husband, wife}) {
+        const QString surname = WordEngine::fileSafeStem(Surname(name));
+        if (!surname.isEmpty())
+            surnames << surname;
+    }
+    QStringList parts{Text(KindText(kind))};
+    if (!surnames.isEmpty())
+        parts << surnames.join(QStringLiteral(", "));
+    parts << date.toString(Qt::ISODate);
+    return WordEngine::fileSafeStem(parts.join(QStringLiteral(" \u2014 ")));
+}
+
+QString DocumentName(DocumentKind kind, const std::optional<DivisionRow> &division, const QDate &date)
+{
+    return division ? DocumentName(kind, division->FirstPart, division->SecondPart, date)
+                    : DocumentName(kind, QString(), QString(), date);
+}
+
 void FinishInWord(TWord &word, const DocumentTarget &target)
 {
     if (target.shown()) {
+        if (!target.name.isEmpty())
+            word.MyWord.object(QStringLiteral("ActiveDocument"))
+                .get(QStringLiteral("BuiltInDocumentProperties"), {QStringLiteral("Title")})
+                .toObject()
+                .set(QStringLiteral("Value"), target.name);
         word.Show();
         return;
     }
@@ -63,7 +111,7 @@ DocumentTarget WriterTargetFor(const DocumentTarget &target)
 {
     if (!target.shown() || WriterShowsWindows())
         return target;
-    return {WordEngine::newShownPath(QStringLiteral("odt"))};
+    return {WordEngine::newShownPath(target.name, QStringLiteral("odt")), target.name};
 }
 
 void TellWrittenInsteadOfShown(const QString &path)

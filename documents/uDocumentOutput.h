@@ -3,12 +3,15 @@
 #include "documents/uDocumentText.h"
 
 #include "config/uErrors.h"
+#include "data/uProperty.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What the document generators are given and where their documents go. Plain values only:
 // the window (or the command line) gathers them from what it shows.
@@ -27,10 +30,25 @@ DocumentTable ModelTable(const QAbstractItemModel &model, const QList<int> &colu
 // Where a finished document goes: shown in the office application (an empty path), or
 // written to that file and closed. The Word engine writes .docx; Writer stores .odt, .doc or
 // PDF by the file's extension.
+// A shown document is named `name` (DocumentName) where the office lets the program name it:
+// the file the Word engine or the Writer fallback writes, Word's title.
 struct DocumentTarget {
     QString path;
+    QString name = {};
     bool shown() const { return path.isEmpty(); }
 };
+
+// What a document is, for its name.
+enum class DocumentKind { Claim, Division, PropertyList, Report };
+// A document's name as the user finds it among their files: what it is, whose case, and
+// when, "Исковое заявление — Кузнецов, Кузнецова — 2026-12-15". The parties are named by
+// the first word of each name, the husband's first; a party without a name is left out, and
+// the middle part with both. Made safe for a file's name (WordEngine::fileSafeStem).
+QString DocumentName(DocumentKind kind, const QString &husband, const QString &wife,
+                     const QDate &date = QDate::currentDate());
+// The same for the parties of a calculation's division row (none: no parties named).
+QString DocumentName(DocumentKind kind, const std::optional<DivisionRow> &division,
+                     const QDate &date = QDate::currentDate());
 
 // Told how far a long document has come: `done` of `total` steps. It may stop the work by
 // throwing SilentAbort (the user cancelled) or DocumentStopped (the work took too long); the
@@ -48,7 +66,8 @@ class TOOWriter;
 
 // Connects the Writer object to the office; "Error! Not connected!" when it cannot be reached.
 void ConnectWriter(TOOWriter &writer);
-// Shows Word's document, or saves it to the target and quits Word.
+// Shows Word's document, titled by the target's name when it has one (the engine names its
+// file so), or saves it to the target and quits Word.
 void FinishInWord(TWord &word, const DocumentTarget &target);
 // Whether Writer stores a document under this file name: .odt, .doc or .pdf.
 bool WriterStores(const QString &path);
@@ -67,8 +86,8 @@ void WriteDocumentFile(const QString &path, const QByteArray &bytes, const QStri
 // that the office lays it out once, when it is shown, not after every change; undone when it
 // goes (a closed document needs nothing undone).
 // Where a Writer document to be shown goes: shown by the office when it can show windows
-// (WriterShowsWindows); else written as .odt into the folder of shown documents
-// (WordEngine::newShownPath). A target that is a file stays as it is.
+// (WriterShowsWindows); else written as .odt into the folder of shown documents under the
+// target's name (WordEngine::newShownPath). A target that is a file stays as it is.
 DocumentTarget WriterTargetFor(const DocumentTarget &target);
 // After a document to be shown was written to `path` instead (WriterTargetFor): opens it with
 // the desktop's default application and tells why, as DocumentNotShown (information that

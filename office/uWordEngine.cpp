@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 
 namespace WordEngine {
@@ -46,6 +50,9 @@ struct WordState {
     DocxDocument::FindOptions options;
     bool forward = true, format = false, soundsLike = false, allForms = false, wildcards = false;
     int wrap = 0;
+    // The titles set through the documents' built-in properties; a shown document is named
+    // by its title.
+    std::map<const DocxDocument *, QString> titles;
 
     void check() const
     {
@@ -277,6 +284,100 @@ private:
     int m_count;
 };
 
+// Word's AutoFitBehavior: wdAutoFitFixed, wdAutoFitContent, wdAutoFitWindow.
+enum AutoFit { AutoFitFixed = 0, AutoFitContent = 1, AutoFitWindow = 2 };
+
+// A text's width in twips as the document's 12-point Times shows it, estimated from its
+// letters: narrow marks and spaces, wide capitals, the rest half an em.
+double textWidth(QStringView text)
+{
+    static const QString narrow = QStringLiteral(" .,;:!|'`()[]-ilIjtfr1");
+    static const QString wide = QStringLiteral("MWmwЖШЩЮМФЫжшщюмфы@%—");
+    constexpr double Em = 240;
+    double width = 0;
+    for (const QChar c : text)
+        width += Em * (narrow.contains(c) ? 0.28 : wide.contains(c) ? 0.8 : c.isUpper() ? 0.66 : 0.5);
+    return width;
+}
+
+// A cell's widths: the widest line (what it needs to show without a break) and its widest
+// word (what it needs at least, as words are never split).
+std::pair<double, double> cellWidths(const QString &text)
+{
+    double line = 0, word = 0;
+    for (const QString &paragraph : text.split(QRegularExpression(QStringLiteral("[\r\v\a\n]")), Qt::SkipEmptyParts)) {
+        line = std::max(line, textWidth(paragraph));
+        for (const QString &part : paragraph.split(u' ', Qt::SkipEmptyParts))
+            word = std::max(word, textWidth(part));
+    }
+    return {line, word};
+}
+
+// Sizes the table's columns as Word's AutoFit does: to their content (each column as wide as
+// its widest line, or, where the lines do not fit together, its widest word and a share of
+// the rest by how much more it would take), or to the window (the columns together as wide
+// as the table's width, the text between the margins, each keeping its share). Cells take
+// the grid's widths; the table keeps its width.
+void autoFit(const DocxDocument &doc, const DocxDocument::Table &table, int behaviour)
+{
+    pugi::xml_node grid = table.node.child("w:tblGrid");
+    std::vector<pugi::xml_node> columns;
+    for (pugi::xml_node col = grid.child("w:gridCol"); col; col = col.next_sibling("w:gridCol"))
+        columns.push_back(col);
+    if (columns.empty() || behaviour == AutoFitFixed)
+        return;
+    pugi::xml_node tblW = table.node.child("w:tblPr").child("w:tblW");
+    double window = 0;
+    if (QLatin1String(tblW.attribute("w:type").as_string()) == QLatin1String("dxa"))
+        window = tblW.attribute("w:w").as_double();
+    if (window <= 0)
+        for (const pugi::xml_node col : columns)
+            window += col.attribute("w:w").as_double();
+    const size_t n = columns.size();
+    std::vector<double> widths(n);
+    if (behaviour == AutoFitContent) {
+        constexpr double Padding = 2 * 108 + 30; // the cell's margins and a little air
+        std::vector<double> most(n, Padding), least(n, Padding);
+        for (int cell = 0; cell < int(table.cells.size()); ++cell) {
+            if (!table.cells[size_t(cell)])
+                continue;
+            const size_t column = size_t(cell % table.columns);
+            if (column >= n)
+                continue;
+            const auto [line, word] = cellWidths(doc.cellText(table, cell));
+            most[column] = std::max(most[column], line + Padding);
+            least[column] = std::max(least[column], word + Padding);
+        }
+        double sumMost = 0, sumLeast = 0;
+        for (size_t c = 0; c < n; ++c) {
+            sumMost += most[c];
+            sumLeast += least[c];
+        }
+        for (size_t c = 0; c < n; ++c) {
+            if (sumMost <= window)
+                widths[c] = most[c];
+            else if (sumLeast >= window)
+                widths[c] = least[c] * window / sumLeast;
+            else
+                widths[c] = least[c] + (most[c] - least[c]) * (window - sumLeast) / (sumMost - sumLeast);
+        }
+    } else {
+        for (size_t c = 0; c < n; ++c)
+            widths[c] = columns[c].attribute("w:w").as_double();
+    }
+    double total = 0;
+    for (double width : widths)
+        total += width;
+    const double scale = behaviour == AutoFitWindow && total > 0 ? window / total : 1.0;
+    int written = 0;
+    for (size_t c = 0; c < n; ++c) {
+        // The last column takes what rounding left, so that the columns fill the table.
+        const int width = c + 1 < n ? int(std::lround(widths[c] * scale)) : int(std::lround(total * scale)) - written;
+        columns[c].attribute("w:w").set_value(std::max(width, 1));
+        written += width;
+    }
+}
+
 class TableObject : public WordObject {
 public:
     TableObject(State state, std::shared_ptr<DocxDocument> doc, std::shared_ptr<DocxDocument::Table> table)
@@ -300,6 +401,13 @@ protected:
                                                   "table of %3 rows and %4 columns.")
                                        .arg(row).arg(column).arg(m_table->rows).arg(m_table->columns));
             return object<CellObject>(m_state, OleObject::of(this), m_doc.get(), m_table.get(), cell);
+        }
+        if (isMember(name, "autofitbehavior")) {
+            const int behaviour = required(args, named, 0, "Behavior").toInt();
+            if (behaviour < AutoFitFixed || behaviour > AutoFitWindow)
+                throw DolmiraError(QStringLiteral("AutoFitBehavior %1 is not one of Word's.").arg(behaviour));
+            autoFit(*m_doc, *m_table, behaviour);
+            return {};
         }
         if (isMember(name, "rows"))
             return object<CountObject>(m_keep, m_table->rows);
@@ -496,6 +604,32 @@ protected:
 
 // ---- Documents and the application
 
+// One of a document's built-in properties; only its title is kept.
+class DocumentPropertyObject : public WordObject {
+public:
+    DocumentPropertyObject(State state, std::shared_ptr<DocxDocument> doc)
+        : WordObject(std::move(state), "DocumentProperty"), m_doc(std::move(doc))
+    {
+    }
+
+protected:
+    OleVariant dispatch(const QString &name, Kind kind, const OleArgs &args, const OleNamedArgs &) override
+    {
+        if (isMember(name, "value")) {
+            QString &title = m_state->titles[m_doc.get()];
+            if (kind == Kind::Put)
+                title = putValue(args).toString();
+            return title;
+        }
+        if (isMember(name, "name") && kind != Kind::Put)
+            return QStringLiteral("Title");
+        unknown();
+    }
+
+private:
+    std::shared_ptr<DocxDocument> m_doc;
+};
+
 class DocumentObject : public WordObject {
 public:
     DocumentObject(State state, std::shared_ptr<DocxDocument> doc) : WordObject(std::move(state), "Document"), m_doc(std::move(doc)) {}
@@ -517,6 +651,12 @@ protected:
             return object<RangeObject>(m_keep, m_doc, 0, m_doc->length());
         if (isMember(name, "tables"))
             return object<TablesObject>(m_keep, m_doc);
+        if (isMember(name, "builtindocumentproperties")) {
+            const QString property = required(args, named, 0, "Index").toString();
+            if (property.compare(QLatin1String("Title"), Qt::CaseInsensitive) != 0)
+                throw DolmiraError(QStringLiteral("The built-in document property \"%1\" is not kept.").arg(property));
+            return object<DocumentPropertyObject>(m_keep, m_doc);
+        }
         if (isMember(name, "saveas") || isMember(name, "saveas2")) {
             m_doc->save(required(args, named, 0, "FileName").toString());
             return {};
@@ -524,6 +664,7 @@ protected:
         if (isMember(name, "close")) {
             WordState &s = *m_state;
             s.documents.erase(std::remove(s.documents.begin(), s.documents.end(), m_doc), s.documents.end());
+            s.titles.erase(m_doc.get());
             if (s.active == m_doc)
                 s.active = s.documents.empty() ? nullptr : s.documents.back();
             return {};
@@ -584,8 +725,10 @@ protected:
         if (isMember(name, "visible")) {
             if (kind == Kind::Put) {
                 const bool visible = putValue(args).toBool();
-                if (visible && !s.visible && s.active)
-                    show(*s.active);
+                if (visible && !s.visible && s.active) {
+                    const auto titled = s.titles.find(s.active.get());
+                    show(*s.active, titled == s.titles.end() ? QString() : titled->second);
+                }
                 s.visible = visible;
                 return {};
             }
@@ -603,6 +746,7 @@ protected:
             return object<SelectionObject>(m_keep);
         if (isMember(name, "quit")) {
             s.documents.clear();
+            s.titles.clear();
             s.active = nullptr;
             s.alive = false;
             return {};
@@ -613,9 +757,9 @@ protected:
     }
 
 private:
-    static void show(const DocxDocument &doc)
+    static void show(const DocxDocument &doc, const QString &title)
     {
-        const QString path = newShownPath(QStringLiteral("docx"));
+        const QString path = newShownPath(title, QStringLiteral("docx"));
         doc.save(path);
         if (!openShown(path))
             throw DocumentNotShown(Text("sMsgDocumentNotShown")
@@ -647,16 +791,63 @@ void setOpener(std::function<bool(const QString &)> opener) { openerSetting() = 
 
 bool openShown(const QString &path) { return openerSetting()(path); }
 
-QString newShownPath(const QString &suffix)
+QString fileSafeStem(const QString &name)
+{
+    // Characters no file name on the desktops the documents go to may hold, and the ones
+    // that act in a path, become '_'; line breaks and tabs become spaces; control and
+    // formatting characters (direction overrides among them) and non-characters go.
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.isSpace())
+            safe += u' ';
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c.isNonCharacter())
+            continue;
+        else if (forbidden.contains(c))
+            safe += u'_';
+        else
+            safe += c;
+    }
+    safe = safe.simplified();
+    // No hidden file, no "." or "..": leading dots go, and so do trailing dots and spaces,
+    // which some file systems drop.
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    // Room for " (99).docx" within the 255 bytes a file name may take, in UTF-8, cut at a
+    // whole character (a surrogate pair stays together).
+    constexpr int MaxBytes = 200;
+    while (safe.toUtf8().size() > MaxBytes) {
+        int cut = safe.size() - 1;
+        if (cut > 0 && safe.at(cut).isLowSurrogate())
+            --cut;
+        safe.truncate(cut);
+    }
+    while (!safe.isEmpty() && (safe.endsWith(u'.') || safe.endsWith(u' ')))
+        safe.chop(1);
+    return safe.trimmed();
+}
+
+QString newShownPath(const QString &name, const QString &suffix)
 {
     const QDir folder(outputFolder());
     if (!folder.mkpath(QStringLiteral(".")))
         throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
-    const QString stem = QStringLiteral("Dolmira ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString name = stem + u'.' + suffix;
-    for (int n = 2; folder.exists(name); ++n)
-        name = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix);
-    return folder.filePath(name);
+    const QString stem = fileSafeStem(name);
+    return freePath(folder.path(), stem.isEmpty() ? QStringLiteral("Dolmira ") +
+                                                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+                                                   : stem,
+                    suffix);
+}
+
+QString freePath(const QString &folder, const QString &name, const QString &suffix)
+{
+    const QDir dir(folder);
+    const QString stem = fileSafeStem(name);
+    QString file = stem + u'.' + suffix;
+    for (int n = 2; dir.exists(file); ++n)
+        file = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix);
+    return dir.filePath(file);
 }
 
 } // namespace WordEngine

@@ -8,8 +8,13 @@
 #include "testlib/testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
 
 // The division report's conventions and its sections, whatever the desktop's locale.
 class TestDivisionReport : public QObject {
@@ -118,6 +123,77 @@ private slots:
         const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
         QFETCH(QString, payment);
         QVERIFY2(all.contains(payment), qPrintable(all));
+    }
+
+    // In Bulgarian, whose headings are long: wherever the page ends, a section's heading
+    // stands on the page of its table's heading row and first row, and no column heading is
+    // broken inside a word. The husband's section grows one item at a time, so that the
+    // sections after it start at every height of the page, its foot among them.
+    void headingsStayWithTheirTablesAndWholeWords()
+    {
+        InitConfig();
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(DOLMIRA_SOURCE_DIR "/resources");
+        TLocalizer localizer;
+        Settings.Language = "Български";
+        ApplyLanguageSetting(localizer);
+        QDir::setCurrent(current);
+        const QLocale locale = ReportLocale(Settings.Language);
+        const auto section = [](Grid grid, const QString &prefix, int count) {
+            ReportSection made;
+            made.grid = grid;
+            for (int i = 1; i <= count; ++i) {
+                PropertyItem item;
+                item.Description = QStringLiteral("%1%2 хладилник с фризер").arg(prefix).arg(i);
+                item.PriceByFirstPart = item.PriceBySecondPart = item.PriceByExpert = item.Price = 1000.0 * i;
+                if (grid != Grid::Centre)
+                    item.ToByFirstPart = item.ToBySecondPart = grid == Grid::Second ? 2 : 1;
+                made.items.push_back(item);
+                ++made.total.count;
+                made.total.sum += *item.Price;
+            }
+            return made;
+        };
+        std::set<qsizetype> centrePages; // the pages the unallocated property's heading stood on
+        for (int husbandItems = 1; husbandItems <= 40; ++husbandItems) {
+            DivisionReport report;
+            report.made = QDate(2026, 12, 15);
+            report.husband = "Петров Георги Иванов";
+            report.wife = "Петрова Мария Димитрова";
+            report.currency = "лв.";
+            report.sections = {section(Grid::First, "H", husbandItems), section(Grid::Centre, "C", 2),
+                               section(Grid::Second, "W", 2)};
+            const QString pdf = m_dir.filePath(QStringLiteral("keep-%1.pdf").arg(husbandItems));
+            QFile out(pdf);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(DivisionReportPdf(report, locale));
+            out.close();
+            QProcess text;
+            text.start("pdftotext", {pdf, "-"});
+            QVERIFY(text.waitForFinished(60000));
+            const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+            const QList<std::pair<QString, QString>> headings{{"Неразпределено имущество", "C1 хладилник"},
+                                                              {"На съпругата, Петрова", "W1 хладилник"}};
+            for (const auto &[heading, first] : headings) {
+                // The last page that names it: the chart on the first page names the
+                // unallocated property too.
+                qsizetype page = pages.size() - 1;
+                while (page >= 0 && !pages[page].contains(heading))
+                    --page;
+                QVERIFY2(page >= 0, qPrintable(heading));
+                QVERIFY2(pages[page].contains(first) && pages[page].contains("Договорена"),
+                         qPrintable(QStringLiteral("%1 items: \"%2\" on page %3 without its table")
+                                        .arg(husbandItems).arg(heading).arg(page + 1)));
+                if (heading == headings.front().first)
+                    centrePages.insert(page);
+            }
+            for (const QString &page : pages)
+                QVERIFY2(!page.contains(QRegularExpression("съпругат(?!а)")), qPrintable(page));
+        }
+        // The heading went from the first page's foot to the second page.
+        QVERIFY(centrePages.count(0) && centrePages.count(1));
+        localizer.SetActive(false);
+        Settings.Language.clear();
     }
 };
 

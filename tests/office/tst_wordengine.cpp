@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -597,6 +598,83 @@ private slots:
         } catch (const DolmiraError &e) {
             QVERIFY2(e.message().contains(m_shown.last()) && QFile::exists(m_shown.last()), qPrintable(e.message()));
         }
+    }
+
+    void fileSafeStems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("plain") << QString("Раздел — Кузнецов, Кузнецова — 2026-12-15")
+                               << QString("Раздел — Кузнецов, Кузнецова — 2026-12-15");
+        QTest::newRow("path separators") << QString("../a/b\\c") << QString("_a_b_c");
+        QTest::newRow("characters desktops refuse") << QString("a:b*c?d\"e<f>g|h") << QString("a_b_c_d_e_f_g_h");
+        QTest::newRow("control characters") << (QString("a") + QChar(0x0001) + "b\tc\r\nd" + QChar(0x2028) + "e" + QChar(0x202E) + "f")
+                                            << QString("ab c d ef");
+        QTest::newRow("leading dots") << QString("..hidden") << QString("hidden");
+        QTest::newRow("trailing dots and spaces") << QString("name. . ") << QString("name");
+        QTest::newRow("nothing left") << QString(" .. \n") << QString();
+    }
+    void fileSafeStems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stem);
+        QCOMPARE(WordEngine::fileSafeStem(name), stem);
+    }
+
+    void longNamesAreCutAtAWholeCharacter()
+    {
+        const QString house = QString::fromUcs4(U"\U0001F3E0");
+        const QString stem = WordEngine::fileSafeStem(QString("Ж").repeated(150) + house.repeated(100));
+        QVERIFY(stem.toUtf8().size() <= 200);
+        QVERIFY(stem.startsWith(QString("Ж").repeated(100)));
+        QVERIFY(!stem.back().isHighSurrogate());
+        QCOMPARE(QString::fromUtf8(stem.toUtf8()), stem); // no half of a pair left
+    }
+
+    void shownDocumentIsNamedByItsTitleAndNeverReplacesAFile()
+    {
+        const QDir folder(path("Documents/Dolmira"));
+        QVERIFY(folder.mkpath("."));
+        const QString title = "Перечень имущества — Кузнецов — 2026-12-15";
+        QFile existing(folder.filePath(title + ".docx"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's own file");
+        existing.close();
+
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        word.AddParagraph("list");
+        const OleObject property = word.MyWord.object("ActiveDocument").get("BuiltInDocumentProperties", {"Title"}).toObject();
+        property.set("Value", title);
+        QCOMPARE(property.get("Value").toString(), title);
+        const QString first = show(word);
+        QCOMPARE(first, folder.filePath(title + " (2).docx"));
+        word.Hide();
+        QCOMPARE(show(word), folder.filePath(title + " (3).docx"));
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QCOMPARE(existing.readAll(), QByteArray("the user's own file"));
+        {
+            const auto written = DocxDocument::load(first);
+            QVERIFY(written->text(0, written->length()).contains("list"));
+        }
+
+        // A title that names another folder or holds a line break still names a file here.
+        word.Hide();
+        property.set("Value", "../../x/y\nz");
+        QCOMPARE(show(word), folder.filePath("_.._x_y z.docx"));
+        // Other built-in properties are not kept, and say so.
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, word.MyWord.object("ActiveDocument").get("BuiltInDocumentProperties", {"Author"}));
+    }
+
+    void untitledDocumentIsNamedByTheTime()
+    {
+        TWord word;
+        word.Create();
+        word.NewDoc();
+        const QString name = QFileInfo(show(word)).fileName();
+        QVERIFY2(QRegularExpression("^Dolmira \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d( \\(\\d+\\))?\\.docx$").match(name).hasMatch(),
+                 qPrintable(name));
     }
 
     void quitEndsTheInstance()
