@@ -69,8 +69,6 @@ namespace oo {
 
 } // namespace oo
 
-// ---- Utility functions ----
-
 OleObject oo::ServiceManager() { return CreateOleObject(QString::fromLatin1(OpenOfficeProgId)); }
 
 OleObject oo::NewStruct(const OleObject &manager, const QString &typeName)
@@ -110,8 +108,6 @@ bool WriterShowsWindows(const QString &programFolder)
     // headless one is built into the core and has no file of its own.
     return !QDir(folder).entryList({QStringLiteral("libvclplug_*.so")}, QDir::Files).isEmpty();
 }
-
-// ---- TOpenOffice ----
 
 TOpenOffice::TOpenOffice()
     : FNumberFormats(std::make_unique<TOONumberFormats>()), FLocale(std::make_unique<TOOGlobalLocale>())
@@ -305,8 +301,6 @@ void TOpenOffice::ExecMacro(const QString &MacroName)
 {
     dispatch(FDesktop.call(S("GetCurrentFrame")).toObject(), QStringLiteral("macro:///") + MacroName);
 }
-
-// ---- TOOWriter ----
 
 TOOWriter::TOOWriter()
     : FTables(std::make_unique<TOOTables>()), FModelCursor(std::make_unique<TOOModelCursor>()),

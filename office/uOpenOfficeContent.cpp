@@ -11,8 +11,6 @@ using namespace oo;
 
 } // namespace
 
-// ---- Text contents ----
-
 OleObject oo::BodyText(const OleObject &document) { return document.get(S("Text")).toObject(); }
 
 OleObject oo::NewContent(const OleObject &document, const char *service)
@@ -40,8 +38,6 @@ void oo::RemoveFound(const OleObject &document, const std::function<OleObject()>
         Fail(failure);
     }
 }
-
-// ---- Bookmarks ----
 
 QString TOOBookmark::Name() const { return FItemObj.call(S("GetName")).toString(); }
 
@@ -78,8 +74,6 @@ void TOOBookmarks::DeleteAll()
     while (Count() > 0)
         RemoveContent(FParent, at(0));
 }
-
-// ---- Frames ----
 
 TOOBaseFrame::TOOBaseFrame() : FMargin(std::make_unique<TOOMargin>()), FBorder(std::make_unique<TOOBorder>()) {}
 

@@ -15,8 +15,6 @@ void oo::RequireWriterCursor(const TOOBaseCursor &cursor)
         Fail(NotWriterCursor);
 }
 
-// ---- Cursors ----
-
 void TOOBaseCursor::ReleaseObjects()
 {
     FCursorObj = OleObject();

@@ -9,8 +9,6 @@ using S = QString;
 
 } // namespace
 
-// ---- Printing ----
-
 OleVariant TOOPrinter::entry(const QString &getter, const QString &name) const
 {
     const OleVariant settings = FDocument.call(getter);
@@ -146,8 +144,6 @@ bool TOOWriterPrinter::Landscape() const
 void TOOWriterPrinter::SetLandscape(bool Value) { setSetting("IsLandscape", Value); }
 
 void TOOWriterPrinter::PrintPages(TOpenPT Options) { FDocument.call(S("PrintPages"), {printOptions(Options)}); }
-
-// ---- Locale data and number formats ----
 
 QString TOOGlobalLocale::item(const QString &name, const OleObject *locale) const
 {

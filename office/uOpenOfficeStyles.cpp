@@ -10,8 +10,6 @@ using oo::Fail;
 
 } // namespace
 
-// ---- Page styles ----
-
 OleObject TOOPageStyles::collection() const
 {
     return TOOCollection::collection().call(S("GetByName"), {S("PageStyles")}).toObject();

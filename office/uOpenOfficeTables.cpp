@@ -37,8 +37,6 @@ OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
 
 } // namespace
 
-// ---- Tables ----
-
 QString CellNameFromPosition(int Col, int Row)
 {
     // Writer names columns A..Z, then a..z, then with two letters AA..Az, BA.., and so on:

@@ -151,8 +151,6 @@ OleVariant object(A &&...args)
     return OleObject::make<T>(std::forward<A>(args)...);
 }
 
-// ---- Ranges, tables, cells
-
 class RangeObject : public WordObject {
 public:
     // A range of the document's text.
@@ -347,8 +345,6 @@ private:
     std::shared_ptr<DocxDocument> m_doc;
 };
 
-// ---- Find and the selection
-
 class ReplacementObject : public WordObject {
 public:
     explicit ReplacementObject(State state) : WordObject(std::move(state), "Replacement") {}
@@ -493,8 +489,6 @@ protected:
         unknown();
     }
 };
-
-// ---- Documents and the application
 
 class DocumentObject : public WordObject {
 public:
