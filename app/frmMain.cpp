@@ -703,8 +703,6 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     sbReadOnly->setVisible(enabled && m_presenter && m_presenter->ReadOnly());
 }
 
-// ---- File commands
-
 void TMainFrm::CreateCalculation(const QString &path)
 {
     conDm->CreateDatabase(path);
@@ -801,8 +799,6 @@ void TMainFrm::aOpenCurCalculationDirExecute()
 
 void TMainFrm::aExitExecute() { close(); }
 
-// ---- The board
-
 DivisionVariant TMainFrm::chosenVariant() const { return TBoardPresenter::VariantAt(rgDesire->itemIndex()); }
 
 PriceBasis TMainFrm::chosenBasis() const { return TBoardPresenter::BasisAt(rgPrice->itemIndex()); }
@@ -896,8 +892,6 @@ void TMainFrm::aCaseDetailsExecute()
     dialogFactory().CaseDetails(*conDm, *m_board, this)->exec();
 }
 
-// ---- Documents
-
 void TMainFrm::aCreateClaimExecute()
 {
     if (!conDm || !conDm->connected())
@@ -969,8 +963,6 @@ void TMainFrm::ExportDivisionToWriter()
     ::ExportDivisionToWriter(DivisionSectionsOf(*m_board), {{}, DocumentName(DocumentKind::Division, m_board->Parties())},
                              busy.report());
 }
-
-// ---- Settings and language
 
 void TMainFrm::offerFirstSettings()
 {

@@ -47,7 +47,7 @@ struct FileState {
 
 using Files = std::map<QString, FileState>; // by file name
 
-// ---- The child: writes through the data module, announcing and acknowledging each one.
+// The child: writes through the data module, announcing and acknowledging each one.
 
 void say(int fd, const QString &line)
 {
@@ -127,7 +127,7 @@ void say(int fd, const QString &line)
     }
 }
 
-// ---- The parent: replays the acknowledged writes and compares.
+// The parent: replays the acknowledged writes and compares.
 
 struct Replay {
     Files files;

@@ -22,8 +22,6 @@ QString orNull(const QString &text) { return text.isEmpty() ? QString() : text; 
 
 } // namespace
 
-// ---- TconDm
-
 TconDm::TconDm(QObject *parent)
     : QObject(parent), m_propertyQ(new TPropertyQuery(m_db, PropertySelection::Everything(), this)),
       m_firstPropertyQ(new TPropertyQuery(m_db, PropertySelection::Everything(), this)),

@@ -28,8 +28,6 @@ QString PaymentText(const EqualisingPayment &payment, const QString &amount, con
     return Text("sProposalPaidBy").arg(amount, husbandPays ? husband : wife, husbandPays ? wife : husband);
 }
 
-// ---- TBoard
-
 TBoard::TBoard(TconDm &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
 
 bool TBoard::Open(const QString &path, Access access)
@@ -219,8 +217,6 @@ std::vector<PropertyItem> TBoard::Items()
     query.close();
     return items;
 }
-
-// ---- The totals' texts
 
 TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, const GridTotal &second,
                              const TotalsCaptions &captions, const QString &currency, const QLocale &locale,

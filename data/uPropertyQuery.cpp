@@ -196,8 +196,6 @@ BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, Pric
     return sections;
 }
 
-// ---- PropertySelection
-
 QString PropertySelection::sql() const
 {
     if (!m_basis)
@@ -210,8 +208,6 @@ QString PropertySelection::sql() const
     // is unallocated.
     return text + QStringLiteral("  WHERE ") + sectionCondition(*m_section, m_variant) + u' ';
 }
-
-// ---- TPropertyQuery
 
 TPropertyQuery::TPropertyQuery(sql::Database &db, PropertySelection selection, QObject *parent)
     : QAbstractTableModel(parent), m_db(db), m_selection(std::move(selection))

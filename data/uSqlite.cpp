@@ -329,8 +329,6 @@ int Database::onProgress(void *self)
     return std::chrono::steady_clock::now() > static_cast<Database *>(self)->m_deadline ? 1 : 0;
 }
 
-// ---- Statement
-
 Statement::Statement(Database &db, std::string_view sql, Work work) : m_db(db), m_work(work)
 {
     if (!db.m_db)
@@ -510,8 +508,6 @@ std::optional<double> Statement::real(int column) const
 }
 
 qint64 Statement::int64(int column) const { return isNull(column) ? 0 : sqlite3_column_int64(m_statement, column); }
-
-// ---- Transaction
 
 Transaction::Transaction(Database &db, Work work) : m_db(db), m_work(work)
 {

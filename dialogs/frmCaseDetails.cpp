@@ -49,8 +49,6 @@ QLabel *noteLabel(QWidget *parent)
 
 } // namespace
 
-// ---- A date that may be unset
-
 TDateField::TDateField(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
@@ -98,8 +96,6 @@ void TDateField::setReadOnly(bool readOnly)
 }
 
 void TDateField::setUnsetText(const QString &text) { date->setSpecialValueText(text); }
-
-// ---- The dialog
 
 TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_board(board)

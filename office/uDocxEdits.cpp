@@ -34,8 +34,6 @@ using namespace docx;
 constexpr auto MarkerName = "dolmira:marker";   // a split point while the tree is changed
 constexpr auto ParagraphMarkName = "dolmira:p"; // a paragraph mark still to be made
 
-// ---- Changing the tree
-
 // A marker element at `offset` of paragraph `p`. At a boundary between two items it stands
 // with the item before (`before`) or the item after: typed text takes the formatting of what
 // precedes it, a replacement that of where the match begins. Inside a w:t the text is split.
@@ -213,8 +211,6 @@ pugi::xml_node splitAtParagraphMarks(pugi::xml_node p)
         p = splitParagraph(mark);
     }
 }
-
-// ---- Find and replace
 
 // Find text with its codes resolved: "^^" a caret, "^t" a tab, "^l" a line break.
 QString findPattern(const QString &text)

@@ -12,8 +12,6 @@ namespace docx {
 
 namespace {
 
-// ---- Text of the tree
-
 // UTF-16 length of UTF-8 text, as Word counts characters.
 int utf16Length(const char *utf8)
 {
@@ -95,8 +93,6 @@ QString itemText(const Item &item)
 {
     return item.ch.isNull() ? QString::fromUtf8(item.node.text().get()) : QString(item.ch);
 }
-
-// ---- Blocks and positions
 
 namespace {
 

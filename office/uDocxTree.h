@@ -28,7 +28,7 @@ inline bool isPlain(const QString &text)
                         [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE; });
 }
 
-// ---- The text of the tree (uDocxPositions.cpp)
+// The text of the tree, defined in uDocxPositions.cpp.
 
 // One piece of a paragraph's text: a w:t element, or a one-character element.
 struct Item {
@@ -48,7 +48,7 @@ QString itemText(const Item &item);
 // tables with their end-of-cell and end-of-row marks.
 int containerLength(pugi::xml_node container);
 
-// ---- Writing text (uDocxEdits.cpp)
+// Writing text, defined in uDocxEdits.cpp.
 
 // Sets a text element's text; blanks at either end survive only where the element says so.
 void setText(pugi::xml_node t, const QString &text);

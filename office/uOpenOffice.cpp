@@ -13,7 +13,8 @@
 #include <cmath>
 namespace {
 
-using S = QString;
+// The names the office is called by: services, members and properties.
+using UnoName = QString;
 
 using namespace oo;
 
@@ -69,13 +70,11 @@ namespace oo {
 
 } // namespace oo
 
-// ---- Utility functions ----
-
 OleObject oo::ServiceManager() { return CreateOleObject(QString::fromLatin1(OpenOfficeProgId)); }
 
 OleObject oo::NewStruct(const OleObject &manager, const QString &typeName)
 {
-    return manager.call(S("Bridge_GetStruct"), {typeName}).toObject();
+    return manager.call(UnoName("Bridge_GetStruct"), {typeName}).toObject();
 }
 
 void SetStoreTimeLimit(int seconds) { storeSeconds = seconds; }
@@ -92,9 +91,9 @@ QString PathToFileURL(const QString &Path)
 
 OleObject NewPropertyValue(const OleObject &ServiceManager, const QString &Name, const OleVariant &Value)
 {
-    const OleObject property = NewStruct(ServiceManager, S("com.sun.star.beans.PropertyValue"));
-    property.set(S("Name"), Name);
-    property.set(S("Value"), Value);
+    const OleObject property = NewStruct(ServiceManager, UnoName("com.sun.star.beans.PropertyValue"));
+    property.set(UnoName("Name"), Name);
+    property.set(UnoName("Value"), Value);
     return property;
 }
 
@@ -110,8 +109,6 @@ bool WriterShowsWindows(const QString &programFolder)
     // headless one is built into the core and has no file of its own.
     return !QDir(folder).entryList({QStringLiteral("libvclplug_*.so")}, QDir::Files).isEmpty();
 }
-
-// ---- TOpenOffice ----
 
 TOpenOffice::TOpenOffice()
     : FNumberFormats(std::make_unique<TOONumberFormats>()), FLocale(std::make_unique<TOOGlobalLocale>())
@@ -148,7 +145,7 @@ void TOpenOffice::SetConnect(bool Value)
     FConnectError.clear();
     try {
         const OleObject manager = ServiceManager();
-        FDesktop = manager.call(S("CreateInstance"), {S("com.sun.star.frame.Desktop")}).toObject();
+        FDesktop = manager.call(UnoName("CreateInstance"), {UnoName("com.sun.star.frame.Desktop")}).toObject();
     } catch (const DolmiraError &e) {
         FDesktop = OleObject();
         FConnectError = e.message();
@@ -161,68 +158,68 @@ void TOpenOffice::SetConnect(bool Value)
 bool TOpenOffice::Visible() const
 {
     const OleObject window =
-        FDocument.call(S("GetCurrentController")).toObject().call(S("GetFrame")).toObject().call(S("GetContainerWindow")).toObject();
-    if (window.call(S("getPosSize")).toObject().get(S("Width")).toInt() != 0)
+        FDocument.call(UnoName("GetCurrentController")).toObject().call(UnoName("GetFrame")).toObject().call(UnoName("GetContainerWindow")).toObject();
+    if (window.call(UnoName("getPosSize")).toObject().get(UnoName("Width")).toInt() != 0)
         return true;
-    return window.call(S("getPosSize")).toObject().get(S("Height")).toInt() != 0;
+    return window.call(UnoName("getPosSize")).toObject().get(UnoName("Height")).toInt() != 0;
 }
 
 void TOpenOffice::SetVisible(bool Value)
 {
-    FDocument.call(S("GetCurrentController"))
+    FDocument.call(UnoName("GetCurrentController"))
         .toObject()
-        .call(S("GetFrame"))
+        .call(UnoName("GetFrame"))
         .toObject()
-        .call(S("GetContainerWindow"))
+        .call(UnoName("GetContainerWindow"))
         .toObject()
-        .call(S("SetVisible"), {Value});
+        .call(UnoName("SetVisible"), {Value});
 }
 
-bool TOpenOffice::Modified() const { return FDocument.call(S("IsModified")).toBool(); }
+bool TOpenOffice::Modified() const { return FDocument.call(UnoName("IsModified")).toBool(); }
 
-void TOpenOffice::SetModified(bool Value) { FDocument.call(S("SetModified"), {Value}); }
+void TOpenOffice::SetModified(bool Value) { FDocument.call(UnoName("SetModified"), {Value}); }
 
-void TOpenOffice::LockControllers() { FDocument.call(S("LockControllers")); }
+void TOpenOffice::LockControllers() { FDocument.call(UnoName("LockControllers")); }
 
 void TOpenOffice::UnlockControllers()
 {
-    if (!FDocument.isNull() && FDocument.call(S("HasControllersLocked")).toBool())
-        FDocument.call(S("UnlockControllers"));
+    if (!FDocument.isNull() && FDocument.call(UnoName("HasControllersLocked")).toBool())
+        FDocument.call(UnoName("UnlockControllers"));
 }
 
 TOpenLocale TOpenOffice::DocLocale() const
 {
     TOpenLocale locale;
-    locale.Language = FDocument.object(S("CharLocale")).get(S("Language")).toString();
-    locale.Country = FDocument.object(S("CharLocale")).get(S("Country")).toString();
-    locale.Variant = FDocument.object(S("CharLocale")).get(S("Variant")).toString();
+    locale.Language = FDocument.object(UnoName("CharLocale")).get(UnoName("Language")).toString();
+    locale.Country = FDocument.object(UnoName("CharLocale")).get(UnoName("Country")).toString();
+    locale.Variant = FDocument.object(UnoName("CharLocale")).get(UnoName("Variant")).toString();
     return locale;
 }
 
 void TOpenOffice::SetDocLocale(const TOpenLocale &Value)
 {
-    const OleObject locale = NewStruct(ServiceManager(), S("com.sun.star.lang.Locale"));
-    locale.set(S("Language"), Value.Language);
-    locale.set(S("Country"), Value.Country);
-    locale.set(S("Variant"), Value.Variant);
-    FDocument.set(S("CharLocale"), locale);
+    const OleObject locale = NewStruct(ServiceManager(), UnoName("com.sun.star.lang.Locale"));
+    locale.set(UnoName("Language"), Value.Language);
+    locale.set(UnoName("Country"), Value.Country);
+    locale.set(UnoName("Variant"), Value.Variant);
+    FDocument.set(UnoName("CharLocale"), locale);
 }
 
 void TOpenOffice::SetDocumentDates(const QDateTime &When)
 {
     const QDateTime local = When.toLocalTime();
-    const OleObject date = NewStruct(ServiceManager(), S("com.sun.star.util.DateTime"));
-    date.set(S("Year"), local.date().year());
-    date.set(S("Month"), local.date().month());
-    date.set(S("Day"), local.date().day());
-    date.set(S("Hours"), local.time().hour());
-    date.set(S("Minutes"), local.time().minute());
-    date.set(S("Seconds"), local.time().second());
-    date.set(S("NanoSeconds"), 0);
-    date.set(S("IsUTC"), false);
-    const OleObject properties = FDocument.call(S("getDocumentProperties"), {}).toObject();
-    properties.set(S("CreationDate"), date);
-    properties.set(S("ModificationDate"), date);
+    const OleObject date = NewStruct(ServiceManager(), UnoName("com.sun.star.util.DateTime"));
+    date.set(UnoName("Year"), local.date().year());
+    date.set(UnoName("Month"), local.date().month());
+    date.set(UnoName("Day"), local.date().day());
+    date.set(UnoName("Hours"), local.time().hour());
+    date.set(UnoName("Minutes"), local.time().minute());
+    date.set(UnoName("Seconds"), local.time().second());
+    date.set(UnoName("NanoSeconds"), 0);
+    date.set(UnoName("IsUTC"), false);
+    const OleObject properties = FDocument.call(UnoName("getDocumentProperties"), {}).toObject();
+    properties.set(UnoName("CreationDate"), date);
+    properties.set(UnoName("ModificationDate"), date);
 }
 
 void TOpenOffice::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM Macro)
@@ -237,22 +234,22 @@ void TOpenOffice::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenM
     // ReadOnly false makes the office open the file for writing, which fails ("type detection
     // failed") for a template the user may only read; a template is only ever read.
     std::vector<OleVariant> arguments{
-        NewPropertyValue(manager, S("Hidden"), OpenMode.contains(oomHidden)),
-        NewPropertyValue(manager, S("AsTemplate"), asTemplate),
-        NewPropertyValue(manager, S("ReadOnly"), asTemplate || OpenMode.contains(oomReadOnly)),
-        NewPropertyValue(manager, S("MacroExecutionMode"), int(Macro)),
+        NewPropertyValue(manager, UnoName("Hidden"), OpenMode.contains(oomHidden)),
+        NewPropertyValue(manager, UnoName("AsTemplate"), asTemplate),
+        NewPropertyValue(manager, UnoName("ReadOnly"), asTemplate || OpenMode.contains(oomReadOnly)),
+        NewPropertyValue(manager, UnoName("MacroExecutionMode"), int(Macro)),
     };
-    FDocument = FDesktop.call(S("LoadComponentFromURL"), {url, S("_blank"), 0, OleVariant(std::move(arguments))}).toObject();
+    FDocument = FDesktop.call(UnoName("LoadComponentFromURL"), {url, UnoName("_blank"), 0, OleVariant(std::move(arguments))}).toObject();
 }
 
 bool TOpenOffice::ConnectTo(const QString &FileName)
 {
     const QString wanted = PathToFileURL(FileName).toUpper();
-    const OleObject components = FDesktop.call(S("GetComponents")).toObject().call(S("CreateEnumeration")).toObject();
-    while (components.call(S("HasMoreElements")).toBool()) {
-        const OleObject component = components.call(S("NextElement")).toObject();
-        const bool text = component.call(S("SupportsService"), {S("com.sun.star.text.TextDocument")}).toBool();
-        if (FProgType == QLatin1String("writer") && text && component.get(S("URL")).toString().toUpper() == wanted) {
+    const OleObject components = FDesktop.call(UnoName("GetComponents")).toObject().call(UnoName("CreateEnumeration")).toObject();
+    while (components.call(UnoName("HasMoreElements")).toBool()) {
+        const OleObject component = components.call(UnoName("NextElement")).toObject();
+        const bool text = component.call(UnoName("SupportsService"), {UnoName("com.sun.star.text.TextDocument")}).toBool();
+        if (FProgType == QLatin1String("writer") && text && component.get(UnoName("URL")).toString().toUpper() == wanted) {
             FDocument = component;
             return true;
         }
@@ -267,17 +264,17 @@ void TOpenOffice::ExportToPDF(const QString &FileName)
     QString name = FileName;
     if (ExtensionOf(name).toUpper() != QLatin1String(".PDF"))
         name += QStringLiteral(".pdf");
-    std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
-                                      NewPropertyValue(manager, S("Overwrite"), true)};
-    storeWithinLimit(name, [&] { FDocument.call(S("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
+    std::vector<OleVariant> arguments{NewPropertyValue(manager, UnoName("FilterName"), filter),
+                                      NewPropertyValue(manager, UnoName("Overwrite"), true)};
+    storeWithinLimit(name, [&] { FDocument.call(UnoName("StoreToURL"), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
 void TOpenOffice::CloseDocument()
 {
-    FDocument.call(S("Close"), {true});
+    FDocument.call(UnoName("Close"), {true});
     ReleaseObjects();
-    if (FDesktop.get(S("Frames")).toObject().get(S("Count")).toInt() == 0) {
-        FDesktop.call(S("Terminate"));
+    if (FDesktop.get(UnoName("Frames")).toObject().get(UnoName("Count")).toInt() == 0) {
+        FDesktop.call(UnoName("Terminate"));
         SetConnect(false);
         FDesktop = OleObject();
     }
@@ -286,27 +283,25 @@ void TOpenOffice::CloseDocument()
 void TOpenOffice::dispatch(const OleObject &frame, const QString &command)
 {
     const OleObject manager = ServiceManager();
-    const OleObject helper = manager.call(S("CreateInstance"), {S("com.sun.star.frame.DispatchHelper")}).toObject();
-    std::vector<OleVariant> arguments{NewStruct(manager, S("com.sun.star.beans.PropertyValue"))};
-    helper.call(S("ExecuteDispatch"), {frame, command, S(""), 0, OleVariant(std::move(arguments))});
+    const OleObject helper = manager.call(UnoName("CreateInstance"), {UnoName("com.sun.star.frame.DispatchHelper")}).toObject();
+    std::vector<OleVariant> arguments{NewStruct(manager, UnoName("com.sun.star.beans.PropertyValue"))};
+    helper.call(UnoName("ExecuteDispatch"), {frame, command, UnoName(""), 0, OleVariant(std::move(arguments))});
 }
 
 void TOpenOffice::ShowPreview()
 {
-    dispatch(FDocument.call(S("GetCurrentController")).toObject().call(S("GetFrame")).toObject(), S(".uno:PrintPreview"));
+    dispatch(FDocument.call(UnoName("GetCurrentController")).toObject().call(UnoName("GetFrame")).toObject(), UnoName(".uno:PrintPreview"));
 }
 
 void TOpenOffice::ClosePreview()
 {
-    dispatch(FDocument.call(S("GetCurrentController")).toObject().call(S("GetFrame")).toObject(), S(".uno:ClosePreview"));
+    dispatch(FDocument.call(UnoName("GetCurrentController")).toObject().call(UnoName("GetFrame")).toObject(), UnoName(".uno:ClosePreview"));
 }
 
 void TOpenOffice::ExecMacro(const QString &MacroName)
 {
-    dispatch(FDesktop.call(S("GetCurrentFrame")).toObject(), QStringLiteral("macro:///") + MacroName);
+    dispatch(FDesktop.call(UnoName("GetCurrentFrame")).toObject(), QStringLiteral("macro:///") + MacroName);
 }
-
-// ---- TOOWriter ----
 
 TOOWriter::TOOWriter()
     : FTables(std::make_unique<TOOTables>()), FModelCursor(std::make_unique<TOOModelCursor>()),
@@ -340,10 +335,10 @@ void TOOWriter::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM 
     TOpenOffice::OpenDocument(FileName, OpenMode, Macro);
     FSD = OleObject();
     FSF = OleObject();
-    Access::setCursor(*FModelCursor, FDocument.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
-    Access::setCursor(*FViewCursor, FDocument.call(S("GetCurrentController")).toObject().call(S("GetViewCursor")).toObject());
-    Access::cursor(*FViewCursor).call(S("GotoEnd"), {false});
-    Access::cursor(*FModelCursor).call(S("GotoEnd"), {false});
+    Access::setCursor(*FModelCursor, FDocument.call(UnoName("GetText")).toObject().call(UnoName("CreateTextCursor")).toObject());
+    Access::setCursor(*FViewCursor, FDocument.call(UnoName("GetCurrentController")).toObject().call(UnoName("GetViewCursor")).toObject());
+    Access::cursor(*FViewCursor).call(UnoName("GotoEnd"), {false});
+    Access::cursor(*FModelCursor).call(UnoName("GotoEnd"), {false});
 }
 
 void TOOWriter::InsertDocument(const QString &FileName, TOpenIP InsertPosition)
@@ -356,7 +351,7 @@ void TOOWriter::InsertDocument(const QString &FileName, TOpenIP InsertPosition)
         cursor.SetBreakType(obtPageBefore);
         cursor.GotoEnd(false);
     }
-    Access::cursor(cursor).call(S("InsertDocumentFromURL"), {url, OleVariant(std::vector<OleVariant>{})});
+    Access::cursor(cursor).call(UnoName("InsertDocumentFromURL"), {url, OleVariant(std::vector<OleVariant>{})});
 }
 
 // The document stored as a Writer file (.odt) or, for FileType "Word97" or a .doc name, a
@@ -378,8 +373,8 @@ void TOOWriter::store(const char *method, const QString &FileName, const QString
     if (given != extension.toUpper())
         name += extension;
     const OleObject manager = ServiceManager();
-    std::vector<OleVariant> arguments{NewPropertyValue(manager, S("FilterName"), filter),
-                                      NewPropertyValue(manager, S("Overwrite"), true)};
+    std::vector<OleVariant> arguments{NewPropertyValue(manager, UnoName("FilterName"), filter),
+                                      NewPropertyValue(manager, UnoName("Overwrite"), true)};
     storeWithinLimit(name, [&] { FDocument.call(QLatin1String(method), {PathToFileURL(name), OleVariant(std::move(arguments))}); });
 }
 
@@ -403,13 +398,13 @@ bool TOOWriter::FindFirst(const QString &SearchString, TOpenSP Param)
 {
     FSD = OleObject();
     FSF = OleObject();
-    FSD = FDocument.call(S("CreateSearchDescriptor")).toObject();
-    FSD.set(S("SearchString"), SearchString);
-    FSD.set(S("SearchBackwards"), Param.contains(ospBackwards));
-    FSD.set(S("SearchCaseSensitive"), Param.contains(ospCaseSensitive));
-    FSD.set(S("SearchWords"), Param.contains(ospWholeWords));
-    FSD.set(S("SearchRegularExpression"), Param.contains(ospRegExp));
-    const OleVariant match = FDocument.call(S("FindFirst"), {FSD});
+    FSD = FDocument.call(UnoName("CreateSearchDescriptor")).toObject();
+    FSD.set(UnoName("SearchString"), SearchString);
+    FSD.set(UnoName("SearchBackwards"), Param.contains(ospBackwards));
+    FSD.set(UnoName("SearchCaseSensitive"), Param.contains(ospCaseSensitive));
+    FSD.set(UnoName("SearchWords"), Param.contains(ospWholeWords));
+    FSD.set(UnoName("SearchRegularExpression"), Param.contains(ospRegExp));
+    const OleVariant match = FDocument.call(UnoName("FindFirst"), {FSD});
     FSF = match.isObject() ? match.toObject() : OleObject();
     return found();
 }
@@ -418,19 +413,19 @@ bool TOOWriter::FindNext()
 {
     if (FSF.isNull())
         Fail("Method FindNext without FindFirst.");
-    const OleVariant match = FDocument.call(S("FindNext"), {FSF.get(S("End")), FSD});
+    const OleVariant match = FDocument.call(UnoName("FindNext"), {FSF.get(UnoName("End")), FSD});
     FSF = match.isObject() ? match.toObject() : OleObject();
     return found();
 }
 
 void TOOWriter::ReplaceAll(const QString &SearchString, const QString &ReplaceString, TOpenRP Param)
 {
-    const OleObject descriptor = FDocument.call(S("CreateReplaceDescriptor")).toObject();
-    descriptor.set(S("SearchString"), SearchString);
-    descriptor.set(S("ReplaceString"), ReplaceString);
-    descriptor.set(S("SearchWords"), Param.contains(orpWholeWords));
-    descriptor.set(S("SearchCaseSensitive"), Param.contains(orpCaseSensitive));
-    FDocument.call(S("ReplaceAll"), {descriptor});
+    const OleObject descriptor = FDocument.call(UnoName("CreateReplaceDescriptor")).toObject();
+    descriptor.set(UnoName("SearchString"), SearchString);
+    descriptor.set(UnoName("ReplaceString"), ReplaceString);
+    descriptor.set(UnoName("SearchWords"), Param.contains(orpWholeWords));
+    descriptor.set(UnoName("SearchCaseSensitive"), Param.contains(orpCaseSensitive));
+    FDocument.call(UnoName("ReplaceAll"), {descriptor});
 }
 
 void TOOWriter::ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs)
@@ -439,22 +434,22 @@ void TOOWriter::ReplaceAllByParagraphs(const QString &SearchString, const QStrin
     // office parts at each carriage return: its regular-expression replacement, and a
     // replacement of many lines, take time with the square of the lines in a table cell.
     const QString text = Paragraphs.join(u'\r');
-    const OleObject descriptor = FDocument.call(S("CreateSearchDescriptor")).toObject();
-    descriptor.set(S("SearchString"), SearchString);
-    descriptor.set(S("SearchCaseSensitive"), true);
-    OleVariant match = FDocument.call(S("FindFirst"), {descriptor});
+    const OleObject descriptor = FDocument.call(UnoName("CreateSearchDescriptor")).toObject();
+    descriptor.set(UnoName("SearchString"), SearchString);
+    descriptor.set(UnoName("SearchCaseSensitive"), true);
+    OleVariant match = FDocument.call(UnoName("FindFirst"), {descriptor});
     while (match.isObject()) {
         const OleObject range = match.toObject();
-        range.call(S("GetText")).toObject().call(S("InsertString"), {range, text, true});
+        range.call(UnoName("GetText")).toObject().call(UnoName("InsertString"), {range, text, true});
         // Searched on behind what went in, so that nothing inserted is found again.
-        match = FDocument.call(S("FindNext"), {range.get(S("End")), descriptor});
+        match = FDocument.call(UnoName("FindNext"), {range.get(UnoName("End")), descriptor});
     }
 }
 
 qint32 TOOWriter::PageCount() const
 {
-    FDocument.call(S("Refresh"));
-    return FDocument.call(S("GetCurrentController")).toObject().get(S("PageCount")).toInt();
+    FDocument.call(UnoName("Refresh"));
+    return FDocument.call(UnoName("GetCurrentController")).toObject().get(UnoName("PageCount")).toInt();
 }
 
 TOOTables &TOOWriter::Tables() { return Access::withParent(*FTables, FDocument); }

@@ -6,30 +6,29 @@
 
 namespace {
 
-using S = QString;
+// The names the office is called by: services, members and properties.
+using UnoName = QString;
 using namespace oo;
 
 } // namespace
 
-// ---- Text contents ----
-
-OleObject oo::BodyText(const OleObject &document) { return document.get(S("Text")).toObject(); }
+OleObject oo::BodyText(const OleObject &document) { return document.get(UnoName("Text")).toObject(); }
 
 OleObject oo::NewContent(const OleObject &document, const char *service)
 {
-    return document.call(S("CreateInstance"), {QString::fromLatin1(service)}).toObject();
+    return document.call(UnoName("CreateInstance"), {QString::fromLatin1(service)}).toObject();
 }
 
 void oo::InsertContent(const OleObject &text, const TOOBaseCursor &cursor, const OleObject &content, bool absorb, const QString &Name)
 {
-    text.call(S("InsertTextContent"), {Access::cursor(cursor), content, absorb});
+    text.call(UnoName("InsertTextContent"), {Access::cursor(cursor), content, absorb});
     if (!Name.isEmpty())
-        content.call(S("SetName"), {Name});
+        content.call(UnoName("SetName"), {Name});
 }
 
 void oo::RemoveContent(const OleObject &document, const OleObject &content)
 {
-    BodyText(document).call(S("RemoveTextContent"), {content});
+    BodyText(document).call(UnoName("RemoveTextContent"), {content});
 }
 
 void oo::RemoveFound(const OleObject &document, const std::function<OleObject()> &find, const char *failure)
@@ -41,18 +40,16 @@ void oo::RemoveFound(const OleObject &document, const std::function<OleObject()>
     }
 }
 
-// ---- Bookmarks ----
+QString TOOBookmark::Name() const { return FItemObj.call(UnoName("GetName")).toString(); }
 
-QString TOOBookmark::Name() const { return FItemObj.call(S("GetName")).toString(); }
-
-void TOOBookmark::SetName(const QString &Value) { FItemObj.call(S("SetName"), {Value}); }
+void TOOBookmark::SetName(const QString &Value) { FItemObj.call(UnoName("SetName"), {Value}); }
 
 void TOOBookmark::SetCursorPosition(const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
-    const OleObject anchor = FItemObj.call(S("GetAnchor")).toObject();
-    Access::cursor(Cursor).call(S("GotoRange"), {anchor.call(S("GetStart")), false});
-    Access::cursor(Cursor).call(S("GotoRange"), {FItemObj.call(S("GetAnchor")).toObject().call(S("GetEnd")), true});
+    const OleObject anchor = FItemObj.call(UnoName("GetAnchor")).toObject();
+    Access::cursor(Cursor).call(UnoName("GotoRange"), {anchor.call(UnoName("GetStart")), false});
+    Access::cursor(Cursor).call(UnoName("GotoRange"), {FItemObj.call(UnoName("GetAnchor")).toObject().call(UnoName("GetEnd")), true});
 }
 
 void TOOBookmarks::Append(const QString &BookmarkName, const TOOBaseCursor &Cursor)
@@ -79,8 +76,6 @@ void TOOBookmarks::DeleteAll()
         RemoveContent(FParent, at(0));
 }
 
-// ---- Frames ----
-
 TOOBaseFrame::TOOBaseFrame() : FMargin(std::make_unique<TOOMargin>()), FBorder(std::make_unique<TOOBorder>()) {}
 
 TOOBaseFrame::~TOOBaseFrame() = default;
@@ -92,9 +87,9 @@ void TOOBaseFrame::ReleaseObjects()
     FBorder->ReleaseObjects();
 }
 
-QString TOOBaseFrame::Name() const { return FItemObj.call(S("GetName")).toString(); }
+QString TOOBaseFrame::Name() const { return FItemObj.call(UnoName("GetName")).toString(); }
 
-void TOOBaseFrame::SetName(const QString &Value) { FItemObj.call(S("SetName"), {Value}); }
+void TOOBaseFrame::SetName(const QString &Value) { FItemObj.call(UnoName("SetName"), {Value}); }
 
 TOOMargin &TOOBaseFrame::Margin() { return oo::PointedAt(*FMargin, FItemObj); }
 
@@ -122,7 +117,7 @@ TOOModelCursor &TOOTextFrame::ModelCursor()
     const QString name = Name();
     if (FOldName != name) {
         Access::setCursor(*FModelCursor, OleObject());
-        Access::setCursor(*FModelCursor, FItemObj.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
+        Access::setCursor(*FModelCursor, FItemObj.call(UnoName("GetText")).toObject().call(UnoName("CreateTextCursor")).toObject());
         FOldName = name;
     }
     return Access::withDocument(*FModelCursor, FDocument);
@@ -135,14 +130,14 @@ void TOOGraphicFrame::LoadFromFile(const QString &FileName)
     int type = 0;
     {
         const OleObject manager = oo::ServiceManager();
-        const OleObject provider = manager.call(S("CreateInstance"), {S("com.sun.star.graphic.GraphicProvider")}).toObject();
-        const OleVariant arguments(std::vector<OleVariant>{NewPropertyValue(manager, S("URL"), PathToFileURL(FileName))});
-        const OleObject descriptor = provider.call(S("QueryGraphicDescriptor"), {arguments}).toObject();
-        type = descriptor.call(S("GetPropertyValue"), {S("GraphicType")}).toInt() & 0xFF;
+        const OleObject provider = manager.call(UnoName("CreateInstance"), {UnoName("com.sun.star.graphic.GraphicProvider")}).toObject();
+        const OleVariant arguments(std::vector<OleVariant>{NewPropertyValue(manager, UnoName("URL"), PathToFileURL(FileName))});
+        const OleObject descriptor = provider.call(UnoName("QueryGraphicDescriptor"), {arguments}).toObject();
+        type = descriptor.call(UnoName("GetPropertyValue"), {UnoName("GraphicType")}).toInt() & 0xFF;
         if (type != 0) {
-            if (!FItemObj.get(S("Graphic")).isEmpty())
-                FItemObj.set(S("Graphic"), OleVariant());
-            FItemObj.set(S("Graphic"), provider.call(S("QueryGraphic"), {arguments}));
+            if (!FItemObj.get(UnoName("Graphic")).isEmpty())
+                FItemObj.set(UnoName("Graphic"), OleVariant());
+            FItemObj.set(UnoName("Graphic"), provider.call(UnoName("QueryGraphic"), {arguments}));
         }
     }
     if (type == 0)
@@ -152,7 +147,7 @@ void TOOGraphicFrame::LoadFromFile(const QString &FileName)
 void TOOTextFrames::Append(const QString &TextFrameName, const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
-    if (IsExist(TextFrameName) || FParent.call(S("GetGraphicObjects")).toObject().call(S("HasByName"), {TextFrameName}).toBool())
+    if (IsExist(TextFrameName) || FParent.call(UnoName("GetGraphicObjects")).toObject().call(UnoName("HasByName"), {TextFrameName}).toBool())
         Fail("Text frame with specified name is already exists.");
     const OleObject frame = NewContent(FParent, "com.sun.star.text.TextFrame");
     InsertContent(BodyText(FParent), Cursor, frame, true, TextFrameName);
@@ -161,9 +156,9 @@ void TOOTextFrames::Append(const QString &TextFrameName, const TOOBaseCursor &Cu
 void TOOGraphicFrames::Append(const QString &GraphicFrameName, const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);
-    if (IsExist(GraphicFrameName) || FParent.call(S("GetTextFrames")).toObject().call(S("HasByName"), {GraphicFrameName}).toBool())
+    if (IsExist(GraphicFrameName) || FParent.call(UnoName("GetTextFrames")).toObject().call(UnoName("HasByName"), {GraphicFrameName}).toBool())
         Fail("Frame with specified name is already exists.");
     const OleObject picture = NewContent(FParent, "com.sun.star.text.TextGraphicObject");
     // Into whatever text the cursor stands in: the body, a cell, a frame, a header.
-    InsertContent(Access::cursor(Cursor).call(S("GetText")).toObject(), Cursor, picture, true, GraphicFrameName);
+    InsertContent(Access::cursor(Cursor).call(UnoName("GetText")).toObject(), Cursor, picture, true, GraphicFrameName);
 }

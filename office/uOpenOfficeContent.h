@@ -5,8 +5,6 @@
 #include "office/uOpenOfficeCollection.h"
 #include "office/uOpenOfficeCursors.h"
 
-// ---- Bookmarks ----
-
 class TOOBookmark : public TOODocumentItem {
 public:
     QString Name() const;
@@ -28,8 +26,6 @@ public:
     void DeleteByName(const QString &BookmarkName);
     void DeleteAll();
 };
-
-// ---- Frames ----
 
 class TOOBaseFrame : public TOODocumentItem {
 public:

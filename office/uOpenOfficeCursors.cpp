@@ -4,7 +4,8 @@
 
 namespace {
 
-using S = QString;
+// The names the office is called by: services, members and properties.
+using UnoName = QString;
 using namespace oo;
 
 } // namespace
@@ -14,8 +15,6 @@ void oo::RequireWriterCursor(const TOOBaseCursor &cursor)
     if (cursor.CursorType() == octOther)
         Fail(NotWriterCursor);
 }
-
-// ---- Cursors ----
 
 void TOOBaseCursor::ReleaseObjects()
 {
@@ -29,52 +28,52 @@ TOOCharProperties &TOOBaseCursor::Font() { return oo::PointedAt(FFont, FCursorOb
 
 TOOParaProperties &TOOBaseCursor::Para() { return oo::PointedAt(FPara, FCursorObj); }
 
-void TOOBaseCursor::GotoEnd(bool Expand) { FCursorObj.call(S("GotoEnd"), {Expand}); }
+void TOOBaseCursor::GotoEnd(bool Expand) { FCursorObj.call(UnoName("GotoEnd"), {Expand}); }
 
-bool TOOBaseCursor::GoLeft(int Count, bool Expand) { return FCursorObj.call(S("GoLeft"), {Count, Expand}).toBool(); }
+bool TOOBaseCursor::GoLeft(int Count, bool Expand) { return FCursorObj.call(UnoName("GoLeft"), {Count, Expand}).toBool(); }
 
-bool TOOBaseCursor::GoRight(int Count, bool Expand) { return FCursorObj.call(S("GoRight"), {Count, Expand}).toBool(); }
+bool TOOBaseCursor::GoRight(int Count, bool Expand) { return FCursorObj.call(UnoName("GoRight"), {Count, Expand}).toBool(); }
 
-bool TOOBaseCursor::GoUp(int Count, bool Expand) { return FCursorObj.call(S("GoUp"), {Count, Expand}).toBool(); }
+bool TOOBaseCursor::GoUp(int Count, bool Expand) { return FCursorObj.call(UnoName("GoUp"), {Count, Expand}).toBool(); }
 
-bool TOOBaseCursor::GoDown(int Count, bool Expand) { return FCursorObj.call(S("GoDown"), {Count, Expand}).toBool(); }
+bool TOOBaseCursor::GoDown(int Count, bool Expand) { return FCursorObj.call(UnoName("GoDown"), {Count, Expand}).toBool(); }
 
-void TOOBaseCursor::GotoStart(bool Expand) { FCursorObj.call(S("GotoStart"), {Expand}); }
+void TOOBaseCursor::GotoStart(bool Expand) { FCursorObj.call(UnoName("GotoStart"), {Expand}); }
 
 void TOOBaseTextCursor::GotoEnd(bool Expand)
 {
-    FCursorObj.call(S("GotoEnd"), {Expand});
+    FCursorObj.call(UnoName("GotoEnd"), {Expand});
     if (!Expand)
-        FCursorObj.call(S("CollapseToEnd"));
+        FCursorObj.call(UnoName("CollapseToEnd"));
 }
 
-QString TOOBaseTextCursor::Text() const { return FCursorObj.call(S("GetString")).toString(); }
+QString TOOBaseTextCursor::Text() const { return FCursorObj.call(UnoName("GetString")).toString(); }
 
-void TOOBaseTextCursor::SetText(const QString &Value) { FCursorObj.call(S("SetString"), {Value}); }
+void TOOBaseTextCursor::SetText(const QString &Value) { FCursorObj.call(UnoName("SetString"), {Value}); }
 
-void TOOBaseTextCursor::CollapseToStart() { FCursorObj.call(S("CollapseToStart")); }
+void TOOBaseTextCursor::CollapseToStart() { FCursorObj.call(UnoName("CollapseToStart")); }
 
-void TOOBaseTextCursor::CollapseToEnd() { FCursorObj.call(S("CollapseToEnd")); }
+void TOOBaseTextCursor::CollapseToEnd() { FCursorObj.call(UnoName("CollapseToEnd")); }
 
-bool TOOBaseTextCursor::IsCollapsed() const { return FCursorObj.call(S("IsCollapsed")).toBool(); }
+bool TOOBaseTextCursor::IsCollapsed() const { return FCursorObj.call(UnoName("IsCollapsed")).toBool(); }
 
-TOpenBT TOOTextCursor::BreakType() const { return TOpenBT(FCursorObj.get(S("BreakType")).toInt()); }
+TOpenBT TOOTextCursor::BreakType() const { return TOpenBT(FCursorObj.get(UnoName("BreakType")).toInt()); }
 
-void TOOTextCursor::SetBreakType(TOpenBT Value) { FCursorObj.set(S("BreakType"), int(Value)); }
+void TOOTextCursor::SetBreakType(TOpenBT Value) { FCursorObj.set(UnoName("BreakType"), int(Value)); }
 
 void TOOTextCursor::insertField(const OleObject &field)
 {
-    FCursorObj.call(S("GetText")).toObject().call(S("InsertTextContent"), {FCursorObj, field, false});
+    FCursorObj.call(UnoName("GetText")).toObject().call(UnoName("InsertTextContent"), {FCursorObj, field, false});
 }
 
 void TOOTextCursor::InsertDateTime(bool IsFixed, bool IsDate, int Format, int Adjust)
 {
-    const OleObject field = FDocument.call(S("CreateInstance"), {S("com.sun.star.text.TextField.DateTime")}).toObject();
-    field.call(S("SetPropertyValue"), {S("IsDate"), IsDate});
+    const OleObject field = FDocument.call(UnoName("CreateInstance"), {UnoName("com.sun.star.text.TextField.DateTime")}).toObject();
+    field.call(UnoName("SetPropertyValue"), {UnoName("IsDate"), IsDate});
     try {
-        field.call(S("SetPropertyValue"), {S("NumberFormat"), Format});
-        field.call(S("SetPropertyValue"), {S("IsFixed"), IsFixed});
-        field.call(S("SetPropertyValue"), {S("Adjust"), Adjust});
+        field.call(UnoName("SetPropertyValue"), {UnoName("NumberFormat"), Format});
+        field.call(UnoName("SetPropertyValue"), {UnoName("IsFixed"), IsFixed});
+        field.call(UnoName("SetPropertyValue"), {UnoName("Adjust"), Adjust});
     } catch (const std::exception &) {
         // The field goes in with what the suite accepted.
     }
@@ -83,22 +82,22 @@ void TOOTextCursor::InsertDateTime(bool IsFixed, bool IsDate, int Format, int Ad
 
 void TOOTextCursor::insertNumberField(const QString &service)
 {
-    const OleObject field = FDocument.call(S("CreateInstance"), {service}).toObject();
-    field.call(S("SetPropertyValue"), {S("NumberingType"), 4}); // arabic numbers
+    const OleObject field = FDocument.call(UnoName("CreateInstance"), {service}).toObject();
+    field.call(UnoName("SetPropertyValue"), {UnoName("NumberingType"), 4}); // arabic numbers
     insertField(field);
 }
 
-void TOOTextCursor::InsertPageNumber() { insertNumberField(S("com.sun.star.text.TextField.PageNumber")); }
+void TOOTextCursor::InsertPageNumber() { insertNumberField(UnoName("com.sun.star.text.TextField.PageNumber")); }
 
-void TOOTextCursor::InsertPageCount() { insertNumberField(S("com.sun.star.text.TextField.PageCount")); }
+void TOOTextCursor::InsertPageCount() { insertNumberField(UnoName("com.sun.star.text.TextField.PageCount")); }
 
 namespace {
 
 // Makes `target` span what `source` spans.
 void SpanLike(const OleObject &target, const OleObject &source)
 {
-    target.call(S("GotoRange"), {source.call(S("GetStart")), false});
-    target.call(S("GotoRange"), {source.call(S("GetEnd")), true});
+    target.call(UnoName("GotoRange"), {source.call(UnoName("GetStart")), false});
+    target.call(UnoName("GotoRange"), {source.call(UnoName("GetEnd")), true});
 }
 
 } // namespace
@@ -114,37 +113,37 @@ bool TOOModelCursor::move(const QString &member, bool Expand) { return FCursorOb
 
 bool TOOModelCursor::ask(const QString &member) const { return FCursorObj.call(member).toBool(); }
 
-bool TOOModelCursor::GotoNextWord(bool Expand) { return move(S("GotoNextWord"), Expand); }
-bool TOOModelCursor::GotoPreviousWord(bool Expand) { return move(S("GotoPreviousWord"), Expand); }
-bool TOOModelCursor::GotoStartOfWord(bool Expand) { return move(S("GotoStartOfWord"), Expand); }
-bool TOOModelCursor::GotoEndOfWord(bool Expand) { return move(S("GotoEndOfWord"), Expand); }
-bool TOOModelCursor::GotoNextSentence(bool Expand) { return move(S("GotoNextSentence"), Expand); }
-bool TOOModelCursor::GotoPreviousSentence(bool Expand) { return move(S("GotoPreviousSentence"), Expand); }
-bool TOOModelCursor::GotoStartOfSentence(bool Expand) { return move(S("GotoStartOfSentence"), Expand); }
-bool TOOModelCursor::GotoEndOfSentence(bool Expand) { return move(S("GotoEndOfSentence"), Expand); }
-bool TOOModelCursor::GotoNextParagraph(bool Expand) { return move(S("GotoNextParagraph"), Expand); }
-bool TOOModelCursor::GotoPreviousParagraph(bool Expand) { return move(S("GotoPreviousParagraph"), Expand); }
-bool TOOModelCursor::GotoStartOfParagraph(bool Expand) { return move(S("GotoStartOfParagraph"), Expand); }
-bool TOOModelCursor::GotoEndOfParagraph(bool Expand) { return move(S("GotoEndOfParagraph"), Expand); }
-bool TOOModelCursor::IsStartOfWord() const { return ask(S("IsStartOfWord")); }
-bool TOOModelCursor::IsEndOfWord() const { return ask(S("IsEndOfWord")); }
-bool TOOModelCursor::IsStartOfSentence() const { return ask(S("IsStartOfSentence")); }
-bool TOOModelCursor::IsEndOfSentence() const { return ask(S("IsEndOfSentence")); }
-bool TOOModelCursor::IsStartOfParagraph() const { return ask(S("IsStartOfParagraph")); }
-bool TOOModelCursor::IsEndOfParagraph() const { return ask(S("IsEndOfParagraph")); }
+bool TOOModelCursor::GotoNextWord(bool Expand) { return move(UnoName("GotoNextWord"), Expand); }
+bool TOOModelCursor::GotoPreviousWord(bool Expand) { return move(UnoName("GotoPreviousWord"), Expand); }
+bool TOOModelCursor::GotoStartOfWord(bool Expand) { return move(UnoName("GotoStartOfWord"), Expand); }
+bool TOOModelCursor::GotoEndOfWord(bool Expand) { return move(UnoName("GotoEndOfWord"), Expand); }
+bool TOOModelCursor::GotoNextSentence(bool Expand) { return move(UnoName("GotoNextSentence"), Expand); }
+bool TOOModelCursor::GotoPreviousSentence(bool Expand) { return move(UnoName("GotoPreviousSentence"), Expand); }
+bool TOOModelCursor::GotoStartOfSentence(bool Expand) { return move(UnoName("GotoStartOfSentence"), Expand); }
+bool TOOModelCursor::GotoEndOfSentence(bool Expand) { return move(UnoName("GotoEndOfSentence"), Expand); }
+bool TOOModelCursor::GotoNextParagraph(bool Expand) { return move(UnoName("GotoNextParagraph"), Expand); }
+bool TOOModelCursor::GotoPreviousParagraph(bool Expand) { return move(UnoName("GotoPreviousParagraph"), Expand); }
+bool TOOModelCursor::GotoStartOfParagraph(bool Expand) { return move(UnoName("GotoStartOfParagraph"), Expand); }
+bool TOOModelCursor::GotoEndOfParagraph(bool Expand) { return move(UnoName("GotoEndOfParagraph"), Expand); }
+bool TOOModelCursor::IsStartOfWord() const { return ask(UnoName("IsStartOfWord")); }
+bool TOOModelCursor::IsEndOfWord() const { return ask(UnoName("IsEndOfWord")); }
+bool TOOModelCursor::IsStartOfSentence() const { return ask(UnoName("IsStartOfSentence")); }
+bool TOOModelCursor::IsEndOfSentence() const { return ask(UnoName("IsEndOfSentence")); }
+bool TOOModelCursor::IsStartOfParagraph() const { return ask(UnoName("IsStartOfParagraph")); }
+bool TOOModelCursor::IsEndOfParagraph() const { return ask(UnoName("IsEndOfParagraph")); }
 
 void TOOModelCursor::SelectRange(const OleObject &Range)
 {
     FCursorObj = OleObject();
-    FCursorObj = Range.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject();
+    FCursorObj = Range.call(UnoName("GetText")).toObject().call(UnoName("CreateTextCursor")).toObject();
     SpanLike(FCursorObj, Range);
 }
 
-QString TOOViewCursor::PageStyleName() const { return FCursorObj.get(S("PageStyleName")).toString(); }
+QString TOOViewCursor::PageStyleName() const { return FCursorObj.get(UnoName("PageStyleName")).toString(); }
 
-void TOOViewCursor::SetPageStyleName(const QString &Value) { FCursorObj.set(S("PageDescName"), Value); }
+void TOOViewCursor::SetPageStyleName(const QString &Value) { FCursorObj.set(UnoName("PageDescName"), Value); }
 
-qint32 TOOViewCursor::PageNumber() const { return FCursorObj.call(S("GetPage")).toInt(); }
+qint32 TOOViewCursor::PageNumber() const { return FCursorObj.call(UnoName("GetPage")).toInt(); }
 
 void TOOViewCursor::SyncFrom(const TOOBaseCursor &Cursor)
 {
@@ -152,28 +151,28 @@ void TOOViewCursor::SyncFrom(const TOOBaseCursor &Cursor)
     SpanLike(FCursorObj, Access::cursor(Cursor));
 }
 
-bool TOOViewCursor::JumpToPage(int PageNumber) { return FCursorObj.call(S("JumpToPage"), {PageNumber}).toBool(); }
-bool TOOViewCursor::JumpToFirstPage() { return FCursorObj.call(S("JumpToFirstPage")).toBool(); }
-bool TOOViewCursor::JumpToLastPage() { return FCursorObj.call(S("JumpToLastPage")).toBool(); }
-bool TOOViewCursor::JumpToNextPage() { return FCursorObj.call(S("JumpToNextPage")).toBool(); }
-bool TOOViewCursor::JumpToPreviousPage() { return FCursorObj.call(S("JumpToPreviousPage")).toBool(); }
-bool TOOViewCursor::JumpToStartOfPage() { return FCursorObj.call(S("JumpToStartOfPage")).toBool(); }
-bool TOOViewCursor::JumpToEndOfPage() { return FCursorObj.call(S("JumpToEndOfPage")).toBool(); }
-void TOOViewCursor::GotoStartOfLine(bool Expand) { FCursorObj.call(S("GotoStartOfLine"), {Expand}); }
-void TOOViewCursor::GotoEndOfLine(bool Expand) { FCursorObj.call(S("GotoEndOfLine"), {Expand}); }
-bool TOOViewCursor::IsAtStartOfLine() const { return FCursorObj.call(S("IsAtStartOfLine")).toBool(); }
-bool TOOViewCursor::IsAtEndOfLine() const { return FCursorObj.call(S("IsAtEndOfLine")).toBool(); }
+bool TOOViewCursor::JumpToPage(int PageNumber) { return FCursorObj.call(UnoName("JumpToPage"), {PageNumber}).toBool(); }
+bool TOOViewCursor::JumpToFirstPage() { return FCursorObj.call(UnoName("JumpToFirstPage")).toBool(); }
+bool TOOViewCursor::JumpToLastPage() { return FCursorObj.call(UnoName("JumpToLastPage")).toBool(); }
+bool TOOViewCursor::JumpToNextPage() { return FCursorObj.call(UnoName("JumpToNextPage")).toBool(); }
+bool TOOViewCursor::JumpToPreviousPage() { return FCursorObj.call(UnoName("JumpToPreviousPage")).toBool(); }
+bool TOOViewCursor::JumpToStartOfPage() { return FCursorObj.call(UnoName("JumpToStartOfPage")).toBool(); }
+bool TOOViewCursor::JumpToEndOfPage() { return FCursorObj.call(UnoName("JumpToEndOfPage")).toBool(); }
+void TOOViewCursor::GotoStartOfLine(bool Expand) { FCursorObj.call(UnoName("GotoStartOfLine"), {Expand}); }
+void TOOViewCursor::GotoEndOfLine(bool Expand) { FCursorObj.call(UnoName("GotoEndOfLine"), {Expand}); }
+bool TOOViewCursor::IsAtStartOfLine() const { return FCursorObj.call(UnoName("IsAtStartOfLine")).toBool(); }
+bool TOOViewCursor::IsAtEndOfLine() const { return FCursorObj.call(UnoName("IsAtEndOfLine")).toBool(); }
 
-QString TOOTextTableCursor::RangeName() const { return FCursorObj.call(S("GetRangeName")).toString(); }
+QString TOOTextTableCursor::RangeName() const { return FCursorObj.call(UnoName("GetRangeName")).toString(); }
 
 bool TOOTextTableCursor::GotoCellByName(const QString &CellName, bool Expand)
 {
-    return FCursorObj.call(S("GotoCellByName"), {CellName, Expand}).toBool();
+    return FCursorObj.call(UnoName("GotoCellByName"), {CellName, Expand}).toBool();
 }
 
-bool TOOTextTableCursor::MergeRange() { return FCursorObj.call(S("MergeRange")).toBool(); }
+bool TOOTextTableCursor::MergeRange() { return FCursorObj.call(UnoName("MergeRange")).toBool(); }
 
 bool TOOTextTableCursor::SplitRange(int Count, bool Horizontal)
 {
-    return FCursorObj.call(S("SplitRange"), {Count, Horizontal}).toBool();
+    return FCursorObj.call(UnoName("SplitRange"), {Count, Horizontal}).toBool();
 }

@@ -4,8 +4,6 @@
 
 #include "office/uOpenOfficeFormat.h"
 
-// ---- Cursors ----
-
 namespace oo {
 struct Access;
 }

@@ -4,7 +4,6 @@
 
 #include "office/uOpenOfficeTypes.h"
 
-// ---- Property groups ----
 // Each group formats the object its owner points it at; its properties are listed below as
 // members naming their UNO properties (see uOOProperty.h).
 

@@ -5,19 +5,18 @@
 
 namespace {
 
-using S = QString;
+// The names the office is called by: services, members and properties.
+using UnoName = QString;
 
 } // namespace
-
-// ---- Printing ----
 
 OleVariant TOOPrinter::entry(const QString &getter, const QString &name) const
 {
     const OleVariant settings = FDocument.call(getter);
     for (const OleVariant &item : settings.toArray()) {
         const OleObject property = item.toObject();
-        if (property.get(S("Name")).toString().toLower() == name.toLower())
-            return property.get(S("Value"));
+        if (property.get(UnoName("Name")).toString().toLower() == name.toLower())
+            return property.get(UnoName("Value"));
     }
     return {};
 }
@@ -27,60 +26,60 @@ void TOOPrinter::setEntry(const QString &getter, const QString &setter, const QS
     const OleVariant settings = FDocument.call(getter);
     for (const OleVariant &item : settings.toArray()) {
         const OleObject property = item.toObject();
-        if (property.get(S("Name")).toString().toLower() == name.toLower()) {
-            property.set(S("Value"), value);
+        if (property.get(UnoName("Name")).toString().toLower() == name.toLower()) {
+            property.set(UnoName("Value"), value);
             break;
         }
     }
     FDocument.call(setter, {settings});
 }
 
-QString TOOPrinter::Name() const { return entry(S("GetPrinter"), S("Name")).toString(); }
-void TOOPrinter::SetName(const QString &Value) { setEntry(S("GetPrinter"), S("SetPrinter"), S("Name"), Value); }
+QString TOOPrinter::Name() const { return entry(UnoName("GetPrinter"), UnoName("Name")).toString(); }
+void TOOPrinter::SetName(const QString &Value) { setEntry(UnoName("GetPrinter"), UnoName("SetPrinter"), UnoName("Name"), Value); }
 
 TOpenPF TOOPrinter::PaperFormat() const
 {
-    const OleVariant value = entry(S("GetPrinter"), S("PaperFormat"));
+    const OleVariant value = entry(UnoName("GetPrinter"), UnoName("PaperFormat"));
     return TOpenPF(value.isEmpty() ? 0 : value.toInt());
 }
-void TOOPrinter::SetPaperFormat(TOpenPF Value) { setEntry(S("GetPrinter"), S("SetPrinter"), S("PaperFormat"), int(Value)); }
+void TOOPrinter::SetPaperFormat(TOpenPF Value) { setEntry(UnoName("GetPrinter"), UnoName("SetPrinter"), UnoName("PaperFormat"), int(Value)); }
 
 TOpenPO TOOPrinter::PaperOrientation() const
 {
-    const OleVariant value = entry(S("GetPrinter"), S("PaperOrientation"));
+    const OleVariant value = entry(UnoName("GetPrinter"), UnoName("PaperOrientation"));
     return TOpenPO(value.isEmpty() ? 0 : value.toInt());
 }
 void TOOPrinter::SetPaperOrientation(TOpenPO Value)
 {
-    setEntry(S("GetPrinter"), S("SetPrinter"), S("PaperOrientation"), int(Value));
+    setEntry(UnoName("GetPrinter"), UnoName("SetPrinter"), UnoName("PaperOrientation"), int(Value));
 }
 
 TOpenSize TOOPrinter::PaperSize() const
 {
-    const OleVariant value = entry(S("GetPrinter"), S("PaperSize"));
-    return value.isObject() ? oo::Value<TOpenSize>::from(value, S("PaperSize")) : TOpenSize{};
+    const OleVariant value = entry(UnoName("GetPrinter"), UnoName("PaperSize"));
+    return value.isObject() ? oo::Value<TOpenSize>::from(value, UnoName("PaperSize")) : TOpenSize{};
 }
 
 void TOOPrinter::SetPaperSize(const TOpenSize &Value)
 {
-    const OleVariant settings = FDocument.call(S("GetPrinter"));
+    const OleVariant settings = FDocument.call(UnoName("GetPrinter"));
     for (const OleVariant &item : settings.toArray()) {
         const OleObject property = item.toObject();
-        if (property.get(S("Name")).toString() != QLatin1String("PaperSize"))
+        if (property.get(UnoName("Name")).toString() != QLatin1String("PaperSize"))
             continue;
         // The size is a structure held by value: changed, then put back into the entry.
-        const OleObject size = property.get(S("Value")).toObject();
-        size.set(S("Width"), Value.Width);
-        size.set(S("Height"), Value.Height);
-        property.set(S("Value"), size);
-        FDocument.call(S("SetPrinter"), {settings});
+        const OleObject size = property.get(UnoName("Value")).toObject();
+        size.set(UnoName("Width"), Value.Width);
+        size.set(UnoName("Height"), Value.Height);
+        property.set(UnoName("Value"), size);
+        FDocument.call(UnoName("SetPrinter"), {settings});
         return;
     }
 }
 
 bool TOOPrinter::IsBusy() const
 {
-    const OleVariant value = entry(S("GetPrinter"), S("IsBusy"));
+    const OleVariant value = entry(UnoName("GetPrinter"), UnoName("IsBusy"));
     return !value.isEmpty() && value.toBool();
 }
 
@@ -98,27 +97,27 @@ OleVariant TOOPrinter::printOptions(TOpenPT Options) const
     const OleObject manager = oo::ServiceManager();
     std::vector<OleVariant> options;
     if (Options.contains(optCopyCount))
-        options.push_back(NewPropertyValue(manager, S("CopyCount"), FCopyCount));
+        options.push_back(NewPropertyValue(manager, UnoName("CopyCount"), FCopyCount));
     if (Options.contains(optFileName))
-        options.push_back(NewPropertyValue(manager, S("FileName"), FFileName));
+        options.push_back(NewPropertyValue(manager, UnoName("FileName"), FFileName));
     if (Options.contains(optCollate))
-        options.push_back(NewPropertyValue(manager, S("Collate"), FCollate));
+        options.push_back(NewPropertyValue(manager, UnoName("Collate"), FCollate));
     if (Options.contains(optPages))
-        options.push_back(NewPropertyValue(manager, S("Pages"), FPages));
+        options.push_back(NewPropertyValue(manager, UnoName("Pages"), FPages));
     return OleVariant(std::move(options));
 }
 
-void TOOPrinter::Print(TOpenPT Options) { FDocument.call(S("Print"), {printOptions(Options)}); }
+void TOOPrinter::Print(TOpenPT Options) { FDocument.call(UnoName("Print"), {printOptions(Options)}); }
 
 qint32 TOOWriterPrinter::setting(const char *name) const
 {
-    const OleVariant value = entry(S("GetPagePrintSettings"), QString::fromLatin1(name));
+    const OleVariant value = entry(UnoName("GetPagePrintSettings"), QString::fromLatin1(name));
     return value.isEmpty() ? 0 : value.toInt();
 }
 
 void TOOWriterPrinter::setSetting(const char *name, const OleVariant &value)
 {
-    setEntry(S("GetPagePrintSettings"), S("SetPagePrintSettings"), QString::fromLatin1(name), value);
+    setEntry(UnoName("GetPagePrintSettings"), UnoName("SetPagePrintSettings"), QString::fromLatin1(name), value);
 }
 
 qint32 TOOWriterPrinter::LeftMargin() const { return setting("LeftMargin"); }
@@ -140,78 +139,76 @@ void TOOWriterPrinter::SetVertMargin(qint32 Value) { setSetting("VertMargin", Va
 
 bool TOOWriterPrinter::Landscape() const
 {
-    const OleVariant value = entry(S("GetPagePrintSettings"), S("IsLandscape"));
+    const OleVariant value = entry(UnoName("GetPagePrintSettings"), UnoName("IsLandscape"));
     return !value.isEmpty() && value.toBool();
 }
 void TOOWriterPrinter::SetLandscape(bool Value) { setSetting("IsLandscape", Value); }
 
-void TOOWriterPrinter::PrintPages(TOpenPT Options) { FDocument.call(S("PrintPages"), {printOptions(Options)}); }
-
-// ---- Locale data and number formats ----
+void TOOWriterPrinter::PrintPages(TOpenPT Options) { FDocument.call(UnoName("PrintPages"), {printOptions(Options)}); }
 
 QString TOOGlobalLocale::item(const QString &name, const OleObject *locale) const
 {
-    const OleObject data = oo::ServiceManager().call(S("CreateInstance"), {S("com.sun.star.i18n.LocaleData")}).toObject();
-    const OleVariant which = locale ? OleVariant(*locale) : FDocument.get(S("CharLocale"));
-    return data.call(S("GetLocaleItem"), {which}).toObject().get(name).toString();
+    const OleObject data = oo::ServiceManager().call(UnoName("CreateInstance"), {UnoName("com.sun.star.i18n.LocaleData")}).toObject();
+    const OleVariant which = locale ? OleVariant(*locale) : FDocument.get(UnoName("CharLocale"));
+    return data.call(UnoName("GetLocaleItem"), {which}).toObject().get(name).toString();
 }
 
 QString TOOGlobalLocale::item(const QString &name, const QString &Language, const QString &Country, const QString &VarLocale) const
 {
-    const OleObject locale = oo::NewStruct(oo::ServiceManager(), S("com.sun.star.lang.Locale"));
-    locale.set(S("Language"), Language);
-    locale.set(S("Country"), Country);
-    locale.set(S("Variant"), VarLocale);
+    const OleObject locale = oo::NewStruct(oo::ServiceManager(), UnoName("com.sun.star.lang.Locale"));
+    locale.set(UnoName("Language"), Language);
+    locale.set(UnoName("Country"), Country);
+    locale.set(UnoName("Variant"), VarLocale);
     return item(name, &locale);
 }
 
-QString TOOGlobalLocale::DateSeparator() const { return item(S("DateSeparator"), nullptr); }
+QString TOOGlobalLocale::DateSeparator() const { return item(UnoName("DateSeparator"), nullptr); }
 QString TOOGlobalLocale::DateSeparator(const QString &L, const QString &C, const QString &V) const
 {
-    return item(S("DateSeparator"), L, C, V);
+    return item(UnoName("DateSeparator"), L, C, V);
 }
-QString TOOGlobalLocale::TimeSeparator() const { return item(S("TimeSeparator"), nullptr); }
+QString TOOGlobalLocale::TimeSeparator() const { return item(UnoName("TimeSeparator"), nullptr); }
 QString TOOGlobalLocale::TimeSeparator(const QString &L, const QString &C, const QString &V) const
 {
-    return item(S("TimeSeparator"), L, C, V);
+    return item(UnoName("TimeSeparator"), L, C, V);
 }
-QString TOOGlobalLocale::Time100SecSeparator() const { return item(S("Time100SecSeparator"), nullptr); }
+QString TOOGlobalLocale::Time100SecSeparator() const { return item(UnoName("Time100SecSeparator"), nullptr); }
 QString TOOGlobalLocale::Time100SecSeparator(const QString &L, const QString &C, const QString &V) const
 {
-    return item(S("Time100SecSeparator"), L, C, V);
+    return item(UnoName("Time100SecSeparator"), L, C, V);
 }
-QString TOOGlobalLocale::ThousandSeparator() const { return item(S("ThousandSeparator"), nullptr); }
+QString TOOGlobalLocale::ThousandSeparator() const { return item(UnoName("ThousandSeparator"), nullptr); }
 QString TOOGlobalLocale::ThousandSeparator(const QString &L, const QString &C, const QString &V) const
 {
-    return item(S("ThousandSeparator"), L, C, V);
+    return item(UnoName("ThousandSeparator"), L, C, V);
 }
-QString TOOGlobalLocale::DecimalSeparator() const { return item(S("DecimalSeparator"), nullptr); }
+QString TOOGlobalLocale::DecimalSeparator() const { return item(UnoName("DecimalSeparator"), nullptr); }
 QString TOOGlobalLocale::DecimalSeparator(const QString &L, const QString &C, const QString &V) const
 {
-    return item(S("DecimalSeparator"), L, C, V);
+    return item(UnoName("DecimalSeparator"), L, C, V);
 }
-QString TOOGlobalLocale::MeasurementSystem() const { return item(S("MeasurementSystem"), nullptr); }
+QString TOOGlobalLocale::MeasurementSystem() const { return item(UnoName("MeasurementSystem"), nullptr); }
 QString TOOGlobalLocale::MeasurementSystem(const QString &L, const QString &C, const QString &V) const
 {
-    return item(S("MeasurementSystem"), L, C, V);
+    return item(UnoName("MeasurementSystem"), L, C, V);
 }
 
 namespace {
 
-OleObject EmptyLocale() { return oo::NewStruct(oo::ServiceManager(), S("com.sun.star.lang.Locale")); }
+OleObject EmptyLocale() { return oo::NewStruct(oo::ServiceManager(), UnoName("com.sun.star.lang.Locale")); }
 
 } // namespace
 
 qint32 TOONumberFormats::Find(const QString &Format) const
 {
     const OleObject locale = EmptyLocale();
-    return FDocument.call(S("GetNumberFormats")).toObject().call(S("QueryKey"), {Format, locale, false}).toInt();
+    return FDocument.call(UnoName("GetNumberFormats")).toObject().call(UnoName("QueryKey"), {Format, locale, false}).toInt();
 }
 
 qint32 TOONumberFormats::Add(const QString &Format)
 {
     const OleObject locale = EmptyLocale();
-    const OleObject formats = FDocument.call(S("GetNumberFormats")).toObject();
-    const qint32 key = formats.call(S("QueryKey"), {Format, locale, false}).toInt();
-    return key != -1 ? key : formats.call(S("AddNew"), {Format, locale}).toInt();
+    const OleObject formats = FDocument.call(UnoName("GetNumberFormats")).toObject();
+    const qint32 key = formats.call(UnoName("QueryKey"), {Format, locale, false}).toInt();
+    return key != -1 ? key : formats.call(UnoName("AddNew"), {Format, locale}).toInt();
 }

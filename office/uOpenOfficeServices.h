@@ -5,8 +5,6 @@
 
 #include "office/uOpenOfficeTypes.h"
 
-// ---- Printing ----
-
 // The document's printer: its settings (a property-value array) and the options of a print
 // call, kept in this object from its construction on.
 class TOOPrinter {
@@ -80,8 +78,6 @@ private:
     qint32 setting(const char *name) const;
     void setSetting(const char *name, const OleVariant &value);
 };
-
-// ---- Locale data and number formats ----
 
 class TOOGlobalLocale {
 public:

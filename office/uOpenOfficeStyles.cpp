@@ -4,48 +4,47 @@
 
 namespace {
 
-using S = QString;
+// The names the office is called by: services, members and properties.
+using UnoName = QString;
 using oo::Access;
 using oo::Fail;
 
 } // namespace
 
-// ---- Page styles ----
-
 OleObject TOOPageStyles::collection() const
 {
-    return TOOCollection::collection().call(S("GetByName"), {S("PageStyles")}).toObject();
+    return TOOCollection::collection().call(UnoName("GetByName"), {UnoName("PageStyles")}).toObject();
 }
 
 void TOOPageStyles::Append(const QString &StyleName)
 {
     if (StyleName.isEmpty())
         Fail("Cannot append new page style with empty name.");
-    const OleObject style = FParent.call(S("CreateInstance"), {S("com.sun.star.style.PageStyle")}).toObject();
-    style.call(S("SetName"), {StyleName});
-    collection().call(S("InsertByName"), {StyleName, style});
+    const OleObject style = FParent.call(UnoName("CreateInstance"), {UnoName("com.sun.star.style.PageStyle")}).toObject();
+    style.call(UnoName("SetName"), {StyleName});
+    collection().call(UnoName("InsertByName"), {StyleName, style});
 }
 
 void TOOPageStyles::DeleteByName(const QString &StyleName)
 {
     const OleObject styles = collection();
-    if (!styles.call(S("HasByName"), {StyleName}).toBool())
+    if (!styles.call(UnoName("HasByName"), {StyleName}).toBool())
         Fail("Page style with specified name not exist.");
-    if (!styles.call(S("GetByName"), {StyleName}).toObject().call(S("IsUserDefined")).toBool())
+    if (!styles.call(UnoName("GetByName"), {StyleName}).toObject().call(UnoName("IsUserDefined")).toBool())
         Fail("Specified page style is the default style.");
-    styles.call(S("RemoveByName"), {StyleName});
+    styles.call(UnoName("RemoveByName"), {StyleName});
 }
 
 void TOOPageStyles::DeleteByIndex(int Index)
 {
     const OleObject styles = collection();
-    if (Index < 0 || Index >= styles.get(S("Count")).toInt())
+    if (Index < 0 || Index >= styles.get(UnoName("Count")).toInt())
         Fail("Page style index out of bounds.");
-    const OleObject style = styles.call(S("GetByIndex"), {Index}).toObject();
-    if (!style.call(S("IsUserDefined")).toBool())
+    const OleObject style = styles.call(UnoName("GetByIndex"), {Index}).toObject();
+    if (!style.call(UnoName("IsUserDefined")).toBool())
         Fail("Specified page style is the default style.");
     // The family of page styles removes by name only.
-    styles.call(S("RemoveByName"), {style.call(S("GetName"))});
+    styles.call(UnoName("RemoveByName"), {style.call(UnoName("GetName"))});
 }
 
 TOOPageStyle::TOOPageStyle() : FBorder(std::make_unique<TOOHeaderBorderDistance>()), FMargin(std::make_unique<TOOMargin>()) {}
@@ -59,20 +58,20 @@ void TOOPageStyle::ReleaseObjects()
     FMargin->ReleaseObjects();
 }
 
-QString TOOPageStyle::Name() const { return FItemObj.call(S("GetName")).toString(); }
+QString TOOPageStyle::Name() const { return FItemObj.call(UnoName("GetName")).toString(); }
 
 void TOOPageStyle::SetName(const QString &Value)
 {
     if (!IsUserDefined())
         Fail("Specified page style is the default style.");
-    FItemObj.call(S("SetName"), {Value});
+    FItemObj.call(UnoName("SetName"), {Value});
 }
 
-bool TOOPageStyle::IsUserDefined() const { return FItemObj.call(S("IsUserDefined")).toBool(); }
+bool TOOPageStyle::IsUserDefined() const { return FItemObj.call(UnoName("IsUserDefined")).toBool(); }
 
-bool TOOPageStyle::IsInUse() const { return FItemObj.call(S("IsInUse")).toBool(); }
+bool TOOPageStyle::IsInUse() const { return FItemObj.call(UnoName("IsInUse")).toBool(); }
 
-bool TOOPageStyle::Landscape() const { return FItemObj.get(S("IsLandscape")).toBool(); }
+bool TOOPageStyle::Landscape() const { return FItemObj.get(UnoName("IsLandscape")).toBool(); }
 
 void TOOPageStyle::SetLandscape(bool Value)
 {
@@ -81,7 +80,7 @@ void TOOPageStyle::SetLandscape(bool Value)
     const qint32 width = Width, height = Height;
     Width = height;
     Height = width;
-    FItemObj.set(S("IsLandscape"), Value);
+    FItemObj.set(UnoName("IsLandscape"), Value);
 }
 
 TOOMargin &TOOPageStyle::Margin() { return oo::PointedAt(*FMargin, FItemObj); }
@@ -108,7 +107,7 @@ TOOModelCursor &TOOWriterPageStyle::GetModelCursor(TOpenWH CursorType)
                                             "FooterText",     "FooterTextLeft", "FooterTextRight"};
         Access::setCursor(*FModelCursor, OleObject());
         const OleObject text = FItemObj.object(QString::fromLatin1(texts[CursorType]));
-        Access::setCursor(*FModelCursor, text.call(S("GetText")).toObject().call(S("CreateTextCursor")).toObject());
+        Access::setCursor(*FModelCursor, text.call(UnoName("GetText")).toObject().call(UnoName("CreateTextCursor")).toObject());
         FOldCursorType = CursorType;
     }
     return Access::withDocument(*FModelCursor, FDocument);

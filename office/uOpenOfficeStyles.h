@@ -5,8 +5,6 @@
 #include "office/uOpenOfficeCollection.h"
 #include "office/uOpenOfficeCursors.h"
 
-// ---- Page styles ----
-
 class TOOPageStyle : public TOODocumentItem {
 public:
     TOOPageStyle();

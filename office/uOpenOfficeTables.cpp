@@ -6,7 +6,8 @@
 
 namespace {
 
-using S = QString;
+// The names the office is called by: services, members and properties.
+using UnoName = QString;
 using namespace oo;
 
 // The position of column separator `Num` of a table or row; DolmiraError when out of range.
@@ -37,8 +38,6 @@ OleObject NewBorderLine(const OleObject &manager, const TOpenBorderLine &value)
 
 } // namespace
 
-// ---- Tables ----
-
 QString CellNameFromPosition(int Col, int Row)
 {
     // Writer names columns A..Z, then a..z, then with two letters AA..Az, BA.., and so on:
@@ -60,7 +59,7 @@ void TOOTables::Insert(int Cols, int Rows, const QString &TableName, const TOOBa
 {
     RequireWriterCursor(Cursor);
     const OleObject table = NewContent(FParent, "com.sun.star.text.TextTable");
-    table.call(S("Initialize"), {Rows, Cols});
+    table.call(UnoName("Initialize"), {Rows, Cols});
     InsertContent(BodyText(FParent), Cursor, table, false, TableName);
 }
 
@@ -79,38 +78,38 @@ namespace {
 // Rows and columns of a table are collections of the same kind ("GetRows", "GetColumns").
 qint32 CountOf(const OleObject &table, const QString &collection)
 {
-    return table.call(collection).toObject().get(S("Count")).toInt();
+    return table.call(collection).toObject().get(UnoName("Count")).toInt();
 }
 
 void AppendTo(const OleObject &table, const QString &collection, int Count)
 {
     const OleObject items = table.call(collection).toObject();
-    items.call(S("InsertByIndex"), {items.get(S("Count")), Count});
+    items.call(UnoName("InsertByIndex"), {items.get(UnoName("Count")), Count});
 }
 
 void InsertInto(const OleObject &table, const QString &collection, int Index, int Count)
 {
     if (Count > 0)
-        table.call(collection).toObject().call(S("InsertByIndex"), {Index, Count});
+        table.call(collection).toObject().call(UnoName("InsertByIndex"), {Index, Count});
 }
 
 void RemoveFrom(const OleObject &table, const QString &collection, int Index, int Count)
 {
     if (Count > 0)
-        table.call(collection).toObject().call(S("RemoveByIndex"), {Index, Count});
+        table.call(collection).toObject().call(UnoName("RemoveByIndex"), {Index, Count});
 }
 
 } // namespace
 
-void TOOWriterTableRows::Append(int Count) { AppendTo(FParent, S("GetRows"), Count); }
-void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParent, S("GetRows"), Index, Count); }
-void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParent, S("GetRows"), Index, Count); }
+void TOOWriterTableRows::Append(int Count) { AppendTo(FParent, UnoName("GetRows"), Count); }
+void TOOWriterTableRows::Insert(int Index, int Count) { InsertInto(FParent, UnoName("GetRows"), Index, Count); }
+void TOOWriterTableRows::Delete(int Index, int Count) { RemoveFrom(FParent, UnoName("GetRows"), Index, Count); }
 
 void TOOWriterTableColumns::ReleaseObjects() { FParentTableObj = OleObject(); }
-qint32 TOOWriterTableColumns::Count() const { return CountOf(FParentTableObj, S("GetColumns")); }
-void TOOWriterTableColumns::Append(int Count) { AppendTo(FParentTableObj, S("GetColumns"), Count); }
-void TOOWriterTableColumns::Insert(int Index, int Count) { InsertInto(FParentTableObj, S("GetColumns"), Index, Count); }
-void TOOWriterTableColumns::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, S("GetColumns"), Index, Count); }
+qint32 TOOWriterTableColumns::Count() const { return CountOf(FParentTableObj, UnoName("GetColumns")); }
+void TOOWriterTableColumns::Append(int Count) { AppendTo(FParentTableObj, UnoName("GetColumns"), Count); }
+void TOOWriterTableColumns::Insert(int Index, int Count) { InsertInto(FParentTableObj, UnoName("GetColumns"), Index, Count); }
+void TOOWriterTableColumns::Delete(int Index, int Count) { RemoveFrom(FParentTableObj, UnoName("GetColumns"), Index, Count); }
 
 void TOOWriterTableRow::ReleaseObjects() { FRowObj = OleObject(); }
 qint32 TOOWriterTableRow::GetSeparator(int Num) const { return SeparatorOf(FRowObj, Num); }
@@ -140,17 +139,17 @@ void TOOWriterBaseCell::ReleaseObjects()
     FTTCursor = OleObject();
 }
 
-QString TOOWriterBaseCell::RangeName() const { return FTTCursor.call(S("GetRangeName")).toString(); }
-bool TOOWriterBaseCell::Merge() { return FTTCursor.call(S("MergeRange")).toBool(); }
-bool TOOWriterBaseCell::Split(int Count, bool Horizontal) { return FTTCursor.call(S("SplitRange"), {Count, Horizontal}).toBool(); }
+QString TOOWriterBaseCell::RangeName() const { return FTTCursor.call(UnoName("GetRangeName")).toString(); }
+bool TOOWriterBaseCell::Merge() { return FTTCursor.call(UnoName("MergeRange")).toBool(); }
+bool TOOWriterBaseCell::Split(int Count, bool Horizontal) { return FTTCursor.call(UnoName("SplitRange"), {Count, Horizontal}).toBool(); }
 
-TOpenDT TOOWriterCell::DataType() const { return TOpenDT(FCellObj.get(S("Type")).toInt()); }
-QString TOOWriterCell::AsText() const { return FCellObj.call(S("GetString")).toString(); }
-void TOOWriterCell::SetAsText(const QString &Value) { FCellObj.call(S("SetString"), {Value}); }
-double TOOWriterCell::AsNumber() const { return FCellObj.call(S("GetValue")).toDouble(); }
-void TOOWriterCell::SetAsNumber(double Value) { FCellObj.call(S("SetValue"), {Value}); }
-QString TOOWriterCell::AsFormula() const { return FCellObj.call(S("GetFormula")).toString(); }
-void TOOWriterCell::SetAsFormula(const QString &Value) { FCellObj.call(S("SetFormula"), {Value}); }
+TOpenDT TOOWriterCell::DataType() const { return TOpenDT(FCellObj.get(UnoName("Type")).toInt()); }
+QString TOOWriterCell::AsText() const { return FCellObj.call(UnoName("GetString")).toString(); }
+void TOOWriterCell::SetAsText(const QString &Value) { FCellObj.call(UnoName("SetString"), {Value}); }
+double TOOWriterCell::AsNumber() const { return FCellObj.call(UnoName("GetValue")).toDouble(); }
+void TOOWriterCell::SetAsNumber(double Value) { FCellObj.call(UnoName("SetValue"), {Value}); }
+QString TOOWriterCell::AsFormula() const { return FCellObj.call(UnoName("GetFormula")).toString(); }
+void TOOWriterCell::SetAsFormula(const QString &Value) { FCellObj.call(UnoName("SetFormula"), {Value}); }
 
 namespace {
 
@@ -176,9 +175,9 @@ void TOOWriterCell::SetAsDate(const QDateTime &Value)
     SetAsNumber(double(SerialEpoch().msecsTo(wall)) / 86400000.0);
 }
 
-OleVariant TOOWriterCellRange::AsArray() const { return FCellObj.call(S("GetDataArray")); }
+OleVariant TOOWriterCellRange::AsArray() const { return FCellObj.call(UnoName("GetDataArray")); }
 
-void TOOWriterCellRange::SetAsArray(const OleVariant &Value) { FCellObj.call(S("SetDataArray"), {Value}); }
+void TOOWriterCellRange::SetAsArray(const OleVariant &Value) { FCellObj.call(UnoName("SetDataArray"), {Value}); }
 
 void TOOTableBorder::ReleaseObjects() { FTableBorderObj = OleObject(); }
 
@@ -186,21 +185,21 @@ TOpenBorderLine TOOTableBorder::line(const QString &name) const
 {
     // The structure is read afresh for each field.
     return oo::Value<TOpenBorderLine>::fromFields(
-        [&](const QString &field) { return FTableBorderObj.object(S("TableBorder")).object(name).get(field); });
+        [&](const QString &field) { return FTableBorderObj.object(UnoName("TableBorder")).object(name).get(field); });
 }
 
 namespace {
 
 const QString &LineName(int i)
 {
-    static const QString names[] = {S("LeftLine"), S("RightLine"), S("TopLine"), S("BottomLine"), S("HorizontalLine"), S("VerticalLine")};
+    static const QString names[] = {UnoName("LeftLine"), UnoName("RightLine"), UnoName("TopLine"), UnoName("BottomLine"), UnoName("HorizontalLine"), UnoName("VerticalLine")};
     return names[i];
 }
 
 const QString &ValidName(int i)
 {
-    static const QString names[] = {S("IsLeftLineValid"),   S("IsRightLineValid"),      S("IsTopLineValid"),
-                                    S("IsBottomLineValid"), S("IsHorizontalLineValid"), S("IsVerticalLineValid")};
+    static const QString names[] = {UnoName("IsLeftLineValid"),   UnoName("IsRightLineValid"),      UnoName("IsTopLineValid"),
+                                    UnoName("IsBottomLineValid"), UnoName("IsHorizontalLineValid"), UnoName("IsVerticalLineValid")};
     return names[i];
 }
 
@@ -209,31 +208,31 @@ const QString &ValidName(int i)
 void TOOTableBorder::setLine(const QString &name, const TOpenBorderLine &Value)
 {
     const OleObject manager = ServiceManager();
-    const OleObject border = NewStruct(manager, S("com.sun.star.table.TableBorder"));
+    const OleObject border = NewStruct(manager, UnoName("com.sun.star.table.TableBorder"));
     border.set(name, NewBorderLine(manager, Value));
     for (int i = 0; i < 6; ++i)
         border.set(ValidName(i), LineName(i) == name);
-    border.set(S("IsDistanceValid"), false);
-    FTableBorderObj.set(S("TableBorder"), border);
+    border.set(UnoName("IsDistanceValid"), false);
+    FTableBorderObj.set(UnoName("TableBorder"), border);
 }
 
-TOpenBorderLine TOOTableBorder::Left() const { return line(S("LeftLine")); }
-void TOOTableBorder::SetLeft(const TOpenBorderLine &Value) { setLine(S("LeftLine"), Value); }
-TOpenBorderLine TOOTableBorder::Right() const { return line(S("RightLine")); }
-void TOOTableBorder::SetRight(const TOpenBorderLine &Value) { setLine(S("RightLine"), Value); }
-TOpenBorderLine TOOTableBorder::Top() const { return line(S("TopLine")); }
-void TOOTableBorder::SetTop(const TOpenBorderLine &Value) { setLine(S("TopLine"), Value); }
-TOpenBorderLine TOOTableBorder::Bottom() const { return line(S("BottomLine")); }
-void TOOTableBorder::SetBottom(const TOpenBorderLine &Value) { setLine(S("BottomLine"), Value); }
-TOpenBorderLine TOOTableBorder::Horizontal() const { return line(S("HorizontalLine")); }
-void TOOTableBorder::SetHorizontal(const TOpenBorderLine &Value) { setLine(S("HorizontalLine"), Value); }
-TOpenBorderLine TOOTableBorder::Vertical() const { return line(S("VerticalLine")); }
-void TOOTableBorder::SetVertical(const TOpenBorderLine &Value) { setLine(S("VerticalLine"), Value); }
+TOpenBorderLine TOOTableBorder::Left() const { return line(UnoName("LeftLine")); }
+void TOOTableBorder::SetLeft(const TOpenBorderLine &Value) { setLine(UnoName("LeftLine"), Value); }
+TOpenBorderLine TOOTableBorder::Right() const { return line(UnoName("RightLine")); }
+void TOOTableBorder::SetRight(const TOpenBorderLine &Value) { setLine(UnoName("RightLine"), Value); }
+TOpenBorderLine TOOTableBorder::Top() const { return line(UnoName("TopLine")); }
+void TOOTableBorder::SetTop(const TOpenBorderLine &Value) { setLine(UnoName("TopLine"), Value); }
+TOpenBorderLine TOOTableBorder::Bottom() const { return line(UnoName("BottomLine")); }
+void TOOTableBorder::SetBottom(const TOpenBorderLine &Value) { setLine(UnoName("BottomLine"), Value); }
+TOpenBorderLine TOOTableBorder::Horizontal() const { return line(UnoName("HorizontalLine")); }
+void TOOTableBorder::SetHorizontal(const TOpenBorderLine &Value) { setLine(UnoName("HorizontalLine"), Value); }
+TOpenBorderLine TOOTableBorder::Vertical() const { return line(UnoName("VerticalLine")); }
+void TOOTableBorder::SetVertical(const TOpenBorderLine &Value) { setLine(UnoName("VerticalLine"), Value); }
 
 void TOOTableBorder::SetAll(const TOpenBorderLine &Value, TOpenTB Lines)
 {
     const OleObject manager = ServiceManager();
-    const OleObject border = NewStruct(manager, S("com.sun.star.table.TableBorder"));
+    const OleObject border = NewStruct(manager, UnoName("com.sun.star.table.TableBorder"));
     const OleObject filled = NewBorderLine(manager, Value);
     const OleObject empty = NewBorderLine(manager, TOpenBorderLine{});
     const bool outer = Lines != otbNone;
@@ -245,8 +244,8 @@ void TOOTableBorder::SetAll(const TOpenBorderLine &Value, TOpenTB Lines)
     border.set(LineName(5), vertical ? filled : empty);
     for (int i = 0; i < 6; ++i)
         border.set(ValidName(i), true);
-    border.set(S("IsDistanceValid"), false);
-    FTableBorderObj.set(S("TableBorder"), border);
+    border.set(UnoName("IsDistanceValid"), false);
+    FTableBorderObj.set(UnoName("TableBorder"), border);
 }
 
 TOOTable::TOOTable()
@@ -274,8 +273,8 @@ void TOOTable::ReleaseObjects()
 
 TOOWriterCell &TOOTable::GetCell(int Col, int Row)
 {
-    const OleObject cell = FTableObj.call(S("GetCellByPosition"), {Col, Row}).toObject();
-    const OleObject cursor = FTableObj.call(S("CreateCursorByCellName"), {CellNameFromPosition(Col, Row)}).toObject();
+    const OleObject cell = FTableObj.call(UnoName("GetCellByPosition"), {Col, Row}).toObject();
+    const OleObject cursor = FTableObj.call(UnoName("CreateCursorByCellName"), {CellNameFromPosition(Col, Row)}).toObject();
     FCell->FCellObj = cell;
     FCell->FTTCursor = cursor;
     return *FCell;
@@ -283,8 +282,8 @@ TOOWriterCell &TOOTable::GetCell(int Col, int Row)
 
 TOOWriterCell &TOOTable::GetCellByName(const QString &CellName)
 {
-    const OleObject cell = FTableObj.call(S("GetCellByName"), {CellName}).toObject();
-    const OleObject cursor = FTableObj.call(S("CreateCursorByCellName"), {CellName}).toObject();
+    const OleObject cell = FTableObj.call(UnoName("GetCellByName"), {CellName}).toObject();
+    const OleObject cursor = FTableObj.call(UnoName("CreateCursorByCellName"), {CellName}).toObject();
     FCell->FCellObj = cell;
     FCell->FTTCursor = cursor;
     return *FCell;
@@ -292,8 +291,8 @@ TOOWriterCell &TOOTable::GetCellByName(const QString &CellName)
 
 TOOWriterCellRange &TOOTable::pointRange(const OleObject &range, const QString &cursorName, const QString &endName)
 {
-    const OleObject cursor = FTableObj.call(S("CreateCursorByCellName"), {cursorName}).toObject();
-    cursor.call(S("GotoCellByName"), {endName, true});
+    const OleObject cursor = FTableObj.call(UnoName("CreateCursorByCellName"), {cursorName}).toObject();
+    cursor.call(UnoName("GotoCellByName"), {endName, true});
     FCellRange->FCellObj = range;
     FCellRange->FTTCursor = cursor;
     return *FCellRange;
@@ -301,14 +300,14 @@ TOOWriterCellRange &TOOTable::pointRange(const OleObject &range, const QString &
 
 TOOWriterCellRange &TOOTable::GetCellRange(int StartCol, int StartRow, int EndCol, int EndRow)
 {
-    const OleObject range = FTableObj.call(S("GetCellRangeByPosition"), {StartCol, StartRow, EndCol, EndRow}).toObject();
+    const OleObject range = FTableObj.call(UnoName("GetCellRangeByPosition"), {StartCol, StartRow, EndCol, EndRow}).toObject();
     const QString end = CellNameFromPosition(EndCol, EndRow);
     return pointRange(range, CellNameFromPosition(StartCol, StartRow) + u':' + end, end);
 }
 
 TOOWriterCellRange &TOOTable::GetCellRangeByName(const QString &CellRange)
 {
-    const OleObject range = FTableObj.call(S("GetCellRangeByName"), {CellRange}).toObject();
+    const OleObject range = FTableObj.call(UnoName("GetCellRangeByName"), {CellRange}).toObject();
     const qsizetype colon = CellRange.indexOf(u':');
     return pointRange(range, CellRange, colon < 0 ? CellRange : CellRange.mid(colon + 1));
 }
@@ -317,19 +316,19 @@ qint32 TOOTable::GetSeparator(int Num) const { return SeparatorOf(FTableObj, Num
 
 void TOOTable::SetSeparator(int Num, qint32 Value) { SetSeparatorOf(FTableObj, Num, Value); }
 
-QString TOOTable::Name() const { return FTableObj.call(S("GetName")).toString(); }
+QString TOOTable::Name() const { return FTableObj.call(UnoName("GetName")).toString(); }
 
 void TOOTable::SetName(const QString &Value)
 {
     FOldName.clear();
-    FTableObj.call(S("SetName"), {Value});
+    FTableObj.call(UnoName("SetName"), {Value});
 }
 
 TOOTextTableCursor &TOOTable::TextTableCursor()
 {
     const QString name = Name();
     if (FOldName != name) {
-        Access::setCursor(*FTextTableCursor, FTableObj.call(S("CreateCursorByCellName"), {S("A1")}).toObject());
+        Access::setCursor(*FTextTableCursor, FTableObj.call(UnoName("CreateCursorByCellName"), {UnoName("A1")}).toObject());
         FOldName = name;
     }
     return *FTextTableCursor;

@@ -5,8 +5,6 @@
 #include "office/uOpenOfficeCollection.h"
 #include "office/uOpenOfficeCursors.h"
 
-// ---- Tables ----
-
 // The suite's name of the cell at a 0-based column and row: A1, C10, and for columns from 26
 // on the names Writer itself gives (a..z, then AA, AB, ...).
 QString CellNameFromPosition(int Col, int Row);

@@ -158,8 +158,6 @@ OleVariant object(A &&...args)
     return OleObject::make<T>(std::forward<A>(args)...);
 }
 
-// ---- Ranges, tables, cells
-
 class RangeObject : public WordObject {
 public:
     // A range of the document's text.
@@ -455,8 +453,6 @@ private:
     std::shared_ptr<DocxDocument> m_doc;
 };
 
-// ---- Find and the selection
-
 class ReplacementObject : public WordObject {
 public:
     explicit ReplacementObject(State state) : WordObject(std::move(state), "Replacement") {}
@@ -601,8 +597,6 @@ protected:
         unknown();
     }
 };
-
-// ---- Documents and the application
 
 // One of a document's built-in properties; only its title is kept.
 class DocumentPropertyObject : public WordObject {

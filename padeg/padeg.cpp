@@ -45,7 +45,7 @@ struct Rules {
     std::map<Part, RuleSet> parts;
 };
 
-// ---- A small JSON reader, enough for the rules files.
+// A small JSON reader, enough for the rules files.
 
 struct Json {
     enum Kind { Null, String, Array, Object, Other } kind = Null;
@@ -190,8 +190,6 @@ private:
     size_t pos = 0;
 };
 
-// ---- Letters
-
 char32_t lower(char32_t c)
 {
     if (c >= U'A' && c <= U'Z')
@@ -242,8 +240,6 @@ bool allCapitals(const Text &word)
     }
     return letters >= 2;
 }
-
-// ---- Rules data
 
 Gender genderOf(const std::string &name)
 {
@@ -335,8 +331,6 @@ const Rules *rules()
     });
     return loaded ? &*loaded : nullptr;
 }
-
-// ---- Declension
 
 bool genderFits(Gender rule, Gender name) { return rule == Gender::Androgynous || rule == name; }
 

@@ -35,7 +35,7 @@ if ((as_user)); then
   user_home="$(mktemp -d)"
   trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR" "$user_home"' EXIT
   chown nobody:nogroup "$user_home"
-  for t in tst_config tst_state tst_settings tst_dmcon tst_csv tst_csvimport tst_history tst_property tst_mainwindow tst_documents tst_commandline; do
+  for t in tst_config tst_state tst_settings tst_dmcon tst_csv tst_csvimport tst_history tst_property tst_mainwindow tst_claim_word tst_document_text tst_export_word tst_report_documents tst_csv_documents tst_commandline_documents tst_commandline; do
     setpriv --reuid nobody --regid nogroup --clear-groups \
       env -i PATH=/usr/bin:/bin HOME="$user_home" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
       XDG_CONFIG_HOME="$user_home/config" XDG_STATE_HOME="$user_home/state" XDG_RUNTIME_DIR="$user_home" \

@@ -284,8 +284,6 @@ Any toAny(const OleVariant &value)
     throw DolmiraError(QStringLiteral("Structures are made with Bridge_GetStruct"));
 }
 
-// ---- The office process this program started
-
 // The office started by this process: soffice, the leader of a process group of its own.
 // For a run that ends it (endOnExit), it runs on a profile of its own, made for the run: it
 // can then neither hand the request over to the user's running office nor take the user's
@@ -721,8 +719,6 @@ void shutdown()
     disposeBridges();
     settleReaper();
 }
-
-// ---- Calls with a time limit
 
 // The one time limit in force: a thread that waits for the limit's end or its release.
 struct TimeLimit {
