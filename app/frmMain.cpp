@@ -77,11 +77,11 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     buildMenu();
 
     auto *central = new QWidget(this);
-    auto *centralLayout = new QVBoxLayout(central);
-    centralLayout->setContentsMargins(0, 0, 0, 0);
-    pnlMain = buildBoard();
-    pnlMain->setParent(central);
-    centralLayout->addWidget(pnlMain);
+    m_centralLayout = new QVBoxLayout(central);
+    m_centralLayout->setContentsMargins(0, 0, 0, 0);
+    // The board comes when a calculation is first opened: the window starts with the welcome.
+    m_variantIndex = TBoardPresenter::IndexOf(DivisionVariant::FirstPartWish);
+    m_priceIndex = TBoardPresenter::IndexOf(PriceBasis::ByFirstPart);
     lblWelcome = new QLabel(central);
     lblWelcome->setAlignment(Qt::AlignCenter);
     lblWelcome->setTextFormat(Qt::RichText);
@@ -96,7 +96,7 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
                 else if (link.startsWith(QLatin1String("recent:")))
                     openRecent(QUrl::fromPercentEncoding(link.mid(7).toLatin1()));
             }));
-    centralLayout->addWidget(lblWelcome, 1);
+    m_centralLayout->addWidget(lblWelcome, 1);
     setCentralWidget(central);
 
     sbPanel = new QLabel(this);
@@ -135,14 +135,21 @@ void TMainFrm::restoreRemembered()
     if (!memory.geometry.isEmpty())
         restoreGeometry(memory.geometry);
     if (memory.variant == 0 || memory.variant == 1)
-        rgDesire->setItemIndex(memory.variant);
+        m_variantIndex = memory.variant;
     if (memory.price >= 0 && memory.price <= 2)
-        rgPrice->setItemIndex(memory.price);
+        m_priceIndex = memory.price;
+    if (m_boardBuilt) {
+        rgDesire->setItemIndex(m_variantIndex);
+        rgPrice->setItemIndex(m_priceIndex);
+    }
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
-    RememberWindow({saveGeometry(), rgDesire->itemIndex(), rgPrice->itemIndex()});
+    if (m_boardBuilt)
+        RememberWindow({saveGeometry(), rgDesire->itemIndex(), rgPrice->itemIndex()});
+    else
+        RememberWindow({saveGeometry(), m_variantIndex, m_priceIndex});
     QMainWindow::closeEvent(event);
 }
 
@@ -328,7 +335,8 @@ void TMainFrm::buildMenu()
     Accelerators::Assign(menuBar());
 }
 
-QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, const QString &caption)
+QWidget *TMainFrm::buildColumn(TBoardPart<TGridView> &gridPart, TBoardPart<QLabel> &heading, int icon,
+                               const QString &caption)
 {
     auto *panel = new QWidget;
     auto *layout = new QVBoxLayout(panel);
@@ -341,7 +349,8 @@ QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, con
     head->addWidget(picture);
     head->addWidget(heading, 1);
     layout->addLayout(head);
-    grid = new TGridView(panel);
+    auto *grid = new TGridView(panel);
+    gridPart = grid;
     grid->addAction(aDeleteItem);
     grid->setHideSelectionWhenInactive(true);
     grid->setDragEnabled(true);
@@ -356,6 +365,26 @@ QWidget *TMainFrm::buildColumn(TGridView *&grid, QLabel *&heading, int icon, con
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, g = grid](const QPoint &at) { showRowMenu(g, at); });
     return panel;
+}
+
+void TMainFrm::ensureBoard()
+{
+    if (m_boardBuilt)
+        return;
+    m_boardBuilt = true;
+    pnlMain = buildBoard();
+    m_centralLayout->insertWidget(0, pnlMain);
+    rgDesire->setItemIndex(m_variantIndex);
+    rgPrice->setItemIndex(m_priceIndex);
+    if (m_translated) {
+        lblUnallocated->setText(Text("sLblUnallocated"));
+        findBar->ApplyInterfaceTexts();
+        applySelectorTexts(true);
+    }
+    if (m_presenter)
+        bindGrids();
+    updatePartNames();
+    FormResize();
 }
 
 QWidget *TMainFrm::buildBoard()
@@ -383,7 +412,7 @@ QWidget *TMainFrm::buildBoard()
     findBar = new TFindBar(board);
     connect(findBar, &TFindBar::find, this, [this](const QString &text, bool next) { findItem(text, next); });
     connect(findBar, &TFindBar::closed, this, [this] {
-        (m_lastFoundGrid ? m_lastFoundGrid : tvProperty)->setFocus();
+        (m_lastFoundGrid ? m_lastFoundGrid : tvProperty.get())->setFocus();
     });
     layout->addWidget(findBar);
 
@@ -405,14 +434,16 @@ QWidget *TMainFrm::buildBoard()
     auto *bottom = new QHBoxLayout(bottomPnl);
     bottom->setContentsMargins(3, 3, 3, 3);
     bottom->setSpacing(6);
-    const auto totalsBox = [this](QGroupBox *&box, std::initializer_list<QLabel **> labels) {
-        box = new QGroupBox(bottomPnl);
+    const auto totalsBox = [this](TBoardPart<QGroupBox> &part, std::initializer_list<TBoardPart<QLabel> *> labels) {
+        auto *box = new QGroupBox(bottomPnl);
+        part = box;
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(6, 2, 6, 2);
         boxLayout->setSpacing(1);
-        for (QLabel **label : labels) {
-            *label = new TWrapLabel(box);
-            boxLayout->addWidget(*label);
+        for (TBoardPart<QLabel> *label : labels) {
+            auto *wrap = new TWrapLabel(box);
+            *label = wrap;
+            boxLayout->addWidget(wrap);
         }
         boxLayout->addStretch(1);
     };
@@ -431,8 +462,9 @@ QWidget *TMainFrm::buildBoard()
 void TMainFrm::setDataModule(TconDm *dm)
 {
     conDm = dm;
-    for (TGridView *grid : {tvFirstProperty, tvProperty, tvSecondProperty})
-        grid->setModel(nullptr);
+    if (m_boardBuilt)
+        for (TGridView *grid : {tvFirstProperty, tvProperty, tvSecondProperty})
+            grid->setModel(nullptr);
     delete m_presenter;
     delete m_board;
     m_board = new TBoard(*dm, this);
@@ -454,6 +486,15 @@ void TMainFrm::setDataModule(TconDm *dm)
             }));
     connect(m_history, &TUndoHistory::refused, this,
             [this](const QString &message) { prompts().message(this, message); });
+    connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
+    if (m_boardBuilt)
+        bindGrids();
+    if (Localizer.activeIndex() >= 0)
+        TranslationChanged();
+}
+
+void TMainFrm::bindGrids()
+{
     const auto bind = [this](TGridView *grid, Grid section) {
         // A drop reaches the board through the grid's model: a move's own decisions are the
         // presenter's.
@@ -468,11 +509,10 @@ void TMainFrm::setDataModule(TconDm *dm)
     };
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         bind(gridOf(grid), grid);
-    connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
     // Captions of the grid columns: the design captions until a translation is applied.
     setColumnCaptions(false);
     if (Localizer.activeIndex() >= 0)
-        TranslationChanged();
+        setColumnCaptions(true);
 }
 
 void TMainFrm::applySelectorTexts(bool translated)
@@ -486,6 +526,8 @@ void TMainFrm::applySelectorTexts(bool translated)
 
 void TMainFrm::setColumnCaptions(bool translated)
 {
+    if (!m_boardBuilt)
+        return;
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         if (QAbstractItemModel *model = gridOf(grid)->model())
             ApplyBoardCaptions(*model, grid, translated);
@@ -495,8 +537,10 @@ void TMainFrm::updatePartNames()
 {
     if (!m_presenter)
         return;
-    txtFirstPart->setText(m_presenter->PartyName(Grid::First));
-    txtSecondPart->setText(m_presenter->PartyName(Grid::Second));
+    if (m_boardBuilt) {
+        txtFirstPart->setText(m_presenter->PartyName(Grid::First));
+        txtSecondPart->setText(m_presenter->PartyName(Grid::Second));
+    }
     aMoveToFirstPart->setText(m_presenter->MoveText(Grid::First));
     aMoveToSecondPart->setText(m_presenter->MoveText(Grid::Second));
 }
@@ -661,6 +705,8 @@ void TMainFrm::resizeEvent(QResizeEvent *event)
 
 void TMainFrm::FormResize()
 {
+    if (!m_boardBuilt)
+        return;
     const int w = centralWidget() ? centralWidget()->width() / 3 : width() / 3;
     leftPnl->setFixedWidth(w);
     rightPnl->setFixedWidth(w);
@@ -680,7 +726,10 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
 void TMainFrm::EnableCalculationCommands(bool enabled)
 {
     updateCaption();
-    pnlMain->setVisible(enabled);
+    if (enabled)
+        ensureBoard();
+    if (m_boardBuilt)
+        pnlMain->setVisible(enabled);
     lblWelcome->setVisible(!enabled);
     if (!enabled)
         updateWelcome();
@@ -697,7 +746,7 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem})
         a->setEnabled(changes);
     aFind->setEnabled(enabled);
-    if (!enabled)
+    if (!enabled && m_boardBuilt)
         findBar->hide();
     // The grids' models refuse drags and drops while nothing can change.
     sbReadOnly->setVisible(enabled && m_presenter && m_presenter->ReadOnly());
@@ -712,6 +761,7 @@ void TMainFrm::CreateCalculation(const QString &path)
 void TMainFrm::OpenCalculation(const QString &path)
 {
     BusyCursor busy;
+    ensureBoard();
     bool compatible = false;
     try {
         // The board shows the file with the variant and price basis the selectors show.
@@ -1035,7 +1085,9 @@ void TMainFrm::TranslationChanged()
     const auto text = [](const char *name) { return GetInterfaceText(QLatin1String(name)); };
     QApplication::setApplicationDisplayName(text("sAppName"));
     updateCaption();
-    lblUnallocated->setText(text("sLblUnallocated"));
+    m_translated = true;
+    if (m_boardBuilt)
+        lblUnallocated->setText(text("sLblUnallocated"));
     setColumnCaptions(true);
     miFile->setTitle(text("sMiFile"));
     miProperty->setTitle(text("sMiProperty"));
@@ -1044,7 +1096,8 @@ void TMainFrm::TranslationChanged()
     aDivisionReport->setText(Text("sMiDivisionReport"));
     aFind->setText(Text("sMiFind"));
     aDeleteItem->setText(Text("sMiDeleteItem"));
-    findBar->ApplyInterfaceTexts();
+    if (m_boardBuilt)
+        findBar->ApplyInterfaceTexts();
     updateUndoActions();
     aOpenPropertyList->setText(text("sMiPropertyList"));
     aCaseDetails->setText(text("sMiCaseDetails"));
@@ -1059,7 +1112,8 @@ void TMainFrm::TranslationChanged()
     aExportDivision->setText(text("sMiExportCalc"));
     aClose->setText(text("sMiClose"));
     aExit->setText(text("sMiExit"));
-    applySelectorTexts(true);
+    if (m_boardBuilt)
+        applySelectorTexts(true);
     aMoveToUnallocated->setText(text("sLblUnallocated"));
     aOpenCurCalculationDir->setText(text("sMiOpenCalcFolder"));
     miRecent->setTitle(text("sMiRecent"));

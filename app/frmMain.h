@@ -20,6 +20,33 @@ class TGridView;
 class TPropertyQuery;
 class TRadioGroup;
 class TUndoHistory;
+class TMainFrm;
+class QVBoxLayout;
+
+// A widget of the board. The board is built when a calculation is first opened, not with the
+// window: the program starts without it. Reaching one of its widgets builds it first, so that
+// a widget named here is always there for whoever uses it.
+template <class T>
+class TBoardPart {
+public:
+    explicit TBoardPart(TMainFrm *owner) : m_owner(owner) {}
+    TBoardPart(const TBoardPart &other) : m_owner(other.m_owner), m_widget(other.get()) {}
+    TBoardPart &operator=(const TBoardPart &) = delete;
+    // Only the board's construction sets the widget.
+    TBoardPart &operator=(T *widget)
+    {
+        m_widget = widget;
+        return *this;
+    }
+    T *get() const;
+    T *operator->() const { return get(); }
+    T &operator*() const { return *get(); }
+    operator T *() const { return get(); }
+
+private:
+    TMainFrm *m_owner;
+    T *m_widget = nullptr;
+};
 
 // The main window: the menu, the status bar with the path of the open calculation, and the
 // board that shows the division of the open calculation.
@@ -104,18 +131,19 @@ public:
         *aSettings, *aAboutProgram;
     QAction *aUndo, *aRedo;
     QAction *aFind, *aDeleteItem;
-    TFindBar *findBar;
+    TBoardPart<TFindBar> findBar{this};
     // Moving the current row without the mouse: to the husband, to the wife, back to unallocated.
     QAction *aMoveToFirstPart, *aMoveToSecondPart, *aMoveToUnallocated;
     QMenu *miFile, *miEdit, *miProperty, *miDocuments, *miService, *miHelp;
-    QWidget *pnlMain, *topPnl, *leftPnl, *centerPnl, *rightPnl, *bottomPnl;
-    TRadioGroup *rgDesire, *rgPrice;
-    TGridView *tvFirstProperty, *tvProperty, *tvSecondProperty;
-    QLabel *txtFirstPart, *lblUnallocated, *txtSecondPart;
-    QGroupBox *gbLeft, *gbCenter, *gbRight;
-    QLabel *lblCountFirstPart, *lblPriceFirstPart, *lblSurchargeFirstPart;
-    QLabel *lblCountAll, *lblPriceAll;
-    QLabel *lblCountSecondPart, *lblPriceSecondPart, *lblSurchargeSecondPart;
+    // The board, built when first needed.
+    TBoardPart<QWidget> pnlMain{this}, topPnl{this}, leftPnl{this}, centerPnl{this}, rightPnl{this}, bottomPnl{this};
+    TBoardPart<TRadioGroup> rgDesire{this}, rgPrice{this};
+    TBoardPart<TGridView> tvFirstProperty{this}, tvProperty{this}, tvSecondProperty{this};
+    TBoardPart<QLabel> txtFirstPart{this}, lblUnallocated{this}, txtSecondPart{this};
+    TBoardPart<QGroupBox> gbLeft{this}, gbCenter{this}, gbRight{this};
+    TBoardPart<QLabel> lblCountFirstPart{this}, lblPriceFirstPart{this}, lblSurchargeFirstPart{this};
+    TBoardPart<QLabel> lblCountAll{this}, lblPriceAll{this};
+    TBoardPart<QLabel> lblCountSecondPart{this}, lblPriceSecondPart{this}, lblSurchargeSecondPart{this};
     QLabel *sbPanel;
     QLabel *sbReadOnly; // why nothing can be changed, while the open calculation is read-only
     QMenu *miRecent;    // the calculations opened last
@@ -131,8 +159,15 @@ protected:
 private:
     void buildActions();
     void buildMenu();
+    template <class T>
+    friend class TBoardPart;
+    // Builds the board once, in the state the window is in: the selectors, texts and grids as
+    // they would have been had the board been there from the start.
+    void ensureBoard();
     QWidget *buildBoard();
-    QWidget *buildColumn(TGridView *&grid, QLabel *&heading, int icon, const QString &caption);
+    QWidget *buildColumn(TBoardPart<TGridView> &grid, TBoardPart<QLabel> &heading, int icon, const QString &caption);
+    // The grids show the presenter's sections.
+    void bindGrids();
     void FormShow();
     void FormResize();
     void updatePartNames();
@@ -179,4 +214,16 @@ private:
     QString m_startupError; // a language file that failed while the window was created
     TGridView *m_menuGrid = nullptr; // the grid whose row menu is open
     TGridView *m_lastFoundGrid = nullptr; // where the find bar selected a row last
+    bool m_boardBuilt = false;
+    bool m_translated = false; // a translation (or the built-in texts) replaced the design captions
+    QVBoxLayout *m_centralLayout = nullptr;
+    // The selectors' choice while the board is not yet built.
+    int m_variantIndex = 0, m_priceIndex = 0;
 };
+
+template <class T>
+T *TBoardPart<T>::get() const
+{
+    m_owner->ensureBoard();
+    return m_widget;
+}

@@ -4,6 +4,7 @@
 #include "app/uStartupProbe.h"
 
 #include "config/uConfig.h"
+#include "dialogs/uIcons.h"
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "office/uOutputFile.h"
@@ -28,6 +29,7 @@ constexpr auto StartupProbeVariable = "DOLMIRA_STARTUP_PROBE";
 int RunWindow(int &argc, char **argv)
 {
     TApplication app(argc, argv);
+    TApplication::setStyle(new TDeferredIconStyle);
     TApplication::setApplicationName(QStringLiteral("Dolmira"));
     TApplication::setApplicationVersion(BuildVersion());
     TApplication::setApplicationDisplayName(GetInterfaceText(QStringLiteral("sAppName")));

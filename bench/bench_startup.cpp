@@ -1,14 +1,22 @@
 // Measures the start-up: the time from starting the program to its first shown main window,
 // against a minimal Qt Widgets program showing one window (startup_minimal: Qt's "hello
-// world" label), all on Qt's offscreen platform with settings in a throw-away folder. Each
-// program writes the moment its window was shown on the monotonic clock; the runs alternate,
-// and the medians are compared. An empty window, which never loads a font (some 10 ms of any
-// window with text), is shown for reference.
+// world" label), all on Qt's offscreen platform with settings in a throw-away folder. The
+// program starts as it does every day after the first: its settings file is there, so the
+// one-time settings dialog of a first start is not part of it. Each program writes the moment
+// its window was shown on the monotonic clock. An empty window, which never loads a font, is
+// shown for reference.
 //
-//   build/bin/bench_startup [runs]      (10 runs of each by default)
+// The verdict must not follow the load of a shared machine from run to run: the first rounds
+// only warm the page cache and are discarded; then each round starts every program once, in
+// an order that rotates from round to round, and the round's ratio compares the program with
+// the minimal program started moments apart. The ratio reported is the median of the rounds'
+// ratios, with the middle half of them beside it.
+//
+//   build/bin/bench_startup [rounds]      (60 rounds by default, after 5 discarded)
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -49,10 +57,23 @@ double startupMs(const QString &program, const QStringList &arguments, const QPr
     return -1;
 }
 
-double median(std::vector<double> values)
+// The value below which `share` of the values lie (0.5: the median).
+double quantile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const double at = share * double(values.size() - 1);
+    const size_t below = size_t(at);
+    const double above = at - double(below);
+    return below + 1 < values.size() ? values[below] * (1 - above) + values[below + 1] * above : values[below];
+}
+
+double median(const std::vector<double> &values) { return quantile(values, 0.5); }
+
+// The load of the machine over the last minute, as the kernel reports it.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(u' ', 0, 2) : QStringLiteral("?");
 }
 
 } // namespace
@@ -60,7 +81,8 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    constexpr int WarmUpRounds = 5;
     const QString folder = QCoreApplication::applicationDirPath();
     const QString minimal = folder + QStringLiteral("/startup_minimal"), dolmira = folder + QStringLiteral("/dolmira");
 
@@ -71,6 +93,14 @@ int main(int argc, char *argv[])
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
     environment.insert(QStringLiteral("DOLMIRA_STARTUP_PROBE"), QStringLiteral("1"));
+    // The settings a first start leaves: the built-in language and currency.
+    QDir().mkpath(home.filePath(QStringLiteral("config/Dolmira")));
+    QFile settings(home.filePath(QStringLiteral("config/Dolmira/dolmira.ini")));
+    if (!settings.open(QIODevice::WriteOnly) || settings.write("[system]\r\nLanguage=English\r\nCurrency=USD\r\n") < 0) {
+        Print("cannot write %s\n", qPrintable(settings.fileName()));
+        return 1;
+    }
+    settings.close();
 
     struct Program {
         const char *name;
@@ -81,21 +111,34 @@ int main(int argc, char *argv[])
     Program programs[] = {{"empty window (reference)", minimal, {QStringLiteral("--bare")}, {}},
                           {"minimal Qt Widgets program", minimal, {}, {}},
                           {"dolmira", dolmira, {}, {}}};
-    // One run of each first, so that all start with their files in the page cache.
-    for (Program &program : programs)
-        if (startupMs(program.path, program.arguments, environment) < 0) {
-            Print("%s did not report its window\n", qPrintable(program.path));
-            return 1;
+    constexpr size_t Count = std::size(programs);
+    const QString loadBefore = loadAverage();
+    std::vector<double> ratios;
+    for (int round = 0; round < WarmUpRounds + rounds; ++round) {
+        double ms[Count];
+        for (size_t k = 0; k < Count; ++k) {
+            const size_t i = (k + size_t(round)) % Count;
+            ms[i] = startupMs(programs[i].path, programs[i].arguments, environment);
+            if (ms[i] < 0) {
+                Print("%s did not report its window\n", qPrintable(programs[i].path));
+                return 1;
+            }
         }
-    for (int run = 0; run < runs; ++run)
-        for (Program &program : programs)
-            program.ms.push_back(startupMs(program.path, program.arguments, environment));
-    Print("%-28s | %10s | %10s | %10s\n", "program", "median ms", "fastest ms", "slowest ms");
+        if (round < WarmUpRounds)
+            continue;
+        for (size_t i = 0; i < Count; ++i)
+            programs[i].ms.push_back(ms[i]);
+        ratios.push_back(ms[2] / ms[1]);
+    }
+    Print("load average (1, 5, 15 min): %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAverage()));
+    Print("%-28s | %10s | %10s | %10s | %10s\n", "program", "median ms", "fastest ms", "quartiles", "slowest ms");
     for (const Program &program : programs)
-        Print("%-28s | %10.1f | %10.1f | %10.1f\n", program.name, median(program.ms),
-              *std::min_element(program.ms.begin(), program.ms.end()), *std::max_element(program.ms.begin(), program.ms.end()));
-    const double o = median(programs[2].ms), m = median(programs[1].ms);
-    Print("ratio to the minimal program: x%.2f (median of %d runs each, in turns)\n", o / m, runs);
-    Print("goal (start-up within 1.25x of the minimal program): %s\n", o <= 1.25 * m ? "met" : "NOT met");
+        Print("%-28s | %10.1f | %10.1f | %4.1f-%5.1f | %10.1f\n", program.name, median(program.ms),
+              *std::min_element(program.ms.begin(), program.ms.end()), quantile(program.ms, 0.25), quantile(program.ms, 0.75),
+              *std::max_element(program.ms.begin(), program.ms.end()));
+    const double ratio = median(ratios);
+    Print("ratio to the minimal program: x%.2f (median of %d rounds' ratios, middle half x%.2f-x%.2f; ratio of medians x%.2f)\n",
+          ratio, rounds, quantile(ratios, 0.25), quantile(ratios, 0.75), median(programs[2].ms) / median(programs[1].ms));
+    Print("goal (start-up within 1.25x of the minimal program): %s\n", ratio <= 1.25 ? "met" : "NOT met");
     return 0;
 }

@@ -4,15 +4,21 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+
+#include <functional>
 
 namespace {
 
-// An icon whose SVG file is read when it is first drawn or measured, not when it is made:
-// the window makes all its command icons at start, and most are first drawn when a menu
-// opens, so the start does not wait for the SVG plugin and for parsing each file.
+// An icon that is read when it is first drawn or measured, not when it is made: the window
+// makes all its command icons at start, and most are first drawn when a menu opens, so the
+// start does not wait for the SVG plugin and for parsing each file.
 class DeferredIconEngine : public QIconEngine {
 public:
-    explicit DeferredIconEngine(QString file) : m_file(std::move(file)) {}
+    DeferredIconEngine(std::function<QIcon()> load, std::function<bool()> isNull)
+        : m_load(std::move(load)), m_isNull(std::move(isNull))
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -32,7 +38,7 @@ public:
         return loaded().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return loaded().availableSizes(mode, state); }
-    bool isNull() override { return !QFile::exists(m_file); }
+    bool isNull() override { return m_isNull ? m_isNull() : loaded().isNull(); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
 private:
@@ -40,13 +46,17 @@ private:
 
     const QIcon &loaded()
     {
-        if (m_icon.isNull())
-            m_icon = QIcon(m_file);
+        if (!m_read) {
+            m_icon = m_load();
+            m_read = true;
+        }
         return m_icon;
     }
 
-    QString m_file;
+    std::function<QIcon()> m_load;
+    std::function<bool()> m_isNull;
     QIcon m_icon;
+    bool m_read = false;
 };
 
 } // namespace
@@ -61,8 +71,23 @@ QIcon ColorIcon(int index)
         return {};
     auto it = cache.find(index);
     if (it == cache.end())
-        it = cache.insert(index, QIcon(new DeferredIconEngine(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(names[index])))));
+    {
+        const QString file = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(names[index]));
+        it = cache.insert(index, QIcon(new DeferredIconEngine([file] { return QIcon(file); },
+                                                              [file] { return !QFile::exists(file); })));
+    }
     return *it;
+}
+
+QIcon TDeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    if (option || (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton))
+        return QProxyStyle::standardIcon(icon, option, widget);
+    return QIcon(new DeferredIconEngine(
+        [style = QPointer<const TDeferredIconStyle>(this), icon, widget = QPointer<const QWidget>(widget)] {
+            return style ? style->QProxyStyle::standardIcon(icon, nullptr, widget) : QIcon();
+        },
+        {}));
 }
 
 TIconView::TIconView(QIcon icon, QSize size, QWidget *parent) : QWidget(parent), m_icon(std::move(icon)), m_size(size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QProxyStyle>
 #include <QWidget>
 
 // The program's image list: command icons and the two parties' icons, by index.
@@ -25,6 +26,16 @@ enum ColorIconIndex {
 
 // Scalable icons, sharp at any device pixel ratio.
 QIcon ColorIcon(int index);
+
+// The desktop's style, with the icon of a menu bar's or tool bar's overflow button read when it
+// is first drawn: every menu bar asks for it as it is made, and reading that one image makes
+// Qt load each of its image format plugins, though the button shows only when the menus do
+// not fit.
+class TDeferredIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override;
+};
 
 // An icon as a widget of the icon's size, drawn when the widget is painted: the icon is read
 // only once the widget is first shown.

@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
-#include <zip.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,18 +31,14 @@ using namespace docx;
 constexpr auto ContentTypesName = "[Content_Types].xml";
 constexpr auto MainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 
-struct ZipCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-
 // Bounds on a template, which is outside input: a small package can declare or unpack to far
 // more than it holds. Real templates have a few dozen parts and unpack to a few MB; their
 // parts deflate up to about 35 times (styles.xml). A part smaller than RatioCheckedFrom is let
 // through at any ratio: all of them together stay under MaxUnpacked.
-constexpr zip_int64_t MaxParts = 10'000;
-constexpr zip_uint64_t MaxUnpacked = 100 << 20;
-constexpr zip_uint64_t MaxRatio = 100;
-constexpr zip_uint64_t RatioCheckedFrom = 4 << 20;
+constexpr size_t MaxParts = 10'000;
+constexpr std::uint64_t MaxUnpacked = 100 << 20;
+constexpr std::uint64_t MaxRatio = 100;
+constexpr std::uint64_t RatioCheckedFrom = 4 << 20;
 // Word's documents nest elements a few dozen levels deep; the text is read by recursion.
 constexpr int MaxDepth = 1000;
 
@@ -218,69 +212,59 @@ std::unique_ptr<DocxDocument> DocxDocument::load(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         templateError(path, file.errorString());
     const QByteArray head = file.read(8);
-    file.close();
     if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         templateError(path, Text("sWhyTplBinaryWord"));
     if (!head.startsWith("PK"))
         templateError(path, Text("sWhyTplNotWord"));
 
-    int error = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
-    if (!archive)
+    // The package is read in place, from the file mapped into memory.
+    const qint64 fileSize = file.size();
+    const uchar *mapped = fileSize > 0 ? file.map(0, fileSize) : nullptr;
+    ZipReader archive;
+    if (!mapped || !archive.open(std::string_view(reinterpret_cast<const char *>(mapped), size_t(fileSize))))
         templateError(path, Text("sWhyTplNotZip"));
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count > MaxParts)
+    if (archive.entries().size() > MaxParts)
         templateError(path, Text("sWhyTplTooManyParts").arg(MaxParts));
 
     // Every entry is judged by what it declares before anything is unpacked.
-    std::vector<zip_stat_t> parts;
+    std::vector<const ZipReader::Entry *> parts;
     std::unordered_set<std::string_view> names;
-    zip_uint64_t total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-            !(stat.valid & ZIP_STAT_COMP_SIZE))
-            templateError(path, Text("sWhyTplDamaged"));
+    std::uint64_t total = 0;
+    for (const ZipReader::Entry &stat : archive.entries()) {
         const std::string_view name = stat.name;
+        // Names are UTF-8 in every package Word or an office writes; the document written
+        // from the template declares them so.
+        if (!QByteArrayView(name.data(), qsizetype(name.size())).isValidUtf8())
+            templateError(path, Text("sWhyTplDamaged"));
         if (!isSafePartName(name))
             templateError(path, Text("sWhyTplUnsafeName")
                                     .arg(QString::fromUtf8(name)));
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes);
-        const zip_uint32_t type = attributes >> 16 & S_IFMT;
-        if (system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG && type != S_IFDIR)
+        const std::uint32_t type = stat.attributes >> 16 & S_IFMT;
+        if (stat.system == ZipReader::SystemUnix && type != 0 && type != S_IFREG && type != S_IFDIR)
             templateError(path, Text("sWhyTplUnsafeLink")
                                     .arg(QString::fromUtf8(name)));
         if (!names.insert(name).second)
             templateError(path, Text("sWhyTplTwice").arg(QString::fromUtf8(name)));
         if (name.back() == '/')
             continue; // a folder entry
-        if (stat.size > RatioCheckedFrom && stat.size / MaxRatio > stat.comp_size)
+        if (stat.size > RatioCheckedFrom && stat.size / MaxRatio > stat.packedSize)
             templateError(path, Text("sWhyTplRatio")
                                     .arg(QString::fromUtf8(name))
                                     .arg(MaxRatio));
         if (stat.size > MaxUnpacked - total)
             templateError(path, Text("sWhyTplTooLarge").arg(MaxUnpacked >> 20));
         total += stat.size;
-        parts.push_back(stat);
+        parts.push_back(&stat);
     }
 
     std::unique_ptr<DocxDocument> doc(new DocxDocument);
-    for (const zip_stat_t &stat : parts) {
-        std::string content(size_t(stat.size), '\0');
-        // Read to the declared size and one byte more: a part that inflates beyond what it
-        // declares is damaged, and is never read further.
-        bool whole = false;
-        if (zip_file_t *entry = zip_fopen_index(archive.get(), stat.index, 0)) {
-            char beyond;
-            whole = zip_fread(entry, content.data(), stat.size) == zip_int64_t(stat.size) && zip_fread(entry, &beyond, 1) == 0;
-            zip_fclose(entry);
-        }
-        if (!whole)
-            templateError(path, Text("sWhyTplUnreadable").arg(QString::fromUtf8(stat.name)));
-        doc->m_order.push_back(stat.name);
-        doc->m_parts[stat.name] = std::move(content);
+    for (const ZipReader::Entry *stat : parts) {
+        // A part that inflates beyond what it declares is damaged, and is never read further.
+        std::string content;
+        if (!archive.read(*stat, content))
+            templateError(path, Text("sWhyTplUnreadable").arg(QString::fromUtf8(stat->name)));
+        doc->m_order.push_back(stat->name);
+        doc->m_parts[stat->name] = std::move(content);
     }
 
     if (!doc->m_parts.count(ContentTypesName))

@@ -1,5 +1,7 @@
 #include "office/uOutputFile.h"
 
+#include "office/uZip.h"
+
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
 
@@ -8,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <atomic>
@@ -171,42 +171,21 @@ std::uint16_t little16(const std::string &bytes, size_t at)
     return std::uint16_t(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
-struct ZipDiscard {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-
-// A ZIP package read whole: consistent, every entry inflating to its checksum, with the
-// mimetype and the content of an OpenDocument text.
-bool wholeOpenDocument(int fd)
+// A ZIP package read whole: every entry consistent with the directory and inflating to its
+// checksum, with the mimetype and the content of an OpenDocument text.
+bool wholeOpenDocument(int fd, off_t size)
 {
-    const int copy = ::dup(fd);
-    if (copy < 0)
+    const std::string bytes = readAt(fd, 0, size_t(size));
+    ZipReader archive;
+    if (bytes.size() != size_t(size) || !archive.open(bytes))
         return false;
-    ::lseek(copy, 0, SEEK_SET);
-    int error = 0;
-    std::unique_ptr<zip_t, ZipDiscard> archive(zip_fdopen(copy, ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive) {
-        ::close(copy);
-        return false;
-    }
     bool content = false, mimetype = false;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    std::vector<char> buffer(1 << 16);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_file_t *entry = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
-        if (!entry)
-            return false;
-        const std::string_view name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
-        std::string start;
-        zip_int64_t got = 0;
-        while ((got = zip_fread(entry, buffer.data(), buffer.size())) > 0)
-            if (start.size() < 64)
-                start.append(buffer.data(), size_t(std::min<zip_int64_t>(got, 64)));
-        zip_fclose(entry);
-        if (got < 0)
+    std::string data;
+    for (const ZipReader::Entry &entry : archive.entries()) {
+        if (!archive.read(entry, data))
             return false; // damaged, or not what its checksum says
-        content |= name == "content.xml";
-        mimetype |= name == "mimetype" && start.starts_with("application/vnd.oasis.opendocument.text");
+        content |= entry.name == "content.xml";
+        mimetype |= entry.name == "mimetype" && data.starts_with("application/vnd.oasis.opendocument.text");
     }
     return content && mimetype;
 }
@@ -320,7 +299,7 @@ bool TOutputFile::WholeDocument(int fd, const QString &suffix)
         return false;
     const QString kind = suffix.toLower();
     if (kind == QLatin1String("odt"))
-        return wholeOpenDocument(fd);
+        return wholeOpenDocument(fd, status.st_size);
     if (kind == QLatin1String("doc"))
         return wholeCompoundFile(fd, status.st_size);
     if (kind == QLatin1String("pdf"))

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <future>
 #include <thread>
 
@@ -190,4 +191,201 @@ void WriteZip(const QString &path, const std::vector<ZipEntry> &entries)
     TOutputFile file(path);
     file.write(archive);
     file.commit();
+}
+
+namespace {
+
+constexpr std::uint32_t LocalSignature = 0x04034b50, CentralSignature = 0x02014b50, EndSignature = 0x06054b50,
+                        Zip64EndSignature = 0x06064b50, Zip64LocatorSignature = 0x07064b50;
+constexpr size_t LocalSize = 30, CentralSize = 46, EndSize = 22, Zip64EndSize = 56, Zip64LocatorSize = 20;
+constexpr std::uint64_t Unset32 = 0xFFFFFFFF;
+constexpr std::uint16_t Encrypted = 0x0001, DataDescriptor = 0x0008;
+constexpr std::uint16_t Stored = 0, Deflated = 8;
+
+// A little-endian number of `width` bytes at `at`, which the caller has checked lie inside.
+std::uint64_t little(std::string_view bytes, size_t at, int width)
+{
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
+    return value;
+}
+
+// The sizes and offset a ZIP64 extra field holds for the fields of 32 bits that say "see
+// there"; false when the field is too short for them.
+bool readZip64Extra(std::string_view extra, std::uint64_t &size, std::uint64_t &packedSize, std::uint64_t &offset)
+{
+    for (size_t at = 0; extra.size() - at >= 4;) {
+        const size_t id = little(extra, at, 2), length = little(extra, at + 2, 2);
+        if (extra.size() - at - 4 < length)
+            return true; // a damaged extra field of no use to us
+        if (id == 1) {
+            size_t field = at + 4;
+            const size_t end = field + length;
+            for (std::uint64_t *value : {&size, &packedSize, &offset}) {
+                if (*value != Unset32)
+                    continue;
+                if (end - field < 8)
+                    return false;
+                *value = little(extra, field, 8);
+                field += 8;
+            }
+            return true;
+        }
+        at += 4 + length;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZipReader::open(std::string_view bytes)
+{
+    m_bytes = bytes;
+    m_entries.clear();
+    if (bytes.size() < EndSize)
+        return false;
+    // The end record is the last one whose comment reaches the end of the package.
+    size_t end = std::string_view::npos;
+    const size_t lowest = bytes.size() - std::min<size_t>(bytes.size(), EndSize + 0xFFFF);
+    for (size_t at = bytes.size() - EndSize + 1; at-- > lowest;)
+        if (little(bytes, at, 4) == EndSignature && at + EndSize + little(bytes, at + 20, 2) == bytes.size()) {
+            end = at;
+            break;
+        }
+    if (end == std::string_view::npos)
+        return false;
+    std::uint64_t disk = little(bytes, end + 4, 2), directoryDisk = little(bytes, end + 6, 2);
+    std::uint64_t count = little(bytes, end + 10, 2), directorySize = little(bytes, end + 12, 4),
+                  directoryOffset = little(bytes, end + 16, 4);
+    if (count == 0xFFFF || directorySize == Unset32 || directoryOffset == Unset32) {
+        // A ZIP64 package: its own end record, which a locator before the end record finds.
+        if (end < Zip64LocatorSize || little(bytes, end - Zip64LocatorSize, 4) != Zip64LocatorSignature)
+            return false;
+        const std::uint64_t record = little(bytes, end - Zip64LocatorSize + 8, 8);
+        if (record > end - Zip64LocatorSize || end - Zip64LocatorSize - record < Zip64EndSize ||
+            little(bytes, size_t(record), 4) != Zip64EndSignature)
+            return false;
+        disk = little(bytes, size_t(record) + 16, 4);
+        directoryDisk = little(bytes, size_t(record) + 20, 4);
+        count = little(bytes, size_t(record) + 32, 8);
+        directorySize = little(bytes, size_t(record) + 40, 8);
+        directoryOffset = little(bytes, size_t(record) + 48, 8);
+        end = size_t(record);
+    }
+    // One package in one file, its directory before the end record, room for every entry.
+    if (disk != 0 || directoryDisk != 0 || directoryOffset > end || directorySize > end - directoryOffset ||
+        count > directorySize / CentralSize)
+        return false;
+    std::vector<Entry> entries;
+    entries.reserve(size_t(count));
+    const size_t directoryEnd = size_t(directoryOffset + directorySize);
+    size_t at = size_t(directoryOffset);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (directoryEnd - at < CentralSize || little(bytes, at, 4) != CentralSignature)
+            return false;
+        Entry entry;
+        entry.system = std::uint8_t(little(bytes, at + 5, 1));
+        entry.flags = std::uint16_t(little(bytes, at + 8, 2));
+        entry.method = std::uint16_t(little(bytes, at + 10, 2));
+        entry.crc = std::uint32_t(little(bytes, at + 16, 4));
+        entry.packedSize = little(bytes, at + 20, 4);
+        entry.size = little(bytes, at + 24, 4);
+        const size_t nameLength = little(bytes, at + 28, 2), extraLength = little(bytes, at + 30, 2),
+                     commentLength = little(bytes, at + 32, 2);
+        const std::uint64_t startDisk = little(bytes, at + 34, 2);
+        entry.attributes = std::uint32_t(little(bytes, at + 38, 4));
+        entry.localOffset = little(bytes, at + 42, 4);
+        if (directoryEnd - at - CentralSize < nameLength + extraLength + commentLength)
+            return false;
+        entry.name.assign(bytes.substr(at + CentralSize, nameLength));
+        if (!readZip64Extra(bytes.substr(at + CentralSize + nameLength, extraLength), entry.size, entry.packedSize,
+                            entry.localOffset) ||
+            (startDisk != 0 && startDisk != 0xFFFF))
+            return false;
+        at += CentralSize + nameLength + extraLength + commentLength;
+        entries.push_back(std::move(entry));
+    }
+    m_entries = std::move(entries);
+    return true;
+}
+
+bool ZipReader::read(const Entry &entry, std::string &content) const
+{
+    content.clear();
+    if ((entry.flags & Encrypted) || (entry.method != Stored && entry.method != Deflated))
+        return false;
+    const std::string_view bytes = m_bytes;
+    if (entry.localOffset > bytes.size() || bytes.size() - entry.localOffset < LocalSize)
+        return false;
+    const size_t at = size_t(entry.localOffset);
+    const size_t nameLength = little(bytes, at + 26, 2), extraLength = little(bytes, at + 28, 2);
+    if (little(bytes, at, 4) != LocalSignature || little(bytes, at + 8, 2) != entry.method ||
+        bytes.size() - at - LocalSize < nameLength + extraLength || bytes.substr(at + LocalSize, nameLength) != entry.name)
+        return false;
+    // Without a data descriptor after the data, the local header repeats the checksum and the
+    // sizes (or leaves the sizes to its ZIP64 field).
+    if (!(little(bytes, at + 6, 2) & DataDescriptor)) {
+        const std::uint64_t packedSize = little(bytes, at + 18, 4), size = little(bytes, at + 22, 4);
+        if (little(bytes, at + 14, 4) != entry.crc || (packedSize != Unset32 && packedSize != entry.packedSize) ||
+            (size != Unset32 && size != entry.size))
+            return false;
+    }
+    const size_t data = at + LocalSize + nameLength + extraLength;
+    if (entry.packedSize > bytes.size() - data || entry.size > content.max_size())
+        return false;
+    const std::string_view packed = bytes.substr(data, size_t(entry.packedSize));
+    if (entry.method == Stored) {
+        if (packed.size() != entry.size)
+            return false;
+        content.assign(packed);
+    } else {
+        content.resize(size_t(entry.size));
+        z_stream z{};
+        if (inflateInit2(&z, -15) != Z_OK)
+            return false;
+        // zlib counts in 32 bits: the input and the output are handed over in steps. Past the
+        // declared size there is room for one byte, which a part larger than it declares fills.
+        constexpr size_t Step = 1 << 30;
+        auto *in = reinterpret_cast<const Bytef *>(packed.data());
+        auto *out = reinterpret_cast<Bytef *>(content.data());
+        size_t inLeft = packed.size(), outLeft = content.size();
+        Bytef beyond = 0;
+        bool intoBeyond = false;
+        int status = Z_OK;
+        while (status == Z_OK) {
+            if (z.avail_in == 0 && inLeft > 0) {
+                z.next_in = const_cast<Bytef *>(in);
+                z.avail_in = uInt(std::min(inLeft, Step));
+                in += z.avail_in;
+                inLeft -= z.avail_in;
+            }
+            if (z.avail_out == 0) {
+                if (outLeft > 0) {
+                    z.next_out = out;
+                    z.avail_out = uInt(std::min(outLeft, Step));
+                    out += z.avail_out;
+                    outLeft -= z.avail_out;
+                } else if (!intoBeyond) {
+                    z.next_out = &beyond;
+                    z.avail_out = 1;
+                    intoBeyond = true;
+                } else {
+                    break; // more than declared
+                }
+            }
+            status = inflate(&z, Z_NO_FLUSH);
+        }
+        inflateEnd(&z);
+        if (status != Z_STREAM_END || outLeft != 0 || z.avail_out != (intoBeyond ? 1u : 0u))
+            return false;
+    }
+    // The checksum over the content, in steps that fit zlib's counts.
+    uLong crc = crc32(0, nullptr, 0);
+    for (size_t done = 0; done < content.size();) {
+        const size_t step = std::min<size_t>(content.size() - done, UINT_MAX);
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(content.data() + done), uInt(step));
+        done += step;
+    }
+    return crc == entry.crc;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,3 +19,36 @@ struct ZipEntry {
 // name only when complete and on disk, through TOutputFile. Throws DolmiraError naming the
 // file when it cannot be written.
 void WriteZip(const QString &path, const std::vector<ZipEntry> &entries);
+
+// A ZIP package read from bytes in memory, which must outlive the reader: the central
+// directory, and each entry unpacked on request and checked whole. Reads stored and deflated
+// entries and ZIP64 sizes and offsets; encrypted entries and other methods cannot be read.
+class ZipReader {
+public:
+    struct Entry {
+        std::string name; // as the package spells it
+        std::uint64_t size = 0, packedSize = 0;
+        std::uint8_t system = 0;      // the system that made the entry (3: Unix)
+        std::uint32_t attributes = 0; // external attributes (on Unix, the mode in the high half)
+
+    private:
+        friend class ZipReader;
+        std::uint32_t crc = 0;
+        std::uint16_t flags = 0, method = 0;
+        std::uint64_t localOffset = 0;
+    };
+    static constexpr std::uint8_t SystemUnix = 3;
+
+    // Reads the central directory; false when `bytes` is not a ZIP package whose directory
+    // lies whole inside it.
+    bool open(std::string_view bytes);
+    const std::vector<Entry> &entries() const { return m_entries; }
+    // The entry's content into `content`, when it is whole: its local header agrees with the
+    // directory, its data lies inside the package, and it unpacks to exactly its size and
+    // checksum. Nothing beyond the declared size is ever unpacked.
+    bool read(const Entry &entry, std::string &content) const;
+
+private:
+    std::string_view m_bytes;
+    std::vector<Entry> m_entries;
+};
