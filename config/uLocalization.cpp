@@ -377,6 +377,13 @@ const BuiltInText builtInTexts[] = {
     {"sMsgWriterNoWindows", "LibreOffice cannot show windows here: it is installed without them, or there is no display."},
     {"sMsgDocumentOpened", "The document was saved as \"%1\" and opened with the default application."},
     {"sMsgOfficeTimeLimit", "LibreOffice did not finish the document within %1 minutes. The document is closed."},
+    {"sTvPropertyKind", "Kind"},
+    {"sTvPropertyIdentifier", "Identifier"},
+    {"sTvPropertyAcquired", "Acquired"},
+    {"sTvPropertyTitleDocument", "Title document"},
+    {"sTvPropertyCreditor", "Creditor"},
+    {"sTvPropertyNotes", "Notes"},
+    {"sTvPropertyOwnBecause", "Own because"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/uHistory.h"
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 
 #include "data/uSqlite.h"
@@ -89,6 +90,21 @@ public:
     // Writes the given details in one transaction, making the table on the first write; an
     // empty value removes its key. Other keys are kept.
     void writeCaseDetails(const QMap<QString, QString> &details);
+    // The particulars of the item with that ID (see uItemDetails.h); an item without a row
+    // there, or a file without the table, has none. Reading never makes the table.
+    ItemDetails readItemDetails(const QString &id);
+    // The particulars of every item that has some, by the item's ID.
+    QHash<QString, ItemDetails> readAllItemDetails();
+    // Each spouse's own property, in the order of its rows; a file without the table has none.
+    std::vector<OwnItem> readOwnProperty();
+    // Writes the item's kind and particulars as one step, making the tables on the first
+    // write; an item without an ID is given one. A kind that moves the item between joint
+    // property (or a debt) and own property moves its row, as it is, between `property` and
+    // "own_property" in the same step. A debt's valuations are never positive in the file: a
+    // change to a debt stores each valuation as its negative amount, a change from a debt as
+    // its amount; a valuation that is no amount is kept as it is. Returns where the item's row
+    // is afterwards. Throws "The item is no longer in the calculation." when the row is gone.
+    ItemRef writeItemDetails(ItemRef item, const ItemDetails &details);
     // Updates the division row with that rowid, or inserts one (with a fresh ID when it has
     // none) when rowId is negative. Empty texts are stored as NULL.
     void postDivision(const DivisionRow &row, qint64 rowId);

@@ -274,7 +274,8 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     miPropertyEdit->setText(text("sBtnEdit"));
     miPropertyDelete->setText(text("sBtnDelete"));
     for (const ItemField &field : ItemFields())
-        qProperty->setHeaderData(field.column, Qt::Horizontal, text(field.caption));
+        if (field.column >= 0)
+            qProperty->setHeaderData(field.column, Qt::Horizontal, text(field.caption));
     btnCancel->setText(text("sBtnCancel"));
     lblFirstPart->setBuddy(DBFirstPart);
     lblSecondPart->setBuddy(DBSecondPart);
