@@ -384,6 +384,7 @@ const BuiltInText builtInTexts[] = {
     {"sTvPropertyCreditor", "Creditor"},
     {"sTvPropertyNotes", "Notes"},
     {"sTvPropertyOwnBecause", "Own because"},
+    {"sTotalsDebtsAndNet", "; debts: %1; net value: %2"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -412,6 +412,20 @@ QHash<QString, ItemDetails> TconDm::readAllItemDetails()
     return all;
 }
 
+QSet<ItemKey> TconDm::debtRows()
+{
+    QSet<ItemKey> rows;
+    if (!TableExists(m_db, ItemDetailsTable))
+        return rows;
+    sql::Statement st(m_db,
+                      "SELECT p.rowid FROM property p JOIN item_details d ON d.ItemID = p.ID WHERE d.Kind = ?",
+                      sql::Work::Read);
+    st.bind(1, qint64(ItemKind::Debt));
+    while (st.next())
+        rows.insert(st.int64(0));
+    return rows;
+}
+
 std::vector<OwnItem> TconDm::readOwnProperty()
 {
     std::vector<OwnItem> own;

@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -95,6 +96,8 @@ public:
     ItemDetails readItemDetails(const QString &id);
     // The particulars of every item that has some, by the item's ID.
     QHash<QString, ItemDetails> readAllItemDetails();
+    // The rowids of the items of `property` that are common debts.
+    QSet<ItemKey> debtRows();
     // Each spouse's own property, in the order of its rows; a file without the table has none.
     std::vector<OwnItem> readOwnProperty();
     // Writes the item's kind and particulars as one step, making the tables on the first
