@@ -385,6 +385,17 @@ const BuiltInText builtInTexts[] = {
     {"sTvPropertyNotes", "Notes"},
     {"sTvPropertyOwnBecause", "Own because"},
     {"sTotalsDebtsAndNet", "; debts: %1; net value: %2"},
+    {"sLblKind", "Kind:"},
+    {"sKindJoint", "joint property"},
+    {"sKindDebt", "common debt"},
+    {"sKindFirstPartOwn", "husband's own property"},
+    {"sKindSecondPartOwn", "wife's own property"},
+    {"sLblAcquired", "Date acquired (for a debt, of the contract):"},
+    {"sLblTitleDocument", "Title document:"},
+    {"sLblCreditor", "Creditor:"},
+    {"sLblNotes", "Notes:"},
+    {"sLblOwnBecause", "Own because:"},
+    {"sMsgBadDate", "Not a date: «%1». Type it as dd.mm.yyyy."},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -200,6 +200,19 @@ QString TconDm::insertProperty(PropertyItem item)
     return item.ID;
 }
 
+ItemRef TconDm::insertProperty(PropertyItem item, const ItemDetails &details)
+{
+    if (item.ID.isEmpty())
+        item.ID = GenerateID();
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Add);
+    insertRow(item, step);
+    ItemRef ref{ItemTable::Property, m_db.lastInsertRowId()};
+    writeDetails(ref, details, false, step);
+    commitStep(transaction, step);
+    return ref;
+}
+
 void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind)
 {
     sql::Transaction transaction(m_db, sql::Work::Write);
@@ -229,7 +242,7 @@ void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step)
     step.touchNew("property", m_db.lastInsertRowId());
 }
 
-void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
+bool TconDm::updateRow(const PropertyItem &item, PropertyFields fields, TStepRecorder &step)
 {
     // The column names are fixed identifiers; every value is bound.
     static const std::pair<PropertyField, const char *> columns[] = {
@@ -251,10 +264,8 @@ void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
         first = false;
     }
     if (first)
-        return;
+        return false;
     text += " WHERE rowid = ?";
-    sql::Transaction transaction(m_db, sql::Work::Write);
-    TStepRecorder step(m_db, StepKind::Edit);
     step.touch("property", item.rowid);
     sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Write);
     int index = 0;
@@ -272,7 +283,27 @@ void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
         st.bind(++index, item.PriceByExpert);
     st.bind(++index, item.rowid).run();
     expectOneChange();
+    return true;
+}
+
+void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Edit);
+    if (updateRow(item, fields, step))
+        commitStep(transaction, step);
+}
+
+ItemRef TconDm::updateItem(const PropertyItem &item, PropertyFields fields, const ItemDetails &details)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Edit);
+    step.touch("property", item.rowid);
+    updateRow(item, fields, step);
+    ItemRef ref{ItemTable::Property, item.rowid};
+    writeDetails(ref, details, false, step);
     commitStep(transaction, step);
+    return ref;
 }
 
 void TconDm::deleteProperty(ItemKey item)
@@ -444,6 +475,13 @@ ItemRef TconDm::writeItemDetails(ItemRef item, const ItemDetails &details)
 {
     sql::Transaction transaction(m_db, sql::Work::Write);
     TStepRecorder step(m_db, StepKind::Edit);
+    writeDetails(item, details, true, step);
+    commitStep(transaction, step);
+    return item;
+}
+
+void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSign, TStepRecorder &step)
+{
     const QByteArray source = TableOf(item.table);
     if (!TableExists(m_db, source))
         throw DolmiraError(Text("sMsgItemGone"));
@@ -487,7 +525,7 @@ ItemRef TconDm::writeItemDetails(ItemRef item, const ItemDetails &details)
 
     const bool wasDebt = item.table == ItemTable::Property && before.Kind == ItemKind::Debt;
     const bool isDebt = details.Kind == ItemKind::Debt;
-    if (wasDebt != isDebt) {
+    if (turnSign && wasDebt != isDebt) {
         // A debt's valuations are what is owed, taken away: stored as negative numbers.
         const QByteArray sign = isDebt ? "-abs" : "abs";
         QByteArray text = "UPDATE " + TableOf(result.table) + " SET ";
@@ -540,8 +578,7 @@ ItemRef TconDm::writeItemDetails(ItemRef item, const ItemDetails &details)
                 step.touchNew(ItemDetailsTable, m_db.lastInsertRowId());
         }
     }
-    commitStep(transaction, step);
-    return result;
+    item = result;
 }
 
 void TconDm::postDivision(const DivisionRow &row, qint64 rowId)

@@ -74,6 +74,12 @@ public:
     // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
     // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
+    // A new item with its kind and particulars, or the chosen columns of an item with its kind
+    // and particulars, as one step; the valuations are written as given (a debt's negative),
+    // and a kind of own property moves the row into "own_property" (see writeItemDetails).
+    // Returns where the item's row is.
+    ItemRef insertProperty(PropertyItem item, const ItemDetails &details);
+    ItemRef updateItem(const PropertyItem &item, PropertyFields fields, const ItemDetails &details);
     void deleteProperty(ItemKey item);
     // Sets the item's wish under `variant`: the husband's wish column under his variant, the
     // wife's under hers; none stores NULL.
@@ -123,6 +129,11 @@ private:
     void expectOneChange() const;
     // Inserts one item with the ID it has and records it in the step.
     void insertRow(const PropertyItem &item, TStepRecorder &step);
+    // Writes the chosen columns of the item's row, within the caller's step; false when none.
+    bool updateRow(const PropertyItem &item, PropertyFields fields, TStepRecorder &step);
+    // Writes the kind and particulars within the caller's step; `item` follows the row when it
+    // moves. With turnSign, a change to or from a debt turns the sign of the valuations.
+    void writeDetails(ItemRef &item, const ItemDetails &details, bool turnSign, TStepRecorder &step);
     // Commits the transaction of a change and announces the step it recorded.
     void commitStep(sql::Transaction &transaction, TStepRecorder &recorder);
     // Reads the division row and the file's version from the connection just opened.
