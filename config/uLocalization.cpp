@@ -396,6 +396,8 @@ const BuiltInText builtInTexts[] = {
     {"sLblNotes", "Notes:"},
     {"sLblOwnBecause", "Own because:"},
     {"sMsgBadDate", "Not a date: «%1». Type it as dd.mm.yyyy."},
+    {"sLblOwnProperty", "Each spouse's own property (not divided):"},
+    {"sBtnOwnToJoint", "Return to joint property"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -506,6 +507,38 @@ private slots:
         QCOMPARE(list.qProperty->rowCount(), 0);
         list.miPropertyDelete->trigger(); // an empty list asks nothing
         QCOMPARE(stub.questions.size(), 3);
+    }
+
+    // Own property is listed apart with its owner and why, not in the list of divided items,
+    // and goes back to joint property from there.
+    void listShowsOwnPropertyApart()
+    {
+        const QString file = freshFile({{"Flat", 1, 1, 100, 100, 100}, {"Dacha", 2, 2, 50, 50, 50}});
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyListFrm list(dm);
+            QVERIFY(list.lwOwnProperty->isHidden());
+        }
+        ItemDetails inherited;
+        inherited.Kind = ItemKind::SecondPartOwn;
+        inherited.OwnBecause = "inherited";
+        inherited.Identifier = "50:20:0010203:45";
+        dm.writeItemDetails({ItemTable::Property, 2}, inherited);
+        TpropertyListFrm list(dm);
+        QCOMPARE(list.qProperty->rowCount(), 1);
+        QCOMPARE(list.lwOwnProperty->count(), 1);
+        QCOMPARE(list.lwOwnProperty->item(0)->text(),
+                 QString("Dacha — wife's own property: inherited (50:20:0010203:45)"));
+        list.lwOwnProperty->setCurrentRow(0);
+        list.btnOwnToJoint->click();
+        QCOMPARE(list.qProperty->rowCount(), 2);
+        QCOMPARE(list.lwOwnProperty->count(), 0);
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property ORDER BY rowid"), (QStringList{"Flat", "Dacha"}));
+        const QString id = queryColumn(file, "SELECT ID FROM property WHERE Description = 'Dacha'").value(0);
+        QCOMPARE(dm.readItemDetails(id).Identifier, QString("50:20:0010203:45"));
+        QCOMPARE(dm.readItemDetails(id).Kind, ItemKind::Joint);
     }
 
     void listAddsThroughTheEditorAndKeepsItOnCancel()
