@@ -20,6 +20,30 @@ constexpr auto SqlSelectSettings = "SELECT * FROM settings";
 // A null text for an empty one: what the user left empty is stored as NULL.
 QString orNull(const QString &text) { return text.isEmpty() ? QString() : text; }
 
+std::string_view View(const QByteArray &text) { return {text.constData(), size_t(text.size())}; }
+
+QByteArray TableOf(ItemTable table) { return table == ItemTable::Own ? OwnPropertyTable : "property"; }
+
+// The columns an item's row has in `property` and in "own_property" alike.
+constexpr char ItemColumns[] =
+    "ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, PriceBySecondPart, PriceByExpert";
+
+// The particulars of a row read by SqlSelectItemDetails, from its second column on.
+constexpr char SqlSelectItemDetails[] =
+    "SELECT ItemID, Kind, Identifier, Acquired, TitleDocument, Creditor, Notes, OwnBecause FROM item_details";
+ItemDetails DetailsOf(const sql::Statement &st)
+{
+    ItemDetails details;
+    details.Kind = KindOf(st.isNull(1) ? std::nullopt : std::optional<qint64>(st.int64(1)));
+    details.Identifier = st.text(2);
+    details.Acquired = st.text(3);
+    details.TitleDocument = st.text(4);
+    details.Creditor = st.text(5);
+    details.Notes = st.text(6);
+    details.OwnBecause = st.text(7);
+    return details;
+}
+
 } // namespace
 
 TconDm::TconDm(QObject *parent)
@@ -174,6 +198,19 @@ QString TconDm::insertProperty(PropertyItem item)
     return item.ID;
 }
 
+ItemRef TconDm::insertProperty(PropertyItem item, const ItemDetails &details)
+{
+    if (item.ID.isEmpty())
+        item.ID = GenerateID();
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Add);
+    insertRow(item, step);
+    ItemRef ref{ItemTable::Property, m_db.lastInsertRowId()};
+    writeDetails(ref, details, false, step);
+    commitStep(transaction, step);
+    return ref;
+}
+
 void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind)
 {
     sql::Transaction transaction(m_db, sql::Work::Write);
@@ -203,7 +240,7 @@ void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step)
     step.touchNew("property", m_db.lastInsertRowId());
 }
 
-void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
+bool TconDm::updateRow(const PropertyItem &item, PropertyFields fields, TStepRecorder &step)
 {
     // The column names are fixed identifiers; every value is bound.
     static const std::pair<PropertyField, const char *> columns[] = {
@@ -225,10 +262,8 @@ void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
         first = false;
     }
     if (first)
-        return;
+        return false;
     text += " WHERE rowid = ?";
-    sql::Transaction transaction(m_db, sql::Work::Write);
-    TStepRecorder step(m_db, StepKind::Edit);
     step.touch("property", item.rowid);
     sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Write);
     int index = 0;
@@ -246,7 +281,27 @@ void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
         st.bind(++index, item.PriceByExpert);
     st.bind(++index, item.rowid).run();
     expectOneChange();
+    return true;
+}
+
+void TconDm::updateProperty(const PropertyItem &item, PropertyFields fields)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Edit);
+    if (updateRow(item, fields, step))
+        commitStep(transaction, step);
+}
+
+ItemRef TconDm::updateItem(const PropertyItem &item, PropertyFields fields, const ItemDetails &details)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Edit);
+    step.touch("property", item.rowid);
+    updateRow(item, fields, step);
+    ItemRef ref{ItemTable::Property, item.rowid};
+    writeDetails(ref, details, false, step);
     commitStep(transaction, step);
+    return ref;
 }
 
 void TconDm::deleteProperty(ItemKey item)
@@ -254,6 +309,22 @@ void TconDm::deleteProperty(ItemKey item)
     sql::Transaction transaction(m_db, sql::Work::Write);
     TStepRecorder step(m_db, StepKind::Delete);
     step.touch("property", item);
+    // The item's particulars go with it, unless another row of `property` has its ID too.
+    if (TableExists(m_db, ItemDetailsTable)) {
+        sql::Statement details(m_db,
+                               "SELECT d.rowid FROM item_details d JOIN property p ON d.ItemID = p.ID "
+                               "WHERE p.rowid = ? AND (SELECT count(*) FROM property q WHERE q.ID = p.ID) = 1",
+                               sql::Work::Read);
+        details.bind(1, item);
+        std::vector<qint64> rows;
+        while (details.next())
+            rows.push_back(details.int64(0));
+        for (const qint64 row : rows) {
+            step.touch(ItemDetailsTable, row);
+            sql::Statement remove(m_db, "DELETE FROM item_details WHERE rowid = ?", sql::Work::Write);
+            remove.bind(1, row).run();
+        }
+    }
     sql::Statement st(m_db, "DELETE FROM property WHERE rowid = ?", sql::Work::Write);
     st.bind(1, item).run();
     expectOneChange();
@@ -318,14 +389,8 @@ void TconDm::writeCaseDetails(const QMap<QString, QString> &details)
         return;
     sql::Transaction transaction(m_db, sql::Work::Write);
     TStepRecorder step(m_db, StepKind::CaseDetails);
-    {
-        sql::Statement exists(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'case_details'",
-                              sql::Work::Read);
-        if (!exists.next()) {
-            m_db.exec("CREATE TABLE case_details (Key TEXT PRIMARY KEY, Value TEXT)", sql::Work::Write);
-            step.setMadeDetailsTable();
-        }
-    }
+    if (EnsureOwnTable(m_db, DetailsTable))
+        step.setMadeTable(DetailsTable);
     sql::Statement rowOf(m_db, "SELECT rowid FROM case_details WHERE Key = ?", sql::Work::Read);
     auto findRow = [&](const QString &key) -> std::optional<qint64> {
         rowOf.bind(1, key);
@@ -353,6 +418,165 @@ void TconDm::writeCaseDetails(const QMap<QString, QString> &details)
         }
     }
     commitStep(transaction, step);
+}
+
+ItemDetails TconDm::readItemDetails(const QString &id)
+{
+    if (id.isEmpty() || !TableExists(m_db, ItemDetailsTable))
+        return {};
+    sql::Statement st(m_db, View(QByteArray(SqlSelectItemDetails) + " WHERE ItemID = ?"), sql::Work::Read);
+    st.bind(1, id);
+    return st.next() ? DetailsOf(st) : ItemDetails{};
+}
+
+QHash<QString, ItemDetails> TconDm::readAllItemDetails()
+{
+    QHash<QString, ItemDetails> all;
+    if (!TableExists(m_db, ItemDetailsTable))
+        return all;
+    sql::Statement st(m_db, SqlSelectItemDetails, sql::Work::Read);
+    while (st.next())
+        if (!st.isNull(0))
+            all.insert(st.text(0), DetailsOf(st));
+    return all;
+}
+
+QSet<ItemKey> TconDm::debtRows()
+{
+    QSet<ItemKey> rows;
+    if (!TableExists(m_db, ItemDetailsTable))
+        return rows;
+    sql::Statement st(m_db,
+                      "SELECT p.rowid FROM property p JOIN item_details d ON d.ItemID = p.ID WHERE d.Kind = ?",
+                      sql::Work::Read);
+    st.bind(1, qint64(ItemKind::Debt));
+    while (st.next())
+        rows.insert(st.int64(0));
+    return rows;
+}
+
+std::vector<OwnItem> TconDm::readOwnProperty()
+{
+    std::vector<OwnItem> own;
+    if (!TableExists(m_db, OwnPropertyTable))
+        return own;
+    const QHash<QString, ItemDetails> details = readAllItemDetails();
+    sql::Statement st(m_db, "SELECT rowid AS _rowid, * FROM own_property ORDER BY rowid", sql::Work::Read);
+    for (PropertyItem &item : ReadProperties(st)) {
+        ItemDetails particulars = details.value(item.ID);
+        own.push_back({std::move(item), std::move(particulars)});
+    }
+    return own;
+}
+
+ItemRef TconDm::writeItemDetails(ItemRef item, const ItemDetails &details)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, StepKind::Edit);
+    writeDetails(item, details, true, step);
+    commitStep(transaction, step);
+    return item;
+}
+
+void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSign, TStepRecorder &step)
+{
+    const QByteArray source = TableOf(item.table);
+    if (!TableExists(m_db, source))
+        throw DolmiraError(Text("sMsgItemGone"));
+    step.touch(source.constData(), item.rowid);
+    QString id;
+    {
+        sql::Statement st(m_db, View("SELECT ID, Description FROM " + source + " WHERE rowid = ?"),
+                          sql::Work::Read);
+        st.bind(1, item.rowid);
+        if (!st.next())
+            throw DolmiraError(Text("sMsgItemGone"));
+        id = st.isNull(0) ? QString() : st.text(0);
+        step.setSubject(st.isNull(1) ? QString() : st.text(1));
+    }
+    // The particulars are kept by ID: a row another tool left without one is given one.
+    if (id.isEmpty()) {
+        id = GenerateID();
+        sql::Statement st(m_db, View("UPDATE " + source + " SET ID = ? WHERE rowid = ?"), sql::Work::Write);
+        st.bind(1, id).bind(2, item.rowid).run();
+        expectOneChange();
+    }
+    const ItemDetails before = readItemDetails(id);
+
+    ItemRef result = item;
+    const ItemTable placed = IsOwn(details.Kind) ? ItemTable::Own : ItemTable::Property;
+    if (placed != item.table) {
+        const QByteArray target = TableOf(placed);
+        if (EnsureOwnTable(m_db, target))
+            step.setMadeTable(OwnPropertyTable);
+        sql::Statement copy(m_db,
+                            View("INSERT INTO " + target + " (" + ItemColumns + ") SELECT " + ItemColumns + " FROM " +
+                                 source + " WHERE rowid = ?"),
+                            sql::Work::Write);
+        copy.bind(1, item.rowid).run();
+        expectOneChange();
+        result = {placed, m_db.lastInsertRowId()};
+        sql::Statement remove(m_db, View("DELETE FROM " + source + " WHERE rowid = ?"), sql::Work::Write);
+        remove.bind(1, item.rowid).run();
+        step.touchNew(target.constData(), result.rowid);
+    }
+
+    const bool wasDebt = item.table == ItemTable::Property && before.Kind == ItemKind::Debt;
+    const bool isDebt = details.Kind == ItemKind::Debt;
+    if (turnSign && wasDebt != isDebt) {
+        // A debt's valuations are what is owed, taken away: stored as negative numbers.
+        const QByteArray sign = isDebt ? "-abs" : "abs";
+        QByteArray text = "UPDATE " + TableOf(result.table) + " SET ";
+        bool first = true;
+        for (const char *column : {"PriceByFirstPart", "PriceBySecondPart", "PriceByExpert"}) {
+            const QByteArray name(column);
+            text += (first ? "" : ", ") + name + " = CASE WHEN typeof(" + name + ") IN ('integer', 'real') THEN " +
+                    sign + "(" + name + ") ELSE " + name + " END";
+            first = false;
+        }
+        text += " WHERE rowid = ?";
+        sql::Statement st(m_db, View(text), sql::Work::Write);
+        st.bind(1, result.rowid).run();
+    }
+
+    if (!details.isPlain() && EnsureOwnTable(m_db, ItemDetailsTable))
+        step.setMadeTable(ItemDetailsTable);
+    if (TableExists(m_db, ItemDetailsTable)) {
+        std::optional<qint64> existing;
+        {
+            sql::Statement rowOf(m_db, "SELECT rowid FROM item_details WHERE ItemID = ?", sql::Work::Read);
+            rowOf.bind(1, id);
+            if (rowOf.next())
+                existing = rowOf.int64(0);
+        }
+        if (existing)
+            step.touch(ItemDetailsTable, *existing);
+        if (details.isPlain()) {
+            sql::Statement st(m_db, "DELETE FROM item_details WHERE ItemID = ?", sql::Work::Write);
+            st.bind(1, id).run();
+        } else {
+            sql::Statement st(m_db,
+                              "INSERT INTO item_details (ItemID, Kind, Identifier, Acquired, TitleDocument, "
+                              "Creditor, Notes, OwnBecause) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                              "ON CONFLICT (ItemID) DO UPDATE SET Kind = excluded.Kind, "
+                              "Identifier = excluded.Identifier, Acquired = excluded.Acquired, "
+                              "TitleDocument = excluded.TitleDocument, Creditor = excluded.Creditor, "
+                              "Notes = excluded.Notes, OwnBecause = excluded.OwnBecause",
+                              sql::Work::Write);
+            st.bind(1, id)
+                .bind(2, qint64(details.Kind))
+                .bind(3, orNull(details.Identifier))
+                .bind(4, orNull(details.Acquired))
+                .bind(5, orNull(details.TitleDocument))
+                .bind(6, orNull(details.Creditor))
+                .bind(7, orNull(details.Notes))
+                .bind(8, orNull(details.OwnBecause))
+                .run();
+            if (!existing)
+                step.touchNew(ItemDetailsTable, m_db.lastInsertRowId());
+        }
+    }
+    item = result;
 }
 
 void TconDm::postDivision(const DivisionRow &row, qint64 rowId)

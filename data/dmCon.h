@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/uHistory.h"
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 
 #include "data/uSqlite.h"
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -72,6 +74,12 @@ public:
     // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
     // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
+    // A new item with its kind and particulars, or the chosen columns of an item with its kind
+    // and particulars, as one step; the valuations are written as given (a debt's negative),
+    // and a kind of own property moves the row into "own_property" (see writeItemDetails).
+    // Returns where the item's row is.
+    ItemRef insertProperty(PropertyItem item, const ItemDetails &details);
+    ItemRef updateItem(const PropertyItem &item, PropertyFields fields, const ItemDetails &details);
     void deleteProperty(ItemKey item);
     // Sets the item's wish under `variant`: the husband's wish column under his variant, the
     // wife's under hers; none stores NULL.
@@ -89,6 +97,23 @@ public:
     // Writes the given details in one transaction, making the table on the first write; an
     // empty value removes its key. Other keys are kept.
     void writeCaseDetails(const QMap<QString, QString> &details);
+    // The particulars of the item with that ID (see uItemDetails.h); an item without a row
+    // there, or a file without the table, has none. Reading never makes the table.
+    ItemDetails readItemDetails(const QString &id);
+    // The particulars of every item that has some, by the item's ID.
+    QHash<QString, ItemDetails> readAllItemDetails();
+    // The rowids of the items of `property` that are common debts.
+    QSet<ItemKey> debtRows();
+    // Each spouse's own property, in the order of its rows; a file without the table has none.
+    std::vector<OwnItem> readOwnProperty();
+    // Writes the item's kind and particulars as one step, making the tables on the first
+    // write; an item without an ID is given one. A kind that moves the item between joint
+    // property (or a debt) and own property moves its row, as it is, between `property` and
+    // "own_property" in the same step. A debt's valuations are never positive in the file: a
+    // change to a debt stores each valuation as its negative amount, a change from a debt as
+    // its amount; a valuation that is no amount is kept as it is. Returns where the item's row
+    // is afterwards. Throws "The item is no longer in the calculation." when the row is gone.
+    ItemRef writeItemDetails(ItemRef item, const ItemDetails &details);
     // Updates the division row with that rowid, or inserts one (with a fresh ID when it has
     // none) when rowId is negative. Empty texts are stored as NULL.
     void postDivision(const DivisionRow &row, qint64 rowId);
@@ -104,6 +129,11 @@ private:
     void expectOneChange() const;
     // Inserts one item with the ID it has and records it in the step.
     void insertRow(const PropertyItem &item, TStepRecorder &step);
+    // Writes the chosen columns of the item's row, within the caller's step; false when none.
+    bool updateRow(const PropertyItem &item, PropertyFields fields, TStepRecorder &step);
+    // Writes the kind and particulars within the caller's step; `item` follows the row when it
+    // moves. With turnSign, a change to or from a debt turns the sign of the valuations.
+    void writeDetails(ItemRef &item, const ItemDetails &details, bool turnSign, TStepRecorder &step);
     // Commits the transaction of a change and announces the step it recorded.
     void commitStep(sql::Transaction &transaction, TStepRecorder &recorder);
     // Reads the division row and the file's version from the connection just opened.

@@ -76,6 +76,7 @@ void TBoard::readSections()
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         Section(grid).close();
     m_readVersion = m_dm.uc().dataVersion();
+    m_debts = m_dm.debtRows();
     BoardSections read = ReadBoardSections(m_dm.uc(), m_variant, m_basis);
     Section(Grid::First).assign(PropertySelection::Section(Grid::First, m_variant, m_basis), std::move(read.first));
     Section(Grid::Second).assign(PropertySelection::Section(Grid::Second, m_variant, m_basis), std::move(read.second));
@@ -97,16 +98,21 @@ const std::optional<DivisionRow> &TBoard::Parties() const { return m_dm.division
 GridTotal TBoard::Total(Grid grid) const
 {
     GridTotal total;
-    AmountSum sum;
+    AmountSum sum, debts;
     const PropertyRows &rows = Section(grid).rows();
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows.invalid(i) & fieldPrice)
+        if (rows.invalid(i) & fieldPrice) {
             ++total.invalid;
-        else
-            sum.add(rows.price(i).value_or(0.0));
+        } else {
+            const double price = rows.price(i).value_or(0.0);
+            sum.add(price);
+            if (m_debts.contains(rows.rowid(i)))
+                debts.add(-price);
+        }
         ++total.count;
     }
     total.sum = sum.value();
+    total.debts = debts.value();
     return total;
 }
 
@@ -231,7 +237,10 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
         return invalid > 0 ? Text("sInvalidLeftOut").arg(invalid) : QString();
     };
     const auto price = [&](const GridTotal &t) {
-        return captions.propertyPrice + money + amount(t.sum) + leftOut(t.invalid);
+        if (!t.debts || captions.debtsAndNet.isEmpty())
+            return captions.propertyPrice + money + amount(t.sum) + leftOut(t.invalid);
+        return captions.propertyPrice + money + amount(t.property()) +
+               captions.debtsAndNet.arg(amount(t.debts), amount(t.sum)) + leftOut(t.invalid);
     };
 
     TotalsTexts texts{count(first), price(first), count(centre), price(centre), count(second), price(second), {}, {}};

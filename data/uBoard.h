@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -16,8 +17,11 @@ class TPropertyQuery;
 // What one section of the board adds up to.
 struct GridTotal {
     int count = 0;
-    double sum = 0;  // NULL prices count as 0
-    int invalid = 0; // prices that are no amount: counted as items, left out of the sum
+    double sum = 0;   // the net value: the property less the debts; NULL prices count as 0
+    int invalid = 0;  // prices that are no amount: counted as items, left out of the sum
+    double debts = 0; // what the section's common debts owe, as a positive amount
+    // The value of the section's property, its debts not taken away.
+    double property() const { return debts ? sum + debts : sum; }
 };
 
 // The equalising payment: the spouse whose section sums more pays the other half the
@@ -118,6 +122,8 @@ private:
     // The file's data version when the sections were read: another program's change since
     // then shows in it.
     qint64 m_readVersion = -1;
+    // The rows that are common debts, read with the sections.
+    QSet<ItemKey> m_debts;
 };
 
 struct TotalsTexts {
@@ -132,6 +138,8 @@ struct TotalsCaptions {
     QString propertyPrice;   // "Стоимость имущества"
     QString surchargeFirst;  // what the husband pays the wife
     QString surchargeSecond; // what the wife pays the husband
+    // After the property's value when the section has debts: "; долги: %1; чистая стоимость: %2"
+    QString debtsAndNet;
 };
 
 // The eight totals texts. The spouse whose grid sums more owes half the difference. A sum

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr char DetailsTable[] = "case_details";
-
 // A name from the file, quoted as an SQL identifier.
 QByteArray Quoted(const QByteArray &name)
 {
@@ -16,11 +14,20 @@ QByteArray Quoted(const QByteArray &name)
 
 std::string_view View(const QByteArray &text) { return {text.constData(), size_t(text.size())}; }
 
-bool TableExists(sql::Database &db, const QByteArray &table)
+// The statement that makes a table of our own, or null for any other table.
+const char *OwnTableStatement(const QByteArray &table)
 {
-    sql::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", sql::Work::Read);
-    st.bind(1, QString::fromUtf8(table));
-    return st.next();
+    if (table == DetailsTable)
+        return "CREATE TABLE case_details (Key TEXT PRIMARY KEY, Value TEXT)";
+    if (table == ItemDetailsTable)
+        return "CREATE TABLE item_details (ItemID CHAR(36) PRIMARY KEY, Kind INTEGER, Identifier TEXT, "
+               "Acquired TEXT, TitleDocument TEXT, Creditor TEXT, Notes TEXT, OwnBecause TEXT)";
+    if (table == OwnPropertyTable)
+        // The columns of `property`, so that an item moves between the two as it is.
+        return "CREATE TABLE own_property (ID CHAR(36) PRIMARY KEY, Description VARCHAR(255), "
+               "ToByFirstPart TINYINT(1), ToBySecondPart TINYINT(1), PriceByFirstPart REAL, "
+               "PriceBySecondPart REAL, PriceByExpert REAL)";
+    return nullptr;
 }
 
 // Brings the row from `current` to `target` (either may be absent).
@@ -61,6 +68,22 @@ void WriteRow(sql::Database &db, const QByteArray &table, qint64 rowid, const st
 }
 
 } // namespace
+
+bool TableExists(sql::Database &db, const QByteArray &table)
+{
+    sql::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", sql::Work::Read);
+    st.bind(1, QString::fromUtf8(table));
+    return st.next();
+}
+
+bool EnsureOwnTable(sql::Database &db, const QByteArray &table)
+{
+    const char *statement = OwnTableStatement(table);
+    if (!statement || TableExists(db, table))
+        return false;
+    db.exec(statement, sql::Work::Write);
+    return true;
+}
 
 QString RowImage::text(const char *column) const
 {
@@ -123,8 +146,12 @@ DataStep TStepRecorder::finish()
             changed.push_back(std::move(row));
     }
     m_step.rows = std::move(changed);
+    if (m_subject) {
+        m_step.subject = *m_subject;
+        return std::move(m_step);
+    }
     for (const RowChange &row : m_step.rows) {
-        if (row.table == "property") {
+        if (row.table == "property" || row.table == OwnPropertyTable) {
             m_step.subject = (row.after ? row.after : row.before)->text("Description");
             break;
         }
@@ -136,14 +163,14 @@ void ReplayStep(sql::Database &db, const DataStep &step, StepDirection direction
 {
     const bool back = direction == StepDirection::Back;
     sql::Transaction transaction(db, sql::Work::Write);
-    bool details = false;
-    for (const RowChange &row : step.rows)
-        details = details || row.table == DetailsTable;
-    // Going forward the table may not be there yet; going back it must be, or the rows are gone.
-    if (details && !TableExists(db, DetailsTable)) {
+    // Going forward a table of our own may not be there yet; going back it must be, or the
+    // rows are gone.
+    for (const RowChange &row : step.rows) {
+        if (!OwnTableStatement(row.table) || TableExists(db, row.table))
+            continue;
         if (back)
             throw StepConflict(Text("sMsgStepChanged"));
-        db.exec("CREATE TABLE case_details (Key TEXT PRIMARY KEY, Value TEXT)", sql::Work::Write);
+        EnsureOwnTable(db, row.table);
     }
     // Undo in the reverse order of the writes, so rows that depend on each other come back in turn.
     auto replay = [&](const RowChange &row) {
@@ -160,14 +187,16 @@ void ReplayStep(sql::Database &db, const DataStep &step, StepDirection direction
     else
         for (const RowChange &row : step.rows)
             replay(row);
-    if (back && step.madeDetailsTable) {
+    for (const QByteArray &table : back ? step.madeTables : std::vector<QByteArray>{}) {
+        if (!OwnTableStatement(table) || !TableExists(db, table))
+            continue;
         bool empty;
         {
-            sql::Statement count(db, "SELECT count(*) FROM case_details", sql::Work::Read);
+            sql::Statement count(db, View("SELECT count(*) FROM " + Quoted(table)), sql::Work::Read);
             empty = count.next() && count.int64(0) == 0;
         }
         if (empty)
-            db.exec("DROP TABLE case_details", sql::Work::Write);
+            db.exec(View("DROP TABLE " + Quoted(table)), sql::Work::Write);
     }
     transaction.commit();
 }

@@ -39,8 +39,9 @@ struct DataStep {
     // The item's description, for a step on one item.
     QString subject;
     std::vector<RowChange> rows;
-    // The step made the calculation's own table of case details.
-    bool madeDetailsTable = false;
+    // The tables of our own (beside the file's four) that the step made: going back, each is
+    // dropped again once it holds no row.
+    std::vector<QByteArray> madeTables;
 };
 
 // The file no longer holds what the step expects (a row is gone, or another program changed
@@ -59,7 +60,9 @@ public:
     void touch(const char *table, qint64 rowid);
     // After inserting the row.
     void touchNew(const char *table, qint64 rowid);
-    void setMadeDetailsTable() { m_step.madeDetailsTable = true; }
+    void setMadeTable(const char *table) { m_step.madeTables.emplace_back(table); }
+    // The item the step is about, where its own row may be left as it was (its particulars).
+    void setSubject(const QString &description) { m_subject = description; }
     // Reads every touched row as the step left it. Rows the step left as they were are
     // dropped; the subject is the first touched item's description.
     DataStep finish();
@@ -68,6 +71,7 @@ private:
     sql::Database &m_db;
     DataStep m_step;
     QSet<QPair<QByteArray, qint64>> m_touched; // the rows named, to name each once
+    std::optional<QString> m_subject;
 };
 
 enum class StepDirection { Back, Forward };
@@ -77,6 +81,16 @@ enum class StepDirection { Back, Forward };
 // (going forward); otherwise StepConflict is thrown and nothing is written. Other failures of
 // the file throw DolmiraError, also with nothing written.
 void ReplayStep(sql::Database &db, const DataStep &step, StepDirection direction);
+
+// The tables the program keeps beside the file's four, made on the first write that needs
+// them: the case details, the particulars of items, and each spouse's own property.
+inline constexpr char DetailsTable[] = "case_details";
+inline constexpr char ItemDetailsTable[] = "item_details";
+inline constexpr char OwnPropertyTable[] = "own_property";
+bool TableExists(sql::Database &db, const QByteArray &table);
+// Makes one of those tables when the file has none yet; true when it made it. Within the
+// caller's transaction.
+bool EnsureOwnTable(sql::Database &db, const QByteArray &table);
 
 // The row of the table with that rowid as the file holds it, or none; the table must exist.
 std::optional<RowImage> ReadRow(sql::Database &db, const QByteArray &table, qint64 rowid);

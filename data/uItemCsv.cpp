@@ -401,6 +401,8 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
                     fault(c, Text("sCsvNotAWish").arg(text));
                 break;
             }
+            case FieldType::Kind:
+            case FieldType::Detail: break; // the particulars have no CSV column
             }
         }
         // A column the program does not read is still text of the file.
@@ -496,6 +498,8 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
             return v ? CsvNumber(*v, locale) : QString();
         }
         case FieldType::Wish: return GuardedText(WishWord(item.*column.wish));
+        case FieldType::Kind:
+        case FieldType::Detail: break; // the particulars have no CSV column
         }
         return QString();
     };

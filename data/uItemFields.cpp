@@ -37,6 +37,19 @@ const std::vector<ItemField> &ItemFields()
              "sReportColHusbandWish", &PropertyItem::ToByFirstPart);
         wish(Q::colToBySecondPart, "ToBySecondPart", fieldToBySecondPart, "sTvPropertyToBySecondPart", "sCsvWifeWish",
              "sReportColWifeWish", &PropertyItem::ToBySecondPart);
+        // The particulars: no dataset column, no CSV column yet.
+        list.push_back(ItemField{-1, "Kind", PropertyField(0), FieldType::Kind, "sTvPropertyKind", nullptr, "sTvPropertyKind"});
+        const auto detail = [&](const char *name, const char *caption, QString ItemDetails::*member) {
+            ItemField f{-1, name, PropertyField(0), FieldType::Detail, caption, nullptr, caption};
+            f.detail = member;
+            list.push_back(f);
+        };
+        detail("Identifier", "sTvPropertyIdentifier", &ItemDetails::Identifier);
+        detail("Acquired", "sTvPropertyAcquired", &ItemDetails::Acquired);
+        detail("TitleDocument", "sTvPropertyTitleDocument", &ItemDetails::TitleDocument);
+        detail("Creditor", "sTvPropertyCreditor", &ItemDetails::Creditor);
+        detail("Notes", "sTvPropertyNotes", &ItemDetails::Notes);
+        detail("OwnBecause", "sTvPropertyOwnBecause", &ItemDetails::OwnBecause);
         return list;
     }();
     return fields;
@@ -56,6 +69,8 @@ const std::vector<const ItemField *> &CsvFields()
 
 const ItemField *FieldOfColumn(int column)
 {
+    if (column < 0)
+        return nullptr;
     for (const ItemField &field : ItemFields())
         if (field.column == column)
             return &field;

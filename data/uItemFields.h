@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 
 #include <QString>
@@ -16,23 +17,30 @@ enum class FieldType {
     Text,   // a QString member
     Amount, // an optional double: a valuation, which may be stored as no amount
     Wish,   // an optional int: an allocation code
+    Kind,   // the item's kind, kept in the item's particulars (ItemDetails::Kind)
+    Detail, // a QString member of the item's particulars (ItemDetails), kept by the item's ID
 };
 
 struct ItemField {
-    int column;         // the dataset's column (TPropertyQuery::Column), the file's column of that name
-    const char *name;   // the column in the file
-    PropertyField bit;  // what an update of the field writes, and its mark in PropertyItem::invalid
+    int column;         // the dataset's column (TPropertyQuery::Column), the file's column of that name;
+                        // -1 for a field of the particulars, which the dataset does not hold
+    const char *name;   // the column in the file (of "item_details" for the particulars)
+    PropertyField bit;  // what an update of the field writes, and its mark in PropertyItem::invalid;
+                        // 0 for the particulars, written by TconDm::writeItemDetails
     FieldType type;
     const char *caption;   // the interface text naming it as a column of the property list
     const char *csvHeader; // the interface text of its CSV header; null: CSV leaves it out
     const char *reportCaption; // the interface text of its column in the report's tables
-    // The member of PropertyItem that holds it: one of the three, by the type.
+    // The member of PropertyItem that holds it: one of the three, by the type; for a Detail,
+    // the member of ItemDetails.
     QString PropertyItem::*text = nullptr;
     std::optional<double> PropertyItem::*amount = nullptr;
     std::optional<int> PropertyItem::*wish = nullptr;
+    QString ItemDetails::*detail = nullptr;
 };
 
-// Every field the user enters, in the order CSV and the report show them.
+// Every field the user enters, in the order CSV and the report show them: the columns of
+// `property` first, then the kind and the particulars.
 const std::vector<ItemField> &ItemFields();
 // The fields CSV carries, in the order of its columns.
 const std::vector<const ItemField *> &CsvFields();

@@ -121,11 +121,14 @@ std::vector<bool> searchedDivision(const std::vector<Disputed> &items, qint64 fi
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&items](size_t x, size_t y) { return items[x].value > items[y].value; });
+    // A debt is a negative value: the largest in magnitude first, each to the side it brings
+    // the sums closer on.
+    std::sort(order.begin(), order.end(),
+              [&items](size_t x, size_t y) { return magnitude(items[x].value) > magnitude(items[y].value); });
     std::vector<bool> husband(items.size());
     qint64 difference = fixed;
     for (size_t i : order) {
-        husband[i] = difference <= 0;
+        husband[i] = magnitude(difference + items[i].value) <= magnitude(difference - items[i].value);
         difference += husband[i] ? items[i].value : -items[i].value;
     }
     bool improved = true;

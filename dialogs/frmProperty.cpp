@@ -15,6 +15,8 @@
 #include "data/uPropertyQuery.h"
 
 #include <QComboBox>
+#include <cmath>
+#include <QDate>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,6 +60,27 @@ void SelectWish(QComboBox *box, const std::optional<int> &code)
     box->setCurrentIndex(index);
 }
 
+void FillKindChoices(QComboBox *box)
+{
+    box->addItem(Text("sKindJoint"), int(ItemKind::Joint));
+    box->addItem(Text("sKindDebt"), int(ItemKind::Debt));
+    box->addItem(ColorIcon(iconFirstPart), Text("sKindFirstPartOwn"), int(ItemKind::FirstPartOwn));
+    box->addItem(ColorIcon(iconSecondPart), Text("sKindSecondPartOwn"), int(ItemKind::SecondPartOwn));
+}
+
+std::optional<QString> ParseItemDate(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QString();
+    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date.toString(Qt::ISODate);
+    }
+    return std::nullopt;
+}
+
 std::optional<int> SelectedWish(const QComboBox *box)
 {
     const QVariant code = box->currentData();
@@ -82,6 +105,7 @@ TpropertyFrm::TpropertyFrm(TconDm &dm, ItemKey curProp, QWidget *parent) : QDial
     if (!item)
         throw DolmiraError(Text("sMsgItemGone"));
     m_item = *item;
+    m_details = dm.readItemDetails(m_item.ID);
     showItem();
 }
 
@@ -112,6 +136,21 @@ void TpropertyFrm::build()
     cxDBImageComboBox2 = new QComboBox(this);
     FillWishChoices(cxDBImageComboBox1);
     FillWishChoices(cxDBImageComboBox2);
+    lblKind = new QLabel(this);
+    cxKind = new QComboBox(this);
+    FillKindChoices(cxKind);
+    lblIdentifier = new QLabel(this);
+    lblAcquired = new QLabel(this);
+    lblTitleDocument = new QLabel(this);
+    lblCreditor = new QLabel(this);
+    lblNotes = new QLabel(this);
+    lblOwnBecause = new QLabel(this);
+    edIdentifier = new QLineEdit(this);
+    edAcquired = new QLineEdit(this);
+    edTitleDocument = new QLineEdit(this);
+    edCreditor = new QLineEdit(this);
+    edNotes = new QLineEdit(this);
+    edOwnBecause = new QLineEdit(this);
     btnOk = new QPushButton(OkButtonText(QStringLiteral("ОК")), this);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
@@ -136,6 +175,17 @@ void TpropertyFrm::build()
     wishes->addRow(lblToByFirstPart, cxDBImageComboBox1);
     wishes->addRow(lblToBySecondPart, cxDBImageComboBox2);
     layout->addLayout(wishes);
+    layout->addWidget(bevel(this));
+    auto *particulars = new QFormLayout;
+    particulars->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    particulars->addRow(lblKind, cxKind);
+    particulars->addRow(lblIdentifier, edIdentifier);
+    particulars->addRow(lblAcquired, edAcquired);
+    particulars->addRow(lblTitleDocument, edTitleDocument);
+    particulars->addRow(lblCreditor, edCreditor);
+    particulars->addRow(lblNotes, edNotes);
+    particulars->addRow(lblOwnBecause, edOwnBecause);
+    layout->addLayout(particulars);
     layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -148,7 +198,14 @@ void TpropertyFrm::build()
     setTabOrder(DBEdit3, DBEdit4);
     setTabOrder(DBEdit4, cxDBImageComboBox1);
     setTabOrder(cxDBImageComboBox1, cxDBImageComboBox2);
-    setTabOrder(cxDBImageComboBox2, btnOk);
+    setTabOrder(cxDBImageComboBox2, cxKind);
+    setTabOrder(cxKind, edIdentifier);
+    setTabOrder(edIdentifier, edAcquired);
+    setTabOrder(edAcquired, edTitleDocument);
+    setTabOrder(edTitleDocument, edCreditor);
+    setTabOrder(edCreditor, edNotes);
+    setTabOrder(edNotes, edOwnBecause);
+    setTabOrder(edOwnBecause, btnOk);
     setTabOrder(btnOk, btnCancel);
 
     // Fixed height, free width from 239 pixels.
@@ -181,6 +238,19 @@ void TpropertyFrm::ApplyInterfaceTexts()
     lblPriceByExpert->setBuddy(DBEdit4);
     lblToByFirstPart->setBuddy(cxDBImageComboBox1);
     lblToBySecondPart->setBuddy(cxDBImageComboBox2);
+    const std::pair<QLabel *, QWidget *> particulars[] = {
+        {lblKind, cxKind},           {lblIdentifier, edIdentifier}, {lblAcquired, edAcquired},
+        {lblTitleDocument, edTitleDocument}, {lblCreditor, edCreditor}, {lblNotes, edNotes},
+        {lblOwnBecause, edOwnBecause}};
+    const char *names[] = {"sLblKind", "sLblIdentifier", "sLblAcquired", "sLblTitleDocument",
+                           "sLblCreditor", "sLblNotes", "sLblOwnBecause"};
+    for (size_t i = 0; i < std::size(particulars); ++i) {
+        particulars[i].first->setText(Text(names[i]));
+        particulars[i].first->setBuddy(particulars[i].second);
+    }
+    const char *kinds[] = {"sKindJoint", "sKindDebt", "sKindFirstPartOwn", "sKindSecondPartOwn"};
+    for (int i = 0; i < cxKind->count(); ++i)
+        cxKind->setItemText(i, Text(kinds[i]));
     Accelerators::Assign(this);
 }
 
@@ -189,9 +259,14 @@ void TpropertyFrm::showItem()
     ShowStoredText(DBEdit1, m_item.Description);
     const std::pair<QLineEdit *, PropertyFields> valuations[] = {
         {DBEdit2, fieldPriceByFirstPart}, {DBEdit3, fieldPriceBySecondPart}, {DBEdit4, fieldPriceByExpert}};
-    DBEdit2->setText(valuationText(m_item.PriceByFirstPart));
-    DBEdit3->setText(valuationText(m_item.PriceBySecondPart));
-    DBEdit4->setText(valuationText(m_item.PriceByExpert));
+    // A debt's valuations are shown as the sums owed.
+    const bool debt = m_details.Kind == ItemKind::Debt;
+    const auto owed = [debt](std::optional<double> value) {
+        return debt && value ? std::optional<double>(-*value) : value;
+    };
+    DBEdit2->setText(valuationText(owed(m_item.PriceByFirstPart)));
+    DBEdit3->setText(valuationText(owed(m_item.PriceBySecondPart)));
+    DBEdit4->setText(valuationText(owed(m_item.PriceByExpert)));
     for (int i = 0; i < 3; ++i) {
         const auto [edit, field] = valuations[i];
         // What the file holds is no amount: the edit stays empty and says so until typed in.
@@ -204,6 +279,14 @@ void TpropertyFrm::showItem()
     SelectWish(cxDBImageComboBox2, m_item.ToBySecondPart);
     m_wishShown[0] = cxDBImageComboBox1->currentIndex();
     m_wishShown[1] = cxDBImageComboBox2->currentIndex();
+    cxKind->setCurrentIndex(std::max(0, cxKind->findData(int(m_details.Kind))));
+    edIdentifier->setText(m_details.Identifier);
+    const QDate acquired = QDate::fromString(m_details.Acquired, Qt::ISODate);
+    edAcquired->setText(acquired.isValid() ? acquired.toString(QStringLiteral("dd.MM.yyyy")) : m_details.Acquired);
+    edTitleDocument->setText(m_details.TitleDocument);
+    edCreditor->setText(m_details.Creditor);
+    edNotes->setText(m_details.Notes);
+    edOwnBecause->setText(m_details.OwnBecause);
 }
 
 bool TpropertyFrm::btnOkClick()
@@ -225,10 +308,27 @@ bool TpropertyFrm::btnOkClick()
         edit->selectAll();
         return false;
     };
+    ItemDetails details;
+    details.Kind = ItemKind(cxKind->currentData().toInt());
+    details.Identifier = edIdentifier->text().trimmed();
+    const std::optional<QString> acquired = ParseItemDate(edAcquired->text());
+    if (!acquired) {
+        prompts().error(this, Text("sMsgBadDate").arg(edAcquired->text().trimmed()));
+        return refuse(edAcquired);
+    }
+    details.Acquired = *acquired;
+    details.TitleDocument = edTitleDocument->text().trimmed();
+    details.Creditor = edCreditor->text().trimmed();
+    details.Notes = edNotes->text().trimmed();
+    details.OwnBecause = edOwnBecause->text().trimmed();
+    // A debt's valuations are typed as the sums owed and stored taken away (negative); a change
+    // to or from a debt writes every valuation again with its new sign.
+    const bool debt = details.Kind == ItemKind::Debt;
+    const bool signChanged = debt != (m_details.Kind == ItemKind::Debt);
     PropertyFields fields = fieldDescription;
     for (int i = 0; i < 3; ++i) {
         const auto &[edit, value, field] = valuations[i];
-        if (edit->text() == m_valuationShown[i])
+        if (edit->text() == m_valuationShown[i] && !(signChanged && !(item.invalid & field)))
             continue;
         QString problem;
         item.*value = ParseValuation(edit->text(), &problem);
@@ -236,24 +336,38 @@ bool TpropertyFrm::btnOkClick()
             prompts().error(this, problem);
             return refuse(edit);
         }
-        // A price below zero is most often a slip of the key, but a debt can be one.
-        if ((item.*value).value_or(0) < 0 &&
-            !prompts().confirm(this, Text("sMsgNegativeValue").arg(edit->text().trimmed())))
+        if (debt) {
+            if (item.*value)
+                item.*value = -std::abs(*(item.*value));
+        } else if ((item.*value).value_or(0) < 0 &&
+                   // A price below zero is most often a slip of the key; a debt is its own kind.
+                   !prompts().confirm(this, Text("sMsgNegativeValue").arg(edit->text().trimmed()))) {
             return refuse(edit);
+        }
         item.invalid &= ~field;
         fields |= field;
     }
     item.ToByFirstPart = SelectedWish(cxDBImageComboBox1);
     item.ToBySecondPart = SelectedWish(cxDBImageComboBox2);
+    // An item as an older copy of the program writes it keeps no particulars, and is written
+    // as before.
+    const bool plain = details.isPlain() && m_details.isPlain();
     if (m_isNew) {
-        m_dm.insertProperty(item);
+        if (plain)
+            m_dm.insertProperty(item);
+        else
+            m_dm.insertProperty(item, details);
     } else {
         if (cxDBImageComboBox1->currentIndex() != m_wishShown[0])
             fields |= fieldToByFirstPart;
         if (cxDBImageComboBox2->currentIndex() != m_wishShown[1])
             fields |= fieldToBySecondPart;
-        m_dm.updateProperty(item, fields);
+        if (plain)
+            m_dm.updateProperty(item, fields);
+        else
+            m_dm.updateItem(item, fields, details);
     }
     m_item = item;
+    m_details = details;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 
 #include <QDialog>
@@ -31,6 +32,11 @@ public:
     QLineEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4;
     QComboBox *cxDBImageComboBox1, *cxDBImageComboBox2;
     QPushButton *btnOk, *btnCancel;
+    // The item's kind and particulars, after the controls above.
+    QLabel *lblKind, *lblIdentifier, *lblAcquired, *lblTitleDocument, *lblCreditor, *lblNotes, *lblOwnBecause;
+    QComboBox *cxKind;
+    QLineEdit *edIdentifier, *edAcquired, *edTitleDocument, *edCreditor, *edNotes, *edOwnBecause;
+    const ItemDetails &details() const { return m_details; }
 
 private:
     void build();
@@ -38,6 +44,7 @@ private:
 
     TconDm &m_dm;
     PropertyItem m_item;
+    ItemDetails m_details;
     // The wish choices shown at first: a wish is written only when the user changed it, so a
     // code made elsewhere (not NULL, 1 or 2) stays as it is.
     int m_wishShown[2] = {0, 0};
@@ -49,6 +56,11 @@ private:
 
 // The three fixed wish choices: "не распределено" (NULL), "супругу" (1), "супруге" (2).
 void FillWishChoices(QComboBox *box);
+// The four kinds of an item, each with its ItemKind as data.
+void FillKindChoices(QComboBox *box);
+// A date typed as dd.mm.yyyy or yyyy-mm-dd, as YYYY-MM-DD; empty for an empty text, none for
+// a text that is no date.
+std::optional<QString> ParseItemDate(const QString &typed);
 // Selects the choice of `code`; a code other than NULL, 1 or 2 is shown as it is, as a fourth
 // choice.
 void SelectWish(QComboBox *box, const std::optional<int> &code);

@@ -31,6 +31,7 @@
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -221,7 +222,28 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     layout->addWidget(ToolBar1);
     layout->addWidget(findBar);
     layout->addWidget(tvProperty, 1);
+    lblOwnProperty = new QLabel(this);
+    lwOwnProperty = new QListWidget(this);
+    lwOwnProperty->setMaximumHeight(90);
+    btnOwnToJoint = new QPushButton(this);
+    connect(btnOwnToJoint, &QPushButton::clicked, this, Guarded(this, [this] {
+                const QListWidgetItem *chosen = lwOwnProperty->currentItem();
+                if (!chosen || m_dm.readOnly())
+                    return;
+                ItemDetails details = m_dm.readItemDetails(chosen->data(Qt::UserRole + 1).toString());
+                details.Kind = ItemKind::Joint;
+                details.OwnBecause.clear();
+                m_dm.writeItemDetails({ItemTable::Own, chosen->data(Qt::UserRole).toLongLong()}, details);
+                qProperty->refresh();
+                refreshOwnProperty();
+            }));
+    auto *own = new QHBoxLayout;
+    own->addWidget(lwOwnProperty, 1);
+    own->addWidget(btnOwnToJoint, 0, Qt::AlignTop);
+    layout->addWidget(lblOwnProperty);
+    layout->addLayout(own);
     layout->addLayout(pnl);
+    refreshOwnProperty();
 
     ApplyInterfaceTexts();
 
@@ -270,11 +292,14 @@ void TpropertyListFrm::ApplyInterfaceTexts()
     tbExportToWord->setToolTip(Text("sHintExportToWord"));
     tbExportCsv->setText(Text("sBtnExportCsv"));
     tbImportCsv->setText(Text("sBtnImportCsv"));
+    lblOwnProperty->setText(Text("sLblOwnProperty"));
+    btnOwnToJoint->setText(Text("sBtnOwnToJoint"));
     miPropertyAdd->setText(text("sBtnAdd"));
     miPropertyEdit->setText(text("sBtnEdit"));
     miPropertyDelete->setText(text("sBtnDelete"));
     for (const ItemField &field : ItemFields())
-        qProperty->setHeaderData(field.column, Qt::Horizontal, text(field.caption));
+        if (field.column >= 0)
+            qProperty->setHeaderData(field.column, Qt::Horizontal, text(field.caption));
     btnCancel->setText(text("sBtnCancel"));
     lblFirstPart->setBuddy(DBFirstPart);
     lblSecondPart->setBuddy(DBSecondPart);
@@ -287,8 +312,38 @@ void TpropertyListFrm::editItem(ItemKey item)
 {
     if (item < 0 || m_dm.readOnly())
         return;
-    if (dialogFactory().PropertyEditor(m_dm, item, this)->exec() == QDialog::Accepted)
+    if (dialogFactory().PropertyEditor(m_dm, item, this)->exec() == QDialog::Accepted) {
         qProperty->refresh();
+        refreshOwnProperty();
+    }
+}
+
+QString OwnItemLine(const OwnItem &own)
+{
+    QString line = own.item.Description + QStringLiteral(" — ") +
+                   Text(own.details.Kind == ItemKind::SecondPartOwn ? "sKindSecondPartOwn" : "sKindFirstPartOwn");
+    if (!own.details.OwnBecause.isEmpty())
+        line += QStringLiteral(": ") + own.details.OwnBecause;
+    if (!own.details.Identifier.isEmpty())
+        line += QStringLiteral(" (") + own.details.Identifier + u')';
+    return line;
+}
+
+void TpropertyListFrm::refreshOwnProperty()
+{
+    lwOwnProperty->clear();
+    if (!m_dm.connected())
+        return;
+    for (const OwnItem &own : m_dm.readOwnProperty()) {
+        auto *line = new QListWidgetItem(OwnItemLine(own), lwOwnProperty);
+        line->setData(Qt::UserRole, own.item.rowid);
+        line->setData(Qt::UserRole + 1, own.item.ID);
+    }
+    const bool any = lwOwnProperty->count() > 0;
+    lblOwnProperty->setVisible(any);
+    lwOwnProperty->setVisible(any);
+    btnOwnToJoint->setVisible(any);
+    btnOwnToJoint->setEnabled(any && !m_dm.readOnly());
 }
 
 void TpropertyListFrm::miPropertyAddClick()

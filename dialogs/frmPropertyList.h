@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/uItemCsv.h"
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 #include "documents/uDocumentOutput.h"
 
@@ -9,6 +10,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTableView;
 class QToolBar;
@@ -54,6 +56,12 @@ public:
     QAction *miPropertyAdd, *miPropertyEdit, *miPropertyDelete;
     TGridView *tvProperty;
     QPushButton *btnOk, *btnCancel;
+    // Each spouse's own property, apart from the list: it takes no part in the division.
+    QLabel *lblOwnProperty;
+    QListWidget *lwOwnProperty;
+    QPushButton *btnOwnToJoint; // the chosen own item back to joint property, as one step
+    // Reads the own property again into its list.
+    void refreshOwnProperty();
     TPropertyQuery *qProperty;
     TDivisionQuery *qDivision;
 
@@ -63,6 +71,9 @@ private:
 
     TconDm &m_dm;
 };
+
+// A line of the own property list: "Дача — личное имущество супруги: получена по наследству".
+QString OwnItemLine(const OwnItem &own);
 
 // A grid's visible columns as it shows them: captions and each record's display texts.
 DocumentTable GridTable(const QTableView &view);

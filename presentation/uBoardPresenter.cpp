@@ -146,7 +146,8 @@ TotalsTexts TBoardPresenter::Totals() const
     const TotalsCaptions captions{GetInterfaceText(QStringLiteral("sPropertyCount")),
                                   GetInterfaceText(QStringLiteral("sPropertyPrice")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
-                                  GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart"))};
+                                  GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart")),
+                                  Text("sTotalsDebtsAndNet")};
     TotalsTexts texts = BuildTotalsTexts(m_board.Total(Grid::First), m_board.Total(Grid::Centre),
                                          m_board.Total(Grid::Second), captions, Settings.Currency, QLocale(),
                                          SettingsAmountStyle());

@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(GroupedAmountText(0.00499999999999999, QLocale::c()), QString("0.00"));
         // Beyond the largest amount the number is not spelt out digit by digit.
         QCOMPARE(GroupedAmountText(1e16, QLocale::c()), QString("1E16"));
-        const TotalsTexts t = BuildTotalsTexts({1, 300.25}, {}, {1, 100}, {"", "Value", "Husband pays", "Wife pays"},
+        const TotalsTexts t = BuildTotalsTexts({1, 300.25}, {}, {1, 100}, {"", "Value", "Husband pays", "Wife pays", ""},
                                                "RUB", QLocale::c(), AmountStyle::Grouped);
         QCOMPARE(t.priceFirst, QString("Value (RUB): 300.25"));
         QCOMPARE(t.surchargeFirst, QString("Husband pays (RUB): 100.13"));
@@ -429,7 +429,7 @@ private slots:
         QFETCH(double, s1);
         QFETCH(double, s2);
         QFETCH(int, leftOut);
-        const TotalsCaptions captions{"Count:", "Value", "Husband pays", "Wife pays"};
+        const TotalsCaptions captions{"Count:", "Value", "Husband pays", "Wife pays", ""};
         const TotalsTexts t = BuildTotalsTexts({2, s1}, {5, 7.5}, {3, s2, leftOut}, captions, "RUB",
                                                QLocale(QLocale::Russian, QLocale::Russia));
         QCOMPARE(t.countFirst, QString("Count: 2"));

@@ -81,6 +81,13 @@ private slots:
         QTest::newRow("then the other's wishes") << Items{item(500, {}, H), item(500, {}, W)} << 0
                                                  << std::vector<P>{P::Husband, P::Wife} << qint64(0);
         QTest::newRow("nothing to divide") << Items{} << 0 << std::vector<P>{} << qint64(0);
+        // Common debts are negative values that either party may take.
+        QTest::newRow("a debt offsets property") << Items{item(1000), item(-600), item(400)} << 0
+                                                 << std::vector<P>{} << qint64(0);
+        QTest::newRow("debts only") << Items{item(-400), item(-100)} << 0 << std::vector<P>{} << qint64(300);
+        QTest::newRow("a debt goes with the larger share") << Items{item(10000, H, H), item(-3000), item(4000, W, W)}
+                                                           << 0 << std::vector<P>{P::Husband, P::Husband, P::Wife}
+                                                           << qint64(3000);
     }
 
     void propose()
@@ -104,8 +111,9 @@ private slots:
             const int count = 1 + random.bounded(16);
             for (int i = 0; i < count; ++i) {
                 const std::optional<Wish> wishes[] = {std::nullopt, H, W};
-                items.push_back(item(qint64(random.bounded(100000, 2000000000)), wishes[random.bounded(3)],
-                                     wishes[random.bounded(3)]));
+                // One item in four a common debt: a negative value.
+                const qint64 value = qint64(random.bounded(100000, 2000000000)) * (random.bounded(4) ? 1 : -1);
+                items.push_back(item(value, wishes[random.bounded(3)], wishes[random.bounded(3)]));
             }
             const Proposal proposal = ProposeDivision(items, DivisionVariant::FirstPartWish);
             QCOMPARE(std::llabs(proposal.difference), smallestByTrying(items));
@@ -120,6 +128,13 @@ private slots:
         const Proposal found = ProposeDivision(even, DivisionVariant::FirstPartWish);
         QCOMPARE(found.difference, qint64(0));
         QVERIFY(found.optimal);
+
+        // Debts among many: 44 items of 300 and 46 debts of 200 split evenly.
+        Items mixed(44, item(300));
+        mixed.insert(mixed.end(), 46, item(-200));
+        const Proposal withDebts = ProposeDivision(mixed, DivisionVariant::FirstPartWish);
+        QCOMPARE(withDebts.difference, qint64(0));
+        QVERIFY(withDebts.optimal);
 
         Items odd(59, item(200));
         odd.push_back(item(101));

@@ -23,8 +23,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace testlib;
@@ -144,6 +146,53 @@ private slots:
         }
         QCOMPARE(storedRow(file), QString("'Car'|NULL|2|NULL|200.5|NULL"));
         QVERIFY_THROWS_EXCEPTION(DolmiraError, TpropertyFrm(dm, key + 100));
+    }
+
+    // The kind and the particulars follow the existing controls: a debt is typed as the sum
+    // owed and stored taken away, with its particulars, as one step; shown again as typed.
+    void editorParticularsAndDebt()
+    {
+        const QString file = freshFile({{"Car loan", 1, std::nullopt, 400000, 380000, std::nullopt}});
+        const ItemKey key = queryColumn(file, "SELECT rowid FROM property").value(0).toLongLong();
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        QSignalSpy steps(&dm, &TconDm::stepWritten);
+        {
+            TpropertyFrm editor(dm, key);
+            QCOMPARE(editor.cxKind->currentText(), QString("joint property"));
+            editor.cxKind->setCurrentIndex(editor.cxKind->findData(int(ItemKind::Debt)));
+            editor.DBEdit3->setText("390000");
+            editor.edIdentifier->setText("№ 625/0018");
+            editor.edAcquired->setText("15.04.2021");
+            editor.edCreditor->setText("Bank");
+            editor.btnOk->click();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(stub.questions.isEmpty());
+        QCOMPARE(steps.size(), 1);
+        QCOMPARE(storedRow(file), QString("'Car loan'|1|NULL|-400000.0|-390000.0|NULL"));
+        const ItemDetails stored = dm.readItemDetails(dm.readProperty(key)->ID);
+        QCOMPARE(stored.Kind, ItemKind::Debt);
+        QCOMPARE(stored.Identifier, QString("№ 625/0018"));
+        QCOMPARE(stored.Acquired, QString("2021-04-15"));
+        QCOMPARE(stored.Creditor, QString("Bank"));
+        {
+            TpropertyFrm editor(dm, key);
+            QCOMPARE(editor.DBEdit2->text(), QString("400000"));
+            QCOMPARE(editor.edAcquired->text(), QString("15.04.2021"));
+            QCOMPARE(editor.cxKind->currentText(), QString("common debt"));
+            // Back to joint property: the valuations are what they were typed as.
+            editor.cxKind->setCurrentIndex(0);
+            editor.edAcquired->setText("2021-13-01");
+            QVERIFY(!editor.btnOkClick());
+            QCOMPARE(editor.focusWidget(), editor.edAcquired);
+            editor.edAcquired->setText("2021-04-15");
+            QVERIFY(editor.btnOkClick());
+        }
+        QCOMPARE(storedRow(file), QString("'Car loan'|1|NULL|400000.0|390000.0|NULL"));
+        dm.replayStep(steps.last().at(0).value<DataStep>(), StepDirection::Back);
+        QCOMPARE(storedRow(file), QString("'Car loan'|1|NULL|-400000.0|-390000.0|NULL"));
     }
 
     // The 255-character limit is on what the user types: a longer text another tool or an
@@ -458,6 +507,38 @@ private slots:
         QCOMPARE(list.qProperty->rowCount(), 0);
         list.miPropertyDelete->trigger(); // an empty list asks nothing
         QCOMPARE(stub.questions.size(), 3);
+    }
+
+    // Own property is listed apart with its owner and why, not in the list of divided items,
+    // and goes back to joint property from there.
+    void listShowsOwnPropertyApart()
+    {
+        const QString file = freshFile({{"Flat", 1, 1, 100, 100, 100}, {"Dacha", 2, 2, 50, 50, 50}});
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        {
+            TpropertyListFrm list(dm);
+            QVERIFY(list.lwOwnProperty->isHidden());
+        }
+        ItemDetails inherited;
+        inherited.Kind = ItemKind::SecondPartOwn;
+        inherited.OwnBecause = "inherited";
+        inherited.Identifier = "50:20:0010203:45";
+        dm.writeItemDetails({ItemTable::Property, 2}, inherited);
+        TpropertyListFrm list(dm);
+        QCOMPARE(list.qProperty->rowCount(), 1);
+        QCOMPARE(list.lwOwnProperty->count(), 1);
+        QCOMPARE(list.lwOwnProperty->item(0)->text(),
+                 QString("Dacha — wife's own property: inherited (50:20:0010203:45)"));
+        list.lwOwnProperty->setCurrentRow(0);
+        list.btnOwnToJoint->click();
+        QCOMPARE(list.qProperty->rowCount(), 2);
+        QCOMPARE(list.lwOwnProperty->count(), 0);
+        QCOMPARE(queryColumn(file, "SELECT Description FROM property ORDER BY rowid"), (QStringList{"Flat", "Dacha"}));
+        const QString id = queryColumn(file, "SELECT ID FROM property WHERE Description = 'Dacha'").value(0);
+        QCOMPARE(dm.readItemDetails(id).Identifier, QString("50:20:0010203:45"));
+        QCOMPARE(dm.readItemDetails(id).Kind, ItemKind::Joint);
     }
 
     void listAddsThroughTheEditorAndKeepsItOnCancel()
