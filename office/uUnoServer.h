@@ -39,6 +39,20 @@ void Shutdown();
 // watcher was killed too. Call it once, before any office is reached.
 void EndStartedOfficeOnExit();
 
+// For the window's session: as EndStartedOfficeOnExit(), and the office outlives each
+// document and connection, hidden once its last document is closed, until the session ends;
+// the next document reaches the same office. Call it once, before any office is reached.
+void KeepOfficeForSession();
+
+// Starts the office in the background, ahead of the first document, without waiting for it
+// (the first document waits only for what is left of its start). Only for a session that
+// keeps its office (KeepOfficeForSession). Loads the plugin; does nothing when LibreOffice
+// cannot be used (the document then says why) or a UNO connection is named.
+void StartOfficeAhead();
+
+// The process id of the office this process started and that still runs, or 0.
+qint64 StartedOfficeProcess();
+
 // Ends the office of a run that ends it, at once: for a signal handler (async-signal-safe).
 // Does nothing when there is none.
 void EndStartedOfficeNow() noexcept;
