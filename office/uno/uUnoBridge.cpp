@@ -25,9 +25,12 @@
 #include <com/sun/star/script/XInvocation2.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/TerminationVetoException.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop.hpp>
 #include <com/sun/star/frame/XTerminateListener.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/exc_hlp.hxx>
 #include <cppuhelper/implbase1.hxx>
@@ -621,7 +624,7 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
             killStartedOffice(SIGKILL);
             throw DolmiraError(Text("sMsgOfficeNoAnswer").arg(StartTimeoutMs / 1000));
         }
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
 }
 
@@ -707,7 +710,7 @@ void keepForSession(const Office &office)
 
 // One connection for the life of the bridge: operations obtain the service manager again and
 // again, and each must not cost a new connection (or a new office).
-OleObject createServiceManager()
+OleObject reachOffice()
 {
     prepareEnvironment();
     std::shared_ptr<Office> &cached = cachedOffice();
@@ -733,6 +736,49 @@ OleObject createServiceManager()
     } catch (const css::uno::Exception &e) {
         throw DolmiraError(Text("sMsgOfficeUnreachable").arg(messageOf(e)));
     }
+}
+
+// The thread that reaches an office started ahead of its first document (startOfficeAhead);
+// it ends once the office is ready.
+std::thread &aheadThread()
+{
+    static auto &thread = *new std::thread;
+    return thread;
+}
+
+// Waits for the office started ahead to be reached, if it is still being reached.
+void waitForAhead()
+{
+    if (aheadThread().joinable())
+        aheadThread().join();
+}
+
+// Reaches the office started ahead and has it load Writer once (a hidden, empty document,
+// closed again), so that the first document waits for neither. A failure is left for the
+// first document to meet and tell.
+void reachAhead()
+{
+    try {
+        reachOffice();
+        const std::shared_ptr<Office> office = cachedOffice();
+        const Reference<css::frame::XComponentLoader> desktop(
+            office->manager->createInstanceWithContext(OUString("com.sun.star.frame.Desktop"), office->context), UNO_QUERY_THROW);
+        css::beans::PropertyValue hidden;
+        hidden.Name = "Hidden";
+        hidden.Value <<= true;
+        const Reference<css::util::XCloseable> document(
+            desktop->loadComponentFromURL(OUString("private:factory/swriter"), OUString("_blank"), 0, Sequence<css::beans::PropertyValue>(&hidden, 1)),
+            UNO_QUERY);
+        if (document.is())
+            document->close(true);
+    } catch (...) {
+    }
+}
+
+OleObject createServiceManager()
+{
+    waitForAhead();
+    return reachOffice();
 }
 
 // File URLs as the office makes them, so that they compare equal to what it reports.
@@ -791,6 +837,7 @@ void disposeBridges()
 // Ends the bridges to the office, and the office this run started when it is to end with the run.
 void shutdown()
 {
+    waitForAhead();
     if (startedOffice().endOnExit)
         endStartedOffice();
     disposeBridges();
@@ -884,7 +931,9 @@ void startOfficeAhead()
     prepareEnvironment();
     if (!qEnvironmentVariableIsEmpty(ConnectionVariable) || (startedOffice().endOnExit && startedOfficeRuns()))
         return;
+    waitForAhead();
     startOffice();
+    aheadThread() = std::thread(reachAhead);
 }
 
 qint64 startedOfficePid() { return startedOffice().pid.load(); }
