@@ -19,7 +19,9 @@
 // of its own, which starts the user's LibreOffice or hands over to the one running, and
 // waits for it at most StartTimeoutMs; an office it started and did not reach by then is
 // ended. A started office runs in a process group of its own, with its standard streams on
-// /dev/null, so that it never holds the caller's output. When DOLMIRA_UNO_CONNECTION names a UNO connection
+// /dev/null, so that it never holds the caller's output. A run or a session that ends its
+// office (EndStartedOfficeOnExit, KeepOfficeForSession) starts one of its own instead, never
+// the user's. When DOLMIRA_UNO_CONNECTION names a UNO connection
 // (such as "socket,host=127.0.0.1,port=2002;urp"), it connects there instead, once.
 namespace UnoServer {
 
