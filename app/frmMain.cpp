@@ -14,6 +14,7 @@
 #include "data/uSampleCase.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
+#include "office/uUnoServer.h"
 #include "office/uWordEngine.h"
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
@@ -679,6 +680,12 @@ void TMainFrm::showEvent(QShowEvent *event)
     m_shown = true;
     // After the window is on screen, so that messages appear over it.
     QTimer::singleShot(0, this, Guarded(this, [this] { FormShow(); }));
+    // Writer's office starts while the user looks at the window, not when the first document
+    // asks for it; a moment later, so that it never holds up the window's first paint.
+    QTimer::singleShot(250, this, [] {
+        if (Settings.OfficeSuite == SuiteWriter)
+            UnoServer::StartOfficeAhead();
+    });
 }
 
 void TMainFrm::FormShow()

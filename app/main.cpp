@@ -38,6 +38,8 @@ int RunWindow(int &argc, char **argv)
     // Documents made for Word are shown by the desktop's application for .docx files.
     WordEngine::setOpener([](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 
+    // The office started for a Writer document serves the rest of the session and ends with it.
+    UnoServer::KeepOfficeForSession();
     TMainFrm window(app.arguments().mid(1));
     TconDm conDm;
     window.setDataModule(&conDm);
@@ -49,7 +51,7 @@ int RunWindow(int &argc, char **argv)
 }
 
 // A signal that ends the program takes with it the hidden files of documents still being
-// written and the office a command-line run started, then ends the program as it would have.
+// written and the office the program started, then ends the program as it would have.
 void EndOnSignal(int signal)
 {
     TOutputFile::RemoveUnfinished();
@@ -112,8 +114,7 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         status = CommandLine::Reported(err, [&] { return RunWindow(argc, argv); });
     }
-    // Whatever happened, the bridges to the office are ended (and, for a command-line run, an
-    // office it started).
+    // Whatever happened, the bridges to the office are ended, and an office the program started.
     UnoServer::Shutdown();
     InterfaceTextRegistry::instance().UnregisterInterfaceTexts();
     return status;

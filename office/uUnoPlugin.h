@@ -24,8 +24,13 @@ struct UnoPluginEntry {
     // time, 1 at the deadline, 2 early, once `hopeless` had held for a while).
     void (*startTimeLimit)(int ms, std::function<bool()> hopeless);
     int (*endTimeLimit)();
+    void (*keepOfficeForSession)();
+    // Starts the office without waiting for it; DolmiraError when it cannot be started.
+    void (*startOfficeAhead)();
+    // The process id of the office this process started and that still runs, or 0.
+    qint64 (*startedOfficePid)();
 };
 
-inline constexpr int UnoPluginVersion = 3;
+inline constexpr int UnoPluginVersion = 4;
 inline constexpr auto UnoPluginEntryName = "dolmira_uno_plugin";
 using UnoPluginEntryFunction = const UnoPluginEntry *();

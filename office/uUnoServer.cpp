@@ -24,6 +24,7 @@ constexpr auto PluginFile = "/dolmira_uno.so";
 struct PluginState {
     const UnoPluginEntry *entry = nullptr;
     bool endStartedOfficeOnExit = false;
+    bool keepOfficeForSession = false;
 };
 
 PluginState &state()
@@ -67,6 +68,8 @@ const UnoPluginEntry &plugin()
     SetFileUrlConverter(entry->fileUrl);
     if (loaded.endStartedOfficeOnExit)
         entry->endStartedOfficeOnExit();
+    if (loaded.keepOfficeForSession)
+        entry->keepOfficeForSession();
     officeEnder = entry->endOfficeNow;
     loaded.entry = entry;
     return *entry;
@@ -95,6 +98,31 @@ void EndStartedOfficeOnExit()
     loaded.endStartedOfficeOnExit = true;
     if (loaded.entry)
         loaded.entry->endStartedOfficeOnExit();
+}
+
+void KeepOfficeForSession()
+{
+    PluginState &loaded = state();
+    loaded.keepOfficeForSession = true;
+    if (loaded.entry)
+        loaded.entry->keepOfficeForSession();
+}
+
+void StartOfficeAhead()
+{
+    if (!state().keepOfficeForSession)
+        return;
+    try {
+        plugin().startOfficeAhead();
+    } catch (const DolmiraError &) {
+        // The first document made through Writer says why it cannot be.
+    }
+}
+
+qint64 StartedOfficeProcess()
+{
+    const UnoPluginEntry *entry = state().entry;
+    return entry ? entry->startedOfficePid() : 0;
 }
 
 void EndStartedOfficeNow() noexcept

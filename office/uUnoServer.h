@@ -19,7 +19,9 @@
 // of its own, which starts the user's LibreOffice or hands over to the one running, and
 // waits for it at most StartTimeoutMs; an office it started and did not reach by then is
 // ended. A started office runs in a process group of its own, with its standard streams on
-// /dev/null, so that it never holds the caller's output. When DOLMIRA_UNO_CONNECTION names a UNO connection
+// /dev/null, so that it never holds the caller's output. A run or a session that ends its
+// office (EndStartedOfficeOnExit, KeepOfficeForSession) starts one of its own instead, never
+// the user's. When DOLMIRA_UNO_CONNECTION names a UNO connection
 // (such as "socket,host=127.0.0.1,port=2002;urp"), it connects there instead, once.
 namespace UnoServer {
 
@@ -38,6 +40,20 @@ void Shutdown();
 // watcher process that outlives it just long enough. A later run ends such an office if its
 // watcher was killed too. Call it once, before any office is reached.
 void EndStartedOfficeOnExit();
+
+// For the window's session: as EndStartedOfficeOnExit(), and the office outlives each
+// document and connection, hidden once its last document is closed, until the session ends;
+// the next document reaches the same office. Call it once, before any office is reached.
+void KeepOfficeForSession();
+
+// Starts the office in the background, ahead of the first document, without waiting for it
+// (the first document waits only for what is left of its start). Only for a session that
+// keeps its office (KeepOfficeForSession). Loads the plugin; does nothing when LibreOffice
+// cannot be used (the document then says why) or a UNO connection is named.
+void StartOfficeAhead();
+
+// The process id of the office this process started and that still runs, or 0.
+qint64 StartedOfficeProcess();
 
 // Ends the office of a run that ends it, at once: for a signal handler (async-signal-safe).
 // Does nothing when there is none.

@@ -24,10 +24,16 @@
 #include <com/sun/star/script/CannotConvertException.hpp>
 #include <com/sun/star/script/XInvocation2.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/TerminationVetoException.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/frame/XTerminateListener.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/exc_hlp.hxx>
+#include <cppuhelper/implbase1.hxx>
 #include <osl/file.hxx>
 
 #include <QByteArray>
@@ -299,6 +305,12 @@ struct StartedOffice {
     pid_t watcher = 0;
     int watcherPipe = -1;
     std::thread reaper;
+    // The connection the office listens on while it runs, so that it is reached again (an
+    // office started ahead of its first document, or one whose bridge ended).
+    QString pipe;
+    // For the window's session: the office outlives each document and connection, kept from
+    // ending when its last frame closes, until the session ends it.
+    bool keptForSession = false;
 };
 
 // Kept past exit on purpose: a reaper may still wait on an office that the user keeps.
@@ -540,19 +552,16 @@ Reference<css::uno::XComponentContext> resolve(const Reference<css::uno::XCompon
     }
 }
 
-// The office's component context. With DOLMIRA_UNO_CONNECTION, the office listening there.
-// Otherwise soffice is asked to listen on a pipe of our own: it starts the user's office, or
-// hands the request to the one already running. Either way the wait is bounded.
-Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XComponentContext> &local)
+// The soffice program of the installed office.
+QString officeProgram() { return QString::fromUtf8(qgetenv("UNO_PATH")) + QStringLiteral("/soffice"); }
+
+// Asks soffice to listen on a pipe of our own, without waiting for it: it starts the user's
+// office or hands the request to the one already running, or, for a run or a session that
+// ends its office, starts an office of its own on a throw-away profile. Throws when it cannot
+// be started.
+void startOffice()
 {
-    const QString connection = QString::fromUtf8(qgetenv(ConnectionVariable));
-    if (!connection.isEmpty()) {
-        const Reference<css::uno::XComponentContext> context = resolve(local, connection);
-        if (!context.is())
-            throw DolmiraError(QStringLiteral("LibreOffice does not answer at %1").arg(connection));
-        return context;
-    }
-    const QString program = QString::fromUtf8(qgetenv("UNO_PATH")) + QStringLiteral("/soffice");
+    const QString program = officeProgram();
     if (!QFileInfo(program).isExecutable())
         throw DolmiraError(Text("sMsgOfficeNotInstalled").arg(program));
     const QString pipe = QStringLiteral("pipe,name=dolmira%1_%2;urp")
@@ -573,18 +582,47 @@ Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XCompon
             throw DolmiraError(QStringLiteral("LibreOffice cannot be started: no folder for its profile (%1)").arg(started.profile->errorString()));
         arguments << profileArgument(started.profile->path());
     }
+    started.pipe.clear();
     if (spawnOffice(program, arguments) <= 0)
         throw DolmiraError(Text("sMsgOfficeNotStarted").arg(program));
+    started.pipe = pipe;
+}
+
+// The office's component context. With DOLMIRA_UNO_CONNECTION, the office listening there.
+// Otherwise the office this process started and still runs, reached on its pipe (it may still
+// be starting), or one started now (startOffice). Either way the wait is bounded.
+Reference<css::uno::XComponentContext> connect(const Reference<css::uno::XComponentContext> &local)
+{
+    const QString connection = QString::fromUtf8(qgetenv(ConnectionVariable));
+    if (!connection.isEmpty()) {
+        const Reference<css::uno::XComponentContext> context = resolve(local, connection);
+        if (!context.is())
+            throw DolmiraError(QStringLiteral("LibreOffice does not answer at %1").arg(connection));
+        return context;
+    }
+    StartedOffice &started = startedOffice();
+    // Only an office of our own profile is reached again: the pipe of one handed over to the
+    // user's running office ends with the request.
+    bool reaching = started.endOnExit && startedOfficeRuns() && !started.pipe.isEmpty();
+    if (!reaching)
+        startOffice();
     QDeadlineTimer deadline(StartTimeoutMs);
     for (;;) {
-        if (const Reference<css::uno::XComponentContext> context = resolve(local, pipe); context.is())
+        if (const Reference<css::uno::XComponentContext> context = resolve(local, started.pipe); context.is())
             return context;
+        if (reaching && !startedOfficeRuns()) {
+            // It ended meanwhile (it crashed, or a time limit ended it): a new one.
+            reaching = false;
+            startOffice();
+            deadline.setRemainingTime(StartTimeoutMs);
+            continue;
+        }
         if (deadline.hasExpired()) {
             // Whatever was started and never answered must not outlive the attempt.
             killStartedOffice(SIGKILL);
             throw DolmiraError(Text("sMsgOfficeNoAnswer").arg(StartTimeoutMs / 1000));
         }
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
 }
 
@@ -630,9 +668,47 @@ std::shared_ptr<Office> &cachedOffice()
     return cached;
 }
 
+// Keeps the session's office running when it is asked to end (its last document closed, by
+// the user or by CloseDocument) until the session lets it go: the office's desktop asks it
+// before it ends.
+class SessionKeeper : public cppu::WeakImplHelper1<css::frame::XTerminateListener> {
+public:
+    void SAL_CALL queryTermination(const css::lang::EventObject &) override
+    {
+        if (keeps)
+            throw css::frame::TerminationVetoException();
+    }
+    void SAL_CALL notifyTermination(const css::lang::EventObject &) override {}
+    void SAL_CALL disposing(const css::lang::EventObject &) override {}
+
+    std::atomic<bool> keeps{true};
+};
+
+// The keeper of the session's office; made once, kept past exit as the bridge's objects are.
+SessionKeeper &sessionKeeper()
+{
+    static auto *keeper = [] {
+        auto *made = new SessionKeeper;
+        made->acquire();
+        return made;
+    }();
+    return *keeper;
+}
+
+// Puts the session's keeper on a newly reached office's desktop.
+void keepForSession(const Office &office)
+{
+    if (!startedOffice().keptForSession)
+        return;
+    sessionKeeper().keeps = true;
+    const Reference<css::frame::XDesktop> desktop(
+        office.manager->createInstanceWithContext(OUString("com.sun.star.frame.Desktop"), office.context), UNO_QUERY_THROW);
+    desktop->addTerminateListener(Reference<css::frame::XTerminateListener>(&sessionKeeper()));
+}
+
 // One connection for the life of the bridge: operations obtain the service manager again and
 // again, and each must not cost a new connection (or a new office).
-OleObject createServiceManager()
+OleObject reachOffice()
 {
     prepareEnvironment();
     std::shared_ptr<Office> &cached = cachedOffice();
@@ -651,12 +727,56 @@ OleObject createServiceManager()
         office->invocation.set(local->getServiceManager()->createInstanceWithContext(OUString("com.sun.star.script.Invocation"), local),
                                UNO_QUERY_THROW);
         office->reflection = css::reflection::theCoreReflection::get(local);
+        keepForSession(*office);
         cached = office;
         cachedFor = connection;
         return OleObject::make<UnoObject>(office, Any(office->manager));
     } catch (const css::uno::Exception &e) {
         throw DolmiraError(Text("sMsgOfficeUnreachable").arg(messageOf(e)));
     }
+}
+
+// The thread that reaches an office started ahead of its first document (startOfficeAhead);
+// it ends once the office is ready.
+std::thread &aheadThread()
+{
+    static auto &thread = *new std::thread;
+    return thread;
+}
+
+// Waits for the office started ahead to be reached, if it is still being reached.
+void waitForAhead()
+{
+    if (aheadThread().joinable())
+        aheadThread().join();
+}
+
+// Reaches the office started ahead and has it load Writer once (a hidden, empty document,
+// closed again), so that the first document waits for neither. A failure is left for the
+// first document to meet and tell.
+void reachAhead()
+{
+    try {
+        reachOffice();
+        const std::shared_ptr<Office> office = cachedOffice();
+        const Reference<css::frame::XComponentLoader> desktop(
+            office->manager->createInstanceWithContext(OUString("com.sun.star.frame.Desktop"), office->context), UNO_QUERY_THROW);
+        css::beans::PropertyValue hidden;
+        hidden.Name = "Hidden";
+        hidden.Value <<= true;
+        const Reference<css::util::XCloseable> document(
+            desktop->loadComponentFromURL(OUString("private:factory/swriter"), OUString("_blank"), 0, Sequence<css::beans::PropertyValue>(&hidden, 1)),
+            UNO_QUERY);
+        if (document.is())
+            document->close(true);
+    } catch (...) {
+    }
+}
+
+OleObject createServiceManager()
+{
+    waitForAhead();
+    return reachOffice();
 }
 
 // File URLs as the office makes them, so that they compare equal to what it reports.
@@ -679,6 +799,7 @@ void endStartedOffice()
     });
     if (!startedOfficeRuns())
         return;
+    sessionKeeper().keeps = false;
     if (const std::shared_ptr<Office> &cached = cachedOffice()) {
         try {
             const Reference<css::frame::XDesktop> desktop(
@@ -714,6 +835,7 @@ void disposeBridges()
 // Ends the bridges to the office, and the office this run started when it is to end with the run.
 void shutdown()
 {
+    waitForAhead();
     if (startedOffice().endOnExit)
         endStartedOffice();
     disposeBridges();
@@ -792,6 +914,26 @@ int endTimeLimit()
 
 void endStartedOfficeOnExit() { startedOffice().endOnExit = true; }
 
+void keepOfficeForSession()
+{
+    startedOffice().endOnExit = true;
+    startedOffice().keptForSession = true;
+}
+
+// Starts the office ahead of its first document, without waiting for it; the first document
+// then reaches it (connect). Nothing when a connection is named or the office already runs.
+void startOfficeAhead()
+{
+    prepareEnvironment();
+    if (!qEnvironmentVariableIsEmpty(ConnectionVariable) || (startedOffice().endOnExit && startedOfficeRuns()))
+        return;
+    waitForAhead();
+    startOffice();
+    aheadThread() = std::thread(reachAhead);
+}
+
+qint64 startedOfficePid() { return startedOffice().pid.load(); }
+
 } // namespace
 
 } // namespace UnoServer
@@ -800,6 +942,8 @@ extern "C" __attribute__((visibility("default"))) const UnoPluginEntry *dolmira_
 {
     static const UnoPluginEntry entry{UnoPluginVersion, UnoServer::createServiceManager, UnoServer::fileUrl,
                                       UnoServer::endStartedOfficeOnExit, UnoServer::shutdown, UnoServer::endOfficeNow,
-                                      UnoServer::startTimeLimit, UnoServer::endTimeLimit};
+                                      UnoServer::startTimeLimit, UnoServer::endTimeLimit,
+                                      UnoServer::keepOfficeForSession, UnoServer::startOfficeAhead,
+                                      UnoServer::startedOfficePid};
     return &entry;
 }
