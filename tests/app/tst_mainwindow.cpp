@@ -15,6 +15,7 @@
 #include "dialogs/uRadioGroup.h"
 #include "dialogs/uAccelerators.h"
 #include "testlib/calculation.h"
+#include "testlib/mainwindow.h"
 #include "dialogs/uPrompts.h"
 #include "testlib/modal.h"
 #include "testlib/permissions.h"
@@ -72,18 +73,6 @@ QStringList contents(const QString &path)
 }
 
 // The main window with its data module, created in the program's order.
-struct MainWindow {
-    explicit MainWindow(QStringList arguments = {}) : window(std::move(arguments)) { window.setDataModule(&dm); }
-    void show()
-    {
-        window.show();
-        QCoreApplication::processEvents(); // runs the first-showing step
-    }
-    bool calculationShown() const { return !window.pnlMain->isHidden(); }
-
-    TMainFrm window;
-    TconDm dm;
-};
 
 } // namespace
 
