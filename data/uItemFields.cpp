@@ -67,6 +67,18 @@ const std::vector<const ItemField *> &CsvFields()
     return fields;
 }
 
+QVariant FieldValue(const PropertyItem &item, const ItemField &field)
+{
+    switch (field.type) {
+    case FieldType::Text: return item.*field.text;
+    case FieldType::Amount: return toVariant(item.*field.amount);
+    case FieldType::Wish: return toVariant(item.*field.wish);
+    case FieldType::Kind:
+    case FieldType::Detail: break;
+    }
+    return {};
+}
+
 const ItemField *FieldOfColumn(int column)
 {
     if (column < 0)

@@ -4,6 +4,7 @@
 #include "data/uProperty.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -46,3 +47,6 @@ const std::vector<ItemField> &ItemFields();
 const std::vector<const ItemField *> &CsvFields();
 // The field of a dataset column, if the column is one.
 const ItemField *FieldOfColumn(int column);
+// The value of one of the item's own fields (a text, an amount or a wish; NULL as an empty
+// value of its type), as a dataset gives it.
+QVariant FieldValue(const PropertyItem &item, const ItemField &field);

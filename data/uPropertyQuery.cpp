@@ -4,6 +4,7 @@
 
 #include "data/dmCon.h"
 #include "data/uAmount.h"
+#include "data/uItemFields.h"
 #include "data/uSqlite.h"
 
 #include <algorithm>
@@ -313,18 +314,17 @@ QVariant TPropertyQuery::data(const QModelIndex &index, int role) const
         }
     }
 
+    // The item's own fields as the one list of them reads them; the ID and the price of the
+    // basis shown besides.
     QVariant value;
-    switch (index.column()) {
-    case colID: value = item->ID; break;
-    case colDescription: value = item->Description; break;
-    case colToByFirstPart: value = toVariant(item->ToByFirstPart); break;
-    case colToBySecondPart: value = toVariant(item->ToBySecondPart); break;
-    case colPriceByFirstPart: value = toVariant(item->PriceByFirstPart); break;
-    case colPriceBySecondPart: value = toVariant(item->PriceBySecondPart); break;
-    case colPriceByExpert: value = toVariant(item->PriceByExpert); break;
-    case colPrice: value = toVariant(item->Price); break;
-    default: return {};
-    }
+    if (index.column() == colID)
+        value = item->ID;
+    else if (index.column() == colPrice)
+        value = toVariant(item->Price);
+    else if (const ItemField *field = FieldOfColumn(index.column()))
+        value = FieldValue(*item, *field);
+    else
+        return {};
     if (role == ValueRole)
         return value;
     if (role == Qt::ToolTipRole && index.column() == colDescription)
