@@ -3,8 +3,13 @@
 // through the command line's own entry point on calculation files of 1,000, 10,000 and 100,000
 // items, on one headless office started beforehand (its start is not timed). Prints a table
 // and, last, "met" when the time per item at 10,000 items is within 1.5x of that at 1,000 for
-// both commands and the 100,000-item runs finish; else "NOT met".
-// Usage: bench_writer_commands [claim|export] [items...]   (default: both, 1000 10000 100000)
+// both commands and the 100,000-item runs finish; else "NOT met". Then a case of ten items one
+// of which has a description of 300,000 characters (other tools store descriptions longer than
+// the editor takes): it must take each command no more than 3x its time on the same case with
+// short descriptions plus one second per 100,000 characters.
+// Usage: bench_writer_commands [claim|export] [items...] [long]
+//   (default: both commands, 1000 10000 100000 and the long description; `long` alone runs
+//   only the long description)
 #include "app/uCommandLine.h"
 #include "config/uLocalization.h"
 #include "office/uOpenOffice.h"
@@ -35,20 +40,37 @@ void Print(const char *format, Args... args)
     std::fflush(stdout);
 }
 
-// A calculation of `count` items: descriptions of a few words, all three valuations, and
-// wishes that put about a third in each section.
-QString makeCase(const QString &folder, int count)
+// Characters of the long description.
+constexpr int LongDescription = 300000;
+
+// A text of words, `size` characters long.
+QString longText(int size)
 {
-    const QString path = folder + QStringLiteral("/case-%1.dop").arg(count);
+    QString text;
+    text.reserve(size + 16);
+    for (int i = 1; text.size() < size; ++i)
+        text += QStringLiteral("слово%1 ").arg(i);
+    text.truncate(size);
+    return text;
+}
+
+// A calculation of `count` items: descriptions of a few words, all three valuations, and
+// wishes that put about a third in each section. With `longFirst`, the first item's
+// description is that many characters long.
+QString makeCase(const QString &folder, int count, int longFirst = 0)
+{
+    const QString path = folder + QStringLiteral("/case-%1-%2.dop").arg(count).arg(longFirst);
     testlib::makeCalculation(path, {}, QStringLiteral("Иванов Иван Иванович"), QStringLiteral("Иванова Мария Петровна"));
     QStringList statements{QStringLiteral("BEGIN")};
     statements.reserve(count + 2);
     for (int i = 1; i <= count; ++i) {
         const QString wish = i % 3 == 0 ? QStringLiteral("NULL") : QString::number(i % 3);
-        statements << QStringLiteral("INSERT INTO property VALUES ('%1', 'Предмет домашней обстановки № %2', %3, %4, "
+        const QString description = i == 1 && longFirst > 0 ? longText(longFirst)
+                                                            : QStringLiteral("Предмет домашней обстановки № %1").arg(i);
+        statements << QStringLiteral("INSERT INTO property VALUES ('%1', '%2', %3, %4, "
                                      "%5, %6, %7)")
                           .arg(QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0')))
-                          .arg(i)
+                          .arg(description)
                           .arg(wish, wish)
                           .arg(i * 1000)
                           .arg(i * 1100)
@@ -97,15 +119,21 @@ int main(int argc, char *argv[])
     WordEngine::Register();
     std::vector<int> sizes;
     bool run[2] = {true, true}; // the claim, the export
+    bool longRun = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument == "claim" || argument == "export")
+        if (argument == "long")
+            longRun = true;
+        else if (argument == "claim" || argument == "export")
             run[argument == "claim" ? 1 : 0] = false;
         else
             sizes.push_back(std::max(1, QString::fromLocal8Bit(argv[i]).toInt()));
     }
-    if (sizes.empty())
+    const bool onlyLong = longRun && sizes.empty();
+    if (sizes.empty() && !onlyLong) {
         sizes = {1000, 10000, 100000};
+        longRun = true;
+    }
     // The claim template of the checkout.
     QDir::setCurrent(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources"));
 
@@ -125,6 +153,7 @@ int main(int argc, char *argv[])
     timed({QStringLiteral("--claim"), warmCase, QStringLiteral("-o"), home.filePath(QStringLiteral("warm.odt")),
            QStringLiteral("--suite"), QStringLiteral("writer")},
           log);
+    QFile::remove(warmCase);
 
     struct Command {
         const char *name;
@@ -133,31 +162,60 @@ int main(int argc, char *argv[])
     const Command commands[] = {{"claim", "--claim"}, {"export", "--export-division"}};
     std::map<std::pair<int, int>, double> perItem; // (command, items) -> seconds per item
     bool finished = true;
+    // Runs command `c` on the calculation and prints its row; seconds, negative when it failed.
+    const auto measure = [&](int c, const QString &calculation, const QString &label, int items) {
+        const QString output = home.filePath(QStringLiteral("%1-%2.odt").arg(QLatin1String(commands[c].name), label));
+        const double seconds = timed({QLatin1String(commands[c].option), calculation, QStringLiteral("-o"), output,
+                                      QStringLiteral("--suite"), QStringLiteral("writer")},
+                                     log);
+        if (seconds < 0) {
+            finished = false;
+            Print("%-8s %8s %10s\n", commands[c].name, qPrintable(label), "failed");
+            return seconds;
+        }
+        Print("%-8s %8s %10.2f %12.1f %10lld\n", commands[c].name, qPrintable(label), seconds, seconds / items * 1e6,
+              qint64(QFileInfo(output).size() / 1024));
+        QFile::remove(output);
+        return seconds;
+    };
     Print("%-8s %8s %10s %12s %10s\n", "command", "items", "seconds", "us per item", "KB");
     for (int items : sizes) {
         const QString calculation = makeCase(home.path(), items);
         for (int c = 0; c < 2; ++c) {
             if (!run[c])
                 continue;
-            const QString output = home.filePath(QStringLiteral("%1-%2.odt").arg(QLatin1String(commands[c].name)).arg(items));
-            const double seconds = timed({QLatin1String(commands[c].option), calculation, QStringLiteral("-o"), output,
-                                          QStringLiteral("--suite"), QStringLiteral("writer")},
-                                         log);
-            if (seconds < 0) {
-                finished = false;
-                Print("%-8s %8d %10s\n", commands[c].name, items, "failed");
-                continue;
-            }
-            perItem[{c, items}] = seconds / items;
-            Print("%-8s %8d %10.2f %12.1f %10lld\n", commands[c].name, items, seconds, seconds / items * 1e6,
-                  qint64(QFileInfo(output).size() / 1024));
-            QFile::remove(output);
+            const double seconds = measure(c, calculation, QString::number(items), items);
+            if (seconds >= 0)
+                perItem[{c, items}] = seconds / items;
         }
         QFile::remove(calculation);
     }
+    // Ten items, one with the long description, against the same ten with short ones.
+    bool longMet = true;
+    if (longRun) {
+        const QString shortCase = makeCase(home.path(), 10);
+        const QString longCase = makeCase(home.path(), 10, LongDescription);
+        for (int c = 0; c < 2; ++c) {
+            if (!run[c])
+                continue;
+            const double plain = measure(c, shortCase, QStringLiteral("10"), 10);
+            const double lengthy = measure(c, longCase, QStringLiteral("10+long"), 10);
+            const double allowed = 3 * plain + LongDescription / 100000.0;
+            Print("%s: a description of %d characters takes %.2f s, allowed %.2f s\n", commands[c].name,
+                  LongDescription, lengthy, allowed);
+            longMet = longMet && plain >= 0 && lengthy >= 0 && lengthy <= allowed;
+        }
+        QFile::remove(shortCase);
+        QFile::remove(longCase);
+    }
     anchor.CloseDocument();
 
-    bool met = finished;
+    if (onlyLong) {
+        Print("goal: a long description within 3x the short case's time plus 1 s per 100,000 characters\n");
+        Print("%s\n", longMet ? "met" : "NOT met");
+        return 0;
+    }
+    bool met = finished && longMet;
     for (int c = 0; c < 2; ++c) {
         const auto small = perItem.find({c, 1000}), large = perItem.find({c, 10000});
         if (small == perItem.end() || large == perItem.end()) {
@@ -169,7 +227,8 @@ int main(int argc, char *argv[])
         met = met && ratio <= 1.5;
     }
     met = met && perItem.count({0, 100000}) && perItem.count({1, 100000});
-    Print("goal: the time per item at 10,000 items within 1.5x of that at 1,000 for both, and 100,000 finishing\n");
+    Print("goal: the time per item at 10,000 items within 1.5x of that at 1,000 for both, 100,000 finishing, and a "
+          "long description within 3x the short case's time plus 1 s per 100,000 characters\n");
     Print("%s\n", met ? "met" : "NOT met");
     return 0;
 }

@@ -115,7 +115,7 @@ void FillWriter(TOOWriter &writer, const QList<DivisionSection> &sections, CellC
             std::vector<OleVariant> cells;
             cells.reserve(size_t(columns));
             for (int j = 0; j < columns; ++j)
-                cells.emplace_back(DocumentText(texts.value(j)));
+                cells.emplace_back(WriterCellText(DocumentText(texts.value(j))));
             return OleVariant(std::move(cells));
         };
         // The captions, then the records: rows 0 .. records of the section.

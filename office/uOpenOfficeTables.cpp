@@ -55,6 +55,32 @@ QString CellNameFromPosition(int Col, int Row)
     return name + QString::number(Row + 1);
 }
 
+QString WriterCellText(const QString &text)
+{
+    if (text.size() <= MaxWriterCellParagraph)
+        return text;
+    QString result;
+    result.reserve(text.size() + text.size() / MaxWriterCellParagraph + 1);
+    qsizetype start = 0;
+    while (text.size() - start > MaxWriterCellParagraph) {
+        qsizetype end = start + MaxWriterCellParagraph; // the first character of the next stretch
+        const qsizetype space = text.lastIndexOf(u' ', end);
+        if (space > start) {
+            result += QStringView(text).sliced(start, space - start);
+            result += u'\r';
+            start = space + 1;
+            continue;
+        }
+        if (text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+            --end;
+        result += QStringView(text).sliced(start, end - start);
+        result += u'\r';
+        start = end;
+    }
+    result += QStringView(text).sliced(start);
+    return result;
+}
+
 void TOOTables::Insert(int Cols, int Rows, const QString &TableName, const TOOBaseCursor &Cursor)
 {
     RequireWriterCursor(Cursor);

@@ -9,6 +9,18 @@
 // on the names Writer itself gives (a..z, then AA, AB, ...).
 QString CellNameFromPosition(int Col, int Row);
 
+// Characters a paragraph of a Writer table cell is given at most by WriterCellText.
+constexpr qsizetype MaxWriterCellParagraph = 2000;
+
+// A text for a Writer table cell, as paragraphs of at most MaxWriterCellParagraph characters.
+// The office lays out one paragraph of a cell in time that grows with the square of its length
+// (a 300,000-character description takes it minutes), several short ones in time that grows
+// with their sum. A long text is parted at the last space of each stretch, the space giving
+// way to the paragraph break, so the words and their order stay; a stretch without a space is
+// parted where it ends (never inside a surrogate pair). Texts within the limit come back as
+// they are. The text is expected free of breaks of its own (as DocumentText leaves it).
+QString WriterCellText(const QString &text);
+
 class TOOWriterTableRow {
 public:
     virtual ~TOOWriterTableRow() = default;
