@@ -394,7 +394,7 @@ const BuiltInText builtInTexts[] = {
     {"sKindDebt", "common debt"},
     {"sKindFirstPartOwn", "husband's own property"},
     {"sKindSecondPartOwn", "wife's own property"},
-    {"sLblAcquired", "Date acquired (for a debt, of the contract):"},
+    {"sLblAcquired", "Date acquired:"},
     {"sLblTitleDocument", "Title document:"},
     {"sLblCreditor", "Creditor:"},
     {"sLblNotes", "Notes:"},
@@ -402,6 +402,9 @@ const BuiltInText builtInTexts[] = {
     {"sMsgBadDate", "Not a date: «%1». Type it as dd.mm.yyyy."},
     {"sLblOwnProperty", "Each spouse's own property (not divided):"},
     {"sBtnOwnToJoint", "Return to joint property"},
+    {"sLblItemIdentifier", "Identifier:"},
+    {"sHintItemIdentifier", "cadastral number, VIN and plate, account or contract number"},
+    {"sHintAcquired", "dd.mm.yyyy; for a debt, the contract's date"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -209,7 +209,8 @@ void TpropertyFrm::build()
     setTabOrder(btnOk, btnCancel);
 
     // Fixed height, free width from 239 pixels.
-    resize(405, 272);
+    // Wide enough for the particulars' captions with their fields beside them.
+    resize(std::max(405, sizeHint().width() + 160), 272);
     setMinimumSize(239, 272);
     setMaximumHeight(std::max(272, sizeHint().height()));
     setMinimumHeight(std::max(272, sizeHint().height()));
@@ -242,12 +243,14 @@ void TpropertyFrm::ApplyInterfaceTexts()
         {lblKind, cxKind},           {lblIdentifier, edIdentifier}, {lblAcquired, edAcquired},
         {lblTitleDocument, edTitleDocument}, {lblCreditor, edCreditor}, {lblNotes, edNotes},
         {lblOwnBecause, edOwnBecause}};
-    const char *names[] = {"sLblKind", "sLblIdentifier", "sLblAcquired", "sLblTitleDocument",
+    const char *names[] = {"sLblKind", "sLblItemIdentifier", "sLblAcquired", "sLblTitleDocument",
                            "sLblCreditor", "sLblNotes", "sLblOwnBecause"};
     for (size_t i = 0; i < std::size(particulars); ++i) {
         particulars[i].first->setText(Text(names[i]));
         particulars[i].first->setBuddy(particulars[i].second);
     }
+    edIdentifier->setPlaceholderText(Text("sHintItemIdentifier"));
+    edAcquired->setPlaceholderText(Text("sHintAcquired"));
     const char *kinds[] = {"sKindJoint", "sKindDebt", "sKindFirstPartOwn", "sKindSecondPartOwn"};
     for (int i = 0; i < cxKind->count(); ++i)
         cxKind->setItemText(i, Text(kinds[i]));
