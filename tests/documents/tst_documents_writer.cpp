@@ -550,9 +550,12 @@ private slots:
         const QString file = path("long.dop");
         if (!QFile::exists(file)) {
             testlib::makeCalculation(file, {}, "Иванов Иван Иванович", "Иванова Мария Петровна");
-            QStringList rows;
-            for (int i = 0; i < 6000; ++i)
+            // Large enough that the run is still filling its document when the test acts, however
+            // fast the export has become (10,000 rows take about three seconds).
+            QStringList rows{"BEGIN"};
+            for (int i = 0; i < 60000; ++i)
                 rows << QStringLiteral("INSERT INTO property VALUES ('id%1', 'Предмет %1', %2, NULL, %1, NULL, NULL)").arg(i).arg(1 + i % 2);
+            rows << "COMMIT";
             testlib::execSql(file, rows);
         }
         QTemporaryDir home;
