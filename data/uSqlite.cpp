@@ -182,6 +182,14 @@ void Database::openReadOnly(const QString &path)
     close();
     m_path = QFileInfo(path).absoluteFilePath();
     const QByteArray name = QFile::encodeName(m_path);
+    const auto openFile = [this, &name] {
+        const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            close();
+            throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
+        }
+    };
     // SQLite reads a file in WAL mode through "-wal" and "-shm" files beside it, and makes them
     // when they are absent (or fails in a read-only folder). Where they are absent, no program
     // has the file open and the file alone holds the database: it is read from a copy.
@@ -202,12 +210,7 @@ void Database::openReadOnly(const QString &path)
             throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
         }
     } else {
-        const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-            close();
-            throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
-        }
+        openFile();
     }
     m_readOnly = true;
     configure();
@@ -226,12 +229,7 @@ void Database::openReadOnly(const QString &path)
     if (!mayRollBack(m_path))
         refuse();
     rollBackInterruptedChange();
-    const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        close();
-        throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
-    }
+    openFile();
     m_readOnly = true;
     configure();
     // Another writer stopped in the middle of a change since: told, not tried again.
