@@ -11,7 +11,6 @@
 #include "data/uDivisionProposal.h"
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
-#include "data/uSampleCase.h"
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
 #include "office/uUnoServer.h"
@@ -23,13 +22,10 @@
 #include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
 #include "dialogs/uIcons.h"
-#include "dialogs/uWrapLabel.h"
 #include "dialogs/uPrompts.h"
 #include "dialogs/uRadioGroup.h"
 #include "presentation/uBoardPresenter.h"
-#include "presentation/uBoardSectionModel.h"
 #include "presentation/uBoardTexts.h"
-#include "presentation/uFind.h"
 #include "presentation/uUndoHistory.h"
 #include "app/uQtTranslation.h"
 
@@ -38,9 +34,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,20 +44,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-
 namespace {
 
 constexpr auto CalculationSuffix = "dop";
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText); // the parties' names are never markup
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 } // namespace
 
@@ -130,21 +112,6 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     updateWelcome();
 }
 
-void TMainFrm::restoreRemembered()
-{
-    const WindowMemory memory = RememberedWindow();
-    if (!memory.geometry.isEmpty())
-        restoreGeometry(memory.geometry);
-    if (memory.variant == 0 || memory.variant == 1)
-        m_variantIndex = memory.variant;
-    if (memory.price >= 0 && memory.price <= 2)
-        m_priceIndex = memory.price;
-    if (m_boardBuilt) {
-        rgDesire->setItemIndex(m_variantIndex);
-        rgPrice->setItemIndex(m_priceIndex);
-    }
-}
-
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
     if (m_boardBuilt)
@@ -153,93 +120,6 @@ void TMainFrm::closeEvent(QCloseEvent *event)
         RememberWindow({saveGeometry(), m_variantIndex, m_priceIndex});
     QMainWindow::closeEvent(event);
 }
-
-void TMainFrm::fillRecentMenu()
-{
-    miRecent->clear();
-    QStringList present, gone;
-    for (const QString &path : RecentCalculations())
-        (QFileInfo(path).isFile() ? present : gone) << path;
-    if (!gone.isEmpty()) {
-        ForgetRecentCalculations(gone);
-        updateWelcome();
-    }
-    for (qsizetype i = 0; i < present.size(); ++i) {
-        // Numbered for the keyboard; the name first, the folder after it.
-        const QFileInfo file(present[i]);
-        QAction *a = miRecent->addAction(QStringLiteral("&%1 %2 (%3)")
-                                             .arg(i + 1)
-                                             .arg(file.fileName().replace(u'&', QLatin1String("&&")),
-                                                  QDir::toNativeSeparators(file.absolutePath()).replace(u'&', QLatin1String("&&"))));
-        connect(a, &QAction::triggered, this, Guarded(this, [this, path = present[i]] { openRecent(path); }));
-    }
-    if (present.isEmpty())
-        miRecent->addAction(Text("sRecentNone"))->setEnabled(false);
-    if (!gone.isEmpty()) {
-        QStringList names;
-        for (const QString &path : gone)
-            names << QFileInfo(path).fileName();
-        miRecent->addSeparator();
-        miRecent->addAction(Text("sRecentRemoved")
-                                .arg(ShortText(names.join(QStringLiteral(", ")), 120))
-                                .replace(u'&', QLatin1String("&&")))
-            ->setEnabled(false);
-    }
-}
-
-void TMainFrm::openRecent(const QString &path)
-{
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo(path).isFile()) {
-        ForgetRecentCalculations({path});
-        updateWelcome();
-        prompts().message(this, Text("sMsgRecentMissing").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    OpenCalculation(path);
-}
-
-void TMainFrm::openSample()
-{
-    // A fresh copy each time, beside the documents the program makes, never over a file there.
-    const QDir folder(WordEngine::outputFolder());
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
-    const QString stem = Text("sSampleFileName");
-    QString path = folder.filePath(stem + QStringLiteral(".dop"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder.filePath(QStringLiteral("%1 (%2).dop").arg(stem).arg(n));
-    {
-        BusyCursor busy;
-        CreateSampleCalculation(path);
-    }
-    OpenCalculation(path);
-}
-
-void TMainFrm::updateWelcome()
-{
-    const auto link = [](const QString &target, const QString &text) {
-        return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text.toHtmlEscaped());
-    };
-    QString html = QStringLiteral("<p style=\"font-size:large\">%1</p><p>%2 &nbsp;(%3)</p><p>%4 &nbsp;(%5)</p><p>%6</p>")
-                       .arg(Text("sWelcome").toHtmlEscaped(), link(QStringLiteral("create"), Text("sWelcomeCreate")),
-                            aCreate->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(),
-                            link(QStringLiteral("open"), Text("sWelcomeOpen")),
-                            aOpen->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(),
-                            link(QStringLiteral("sample"), Text("sWelcomeSample")));
-    const QStringList recent = RecentCalculations();
-    if (!recent.isEmpty()) {
-        html += QStringLiteral("<p>%1</p>").arg(Text("sWelcomeRecent").toHtmlEscaped());
-        for (qsizetype i = 0; i < recent.size(); ++i)
-            html += QStringLiteral("<p>%1</p>")
-                        .arg(link(QStringLiteral("recent:") + QString::fromLatin1(QUrl::toPercentEncoding(recent[i])),
-                                  ShortText(QFileInfo(recent[i]).fileName(), 80)));
-    }
-    lblWelcome->setText(html);
-}
-
-TMainFrm::~TMainFrm() { InterfaceTextRegistry::instance().removeListener(this); }
 
 void TMainFrm::buildActions()
 {
@@ -336,130 +216,6 @@ void TMainFrm::buildMenu()
     Accelerators::Assign(menuBar());
 }
 
-QWidget *TMainFrm::buildColumn(TBoardPart<TGridView> &gridPart, TBoardPart<QLabel> &heading, int icon,
-                               const QString &caption)
-{
-    auto *panel = new QWidget;
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(3, 3, 3, 0);
-    layout->setSpacing(3);
-    auto *head = new QHBoxLayout;
-    auto *picture = new TIconView(ColorIcon(icon), QSize(16, 16), panel);
-    heading = boldLabel(caption, panel);
-    heading->setTextFormat(Qt::PlainText);
-    head->addWidget(picture);
-    head->addWidget(heading, 1);
-    layout->addLayout(head);
-    auto *grid = new TGridView(panel);
-    gridPart = grid;
-    grid->addAction(aDeleteItem);
-    grid->setHideSelectionWhenInactive(true);
-    grid->setDragEnabled(true);
-    grid->setAcceptDrops(true);
-    grid->setDragDropMode(QAbstractItemView::DragDrop);
-    grid->setDefaultDropAction(Qt::MoveAction);
-    grid->setDropIndicatorShown(false);
-    grid->setDragDropOverwriteMode(false);
-    layout->addWidget(grid, 1);
-    connect(grid, &TGridView::cellDoubleClicked, this,
-            Guarded(this, [this, g = grid] { tvPropertyCellDblClick(g); }));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this, g = grid](const QPoint &at) { showRowMenu(g, at); });
-    return panel;
-}
-
-void TMainFrm::ensureBoard()
-{
-    if (m_boardBuilt)
-        return;
-    m_boardBuilt = true;
-    pnlMain = buildBoard();
-    m_centralLayout->insertWidget(0, pnlMain);
-    rgDesire->setItemIndex(m_variantIndex);
-    rgPrice->setItemIndex(m_priceIndex);
-    if (m_translated) {
-        lblUnallocated->setText(Text("sLblUnallocated"));
-        findBar->ApplyInterfaceTexts();
-        applySelectorTexts(true);
-    }
-    if (m_presenter)
-        bindGrids();
-    updatePartNames();
-    FormResize();
-}
-
-QWidget *TMainFrm::buildBoard()
-{
-    auto *board = new QWidget;
-    auto *layout = new QVBoxLayout(board);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    topPnl = new QWidget(board);
-    topPnl->setFixedHeight(65);
-    auto *top = new QHBoxLayout(topPnl);
-    top->setContentsMargins(3, 0, 3, 0);
-    rgDesire = new TRadioGroup(topPnl);
-    rgPrice = new TRadioGroup(topPnl);
-    rgPrice->setColumns(2);
-    applySelectorTexts(false);
-    rgDesire->setItemIndex(TBoardPresenter::IndexOf(DivisionVariant::FirstPartWish));
-    rgPrice->setItemIndex(TBoardPresenter::IndexOf(PriceBasis::ByFirstPart));
-    top->addWidget(rgDesire, 1);
-    top->addWidget(rgPrice, 1);
-    connect(rgDesire, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
-    connect(rgPrice, &TRadioGroup::clicked, this, Guarded(this, [this] { filterClick(); }));
-    layout->addWidget(topPnl);
-    findBar = new TFindBar(board);
-    connect(findBar, &TFindBar::find, this, [this](const QString &text, bool next) { findItem(text, next); });
-    connect(findBar, &TFindBar::closed, this, [this] {
-        (m_lastFoundGrid ? m_lastFoundGrid : tvProperty.get())->setFocus();
-    });
-    layout->addWidget(findBar);
-
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(0);
-    leftPnl = buildColumn(tvFirstProperty, txtFirstPart, iconFirstPart, QString());
-    centerPnl = buildColumn(tvProperty, lblUnallocated, iconUnallocated, QStringLiteral("Нераспределенное имущество"));
-    rightPnl = buildColumn(tvSecondProperty, txtSecondPart, iconSecondPart, QString());
-    columns->addWidget(leftPnl);
-    columns->addWidget(centerPnl, 1);
-    columns->addWidget(rightPnl);
-    layout->addLayout(columns, 1);
-
-    bottomPnl = new QWidget(board);
-    // 100 pixels, or more when a long figure or a translation needs another line: a clipped
-    // amount is worse than a taller panel.
-    bottomPnl->setMinimumHeight(100);
-    bottomPnl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *bottom = new QHBoxLayout(bottomPnl);
-    bottom->setContentsMargins(3, 3, 3, 3);
-    bottom->setSpacing(6);
-    const auto totalsBox = [this](TBoardPart<QGroupBox> &part, std::initializer_list<TBoardPart<QLabel> *> labels) {
-        auto *box = new QGroupBox(bottomPnl);
-        part = box;
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(6, 2, 6, 2);
-        boxLayout->setSpacing(1);
-        for (TBoardPart<QLabel> *label : labels) {
-            auto *wrap = new TWrapLabel(box);
-            *label = wrap;
-            boxLayout->addWidget(wrap);
-        }
-        boxLayout->addStretch(1);
-    };
-    totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblSurchargeFirstPart});
-    totalsBox(gbCenter, {&lblCountAll, &lblPriceAll});
-    totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblSurchargeSecondPart});
-    bottom->addWidget(gbLeft);
-    bottom->addWidget(gbCenter, 1);
-    bottom->addWidget(gbRight);
-    layout->addWidget(bottomPnl);
-
-    board->hide();
-    return board;
-}
-
 void TMainFrm::setDataModule(TconDm *dm)
 {
     conDm = dm;
@@ -494,58 +250,6 @@ void TMainFrm::setDataModule(TconDm *dm)
         TranslationChanged();
 }
 
-void TMainFrm::bindGrids()
-{
-    const auto bind = [this](TGridView *grid, Grid section) {
-        // A drop reaches the board through the grid's model: a move's own decisions are the
-        // presenter's.
-        grid->setModel(new TBoardSectionModel(*m_presenter, section, m_presenter));
-        // The description takes the width the price does not need.
-        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid->horizontalHeader()->setSectionResizeMode(TPropertyQuery::colDescription, QHeaderView::Stretch);
-        grid->setColumnWidth(TPropertyQuery::colPrice,
-                             grid->fontMetrics().horizontalAdvance(GridNumberText(999999999.99)) + 16);
-        for (int column = 0; column < TPropertyQuery::ColumnCount; ++column)
-            grid->setColumnHidden(column, !TPropertyQuery::BoardColumns().contains(column));
-    };
-    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
-        bind(gridOf(grid), grid);
-    // Captions of the grid columns: the design captions until a translation is applied.
-    setColumnCaptions(false);
-    if (Localizer.activeIndex() >= 0)
-        setColumnCaptions(true);
-}
-
-void TMainFrm::applySelectorTexts(bool translated)
-{
-    const SelectorTexts texts = BoardSelectorTexts(translated);
-    rgDesire->setTitle(texts.variantTitle);
-    rgDesire->setItems(texts.variants);
-    rgPrice->setTitle(texts.basisTitle);
-    rgPrice->setItems(texts.bases);
-}
-
-void TMainFrm::setColumnCaptions(bool translated)
-{
-    if (!m_boardBuilt)
-        return;
-    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
-        if (QAbstractItemModel *model = gridOf(grid)->model())
-            ApplyBoardCaptions(*model, grid, translated);
-}
-
-void TMainFrm::updatePartNames()
-{
-    if (!m_presenter)
-        return;
-    if (m_boardBuilt) {
-        txtFirstPart->setText(m_presenter->PartyName(Grid::First));
-        txtSecondPart->setText(m_presenter->PartyName(Grid::Second));
-    }
-    aMoveToFirstPart->setText(m_presenter->MoveText(Grid::First));
-    aMoveToSecondPart->setText(m_presenter->MoveText(Grid::Second));
-}
-
 void TMainFrm::updateUndoActions()
 {
     const bool changes = editable() && m_history;
@@ -572,102 +276,10 @@ void TMainFrm::updateCaption()
 
 bool TMainFrm::editable() const { return m_presenter && m_presenter->Editable(); }
 
-TGridView *TMainFrm::gridOf(Grid grid) const
-{
-    return grid == Grid::First ? tvFirstProperty : grid == Grid::Second ? tvSecondProperty : tvProperty;
-}
-
 QString TMainFrm::dialogFolder() const
 {
     const QString last = LastCalculationFolder();
     return last.isEmpty() ? QDir::homePath() : last;
-}
-
-void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
-{
-    const QModelIndex index = grid->indexAt(at);
-    if (!index.isValid())
-        return;
-    grid->setCurrentIndex(index);
-    const Grid source = sectionOf(grid);
-    aMoveToFirstPart->setEnabled(m_presenter->CanMove(source, Grid::First));
-    aMoveToSecondPart->setEnabled(m_presenter->CanMove(source, Grid::Second));
-    aMoveToUnallocated->setEnabled(m_presenter->CanMove(source, Grid::Centre));
-    QMenu menu(this);
-    menu.addActions({aMoveToFirstPart, aMoveToUnallocated, aMoveToSecondPart});
-    menu.addSeparator();
-    menu.addAction(aDeleteItem);
-    m_menuGrid = grid;
-    menu.exec(grid->viewport()->mapToGlobal(at));
-    m_menuGrid = nullptr;
-    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem})
-        a->setEnabled(editable());
-}
-
-Grid TMainFrm::sectionOf(const TGridView *grid) const
-{
-    return grid == tvFirstProperty ? Grid::First : grid == tvSecondProperty ? Grid::Second : Grid::Centre;
-}
-
-TGridView *TMainFrm::activeGrid() const
-{
-    for (Grid source : {Grid::First, Grid::Centre, Grid::Second}) {
-        TGridView *grid = gridOf(source);
-        if (grid == m_menuGrid || (m_menuGrid == nullptr && grid->hasFocus()))
-            return grid;
-    }
-    return nullptr;
-}
-
-void TMainFrm::deleteCurrentItem()
-{
-    TGridView *grid = activeGrid();
-    if (!grid || !editable())
-        return;
-    const ItemKey item = grid->currentItemKey();
-    if (item < 0)
-        return;
-    const int row = grid->currentIndex().row();
-    if (!ConfirmItemDeletion(this, grid->currentIndex().siblingAtColumn(TPropertyQuery::colDescription).data().toString()))
-        return;
-    m_presenter->Delete(item);
-    grid->keepRow(row);
-}
-
-void TMainFrm::findItem(const QString &text, bool next)
-{
-    const std::vector<Grid> order{Grid::First, Grid::Centre, Grid::Second};
-    std::vector<const QAbstractItemModel *> lists;
-    FoundRow from{1, 0}; // the centre's first row, when no grid has a current row
-    for (size_t i = 0; i < order.size(); ++i) {
-        TGridView *grid = gridOf(order[i]);
-        lists.push_back(grid->model());
-        if (grid->currentIndex().isValid() && (grid->hasFocus() || grid == m_lastFoundGrid))
-            from = {i, grid->currentIndex().row()};
-    }
-    const std::optional<FoundRow> found = FindRow(lists, TPropertyQuery::colDescription, text, from, next);
-    findBar->setFound(found.has_value());
-    if (!found)
-        return;
-    TGridView *grid = gridOf(order[found->list]);
-    for (TGridView *other : {tvFirstProperty, tvProperty, tvSecondProperty})
-        if (other != grid)
-            other->clearSelection();
-    const QModelIndex index = grid->model()->index(found->row, TPropertyQuery::colDescription);
-    grid->setCurrentIndex(index);
-    grid->scrollTo(index);
-    m_lastFoundGrid = grid;
-}
-
-void TMainFrm::moveCurrentItem(Grid target)
-{
-    TGridView *grid = activeGrid();
-    if (!grid)
-        return;
-    const int row = grid->currentIndex().row();
-    dropItem(target, sectionOf(grid), grid->currentItemKey());
-    // The selection stays in the grid, on the row that took the moved one's place.
-    grid->keepRow(row);
 }
 
 QString TMainFrm::statusText() const { return sbPanel->text(); }
@@ -708,17 +320,6 @@ void TMainFrm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
-}
-
-void TMainFrm::FormResize()
-{
-    if (!m_boardBuilt)
-        return;
-    const int w = centralWidget() ? centralWidget()->width() / 3 : width() / 3;
-    leftPnl->setFixedWidth(w);
-    rightPnl->setFixedWidth(w);
-    gbLeft->setFixedWidth(w - 6);
-    gbRight->setFixedWidth(w - 6);
 }
 
 bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
@@ -856,50 +457,6 @@ void TMainFrm::aOpenCurCalculationDirExecute()
 
 void TMainFrm::aExitExecute() { close(); }
 
-DivisionVariant TMainFrm::chosenVariant() const { return TBoardPresenter::VariantAt(rgDesire->itemIndex()); }
-
-PriceBasis TMainFrm::chosenBasis() const { return TBoardPresenter::BasisAt(rgPrice->itemIndex()); }
-
-void TMainFrm::filterClick()
-{
-    if (!m_presenter)
-        return;
-    BusyCursor busy;
-    m_presenter->Select(rgDesire->itemIndex(), rgPrice->itemIndex());
-}
-
-void TMainFrm::RecalculateTotals()
-{
-    if (!m_board || !m_board->isOpen())
-        return;
-    const TotalsTexts texts = m_presenter->Totals();
-    lblCountFirstPart->setText(texts.countFirst);
-    lblPriceFirstPart->setText(texts.priceFirst);
-    lblCountSecondPart->setText(texts.countSecond);
-    lblPriceSecondPart->setText(texts.priceSecond);
-    lblCountAll->setText(texts.countCentre);
-    lblPriceAll->setText(texts.priceCentre);
-    lblSurchargeFirstPart->setText(texts.surchargeFirst);
-    lblSurchargeSecondPart->setText(texts.surchargeSecond);
-}
-
-void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)
-{
-    if (m_presenter)
-        m_presenter->Move(source, item, target);
-}
-
-void TMainFrm::tvPropertyCellDblClick(TGridView *grid)
-{
-    if (!grid || !grid->model() || !editable())
-        return;
-    const ItemKey item = grid->currentItemKey();
-    if (item < 0)
-        return;
-    if (dialogFactory().PropertyEditor(*conDm, item, this)->exec() == QDialog::Accepted)
-        m_board->Refresh();
-}
-
 void TMainFrm::aOpenPropertyListExecute()
 {
     if (!conDm)
@@ -1019,33 +576,6 @@ void TMainFrm::ExportDivisionToWriter()
     busy.showNow();
     ::ExportDivisionToWriter(DivisionSectionsOf(*m_board), {{}, DocumentName(DocumentKind::Division, m_board->Parties())},
                              busy.report());
-}
-
-void TMainFrm::offerFirstSettings()
-{
-    if (!IsFirstStart())
-        return;
-    // The dialog opens on the language and currency of the desktop; Cancel keeps the built-in
-    // settings, writes nothing and asks again at the next start.
-    const IniSettings before = Settings;
-    const SuggestedSettings suggested = SettingsForLocale(QLocale::system());
-    Settings.Language = suggested.language;
-    Settings.Currency = suggested.currency;
-    // The question itself speaks the language it offers.
-    const auto applyLanguage = [this] {
-        try {
-            ApplyIniSettings();
-        } catch (const DolmiraError &) {
-            // A language file that cannot be read keeps the texts shown: the dialog still asks.
-        }
-    };
-    applyLanguage();
-    if (dialogFactory().SettingsDialog(this)->exec() != QDialog::Accepted) {
-        Settings = before;
-        applyLanguage();
-        return;
-    }
-    saveAndApplySettings();
 }
 
 void TMainFrm::aSettingsExecute()
