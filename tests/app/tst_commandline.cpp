@@ -1,5 +1,6 @@
 #include "config/uLocalization.h"
 #include "testlib/calculation.h"
+#include "testlib/processes.h"
 #include "testlib/files.h"
 #include "testlib/testmain.h"
 
@@ -36,12 +37,7 @@ void start(QProcess &dolmira, const QStringList &arguments, bool honourFileModes
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(name);
     dolmira.setProcessEnvironment(environment);
-    const QString program = QCoreApplication::applicationDirPath() + "/dolmira";
-    if (honourFileModes && ::geteuid() == 0)
-        dolmira.start("setpriv", QStringList{"--bounding-set=-dac_override,-dac_read_search,-fowner", "--inh-caps=-all", program} +
-                                     arguments);
-    else
-        dolmira.start(program, arguments);
+    testlib::StartProgram(dolmira, arguments, honourFileModes);
 }
 
 Outcome finish(QProcess &dolmira)

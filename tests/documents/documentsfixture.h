@@ -21,6 +21,7 @@
 #include "documents/uPadeg.h"
 #include "office/uWordEngine.h"
 #include "testlib/calculation.h"
+#include "testlib/processes.h"
 #include "testlib/fakeserver.h"
 #include "testlib/files.h"
 #include "testlib/fullfilesystem.h"
@@ -74,12 +75,7 @@ inline Outcome runDolmira(const QStringList &arguments, const QString &folder = 
     if (!platform.isEmpty())
         environment.insert("QT_QPA_PLATFORM", platform);
     dolmira.setProcessEnvironment(environment);
-    const QString program = QCoreApplication::applicationDirPath() + "/dolmira";
-    if (honourFileModes && ::geteuid() == 0)
-        dolmira.start("setpriv", QStringList{"--bounding-set=-dac_override,-dac_read_search,-fowner", "--inh-caps=-all", program} +
-                                     arguments);
-    else
-        dolmira.start(program, arguments);
+    testlib::StartProgram(dolmira, arguments, honourFileModes);
     if (!dolmira.waitForFinished(120000)) {
         dolmira.kill();
         dolmira.waitForFinished();

@@ -1,4 +1,5 @@
 #include "documents/documentsfixture.h"
+#include "testlib/templates.h"
 
 // The claim through our Word engine, from the board, the window and the command line, read
 // back with python-docx.
@@ -224,15 +225,7 @@ private slots:
     {
         const QString folder = path("own");
         QVERIFY(QDir().mkpath(folder + "/lang") && QDir().mkpath(folder + "/tpl"));
-        QProcess python;
-        python.start("/usr/bin/python3",
-                     {"-c",
-                      "import sys\nfrom docx import Document\nd = Document()\n"
-                      "for t in ['{claimant} против {defendant}', 'между {claimant-5} и {defendant-5}',"
-                      " '{claimant-adr}; {defendant-adr}', '{property-list}']:\n    d.add_paragraph(t)\n"
-                      "d.save(sys.argv[1])\n",
-                      folder + "/tpl/isk.dot"});
-        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        QVERIFY(testlib::MakeUsersTemplate(folder + "/tpl/isk.dot"));
         const QString file = fullCase("own.dop");
         TconDm dm;
         TBoard board(dm);

@@ -5,6 +5,7 @@
 #include "documents/uDivisionExport.h"
 #include "office/uWordEngine.h"
 #include "testlib/calculation.h"
+#include "testlib/templates.h"
 #include "testlib/testmain.h"
 
 #include <QApplication>
@@ -472,15 +473,7 @@ private slots:
     {
         const QString folder = path("own");
         QVERIFY(QDir().mkpath(folder + "/lang") && QDir().mkpath(folder + "/tpl"));
-        QProcess python;
-        python.start("/usr/bin/python3",
-                     {"-c",
-                      "import sys\nfrom docx import Document\nd = Document()\n"
-                      "for t in ['{claimant} против {defendant}', 'между {claimant-5} и {defendant-5}',"
-                      " '{claimant-adr}; {defendant-adr}', '{property-list}']:\n    d.add_paragraph(t)\n"
-                      "d.save(sys.argv[1])\n",
-                      folder + "/tpl/isk.dot"});
-        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        QVERIFY(testlib::MakeUsersTemplate(folder + "/tpl/isk.dot"));
         TconDm dm;
         TBoard board(dm);
         QVERIFY(board.Open(caseFile(), TBoard::Access::ReadOnly));

@@ -1,7 +1,11 @@
 #include "testlib/processes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+
+#include <unistd.h>
 
 namespace testlib {
 
@@ -19,6 +23,16 @@ QList<qint64> processesNaming(const QString &text)
             found << pid;
     }
     return found;
+}
+
+void StartProgram(QProcess &dolmira, const QStringList &arguments, bool honourFileModes)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/dolmira";
+    if (honourFileModes && ::geteuid() == 0)
+        dolmira.start("setpriv", QStringList{"--bounding-set=-dac_override,-dac_read_search,-fowner", "--inh-caps=-all", program} +
+                                     arguments);
+    else
+        dolmira.start(program, arguments);
 }
 
 } // namespace testlib

@@ -8,6 +8,21 @@
 // it uses them.
 namespace testlib {
 
+// A claim template of a user's own, made with python-docx from Word's own template, holding
+// the seven placeholders every template has and nothing else. True when it was written.
+inline bool MakeUsersTemplate(const QString &path)
+{
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys\nfrom docx import Document\nd = Document()\n"
+                  "for t in ['{claimant} против {defendant}', 'между {claimant-5} и {defendant-5}',"
+                  " '{claimant-adr}; {defendant-adr}', '{property-list}']:\n    d.add_paragraph(t)\n"
+                  "d.save(sys.argv[1])\n",
+                  path});
+    return python.waitForFinished(60000) && python.exitCode() == 0;
+}
+
 // Python that starts a package in sys.argv[1]: part() adds an entry (with Unix file mode bits
 // when given), minimal() the parts of a one-paragraph document, but one.
 const char *const PackagePrelude = R"(import sys, zipfile
