@@ -136,8 +136,11 @@ WriterControllersLocked::~WriterControllersLocked()
 
 void FinishInWriter(TOOWriter &writer, const DocumentTarget &target)
 {
-    if (target.shown())
+    if (target.shown()) {
+        if (!target.name.isEmpty())
+            writer.SetTitle(target.name);
         return;
+    }
     // The office stores a copy in a hidden file beside the target, which takes the target's
     // name once the office is done and the file is on disk. Storing to the target itself, the
     // office would write through a symbolic link, make a missing folder and leave half a file

@@ -31,7 +31,8 @@ DocumentTable ModelTable(const QAbstractItemModel &model, const QList<int> &colu
 // written to that file and closed. The Word engine writes .docx; Writer stores .odt, .doc or
 // PDF by the file's extension.
 // A shown document is named `name` (DocumentName) where the office lets the program name it:
-// the file the Word engine or the Writer fallback writes, Word's title.
+// the file the Word engine or the Writer fallback writes, Word's title, the title of Writer's
+// window.
 struct DocumentTarget {
     QString path;
     QString name = {};
@@ -105,7 +106,7 @@ private:
     TOOWriter &m_writer;
 };
 
-// Leaves Writer's document open, or stores it in the target's format and closes it. A stored
+// Leaves Writer's document open, titled by the target's name when it has one, or stores it in the target's format and closes it. A stored
 // document takes the target's name only when complete, as TOutputFile publishes it; when the
 // office cannot store it, the document is left open.
 void FinishInWriter(TOOWriter &writer, const DocumentTarget &target);

@@ -222,6 +222,11 @@ void TOpenOffice::SetDocumentDates(const QDateTime &When)
     properties.set(UnoName("ModificationDate"), date);
 }
 
+void TOpenOffice::SetTitle(const QString &Title)
+{
+    FDocument.call(UnoName("SetTitle"), {Title});
+}
+
 void TOpenOffice::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM Macro)
 {
     // A template is never bound: the new document made from it must not be the template itself,

@@ -99,6 +99,9 @@ public:
     // Dates the document as created and last modified at that moment: a document made from a
     // template otherwise keeps the template's creation date.
     void SetDocumentDates(const QDateTime &When);
+    // Names the document where the office shows it (its window's title, and the name Save As
+    // offers) in place of "Untitled 1"; the stored document properties stay as they are.
+    void SetTitle(const QString &Title);
 
     // Binds the document of that file when the suite has it open.
     bool ConnectTo(const QString &FileName);

@@ -53,6 +53,51 @@ private slots:
         QVERIFY2(fake.calls.contains(loads.first() + ".Close(true)"), qPrintable(fake.calls.join('\n')));
     }
 
+    // A document shown in Writer's window is titled by what it is and whose case, as the window
+    // names it, instead of "Untitled 1"; one without a name keeps the office's.
+    void shownDocumentIsTitled_data()
+    {
+        QTest::addColumn<bool>("claim");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("claim") << true << QString("Исковое заявление — Иванов, Иванова — 2027-01-03");
+        QTest::newRow("division export") << false << QString("Раздел — Иванов, Иванова — 2027-01-03");
+        QTest::newRow("no name") << true << QString();
+    }
+
+    void shownDocumentIsTitled()
+    {
+        QFETCH(bool, claim);
+        QFETCH(QString, name);
+        // An office that can show windows: a display, and a toolkit plugin in its program folder.
+        QTemporaryDir program;
+        QFile plugin(program.filePath("libvclplug_gen.so"));
+        QVERIFY(plugin.open(QIODevice::WriteOnly));
+        plugin.close();
+        const QByteArray display = qgetenv("DISPLAY"), unoPath = qgetenv("UNO_PATH");
+        qputenv("DISPLAY", ":99");
+        qputenv("UNO_PATH", QFile::encodeName(program.path()));
+        const auto restore = qScopeGuard([&] {
+            qputenv("DISPLAY", display);
+            qputenv("UNO_PATH", unoPath);
+        });
+        FakeServer fake;
+        fake.registerAs(QString::fromLatin1(OpenOfficeProgId));
+        fake.answers.insert("FindFirst", OleVariant()); // the placeholders are not in the document
+        const DocumentTarget target{{}, name};
+        if (claim)
+            CreateClaimInWriter(ClaimParties{}, {}, target);
+        else
+            ExportDivisionToWriter({}, target);
+        const QStringList titles = fake.calls.filter(".SetTitle(");
+        if (name.isEmpty()) {
+            QCOMPARE(titles, QStringList());
+        } else {
+            QCOMPARE(titles.size(), 1);
+            QVERIFY2(titles.first().endsWith(".SetTitle(\"" + name + "\")"), qPrintable(titles.first()));
+        }
+        QCOMPARE(fake.calls.filter(".Close(").size(), 0); // the shown document stays open
+    }
+
     // A template the Word engine refuses is refused, with the same message, before Writer is
     // even reached: the office never sees it.
     void hostileTemplates_data() { testlib::addHostileTemplateRows(); }
