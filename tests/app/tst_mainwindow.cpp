@@ -18,6 +18,7 @@
 #include "testlib/mainwindow.h"
 #include "dialogs/uPrompts.h"
 #include "testlib/modal.h"
+#include "testlib/moves.h"
 #include "testlib/permissions.h"
 #include "testlib/stubdialogs.h"
 #include "testlib/files.h"
@@ -719,29 +720,9 @@ private slots:
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("target");
         QTest::addColumn<QString>("codes"); // ToByFirstPart/ToBySecondPart after the move
-        // The moved item starts with the codes given by its row: "Centre" -/-, "First" 1/-, "Second" 2/2
-        // under the husband's variant; the wife's variant uses the mirrored item set.
-        struct Case {
-            const char *name;
-            int variant;
-            Grid source, target;
-            const char *codes;
-        };
-        const Case cases[] = {
-            {"husband: centre to wife", 0, Grid::Centre, Grid::Second, "2/NULL"},
-            {"husband: centre to husband", 0, Grid::Centre, Grid::First, "1/NULL"},
-            {"husband: husband to centre", 0, Grid::First, Grid::Centre, "NULL/NULL"},
-            {"husband: husband to wife", 0, Grid::First, Grid::Second, "2/NULL"},
-            {"husband: wife to husband", 0, Grid::Second, Grid::First, "1/2"},
-            {"husband: onto itself refused", 0, Grid::First, Grid::First, "1/NULL"},
-            {"wife: husband to centre", 1, Grid::First, Grid::Centre, "NULL/NULL"},
-            {"wife: centre to wife", 1, Grid::Centre, Grid::Second, "NULL/2"},
-            {"wife: wife to husband", 1, Grid::Second, Grid::First, "2/1"},
-            {"wife: onto itself refused", 1, Grid::Centre, Grid::Centre, "NULL/NULL"},
-        };
         // Drops are the presenter's: its tests take them, and a drag through the grids below.
         for (const char *how : {"menu", "shortcut"})
-            for (const Case &c : cases)
+            for (const testlib::MoveCase &c : testlib::MoveCases())
                 QTest::newRow(qPrintable(QString("%1: %2").arg(how, c.name)))
                     << QString(how) << c.variant << int(c.source) << int(c.target) << QString(c.codes);
     }
@@ -759,22 +740,14 @@ private slots:
         m.show();
         const QString file = path(QStringLiteral("drop-%1.dop").arg(QTest::currentDataTag()));
         QFile::remove(file);
-        const OptInt none;
-        // One item in each grid of the shown variant.
-        const bool wife = variant == int(DivisionVariant::SecondPartWish);
-        const QStringList ids = wife ? makeCalculation(file, {{"centre", none, none, 1, 1, 1},
-                                                              {"first", none, 1, 10, 10, 10},
-                                                              {"second", 2, 2, 100, 100, 100}})
-                                     : makeCalculation(file, {{"centre", none, none, 1, 1, 1},
-                                                              {"first", 1, none, 10, 10, 10},
-                                                              {"second", 2, 2, 100, 100, 100}});
+        const QStringList ids = testlib::MakeMoveCalculation(file, variant);
         m.window.rgDesire->setItemIndex(variant);
         m.window.OpenCalculation(file);
         const auto gridOf = [&m](int grid) {
             return grid == int(Grid::First) ? m.window.tvFirstProperty
                    : grid == int(Grid::Second) ? m.window.tvSecondProperty : m.window.tvProperty;
         };
-        const QString dragged = source == int(Grid::First) ? "first" : source == int(Grid::Second) ? "second" : "centre";
+        const QString dragged = testlib::MovedItem(Grid(source));
         TGridView *from = gridOf(source);
         int row = 0;
         while (from->model()->index(row, TPropertyQuery::colDescription).data().toString() != dragged)

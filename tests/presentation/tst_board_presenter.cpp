@@ -10,6 +10,7 @@
 #include "presentation/uMime.h"
 #include "presentation/uUndoHistory.h"
 #include "testlib/calculation.h"
+#include "testlib/moves.h"
 #include "testlib/permissions.h"
 #include "testlib/testmain.h"
 
@@ -84,28 +85,8 @@ private slots:
         QTest::addColumn<Grid>("source");
         QTest::addColumn<Grid>("target");
         QTest::addColumn<QString>("codes"); // ToByFirstPart/ToBySecondPart after the move
-        // The moved item starts with the codes of its row: "centre" -/-, "first" 1/-, "second"
-        // 2/2 under the husband's variant; the wife's variant uses the mirrored items.
-        struct Case {
-            const char *name;
-            int variant;
-            Grid source, target;
-            const char *codes;
-        };
-        const Case cases[] = {
-            {"husband: centre to wife", 0, Grid::Centre, Grid::Second, "2/NULL"},
-            {"husband: centre to husband", 0, Grid::Centre, Grid::First, "1/NULL"},
-            {"husband: husband to centre", 0, Grid::First, Grid::Centre, "NULL/NULL"},
-            {"husband: husband to wife", 0, Grid::First, Grid::Second, "2/NULL"},
-            {"husband: wife to husband", 0, Grid::Second, Grid::First, "1/2"},
-            {"husband: onto itself refused", 0, Grid::First, Grid::First, "1/NULL"},
-            {"wife: husband to centre", 1, Grid::First, Grid::Centre, "NULL/NULL"},
-            {"wife: centre to wife", 1, Grid::Centre, Grid::Second, "NULL/2"},
-            {"wife: wife to husband", 1, Grid::Second, Grid::First, "2/1"},
-            {"wife: onto itself refused", 1, Grid::Centre, Grid::Centre, "NULL/NULL"},
-        };
         for (const char *how : {"drop", "move"})
-            for (const Case &c : cases)
+            for (const testlib::MoveCase &c : testlib::MoveCases())
                 QTest::newRow(qPrintable(QString("%1: %2").arg(how, c.name)))
                     << QString(how) << c.variant << c.source << c.target << QString(c.codes);
     }
@@ -117,13 +98,9 @@ private slots:
         QFETCH(Grid, source);
         QFETCH(Grid, target);
         const QString calc = file("moves");
-        const OptInt none;
-        if (variant == int(DivisionVariant::SecondPartWish))
-            makeCalculation(calc, {{"centre", none, none, 1, 1, 1}, {"first", none, 1, 10, 10, 10}, {"second", 2, 2, 100, 100, 100}});
-        else
-            makeCalculation(calc, {{"centre", none, none, 1, 1, 1}, {"first", 1, none, 10, 10, 10}, {"second", 2, 2, 100, 100, 100}});
+        testlib::MakeMoveCalculation(calc, variant);
         Shown shown(calc, DivisionVariant(variant));
-        const QString dragged = source == Grid::First ? "first" : source == Grid::Second ? "second" : "centre";
+        const QString dragged = testlib::MovedItem(source);
         const int row = shown.rowOf(source, dragged);
         QVERIFY(row >= 0);
         QCOMPARE(shown.presenter.CanMove(source, target), source != target);
