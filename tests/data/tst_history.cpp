@@ -114,15 +114,7 @@ private slots:
         const DataStep step = recordOne(dm, change);
         QCOMPARE(step.kind, kind);
         QCOMPARE(step.subject, subject);
-        const QString after = dumpCalculation(m_path);
-        QVERIFY(after != before);
-
-        dm.replayStep(step, StepDirection::Back);
-        QCOMPARE(dumpCalculation(m_path), before);
-        dm.replayStep(step, StepDirection::Forward);
-        QCOMPARE(dumpCalculation(m_path), after);
-        dm.replayStep(step, StepDirection::Back);
-        QCOMPARE(dumpCalculation(m_path), before);
+        QCOMPARE(stepReplayFault(dm, m_path, step, before), QString());
     }
 
     // A write that leaves every row as it was is no step.

@@ -302,15 +302,7 @@ private slots:
         const DataStep step = recordOne(dm, change);
         QCOMPARE(step.kind, kind);
         QCOMPARE(step.subject, subject);
-        const QString after = dumpCalculation(m_path);
-        QVERIFY(after != before);
-
-        dm.replayStep(step, StepDirection::Back);
-        QCOMPARE(dumpCalculation(m_path), before);
-        dm.replayStep(step, StepDirection::Forward);
-        QCOMPARE(dumpCalculation(m_path), after);
-        dm.replayStep(step, StepDirection::Back);
-        QCOMPARE(dumpCalculation(m_path), before);
+        QCOMPARE(stepReplayFault(dm, m_path, step, before), QString());
     }
 
     // Deleting an item takes its particulars with it.

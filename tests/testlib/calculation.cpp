@@ -216,4 +216,24 @@ void writeCaseDetails(const QString &path, const QMap<QString, QString> &details
     execSql(path, statements);
 }
 
+QString stepReplayFault(TconDm &dm, const QString &path, const DataStep &step, const QString &before)
+{
+    const QString after = dumpCalculation(path);
+    if (after == before)
+        return QStringLiteral("the step changed nothing");
+    const struct {
+        StepDirection direction;
+        const QString &content;
+        const char *name;
+    } replays[] = {{StepDirection::Back, before, "back"},
+                   {StepDirection::Forward, after, "forward"},
+                   {StepDirection::Back, before, "back again"}};
+    for (const auto &replay : replays) {
+        dm.replayStep(step, replay.direction);
+        if (dumpCalculation(path) != replay.content)
+            return QStringLiteral("taken %1, the file is not as it was").arg(QLatin1String(replay.name));
+    }
+    return {};
+}
+
 } // namespace testlib

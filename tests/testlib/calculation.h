@@ -2,6 +2,9 @@
 
 #include "data/uProperty.h"
 
+class TconDm;
+struct DataStep;
+
 #include <QMap>
 #include <QString>
 
@@ -39,6 +42,10 @@ QStringList queryColumn(const QString &path, const QString &sql);
 // The whole content of a calculation file as text: every table's definition, then every row
 // with its rowid and each value's storage class. Two files with equal dumps hold the same data.
 QString dumpCalculation(const QString &path);
+// Takes `step`, just written to the calculation at `path` through `dm`, back, forward and back
+// again, and says where the file then differs from its content `before` the step or `after`
+// it; empty when each replay gives exactly that content.
+QString stepReplayFault(TconDm &dm, const QString &path, const DataStep &step, const QString &before);
 
 // A case with every detail set: the court, both spouses' particulars, a marriage ended by
 // divorce, and a representative. No corrections of names and no claim value typed.
