@@ -92,6 +92,9 @@ QString ClaimItemName(const ClaimItem &item)
     if (item.isDebt()) {
         if (!document.isEmpty())
             parts << document;
+        // The contract's date, where its document does not say it.
+        if (const QString date = CourtDateText(item.details.Acquired.trimmed()); !date.isEmpty() && !document.contains(date))
+            parts << QStringLiteral("дата договора ") + date;
         if (const QString creditor = item.details.Creditor.simplified(); !creditor.isEmpty())
             parts << QStringLiteral("кредитор ") + creditor;
     }
@@ -565,25 +568,22 @@ QString calculationNote(const ClaimCase &claim, const ClaimFigures &figures)
 // then own property), as attachments: "Выписка из ЕГРН от 10.01.2026 (копия)."
 QStringList titleDocumentAttachments(const ClaimCase &claim)
 {
-    QStringList attachments, seen;
+    QStringList attachments;
+    QSet<QString> seen;
     for (const QList<ClaimItem> *items : {&claim.allItems, &claim.ownItems})
         for (const ClaimItem &item : *items) {
             QString document = item.details.TitleDocument.simplified();
             while (document.endsWith(u'.') || document.endsWith(u';') || document.endsWith(u','))
                 document.chop(1);
-            if (document.isEmpty() || seen.contains(document, Qt::CaseInsensitive))
+            if (document.isEmpty() || seen.contains(document.toCaseFolded()))
                 continue;
-            seen << document;
+            seen.insert(document.toCaseFolded());
             const bool copy = document.startsWith(QStringLiteral("копи"), Qt::CaseInsensitive);
             document[0] = document[0].toUpper();
             attachments << document + (copy ? QStringLiteral(".") : QStringLiteral(" (копия)."));
         }
     return attachments;
 }
-
-} // namespace
-
-namespace {
 
 QList<ClaimField> fieldsOf(const ClaimCase &claim)
 {

@@ -722,9 +722,15 @@ private slots:
             << "Кредитная карта" << 50000.0 << ItemKind::Debt << "счёт 40817" << "договор от 01.02.2020" << ""
             << "Кредитная карта, счёт 40817, договор от 01.02.2020, сумма долга 50~000,00~руб."
             << "Кредитная карта, счёт 40817, договор от 01.02.2020~— сумма долга 50~000,00~руб.";
+        QTest::newRow("a debt: the contract's date apart")
+            << "Заём" << 100.0 << ItemKind::Debt << "договор № 7" << "" << ""
+            << "Заём, договор № 7, дата договора 01.02.2020, сумма долга 100,00~руб."
+            << "Заём, договор № 7, дата договора 01.02.2020~— сумма долга 100,00~руб.";
         QTest::newRow("a debt without its sum") << "Долг" << -1.0 << ItemKind::Debt << "" << "" << "Петров П. П."
-                                                << "Долг, кредитор Петров П. П., сумма долга не указана"
-                                                << "Долг, кредитор Петров П. П.~— сумма долга не указана";
+                                                << "Долг, дата договора 01.02.2020, кредитор Петров П. П., сумма "
+                                                   "долга не указана"
+                                                << "Долг, дата договора 01.02.2020, кредитор Петров П. П.~— сумма "
+                                                   "долга не указана";
     }
 
     void itemParticulars()
@@ -742,6 +748,8 @@ private slots:
         details.Identifier = identifier;
         details.TitleDocument = document;
         details.Creditor = creditor;
+        // The contract's date: said where the contract's document does not say it.
+        details.Acquired = "2020-02-01";
         const ClaimItem item{description, value < 0 ? std::nullopt : std::optional(value), details};
         QCOMPARE(CourtItemLine(item, "RUB"), court.replace(u'~', QChar(0x00A0)));
         QCOMPARE(CourtItemLine(item, "RUB", " — "), dashed.replace(u'~', QChar(0x00A0)));
