@@ -186,9 +186,12 @@ def calculation_table(doc):
 
 def signature(doc):
     """The date and the signature: the claimant's, or the representative's on the claimant's
-    behalf. The date stays with the signature."""
+    behalf. The date stays with the signature, and the signature's lines (paragraphs of their
+    own in Writer) stay together."""
     paragraph(doc, "{today}", indent=False, before=24).paragraph_format.keep_with_next = True
-    paragraph(doc, "{signature}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, before=12)
+    lines = paragraph(doc, "{signature}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, before=12).paragraph_format
+    lines.keep_together = True
+    lines.keep_with_next = True
 
 
 def page_numbers(section):
