@@ -60,9 +60,9 @@ void RequireTemplate(const QString &path)
 }
 
 // How one office replaces text: every occurrence of `find` by the lines of a value, each
-// line literally (the office parts them its own way); `asWord` asks for whole words where the
-// office tells them apart.
-using Replace = std::function<void(const QString &find, const QStringList &lines, bool asWord)>;
+// line literally (the office parts them its own way, or as paragraphs where `paragraphs`
+// asks for them); `asWord` asks for whole words where the office tells them apart.
+using Replace = std::function<void(const QString &find, const QStringList &lines, bool asWord, bool paragraphs)>;
 
 // Fills the placeholders in their order. They are first renamed to braced marks that occur in
 // no value, so that a value holding the text of a placeholder (a description with
@@ -107,15 +107,15 @@ void FillClaim(const Replace &replace, const ClaimCase &claim, const DocumentPro
     try {
         step();
         for (; renamed < fields.size(); ++renamed, step())
-            replace(fields[renamed].placeholder, {marks[renamed]}, true);
+            replace(fields[renamed].placeholder, {marks[renamed]}, true, false);
         // The marks are found wherever they are: a value filled just before may end in a
         // letter that joins the next mark into one word.
         for (; filled < marks.size(); ++filled, step())
-            replace(marks[filled], texts[filled], false);
+            replace(marks[filled], texts[filled], false, fields[filled].paragraphs);
     } catch (...) {
         for (qsizetype i = filled; i < renamed; ++i) {
             try {
-                replace(marks[i], {fields[i].placeholder}, false);
+                replace(marks[i], {fields[i].placeholder}, false, false);
             } catch (...) {
                 break; // the office is gone: nothing more can be put back
             }
@@ -153,14 +153,15 @@ void CreateClaimInWord(const ClaimCase &claim, const DocumentTarget &target, con
     TWord word;
     word.Create();
     word.NewDoc(path);
-    // In Word's replacement text "^" starts a code ("^^" is a caret); "^l" breaks the line.
+    // In Word's replacement text "^" starts a code ("^^" is a caret); "^l" breaks the line,
+    // "^p" the paragraph.
     FillClaim(
-        [&word](const QString &find, const QStringList &lines, bool) {
+        [&word](const QString &find, const QStringList &lines, bool, bool paragraphs) {
             QStringList literal;
             literal.reserve(lines.size());
             for (const QString &line : lines)
                 literal << QString(line).replace(u'^', QLatin1String("^^"));
-            word.FindAndReplace(find, literal.join(QLatin1String("^l")));
+            word.FindAndReplace(find, literal.join(paragraphs ? QLatin1String("^p") : QLatin1String("^l")));
         },
         claim, progress);
     FinishInWord(word, target);
@@ -181,7 +182,7 @@ void CreateClaimInWriter(const ClaimCase &claim, const DocumentTarget &requested
         const WriterControllersLocked locked(writer);
         // A placeholder is renamed as a whole word; a value goes in as paragraphs, one a line.
         FillClaim(
-            [&writer](const QString &find, const QStringList &lines, bool asWord) {
+            [&writer](const QString &find, const QStringList &lines, bool asWord, bool) {
                 if (asWord)
                     writer.ReplaceAll(find, lines.join(QString()), TOpenRP{orpWholeWords});
                 else

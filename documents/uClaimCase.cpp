@@ -10,8 +10,10 @@
 #include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "data/uCaseDetails.h"
+#include "data/dmCon.h"
 #include "data/uPropertyQuery.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -22,12 +24,49 @@ const QString Blank = QStringLiteral("____________");
 QLatin1StringView partyOf(Grid grid) { return grid == Grid::Second ? CaseDetail::SecondPart : CaseDetail::FirstPart; }
 Grid otherThan(Grid grid) { return grid == Grid::Second ? Grid::First : Grid::Second; }
 
-QList<ClaimItem> itemsOf(const TPropertyQuery &section)
+// An item of `property` as the claim takes it: a debt's valuation, stored as a negative
+// number, is the sum owed.
+ClaimItem claimItemOf(const PropertyItem &row, const QHash<QString, ItemDetails> &details)
+{
+    ClaimItem item{row.Description, row.invalid & fieldPrice ? std::nullopt : row.Price, details.value(row.ID)};
+    if (item.isDebt() && item.value)
+        item.value = -*item.value;
+    return item;
+}
+
+QList<ClaimItem> itemsOf(const TPropertyQuery &section, const QHash<QString, ItemDetails> &details)
 {
     QList<ClaimItem> items;
     for (const PropertyItem &row : section.rows())
-        items.append({row.Description, row.invalid & fieldPrice ? std::nullopt : row.Price});
+        items.append(claimItemOf(row, details));
     return items;
+}
+
+// A cadastral number alone, as the register writes it: "69:40:0100123:456".
+bool isCadastralNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{2}:\\d{2}:\\d{6,7}:\\d+$"));
+    return pattern.match(text).hasMatch();
+}
+
+// A VIN alone: 17 Latin capitals (no I, O or Q) and digits, with at least one of each.
+bool isVin(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?=.*\\d)(?=.*[A-Z])[A-HJ-NPR-Z0-9]{17}$"));
+    return pattern.match(text).hasMatch();
+}
+
+// The identifier as the claim writes it: what the lawyer typed, with "кадастровый номер" or
+// "VIN" before a first word that is only one of them.
+QString identifierText(const QString &typed)
+{
+    const QString identifier = typed.simplified();
+    const QString first = identifier.section(u' ', 0, 0).remove(QRegularExpression(QStringLiteral("[,;]$")));
+    if (isCadastralNumber(first))
+        return QStringLiteral("кадастровый номер ") + identifier;
+    if (isVin(first))
+        return QStringLiteral("VIN ") + identifier;
+    return identifier;
 }
 
 } // namespace
@@ -42,14 +81,52 @@ QString ClaimCase::defendantDetail(QLatin1StringView field) const
     return details.value(CaseDetail::Of(partyOf(otherThan(claimantGrid)), field));
 }
 
+QString ClaimItemName(const ClaimItem &item)
+{
+    QStringList parts{item.description.trimmed()};
+    const QString identifier = identifierText(item.details.Identifier);
+    const QString document = item.details.TitleDocument.simplified();
+    // A debt's contract often holds its number, the identifier: it is named once.
+    if (!identifier.isEmpty() && !(item.isDebt() && document.contains(identifier, Qt::CaseInsensitive)))
+        parts << identifier;
+    if (item.isDebt()) {
+        if (!document.isEmpty())
+            parts << document;
+        // The contract's date, where its document does not say it.
+        if (const QString date = CourtDateText(item.details.Acquired.trimmed()); !date.isEmpty() && !document.contains(date))
+            parts << QStringLiteral("дата договора ") + date;
+        if (const QString creditor = item.details.Creditor.simplified(); !creditor.isEmpty())
+            parts << QStringLiteral("кредитор ") + creditor;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 QString CourtItemLine(const ClaimItem &item, const QString &currency, const QString &dash)
 {
     const QString unit = IsRubles(currency) ? QStringLiteral("руб.") : currency;
+    const QString name = ClaimItemName(item);
+    // A debt's value is what is owed; nobody owns it.
+    const QString valued = item.isDebt() ? QStringLiteral("сумма долга ") : QString();
+    const QString none = item.isDebt() ? QStringLiteral("сумма долга не указана") : QStringLiteral("стоимость не указана");
     if (!dash.isEmpty())
-        return item.description + QChar(0x00A0) + dash.trimmed() + u' ' +
-               (item.value ? CourtAmountText(*item.value, unit) : QStringLiteral("стоимость не указана"));
-    return item.value ? item.description + QStringLiteral(" стоимостью ") + CourtAmountText(*item.value, unit)
-                      : item.description + QStringLiteral(", стоимость не указана");
+        return name + QChar(0x00A0) + dash.trimmed() + u' ' + (item.value ? valued + CourtAmountText(*item.value, unit) : none);
+    if (!item.value)
+        return name + QStringLiteral(", ") + none;
+    if (item.isDebt())
+        return name + QStringLiteral(", ") + valued + CourtAmountText(*item.value, unit);
+    // The particulars after the description are set off by commas on both sides.
+    return name + (name == item.description.trimmed() ? QStringLiteral(" стоимостью ") : QStringLiteral(", стоимостью ")) +
+           CourtAmountText(*item.value, unit);
+}
+
+QString DivisionSharesText(int numerator, int denominator)
+{
+    if (2 * numerator == denominator)
+        return QStringLiteral("по 1/2 доле каждому");
+    return QStringLiteral("истцу\u00A0— %1/%2 доли, ответчику\u00A0— %3/%2 доли")
+        .arg(numerator)
+        .arg(denominator)
+        .arg(denominator - numerator);
 }
 
 std::optional<double> TypedClaimValue(const QMap<QString, QString> &details)
@@ -73,8 +150,12 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     claim.figures = ClaimFiguresOf(board, currency, TypedClaimValue(details),
                                    details.value(CaseDetail::ClaimValueBasis) == CaseDetail::BasisClaimed);
     claim.claimantGrid = claim.figures->claimant;
-    claim.claimantItems = itemsOf(board.Section(claim.claimantGrid));
-    claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)));
+    TconDm &dm = board.dataModule();
+    const QHash<QString, ItemDetails> particulars = dm.readAllItemDetails();
+    claim.claimantItems = itemsOf(board.Section(claim.claimantGrid), particulars);
+    claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)), particulars);
+    for (const OwnItem &own : dm.readOwnProperty())
+        claim.ownItems.append({own.item.Description, std::nullopt, own.details});
     // What neither party's section holds stays out of the claim: an item without the
     // variant's wish, and one whose wish is a code another tool wrote.
     QSet<ItemKey> placed;
@@ -82,7 +163,7 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
         for (const PropertyItem &row : board.Section(grid).rows())
             placed.insert(row.rowid);
     for (const PropertyItem &item : items) {
-        claim.allItems.append({item.Description, item.invalid & fieldPrice ? std::nullopt : item.Price});
+        claim.allItems.append(claimItemOf(item, particulars));
         if (!placed.contains(item.rowid))
             claim.unallocated << item.Description;
         if (!item.Price || item.invalid & fieldPrice)
@@ -249,7 +330,10 @@ const QStringList &ClaimPlaceholders()
         "{compensation-request}", "{costs-request}", "{claim-value}", "{duty}", "{today}",
         // The shipped template's wording that follows the case.
         "{ownership-requests}", "{compensation-clause}", "{claim-value-sentence}", "{calc-captions}", "{calc-figures}",
-        "{attachments}", "{calculation-heading}", "{signature}", "{court-property-list}"};
+        "{attachments}", "{calculation-heading}", "{signature}", "{court-property-list}",
+        // Common debts, own property and the calculation's figures with debts.
+        "{common-debts}", "{own-property}", "{debts-request}", "{division-sums}", "{calc-items-heading}",
+        "{claimant-figures}", "{defendant-figures}", "{total-captions}", "{total-figures}", "{calculation-note}"};
     return placeholders;
 }
 
@@ -266,10 +350,240 @@ QList<ClaimField> ClaimFields(const ClaimCase &claim)
         if (ClaimField &field = fields[i]; field.lines)
             for (QString &line : *field.lines)
                 line.replace(QStringLiteral("№ "), QStringLiteral("№\u00A0"));
+    // The statements on debts and own property are paragraphs of the claim's text.
+    for (ClaimField &field : fields)
+        if (field.placeholder == QLatin1String("{common-debts}") || field.placeholder == QLatin1String("{own-property}"))
+            field.paragraphs = true;
     return fields;
 }
 
 namespace {
+
+QString claimMoney(const ClaimCase &claim, double amount)
+{
+    return CourtAmountText(amount, IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
+}
+
+QList<ClaimItem> propertyOf(const QList<ClaimItem> &items)
+{
+    QList<ClaimItem> property;
+    for (const ClaimItem &item : items)
+        if (!item.isDebt())
+            property << item;
+    return property;
+}
+
+QList<ClaimItem> debtsOf(const QList<ClaimItem> &items)
+{
+    QList<ClaimItem> debts;
+    for (const ClaimItem &item : items)
+        if (item.isDebt())
+            debts << item;
+    return debts;
+}
+
+// A text that ends a sentence: an amount in "руб." closes it already.
+QString closed(const QString &text) { return text.endsWith(u'.') ? text : text + u'.'; }
+
+// Lines of a list, each after a dash: ";" ends each but the last, which ends the sentence
+// (`last`) or goes on with a ";".
+QStringList dashedLines(const QStringList &texts, bool last = true)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        lines << QStringLiteral("– ") + (i + 1 < texts.size() || !last ? texts[i] + u';' : closed(texts[i]));
+    return lines;
+}
+
+// A form of the name of the party whose section is `grid`, or a blank where the name is not given.
+QString partyFormOrBlank(const ClaimCase &claim, Grid grid, int padeg)
+{
+    const QString &name = grid == claim.claimantGrid ? claim.parties.claimant : claim.parties.defendant;
+    return name.trimmed().isEmpty() ? Blank : PartyNameForm(claim, grid, padeg);
+}
+
+// The common debts among the facts, after the property acquired: the debts, their sums and the
+// rule that distributes them. Paragraphs that follow the text before the placeholder; nothing
+// without debts.
+QStringList commonDebtsStatement(const ClaimCase &claim)
+{
+    const QList<ClaimItem> debts = debtsOf(claim.allItems);
+    if (debts.isEmpty())
+        return {QString()};
+    QStringList texts;
+    for (const ClaimItem &debt : debts)
+        texts << CourtItemLine(debt, claim.currency);
+    return QStringList{QString(),
+                       QStringLiteral("В период брака супругами в интересах семьи приняты также обязательства, "
+                                      "которые являются их общими долгами:")} +
+           dashedLines(texts) +
+           QStringList{QStringLiteral("Согласно пункту 3 статьи 39 Семейного кодекса Российской Федерации общие долги "
+                                      "супругов при разделе общего имущества супругов распределяются между супругами "
+                                      "пропорционально присуждённым им долям.")};
+}
+
+// One item of a spouse's own property: whose it is, in the genitive, and why, with the date it
+// was acquired and its document.
+QString ownItemLine(const ClaimCase &claim, const ClaimItem &item)
+{
+    const Grid owner = item.details.Kind == ItemKind::SecondPartOwn ? Grid::Second : Grid::First;
+    QStringList grounds;
+    if (const QString because = item.details.OwnBecause.simplified(); !because.isEmpty())
+        grounds << because;
+    if (const QString acquired = item.details.Acquired.trimmed(); !acquired.isEmpty())
+        grounds << QStringLiteral("дата приобретения ") + CourtDateText(acquired);
+    if (const QString document = item.details.TitleDocument.simplified(); !document.isEmpty())
+        grounds << document;
+    return ClaimItemName(item) + QStringLiteral("\u00A0— собственность ") + partyFormOrBlank(claim, owner, 2) +
+           (grounds.isEmpty() ? QString() : QStringLiteral(" (") + grounds.join(QStringLiteral("; ")) + u')');
+}
+
+// Each spouse's own property, which is not divided, and why. Paragraphs that follow the text
+// before the placeholder; nothing without own property.
+QStringList ownPropertyStatement(const ClaimCase &claim)
+{
+    if (claim.ownItems.isEmpty())
+        return {QString()};
+    QStringList texts;
+    for (const ClaimItem &item : claim.ownItems)
+        texts << ownItemLine(claim, item);
+    return QStringList{QString(),
+                       QStringLiteral("Имущество, принадлежавшее каждому из супругов до вступления в брак, а также "
+                                      "имущество, полученное одним из супругов во время брака в дар, в порядке "
+                                      "наследования или по иным безвозмездным сделкам, является его собственностью "
+                                      "(пункт 1 статьи 36 Семейного кодекса Российской Федерации). Такое имущество "
+                                      "общим имуществом супругов не является, разделу не подлежит и в требования "
+                                      "истца не включено:")} +
+           dashedLines(texts);
+}
+
+// The request on the common debts each party is given, numbered `number`: recognised as the
+// spouses' common debts and distributed by the shares of the division, each left to the party
+// the division gives it to. It follows request 3 on a line of its own; nothing without debts.
+QStringList debtsRequest(const ClaimCase &claim, int number)
+{
+    const QList<ClaimItem> claimants = debtsOf(claim.claimantItems), defendants = debtsOf(claim.defendantItems);
+    if (claimants.isEmpty() && defendants.isEmpty())
+        return {QString()};
+    QStringList lines{QString(), QStringLiteral("%1. Признать общими долгами супругов следующие обязательства и "
+                                                "распределить их между сторонами пропорционально присуждённым долям, "
+                                                "%2 (пункт 3 статьи 39 Семейного кодекса Российской Федерации), учтя их "
+                                                "при разделе общего имущества и оставив их исполнение:")
+                                     .arg(number)
+                                     .arg(DivisionSharesText())};
+    for (const auto &[debts, grid] : {std::pair{&claimants, claim.claimantGrid},
+                                      std::pair{&defendants, otherThan(claim.claimantGrid)}}) {
+        if (debts->isEmpty())
+            continue;
+        QStringList texts;
+        for (const ClaimItem &debt : *debts)
+            texts << CourtItemLine(debt, claim.currency, QStringLiteral(" — "));
+        const bool last = debts == &defendants || defendants.isEmpty();
+        lines << QStringLiteral("за ") + partyFormOrBlank(claim, grid, 5) + u':';
+        lines << dashedLines(texts, last);
+    }
+    return lines;
+}
+
+// What each party receives in the proposed division: the property's values and, with debts,
+// the debts each keeps and what is left to each.
+QString divisionSums(const ClaimCase &claim, const GridTotal &claimant, const GridTotal &defendant)
+{
+    QString text = QStringLiteral("истцу передаётся имущество стоимостью %1, ответчику\u00A0— стоимостью %2")
+                       .arg(claimMoney(claim, claimant.property()), claimMoney(claim, defendant.property()));
+    if (!claimant.debts && !defendant.debts)
+        return text;
+    QStringList debts;
+    if (claimant.debts)
+        debts << QStringLiteral("за истцом остаются общие долги в сумме %1").arg(claimMoney(claim, claimant.debts));
+    if (defendant.debts)
+        debts << (claimant.debts ? QStringLiteral("за ответчиком\u00A0— в сумме %1")
+                                 : QStringLiteral("за ответчиком остаются общие долги в сумме %1"))
+                     .arg(claimMoney(claim, defendant.debts));
+    return text + QStringLiteral("; ") + debts.join(QStringLiteral(", ")) +
+           QStringLiteral(", так что за вычетом долгов на долю истца приходится %1, на долю ответчика\u00A0— %2")
+               .arg(claimMoney(claim, claimant.sum), claimMoney(claim, defendant.sum));
+}
+
+// A party's figures in the calculation: the value of what it receives and, with debts, the
+// property, the debts and what is left, a caption and an amount a line each.
+QStringList partyFigures(const ClaimCase &claim, const GridTotal &total)
+{
+    if (!total.debts)
+        return {claimMoney(claim, total.sum)};
+    return {QStringLiteral("имущество:"), claimMoney(claim, total.property()), QStringLiteral("долги:"),
+            claimMoney(claim, total.debts), QStringLiteral("за вычетом долгов:"), claimMoney(claim, total.sum)};
+}
+
+// How the claim value was taken, and its amount. Debts are no property the claimant claims,
+// so they do not enter it.
+QString claimValueSentence(const ClaimCase &claim, const ClaimFigures &figures)
+{
+    const QString article = QStringLiteral("по пункту 2 части 1 статьи 91 Гражданского процессуального кодекса "
+                                           "Российской Федерации");
+    if (figures.claimValueTyped)
+        return QStringLiteral("Цена иска определена истцом и составляет %1 (доля истца в общем имуществе, половина "
+                              "общей стоимости имущества, подлежащего разделу,\u00A0— %2)")
+            .arg(claimMoney(claim, figures.claimValue), claimMoney(claim, figures.share));
+    const QString debts = figures.first.debts || figures.second.debts
+                              ? QStringLiteral("; общие долги супругов в цену иска не включены, так как цена иска "
+                                               "определяется стоимостью истребуемого имущества")
+                              : QString();
+    if (figures.byClaimed)
+        return QStringLiteral("Цена иска определена %1 как стоимость имущества, которое истец просит передать ему, и "
+                              "составляет %2 (доля истца в общем имуществе\u00A0— %3)")
+                   .arg(article, claimMoney(claim, figures.claimValue), claimMoney(claim, figures.share)) +
+               debts;
+    return QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (половина общей "
+                          "стоимости имущества, подлежащего разделу) и составляет %2")
+               .arg(article, claimMoney(claim, figures.claimValue)) +
+           debts;
+}
+
+// How the compensation follows from what each party receives: half the difference of the two
+// values, with debts taken away. Nothing when no payment is due.
+QString compensationSentence(const ClaimCase &claim, const ClaimFigures &figures)
+{
+    if (!figures.compensation.due())
+        return {};
+    const GridTotal &payer = figures.compensation.payer == Grid::First ? figures.first : figures.second;
+    const GridTotal &payee = figures.compensation.payer == Grid::First ? figures.second : figures.first;
+    const bool debts = figures.first.debts || figures.second.debts;
+    return closed(QStringLiteral("Денежная компенсация составляет половину разницы стоимости имущества, "
+                                 "передаваемого сторонам%1: (%2 − %3) : 2 = %4")
+                      .arg(debts ? QStringLiteral(", за вычетом переданных им общих долгов") : QString(),
+                           claimMoney(claim, payer.sum), claimMoney(claim, payee.sum),
+                           claimMoney(claim, figures.compensation.amount)));
+}
+
+// The note under the calculation: how the claim value was taken, and how the compensation was.
+QString calculationNote(const ClaimCase &claim, const ClaimFigures &figures)
+{
+    const QString value = claimValueSentence(claim, figures);
+    const QString compensation = compensationSentence(claim, figures);
+    return closed(value) + (compensation.isEmpty() ? QString() : u' ' + compensation);
+}
+
+// The title documents the items name, each once, in the order of the items (those divided,
+// then own property), as attachments: "Выписка из ЕГРН от 10.01.2026 (копия)."
+QStringList titleDocumentAttachments(const ClaimCase &claim)
+{
+    QStringList attachments;
+    QSet<QString> seen;
+    for (const QList<ClaimItem> *items : {&claim.allItems, &claim.ownItems})
+        for (const ClaimItem &item : *items) {
+            QString document = item.details.TitleDocument.simplified();
+            while (document.endsWith(u'.') || document.endsWith(u';') || document.endsWith(u','))
+                document.chop(1);
+            if (document.isEmpty() || seen.contains(document.toCaseFolded()))
+                continue;
+            seen.insert(document.toCaseFolded());
+            const bool copy = document.startsWith(QStringLiteral("копи"), Qt::CaseInsensitive);
+            document[0] = document[0].toUpper();
+            attachments << document + (copy ? QStringLiteral(".") : QStringLiteral(" (копия)."));
+        }
+    return attachments;
+}
 
 QList<ClaimField> fieldsOf(const ClaimCase &claim)
 {
@@ -277,9 +591,7 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     const auto detail = [&claim](QLatin1StringView key) { return claim.details.value(key).trimmed(); };
     const auto orBlank = [](const QString &text) { return text.isEmpty() ? Blank : text; };
     const auto date = [&](const QString &iso) { return iso.isEmpty() ? Blank : CourtDateText(iso); };
-    const auto money = [&claim](double amount) {
-        return CourtAmountText(amount, IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
-    };
+    const auto money = [&claim](double amount) { return claimMoney(claim, amount); };
     const QString today = claim.today.isValid() ? CourtDateText(claim.today.toString(Qt::ISODate)) : Blank;
     // An amount that ends a sentence: "руб." closes it already.
     const auto sentence = [](const QString &text) { return text.endsWith(u'.') ? text : text + u'.'; };
@@ -345,7 +657,10 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
                             QStringLiteral("Копия свидетельства о заключении брака.")};
     if (divorced)
         attachments << QStringLiteral("Копия свидетельства о расторжении брака или решения суда о расторжении брака.");
-    attachments << QStringLiteral("Копии правоустанавливающих документов на имущество.")
+    // The title documents the items name, or a line for them where none is named.
+    const QStringList documents = titleDocumentAttachments(claim);
+    attachments << (documents.isEmpty() ? QStringList{QStringLiteral("Копии правоустанавливающих документов на имущество.")}
+                                        : documents)
                 << QStringLiteral("Документы об оценке стоимости имущества.");
     const qsizetype calculationNumber = attachments.size() + 1;
     attachments << QStringLiteral("Расчёт цены иска (приложение № %1).").arg(calculationNumber);
@@ -368,9 +683,12 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     const auto courtLines = [&claim]() -> std::optional<QStringList> {
         if (claim.allItems.isEmpty())
             return claim.propertyLines.isEmpty() ? std::nullopt : std::optional(claim.propertyLines);
+        // The property acquired; the debts are stated apart.
         QStringList lines;
-        for (const ClaimItem &item : claim.allItems)
+        for (const ClaimItem &item : propertyOf(claim.allItems))
             lines << CourtItemLine(item, claim.currency);
+        if (lines.isEmpty())
+            lines << Blank;
         return lines;
     };
 
@@ -390,21 +708,26 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
              QStringLiteral("Признать за %1 право собственности на следующее имущество: %2")
                  .arg(DefendantNameForm(claim, 5), Blank)});
         set("{compensation-clause}", {QString()});
+        for (const char *nothing : {"{common-debts}", "{own-property}", "{debts-request}"})
+            set(nothing, {QString()});
+        set("{division-sums}", {QStringLiteral("истцу передаётся имущество стоимостью %1, ответчику\u00A0— стоимостью %1")
+                                    .arg(Blank)});
+        set("{calc-items-heading}", {QStringLiteral("Передаваемое имущество")});
+        set("{total-captions}", {QStringLiteral("Общая стоимость имущества, подлежащего разделу")});
         set("{attachments}", attachments);
         set("{calculation-heading}", {calculationHeading});
         set("{signature}", signature);
-        if (const std::optional<QStringList> lines = courtLines())
-            set("{court-property-list}", *lines);
-        else
-            fields.last().lines = std::nullopt;
+        // Nothing to list: the placeholder stays.
+        for (ClaimField &field : fields)
+            if (field.placeholder == QLatin1String("{court-property-list}"))
+                field.lines = courtLines();
         return fields;
     }
 
-    const auto itemLines = [&money](const QList<ClaimItem> &items) {
+    const auto itemLines = [&claim](const QList<ClaimItem> &items) {
         QStringList lines;
         for (const ClaimItem &item : items)
-            lines << item.description + QStringLiteral("\u00A0— ") +
-                         (item.value ? money(*item.value) : QStringLiteral("стоимость не указана"));
+            lines << CourtItemLine(item, claim.currency, QStringLiteral(" — "));
         if (lines.isEmpty())
             lines << QStringLiteral("имущество не передаётся");
         return lines;
@@ -434,21 +757,23 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     add(line(payer3));
     add(line(PartyNameForm(claim, payeeGrid, 3)));
 
-    // The money requests follow the three requests on the property; without a payment the
-    // costs are the fourth.
+    // The money requests follow the three requests on the property and the one on the debts,
+    // where there is one; without a payment the costs come next.
     const bool payment = figures.compensation.due();
+    const bool debtsGiven = !debtsOf(claim.claimantItems).isEmpty() || !debtsOf(claim.defendantItems).isEmpty();
+    int request = debtsGiven ? 5 : 4;
     if (payment)
-        add(QStringList{QStringLiteral("4. Взыскать %1 в пользу %2 денежную компенсацию превышения стоимости "
-                                       "передаваемого %3 имущества над причитающейся долей в размере %4")
-                            .arg(WithPreposition(QStringLiteral("с"), payer2), payee2, payer3,
-                                 sentence(money(figures.compensation.amount))),
+        add(QStringList{QStringLiteral("%1. Взыскать %2 в пользу %3 денежную компенсацию превышения стоимости "
+                                       "передаваемого %4 имущества над причитающейся долей в размере %5")
+                            .arg(QString::number(request++), WithPreposition(QStringLiteral("с"), payer2), payee2,
+                                 payer3, sentence(money(figures.compensation.amount))),
                         QString()});
     else
         add(line(QString()));
     const QString duty = figures.duty ? CourtRublesText(*figures.duty) : Blank + QStringLiteral(" руб.");
     add(line(QStringLiteral("%1. Взыскать с ответчика в пользу истца расходы по уплате государственной пошлины "
                             "в размере %2")
-                 .arg(payment ? 5 : 4)
+                 .arg(request)
                  .arg(sentence(duty))));
     add(line(money(figures.claimValue)));
     add(line(duty));
@@ -457,8 +782,10 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     // Request 3: the property each party receives, claimant first; a party who receives
     // nothing has no request.
     QStringList ownership;
-    for (const auto &[items, form] : {std::pair{&claim.claimantItems, ClaimantNameForm(claim, 5)},
-                                      std::pair{&claim.defendantItems, DefendantNameForm(claim, 5)}}) {
+    const QList<ClaimItem> claimantProperty = propertyOf(claim.claimantItems);
+    const QList<ClaimItem> defendantProperty = propertyOf(claim.defendantItems);
+    for (const auto &[items, form] : {std::pair{&claimantProperty, ClaimantNameForm(claim, 5)},
+                                      std::pair{&defendantProperty, DefendantNameForm(claim, 5)}}) {
         if (items->isEmpty())
             continue;
         ownership << (ownership.isEmpty() ? QStringLiteral("3. ") : QString()) +
@@ -482,20 +809,7 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
                            calculationReference
                      : calculationReference));
 
-    const QString article = QStringLiteral("по подпункту 2 пункта 1 статьи 91 Гражданского процессуального кодекса "
-                                           "Российской Федерации");
-    if (figures.claimValueTyped)
-        add(line(QStringLiteral("Цена иска определена истцом и составляет %1 (доля истца в общем имуществе, половина "
-                                "общей стоимости имущества, подлежащего разделу,\u00A0— %2)")
-                     .arg(money(figures.claimValue), money(figures.share))));
-    else if (figures.byClaimed)
-        add(line(QStringLiteral("Цена иска определена %1 как стоимость имущества, которое истец просит передать ему, "
-                                "и составляет %2 (доля истца в общем имуществе\u00A0— %3)")
-                     .arg(article, money(figures.claimValue), money(figures.share))));
-    else
-        add(line(QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (половина общей "
-                                "стоимости имущества, подлежащего разделу) и составляет %2")
-                     .arg(article, money(figures.claimValue))));
+    add(line(claimValueSentence(claim, figures)));
 
     QStringList captions, amounts;
     if (figures.claimValueTyped)
@@ -523,6 +837,24 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     add(line(calculationHeading));
     add(signature);
     add(courtLines());
+
+    add(commonDebtsStatement(claim));
+    add(ownPropertyStatement(claim));
+    add(debtsRequest(claim, 4));
+    add(line(divisionSums(claim, claimantTotal, defendantTotal)));
+    add(line(debtsGiven ? QStringLiteral("Передаваемое имущество и общие долги") : QStringLiteral("Передаваемое имущество")));
+    add(partyFigures(claim, claimantTotal));
+    add(partyFigures(claim, defendantTotal));
+    const GridTotal both{0, figures.first.sum + figures.second.sum, 0, figures.first.debts + figures.second.debts};
+    if (both.debts) {
+        add(QStringList{QStringLiteral("Общая стоимость имущества, подлежащего разделу"),
+                        QStringLiteral("Общие долги супругов"), QStringLiteral("Стоимость имущества за вычетом долгов")});
+        add(QStringList{money(both.property()), money(both.debts), money(both.sum)});
+    } else {
+        add(line(QStringLiteral("Общая стоимость имущества, подлежащего разделу")));
+        add(line(money(both.sum)));
+    }
+    add(line(calculationNote(claim, figures)));
     return fields;
 }
 

@@ -2,6 +2,8 @@
 
 #include "documents/uClaimFigures.h"
 
+#include "data/uItemDetails.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -20,11 +22,14 @@ struct ClaimParties {
     Grid claimantGrid = Grid::First; // the claimant's role: the husband's section is the first
 };
 
-// An item a party receives, with its value on the claim's price basis (none when the file
-// holds no amount there).
+// An item of the claim, with its value on the claim's price basis (none when the file holds
+// no amount there) and its kind and particulars. A common debt's value is the sum owed, as a
+// positive amount.
 struct ClaimItem {
     QString description;
     std::optional<double> value;
+    ItemDetails details;
+    bool isDebt() const { return details.Kind == ItemKind::Debt; }
 };
 
 // Everything a claim is made of: the parties and the property lines of every template, and
@@ -38,10 +43,11 @@ struct ClaimCase {
     QString currency;
     QDate today;
     std::optional<ClaimFigures> figures; // none: a claim of parties and lines only
-    QList<ClaimItem> claimantItems, defendantItems;
+    QList<ClaimItem> claimantItems, defendantItems; // what each party receives: property and debts
     QStringList unallocated; // items neither party's section holds under the variant
     QStringList unpriced;    // items without a value on the price basis
-    QList<ClaimItem> allItems; // every item, in the order of the property list
+    QList<ClaimItem> allItems; // every item divided (property and debts), in the order of the property list
+    QList<ClaimItem> ownItems; // each spouse's own property, which is not divided; the kind says whose
 
     // The value of a detail of the claimant or the defendant ("BirthDate", ...).
     QString claimantDetail(QLatin1StringView field) const;
@@ -56,7 +62,18 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
 // An item as the claim's lists write it, in court format: "Квартира стоимостью 6 800 000,00 руб."
 // ("Гараж, стоимость не указана" without a value); with a `dash`, "Квартира — 6 800 000,00 руб.",
 // a no-break space before the dash. The currency setting stands for rubles where it is not.
+// The item's identifier follows its description after a comma ("Квартира, кадастровый номер
+// 69:40:0100123:456, стоимостью …"); a debt names its contract and creditor and the sum owed
+// ("Кредит, кредитный договор № 1 от 01.02.2020, кредитор ПАО Банк, сумма долга 400 000,00 руб.").
 QString CourtItemLine(const ClaimItem &item, const QString &currency, const QString &dash = {});
+// The item's description with its particulars, as the claim names it: the identifier after a
+// comma, introduced as "кадастровый номер" or "VIN" where it is only a cadastral number or a
+// VIN, else as typed; a debt's contract (its title document) and creditor after it.
+QString ClaimItemName(const ClaimItem &item);
+
+// How the division's shares are said where the debts are distributed by them: the claimant's
+// share as a fraction, the defendant's the rest ("по 1/2 доле каждому" for equal shares).
+QString DivisionSharesText(int numerator = 1, int denominator = 2);
 
 // A claim value the lawyer typed, from the details; none when none was typed or it is no amount.
 std::optional<double> TypedClaimValue(const QMap<QString, QString> &details);
@@ -110,6 +127,9 @@ QStringList ClaimWarnings(const ClaimCase &claim);
 struct ClaimField {
     QString placeholder;
     std::optional<QStringList> lines;
+    // The lines are paragraphs of their own, as Writer makes every line; Word then parts them
+    // by paragraph marks, not line breaks.
+    bool paragraphs = false;
 };
 QList<ClaimField> ClaimFields(const ClaimCase &claim);
 

@@ -11,8 +11,10 @@ ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::o
     figures.second = board.Total(Grid::Second);
     figures.compensation = PaymentBetween(figures.first, figures.second);
     figures.claimValueTyped = typedClaimValue.has_value();
-    figures.share = (figures.first.sum + figures.second.sum) / 2;
-    figures.claimed = (figures.claimant == Grid::First ? figures.first : figures.second).sum;
+    // The value of the property claimed: common debts are no property the claimant claims, and
+    // they neither add to it nor take from it.
+    figures.share = (figures.first.property() + figures.second.property()) / 2;
+    figures.claimed = (figures.claimant == Grid::First ? figures.first : figures.second).property();
     figures.byClaimed = byClaimed;
     figures.claimValue = typedClaimValue ? *typedClaimValue : byClaimed ? figures.claimed : figures.share;
     if (IsRubles(currency)) {

@@ -12,14 +12,15 @@ struct ClaimFigures {
     Grid claimant = Grid::First; // the claimant's section: the husband's under his own wish
     GridTotal first, second;     // what each party receives
     EqualisingPayment compensation;
-    // The claimant's equal share of the property the claim divides: half the sum of the two
-    // parties' sections; it is what the claimant receives in property and compensation
-    // together. A value the lawyer typed takes its place.
+    // The claimant's equal share of the property the claim divides: half the value of the
+    // property of the two parties' sections, their common debts not taken away (a debt is no
+    // property claimed). A value the lawyer typed takes its place.
     double claimValue = 0;
     bool claimValueTyped = false;
     std::optional<qint64> duty; // in whole rubles; none for a claim not valued in rubles
     // The two readings of the claim value: the claimant's share, and the value of the property
-    // the claimant asks to receive (the claimant's section), with the duty on each. Which one
+    // the claimant asks to receive (the property of the claimant's section, without its
+    // debts), with the duty on each. Which one
     // is the claim value is the lawyer's choice (`byClaimed`), unless a value was typed.
     double share = 0, claimed = 0;
     std::optional<qint64> shareDuty, claimedDuty;

@@ -147,13 +147,14 @@ def package_of_our_own(path):
 
 
 def calculation_table(doc):
-    """«Расчёт цены иска»: the items each party receives with their values and the sums, then
-    the total, the claim value, the compensation and the duty."""
+    """«Расчёт цены иска»: the items and debts each party receives with their values and the
+    sums (with debts: the property, the debts and what is left), then the totals, the claim
+    value, the compensation and the duty."""
     rows = [
-        ("Сторона", "Передаваемое имущество", "Стоимость"),
-        (["Истец ", "{claimant}"], ["{claimant-items}"], ["{claimant-sum}"]),
-        (["Ответчик ", "{defendant}"], ["{defendant-items}"], ["{defendant-sum}"]),
-        ("Общая стоимость имущества, подлежащего разделу", None, ["{total-sum}"]),
+        ("Сторона", ["{calc-items-heading}"], "Стоимость"),
+        (["Истец ", "{claimant}"], ["{claimant-items}"], ["{claimant-figures}"]),
+        (["Ответчик ", "{defendant}"], ["{defendant-items}"], ["{defendant-figures}"]),
+        (["{total-captions}"], None, ["{total-figures}"]),
         # The claim value, the claimant's share where the value is another, the compensation
         # when there is one, and the duty: a line each, as the case has them.
         (["{calc-captions}"], None, ["{calc-figures}"]),
@@ -161,7 +162,7 @@ def calculation_table(doc):
     table = doc.add_table(rows=len(rows), cols=3)
     table.style = doc.styles["Table Grid"]
     table.autofit = False
-    widths = (Cm(4.5), Cm(8.0), Cm(4.0))
+    widths = (Cm(4.5), Cm(7.5), Cm(4.5))
     for column, width in zip(table.columns, widths):
         column.width = width
     for r, (first, second, third) in enumerate(rows):
@@ -185,9 +186,12 @@ def calculation_table(doc):
 
 def signature(doc):
     """The date and the signature: the claimant's, or the representative's on the claimant's
-    behalf. The date stays with the signature."""
+    behalf. The date stays with the signature, and the signature's lines (paragraphs of their
+    own in Writer) stay together."""
     paragraph(doc, "{today}", indent=False, before=24).paragraph_format.keep_with_next = True
-    paragraph(doc, "{signature}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, before=12)
+    lines = paragraph(doc, "{signature}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, before=12).paragraph_format
+    lines.keep_together = True
+    lines.keep_with_next = True
 
 
 def page_numbers(section):
@@ -255,12 +259,13 @@ def main():
     paragraph(doc, "В период брака на общие доходы супругов приобретено следующее имущество:")
     # Left-aligned: the items are parted by line breaks, which a justified paragraph would stretch.
     paragraph(doc, "{court-property-list}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False, left=1.25)
+    # The common debts and each spouse's own property, when there are any, follow as paragraphs
+    # of their own (each value starts a new one); without them nothing is added.
     paragraph(doc, ["Брачный договор не заключался. Иные лица, кроме истца и ответчика, права на это "
-                    "имущество не заявляли. Соглашение о разделе общего имущества между истцом и ответчиком "
-                    "не достигнуто: истец предлагал ответчику разделить имущество добровольно, однако ответчик "
-                    "от этого уклоняется."])
-    paragraph(doc, ["Истец предлагает разделить имущество так, чтобы доли супругов были равны: истцу передаётся "
-                    "имущество стоимостью ", "{claimant-sum}", ", ответчику\u00a0— стоимостью ", "{defendant-sum}",
+                    "имущество не заявляли.", "{common-debts}", "{own-property}"])
+    paragraph(doc, ["Соглашение о разделе общего имущества между истцом и ответчиком не достигнуто: истец "
+                    "предлагал ответчику разделить имущество добровольно, однако ответчик от этого уклоняется. "
+                    "Истец предлагает разделить имущество так, чтобы доли супругов были равны: ", "{division-sums}",
                     "{compensation-clause}", "."])
 
     paragraph(doc, "В силу статьи 34 Семейного кодекса Российской Федерации имущество, нажитое супругами во "
@@ -292,8 +297,8 @@ def main():
     paragraph(doc, "2. Прекратить право общей совместной собственности сторон на имущество, указанное в пункте 3.",
               indent=False)
     # Request 3: what each party receives, each item on a line of its own; a party who receives
-    # nothing has no request.
-    paragraph(doc, "{ownership-requests}", align=WD_ALIGN_PARAGRAPH.LEFT, indent=False)
+    # nothing has no request. The request on the common debts, when there are any, follows it.
+    paragraph(doc, ["{ownership-requests}", "{debts-request}"], align=WD_ALIGN_PARAGRAPH.LEFT, indent=False)
     # The compensation request, when there is a payment, ends in a line break; the costs
     # request is numbered after it.
     paragraph(doc, ["{compensation-request}", "{costs-request}"], indent=False)
@@ -308,6 +313,8 @@ def main():
     paragraph(doc, "{calculation-heading}", align=WD_ALIGN_PARAGRAPH.RIGHT, indent=False, after=12)
     paragraph(doc, "Расчёт цены иска", align=WD_ALIGN_PARAGRAPH.CENTER, indent=False, bold=True, after=12)
     calculation_table(doc)
+    # How the claim value and the compensation were taken.
+    paragraph(doc, "{calculation-note}", before=12)
     signature(doc)
     page_numbers(section)
 

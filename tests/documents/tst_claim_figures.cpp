@@ -4,6 +4,7 @@
 #include "documents/uClaimFigures.h"
 #include "documents/uCourtText.h"
 #include "documents/uStateDuty.h"
+#include "documents/realcase.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -13,6 +14,7 @@
 using namespace testlib;
 
 Q_DECLARE_METATYPE(Grid)
+Q_DECLARE_METATYPE(ItemKind)
 
 // The figures a claim takes from the board: the state duty by the scale, the claim value and
 // the compensation's direction.
@@ -68,6 +70,17 @@ private:
             qFatal("the case file does not open");
         board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
         return ClaimCaseOf(board, dm.readCaseDetails(), currency, QDate(2026, 12, 14));
+    }
+
+    // The claim of the lawyer's case (documents/realcase.h) under `variant`, on the agreed prices.
+    ClaimCase realClaim(int variant)
+    {
+        TconDm dm;
+        TBoard board(dm);
+        if (!board.Open(makeRealCase(m_dir.filePath(QStringLiteral("real-%1.dop").arg(variant))), TBoard::Access::ReadOnly))
+            qFatal("the case file does not open");
+        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
+        return ClaimCaseOf(board, dm.readCaseDetails(), "RUB", QDate(2026, 12, 14));
     }
 
 private slots:
@@ -499,12 +512,12 @@ private slots:
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<QString>("captions");
         QTest::newRow("share") << "share" << ""
-                               << "Цена иска определена по подпункту 2 пункта 1 статьи 91 Гражданского процессуального "
+                               << "Цена иска определена по пункту 2 части 1 статьи 91 Гражданского процессуального "
                                   "кодекса Российской Федерации как стоимость доли истца в общем имуществе (половина "
                                   "общей стоимости имущества, подлежащего разделу) и составляет 2~500,00~руб."
                                << "Цена иска: доля истца, половина общей стоимости";
         QTest::newRow("claimed") << "claimed" << ""
-                                 << "Цена иска определена по подпункту 2 пункта 1 статьи 91 Гражданского "
+                                 << "Цена иска определена по пункту 2 части 1 статьи 91 Гражданского "
                                     "процессуального кодекса Российской Федерации как стоимость имущества, которое "
                                     "истец просит передать ему, и составляет 4~000,00~руб. (доля истца в общем "
                                     "имуществе~— 2~500,00~руб.)"
@@ -666,6 +679,294 @@ private slots:
         QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
         board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
         QCOMPARE(ClaimCaseOf(board, {}, "RUB").unallocated, QStringList{"Odd"});
+    }
+
+    // An item as the claim's lists name it: the identifier after a comma, introduced where it
+    // is only a cadastral number or a VIN; a debt with its contract, creditor and the sum owed
+    // ("~" is a no-break space).
+    void itemParticulars_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<double>("value"); // a negative value: none
+        QTest::addColumn<ItemKind>("kind");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("creditor");
+        QTest::addColumn<QString>("court");
+        QTest::addColumn<QString>("dashed");
+        QTest::newRow("no identifier") << "Гараж" << 10.0 << ItemKind::Joint << "" << "ЕГРН" << ""
+                                       << "Гараж стоимостью 10,00~руб." << "Гараж~— 10,00~руб.";
+        QTest::newRow("a bare cadastral number")
+            << "Квартира" << 6900000.0 << ItemKind::Joint << " 69:40:0100123:456 " << "" << ""
+            << "Квартира, кадастровый номер 69:40:0100123:456, стоимостью 6~900~000,00~руб."
+            << "Квартира, кадастровый номер 69:40:0100123:456~— 6~900~000,00~руб.";
+        QTest::newRow("typed with its words")
+            << "Квартира" << 6900000.0 << ItemKind::Joint << "кад. № 69:40:0100123:456" << "" << ""
+            << "Квартира, кад. № 69:40:0100123:456, стоимостью 6~900~000,00~руб."
+            << "Квартира, кад. № 69:40:0100123:456~— 6~900~000,00~руб.";
+        QTest::newRow("a bare VIN and a plate")
+            << "Автомобиль" << 1200000.0 << ItemKind::Joint << "Z94CB41AAER123456, г/н А123ВС 69" << "" << ""
+            << "Автомобиль, VIN Z94CB41AAER123456, г/н А123ВС 69, стоимостью 1~200~000,00~руб."
+            << "Автомобиль, VIN Z94CB41AAER123456, г/н А123ВС 69~— 1~200~000,00~руб.";
+        QTest::newRow("seventeen digits are no VIN")
+            << "Вклад" << 5.0 << ItemKind::Joint << "12345678901234567" << "" << ""
+            << "Вклад, 12345678901234567, стоимостью 5,00~руб." << "Вклад, 12345678901234567~— 5,00~руб.";
+        QTest::newRow("no value") << "Гараж" << -1.0 << ItemKind::Joint << "69:40:0100123:457" << "" << ""
+                                  << "Гараж, кадастровый номер 69:40:0100123:457, стоимость не указана"
+                                  << "Гараж, кадастровый номер 69:40:0100123:457~— стоимость не указана";
+        QTest::newRow("a debt: its contract holds the number")
+            << "Кредит" << 400000.0 << ItemKind::Debt << "договор № 1" << "кредитный договор № 1 от 01.02.2020"
+            << "ПАО Банк" << "Кредит, кредитный договор № 1 от 01.02.2020, кредитор ПАО Банк, сумма долга 400~000,00~руб."
+            << "Кредит, кредитный договор № 1 от 01.02.2020, кредитор ПАО Банк~— сумма долга 400~000,00~руб.";
+        QTest::newRow("a debt: an account beside the contract")
+            << "Кредитная карта" << 50000.0 << ItemKind::Debt << "счёт 40817" << "договор от 01.02.2020" << ""
+            << "Кредитная карта, счёт 40817, договор от 01.02.2020, сумма долга 50~000,00~руб."
+            << "Кредитная карта, счёт 40817, договор от 01.02.2020~— сумма долга 50~000,00~руб.";
+        QTest::newRow("a debt: the contract's date apart")
+            << "Заём" << 100.0 << ItemKind::Debt << "договор № 7" << "" << ""
+            << "Заём, договор № 7, дата договора 01.02.2020, сумма долга 100,00~руб."
+            << "Заём, договор № 7, дата договора 01.02.2020~— сумма долга 100,00~руб.";
+        QTest::newRow("a debt without its sum") << "Долг" << -1.0 << ItemKind::Debt << "" << "" << "Петров П. П."
+                                                << "Долг, дата договора 01.02.2020, кредитор Петров П. П., сумма "
+                                                   "долга не указана"
+                                                << "Долг, дата договора 01.02.2020, кредитор Петров П. П.~— сумма "
+                                                   "долга не указана";
+    }
+
+    void itemParticulars()
+    {
+        QFETCH(QString, description);
+        QFETCH(double, value);
+        QFETCH(ItemKind, kind);
+        QFETCH(QString, identifier);
+        QFETCH(QString, document);
+        QFETCH(QString, creditor);
+        QFETCH(QString, court);
+        QFETCH(QString, dashed);
+        ItemDetails details;
+        details.Kind = kind;
+        details.Identifier = identifier;
+        details.TitleDocument = document;
+        details.Creditor = creditor;
+        // The contract's date: said where the contract's document does not say it.
+        details.Acquired = "2020-02-01";
+        const ClaimItem item{description, value < 0 ? std::nullopt : std::optional(value), details};
+        QCOMPARE(CourtItemLine(item, "RUB"), court.replace(u'~', QChar(0x00A0)));
+        QCOMPARE(CourtItemLine(item, "RUB", " — "), dashed.replace(u'~', QChar(0x00A0)));
+    }
+
+    // The shares the debts are distributed by, as the request says them.
+    void divisionShares()
+    {
+        QCOMPARE(DivisionSharesText(), QString("по 1/2 доле каждому"));
+        QCOMPARE(DivisionSharesText(2, 4), QString("по 1/2 доле каждому"));
+        QCOMPARE(DivisionSharesText(3, 5), QString("истцу\u00A0— 3/5 доли, ответчику\u00A0— 2/5 доли"));
+    }
+
+    // The lawyer's case: the particulars, the debts and the own property through the claim's
+    // placeholders under each wish ("|" parts lines, "~" is a no-break space).
+    void realCase_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("value");
+        const QString mortgage = "Ипотечный кредит на квартиру, кредитный договор №~90123456 от 15.03.2016, кредитор "
+                                 "ПАО Сбербанк";
+        const QString carLoan = "Кредит на автомобиль, кредитный договор №~625/0018-0123456 от 20.05.2022, кредитор "
+                                "Банк ВТБ (ПАО)";
+        const QString flat = "Квартира, кадастровый номер 69:40:0100123:456";
+        const QString car = "Автомобиль Kia Rio, VIN Z94CB41AAER123456, г/н А123ВС 69";
+        const QString distribute = "Признать общими долгами супругов следующие обязательства и распределить их между "
+                                   "сторонами пропорционально присуждённым долям, по 1/2 доле каждому (пункт 3 статьи "
+                                   "39 Семейного кодекса Российской Федерации), учтя их при разделе общего имущества и "
+                                   "оставив их исполнение:";
+        QTest::newRow("the property acquired, without the debts")
+            << 0 << "{court-property-list}"
+            << flat + ", стоимостью 6~900~000,00~руб.|" + car + ", стоимостью 1~200~000,00~руб.";
+        QTest::newRow("the common debts stated")
+            << 0 << "{common-debts}"
+            << "|В период брака супругами в интересах семьи приняты также обязательства, которые являются их общими "
+               "долгами:|– " + mortgage + ", сумма долга 3~000~000,00~руб.;|– " + carLoan +
+                   ", сумма долга 400~000,00~руб.|Согласно пункту 3 статьи 39 Семейного кодекса Российской "
+                   "Федерации общие долги супругов при разделе общего имущества супругов распределяются между "
+                   "супругами пропорционально присуждённым им долям.";
+        QTest::newRow("own property, not divided")
+            << 1 << "{own-property}"
+            << "|Имущество, принадлежавшее каждому из супругов до вступления в брак, а также имущество, полученное "
+               "одним из супругов во время брака в дар, в порядке наследования или по иным безвозмездным сделкам, "
+               "является его собственностью (пункт 1 статьи 36 Семейного кодекса Российской Федерации). Такое "
+               "имущество общим имуществом супругов не является, разделу не подлежит и в требования истца не "
+               "включено:|– Дача, кадастровый номер 69:10:0200300:77~— собственность Ивановой Марии Петровны "
+               "(получена по наследству после смерти отца; дата приобретения 12.05.2019; свидетельство о праве на "
+               "наследство по закону от 12.05.2019);|– Автомобиль Lada Niva, VIN XTA212140E1234567~— собственность "
+               "Иванова Ивана Ивановича (приобретён до вступления в брак; дата приобретения 10.06.2010; договор "
+               "купли-продажи от 10.06.2010).";
+        QTest::newRow("ownership: property only, with identifiers")
+            << 0 << "{ownership-requests}"
+            << "3. Признать за Ивановым Иваном Ивановичем право собственности на следующее имущество:|– " + flat +
+                   "~— 6~900~000,00~руб.|Признать за Ивановой Марией Петровной право собственности на следующее "
+                   "имущество:|– " + car + "~— 1~200~000,00~руб.";
+        QTest::newRow("the debts' request, husband's wish")
+            << 0 << "{debts-request}"
+            << "|4. " + distribute + "|за Ивановым Иваном Ивановичем:|– " + mortgage +
+                   "~— сумма долга 3~000~000,00~руб.;|за Ивановой Марией Петровной:|– " + carLoan +
+                   "~— сумма долга 400~000,00~руб.";
+        QTest::newRow("the debts' request, wife's wish")
+            << 1 << "{debts-request}"
+            << "|4. " + distribute + "|за Ивановой Марией Петровной:|– " + mortgage +
+                   "~— сумма долга 3~000~000,00~руб.;|за Ивановым Иваном Ивановичем:|– " + carLoan +
+                   "~— сумма долга 400~000,00~руб.";
+        QTest::newRow("the compensation, fifth")
+            << 0 << "{compensation-request}"
+            << "5. Взыскать с~Иванова Ивана Ивановича в пользу Ивановой Марии Петровны денежную компенсацию "
+               "превышения стоимости передаваемого Иванову Ивану Ивановичу имущества над причитающейся долей в "
+               "размере 1~550~000,00~руб.|";
+        QTest::newRow("the costs, sixth") << 1 << "{costs-request}"
+                                          << "6. Взыскать с ответчика в пользу истца расходы по уплате "
+                                             "государственной пошлины в размере 52~350~руб.";
+        QTest::newRow("the division's sums")
+            << 1 << "{division-sums}"
+            << "истцу передаётся имущество стоимостью 6~900~000,00~руб., ответчику~— стоимостью 1~200~000,00~руб.; "
+               "за истцом остаются общие долги в сумме 3~000~000,00~руб., за ответчиком~— в сумме 400~000,00~руб., "
+               "так что за вычетом долгов на долю истца приходится 3~900~000,00~руб., на долю ответчика~— "
+               "800~000,00~руб.";
+        QTest::newRow("what the claimant receives")
+            << 0 << "{claimant-items}"
+            << flat + "~— 6~900~000,00~руб.|" + mortgage + "~— сумма долга 3~000~000,00~руб.";
+        QTest::newRow("the items' heading") << 0 << "{calc-items-heading}" << "Передаваемое имущество и общие долги";
+        QTest::newRow("the claimant's figures")
+            << 0 << "{claimant-figures}"
+            << "имущество:|6~900~000,00~руб.|долги:|3~000~000,00~руб.|за вычетом долгов:|3~900~000,00~руб.";
+        QTest::newRow("the defendant's figures")
+            << 1 << "{defendant-figures}"
+            << "имущество:|1~200~000,00~руб.|долги:|400~000,00~руб.|за вычетом долгов:|800~000,00~руб.";
+        QTest::newRow("the totals' captions")
+            << 0 << "{total-captions}"
+            << "Общая стоимость имущества, подлежащего разделу|Общие долги супругов|Стоимость имущества за вычетом "
+               "долгов";
+        QTest::newRow("the totals") << 0 << "{total-figures}" << "8~100~000,00~руб.|3~400~000,00~руб.|4~700~000,00~руб.";
+        QTest::newRow("the net sums stay") << 0 << "{total-sum}" << "4~700~000,00~руб.";
+        QTest::newRow("the claim value: the property, half") << 0 << "{claim-value}" << "4~050~000,00~руб.";
+        QTest::newRow("how it was taken")
+            << 1 << "{calculation-note}"
+            << "Цена иска определена по пункту 2 части 1 статьи 91 Гражданского процессуального кодекса Российской "
+               "Федерации как стоимость доли истца в общем имуществе (половина общей стоимости имущества, подлежащего "
+               "разделу) и составляет 4~050~000,00~руб.; общие долги супругов в цену иска не включены, так как цена "
+               "иска определяется стоимостью истребуемого имущества. Денежная компенсация составляет половину "
+               "разницы стоимости имущества, передаваемого сторонам, за вычетом переданных им общих долгов: "
+               "(3~900~000,00~руб. − 800~000,00~руб.) : 2 = 1~550~000,00~руб.";
+        QTest::newRow("the title documents attached")
+            << 0 << "{attachments}"
+            << "1. Документ об уплате государственной пошлины.|2. Копия свидетельства о заключении брака.|3. Копия "
+               "свидетельства о расторжении брака или решения суда о расторжении брака.|4. Выписка из ЕГРН от "
+               "10.01.2026 (копия).|5. Кредитный договор №~90123456 от 15.03.2016 (копия).|6. Свидетельство о "
+               "регистрации ТС 69 12 345678 (копия).|7. Кредитный договор №~625/0018-0123456 от 20.05.2022 "
+               "(копия).|8. Свидетельство о праве на наследство по закону от 12.05.2019 (копия).|9. Договор "
+               "купли-продажи от 10.06.2010 (копия).|10. Документы об оценке стоимости имущества.|11. Расчёт цены "
+               "иска (приложение №~11).|12. Документ, удостоверяющий полномочия представителя: доверенность 77 АБ "
+               "1234567.|13. Документ о направлении ответчику копии искового заявления и приложенных к нему "
+               "документов.";
+        QTest::newRow("the calculation is the eleventh") << 0 << "{calculation-heading}"
+                                                         << "Приложение №~11 к исковому заявлению";
+    }
+
+    void realCase()
+    {
+        QFETCH(int, variant);
+        QFETCH(QString, placeholder);
+        QTEST(fieldOf(realClaim(variant), placeholder), "value");
+    }
+
+    // Nobody owns a debt: no amount of the claim is negative but in the property list of the
+    // seven placeholders, which reads as it always did. Own property's values are in no line,
+    // and its items are nowhere but in their paragraph and the attachments.
+    void realCaseKeepsDebtsAndOwnPropertyApart()
+    {
+        for (int variant : {0, 1}) {
+            const ClaimCase claim = realClaim(variant);
+            QCOMPARE(fieldOf(claim, "{property-list}"),
+                     QString("Квартира стоимостью 6900000 RUB|Ипотечный кредит на квартиру стоимостью -3000000 RUB|"
+                             "Автомобиль Kia Rio стоимостью 1200000 RUB|Кредит на автомобиль стоимостью -400000 RUB"));
+            const QRegularExpression negative(QStringLiteral("(^|[\\s(~])-\\d"));
+            for (const ClaimField &field : ClaimFields(claim)) {
+                if (field.placeholder == "{property-list}")
+                    continue;
+                const QString text = fieldOf(claim, field.placeholder);
+                QVERIFY2(!negative.match(text).hasMatch(), qPrintable(field.placeholder + ": " + text));
+                QVERIFY2(!text.contains("1~500~000,00") && !text.contains("300~000,00"),
+                         qPrintable(field.placeholder + ": " + text));
+                if (field.placeholder != "{own-property}" && field.placeholder != "{attachments}")
+                    QVERIFY2(!text.contains("Дача") && !text.contains("Niva"), qPrintable(field.placeholder + ": " + text));
+                if (field.placeholder.contains("request"))
+                    QVERIFY2(!QRegularExpression("право собственности[^|]*\\|[^|]*сумма долга").match(text).hasMatch(),
+                             qPrintable(text));
+            }
+        }
+    }
+
+    // The claim value is the value of the property claimed: the debts neither add to it nor take
+    // from it, also when they are larger than the property, and own property is no part of it;
+    // the compensation is on the net values.
+    void claimValueWithDebts_data()
+    {
+        QTest::addColumn<bool>("largeDebt");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("byClaimed");
+        QTest::addColumn<double>("claimValue");
+        QTest::addColumn<Grid>("payer");
+        QTest::addColumn<double>("compensation");
+        QTest::newRow("share, husband's wish") << false << 0 << false << 4050000.0 << Grid::First << 1550000.0;
+        QTest::newRow("claimed, husband's wish") << false << 0 << true << 6900000.0 << Grid::First << 1550000.0;
+        QTest::newRow("claimed, wife's wish") << false << 1 << true << 6900000.0 << Grid::Second << 1550000.0;
+        // The husband's flat of 1 000 000 with a debt of 3 000 000; the wife's car of 500 000.
+        QTest::newRow("debt larger than the property: share") << true << 0 << false << 750000.0 << Grid::Second << 1250000.0;
+        QTest::newRow("debt larger than the property: claimed") << true << 0 << true << 1000000.0 << Grid::Second << 1250000.0;
+    }
+
+    void claimValueWithDebts()
+    {
+        QFETCH(bool, largeDebt);
+        QFETCH(int, variant);
+        QFETCH(bool, byClaimed);
+        QString file = m_dir.filePath(QStringLiteral("value-%1.dop").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        if (largeDebt) {
+            QFile::remove(file);
+            makeCalculation(file, {{"Flat", 1, 1, 1000000, 1000000, 1000000}, {"Loan", 1, 1, -3000000, -3000000, -3000000},
+                                   {"Car", 2, 2, 500000, 500000, 500000}}, "А", "Б");
+            execSql(file, {"CREATE TABLE item_details (ItemID CHAR(36) PRIMARY KEY, Kind INTEGER, Identifier TEXT, "
+                           "Acquired TEXT, TitleDocument TEXT, Creditor TEXT, Notes TEXT, OwnBecause TEXT)",
+                           "INSERT INTO item_details (ItemID, Kind) SELECT ID, 1 FROM property WHERE Description = 'Loan'"});
+        } else {
+            makeRealCase(file);
+        }
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
+        const ClaimFigures figures = ClaimFiguresOf(board, "RUB", {}, byClaimed);
+        QTEST(figures.claimValue, "claimValue");
+        QTEST(figures.compensation.payer, "payer");
+        QTEST(figures.compensation.amount, "compensation");
+        QCOMPARE(figures.duty, std::optional<qint64>(StateDuty(figures.claimValue)));
+    }
+
+    // Each title document is attached once, in the order of the items, own property last; a
+    // document typed as a copy is not called one twice.
+    void titleDocumentsAttachedOnce()
+    {
+        ClaimCase claim = handMade({});
+        const auto withDocument = [](const QString &name, const QString &document) {
+            ClaimItem item{name, 1, {}};
+            item.details.TitleDocument = document;
+            return item;
+        };
+        claim.allItems = {withDocument("Flat", "выписка из ЕГРН от 10.01.2026."), withDocument("Car", ""),
+                          withDocument("Garage", " Выписка из ЕГРН  от 10.01.2026"),
+                          withDocument("Boat", "копия судового билета")};
+        claim.ownItems = {withDocument("Dacha", "договор дарения от 01.02.2015")};
+        QCOMPARE(fieldOf(claim, "{attachments}").section(u'|', 2, 5),
+                 QString("3. Выписка из ЕГРН от 10.01.2026 (копия).|4. Копия судового билета.|5. Договор дарения от "
+                         "01.02.2015 (копия).|6. Документы об оценке стоимости имущества."));
     }
 
     void warningsOfEmptyParties()

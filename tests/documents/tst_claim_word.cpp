@@ -1,4 +1,5 @@
 #include "documents/documentsfixture.h"
+#include "documents/realcase.h"
 #include "testlib/templates.h"
 
 // The claim through our Word engine, from the board, the window and the command line, read
@@ -190,6 +191,80 @@ private slots:
                                     "выплачивает истец\\nГосударственная пошлина (пп. 1 п. 1 ст. 333.19 НК РФ)|"
                                     "3~085~000,00~руб.\\n")),
                  qPrintable(text.right(1500)));
+    }
+
+    // The lawyer's case through Word from the command line: the identifiers in the lists and
+    // requests, the debts stated and asked for apart, own property in paragraphs of its own, the
+    // calculation's figures and the title documents attached ("~" is a no-break space).
+    void realCaseThroughWord_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QStringList>("expected"); // paragraphs and table rows, as read back
+        const QString mortgage = "Ипотечный кредит на квартиру, кредитный договор №~90123456 от 15.03.2016, кредитор "
+                                 "ПАО Сбербанк";
+        const QString carLoan = "Кредит на автомобиль, кредитный договор №~625/0018-0123456 от 20.05.2022, кредитор "
+                                "Банк ВТБ (ПАО)";
+        const QString flat = "Квартира, кадастровый номер 69:40:0100123:456";
+        const QString car = "Автомобиль Kia Rio, VIN Z94CB41AAER123456, г/н А123ВС 69";
+        const QString dacha = "P|– Дача, кадастровый номер 69:10:0200300:77~— собственность Ивановой Марии Петровны "
+                              "(получена по наследству после смерти отца; дата приобретения 12.05.2019; свидетельство "
+                              "о праве на наследство по закону от 12.05.2019);";
+        const QString request = "4. Признать общими долгами супругов следующие обязательства и распределить их между "
+                                "сторонами пропорционально присуждённым долям, по 1/2 доле каждому (пункт 3 статьи 39 "
+                                "Семейного кодекса Российской Федерации), учтя их при разделе общего имущества и "
+                                "оставив их исполнение:";
+        const QString totals = "R|Общая стоимость имущества, подлежащего разделу\\nОбщие долги супругов\\nСтоимость "
+                               "имущества за вычетом долгов|Общая стоимость имущества, подлежащего разделу\\nОбщие долги "
+                               "супругов\\nСтоимость имущества за вычетом долгов|8~100~000,00~руб.\\n3~400~000,00~руб.\\n"
+                               "4~700~000,00~руб.";
+        QTest::newRow("husband's wish")
+            << "husband"
+            << QStringList{"P|" + flat + ", стоимостью 6~900~000,00~руб.\\n" + car + ", стоимостью 1~200~000,00~руб.",
+                           "P|Брачный договор не заключался. Иные лица, кроме истца и ответчика, права на это имущество "
+                           "не заявляли.",
+                           "P|– " + mortgage + ", сумма долга 3~000~000,00~руб.;",
+                           "P|– " + carLoan + ", сумма долга 400~000,00~руб.", dacha,
+                           "P|3. Признать за Ивановым Иваном Ивановичем право собственности на следующее имущество:\\n– " +
+                               flat + "~— 6~900~000,00~руб.\\nПризнать за Ивановой Марией Петровной право собственности "
+                               "на следующее имущество:\\n– " + car + "~— 1~200~000,00~руб.\\n" + request +
+                               "\\nза Ивановым Иваном Ивановичем:\\n– " + mortgage +
+                               "~— сумма долга 3~000~000,00~руб.;\\nза Ивановой Марией Петровной:\\n– " + carLoan +
+                               "~— сумма долга 400~000,00~руб.",
+                           "R|Сторона|Передаваемое имущество и общие долги|Стоимость",
+                           "R|Истец Иванов Иван Иванович|" + flat + "~— 6~900~000,00~руб.\\n" + mortgage +
+                               "~— сумма долга 3~000~000,00~руб.|имущество:\\n6~900~000,00~руб.\\nдолги:\\n"
+                               "3~000~000,00~руб.\\nза вычетом долгов:\\n3~900~000,00~руб.",
+                           totals};
+        QTest::newRow("wife's wish")
+            << "wife"
+            << QStringList{dacha,
+                           "P|5. Взыскать с~Ивановой Марии Петровны в пользу Иванова Ивана Ивановича денежную "
+                           "компенсацию превышения стоимости передаваемого Ивановой Марии Петровне имущества над "
+                           "причитающейся долей в размере 1~550~000,00~руб.\\n6. Взыскать с ответчика в пользу истца "
+                           "расходы по уплате государственной пошлины в размере 52~350~руб.",
+                           "R|Ответчик Иванов Иван Иванович|" + car + "~— 1~200~000,00~руб.\\n" + carLoan +
+                               "~— сумма долга 400~000,00~руб.|имущество:\\n1~200~000,00~руб.\\nдолги:\\n400~000,00~руб."
+                               "\\nза вычетом долгов:\\n800~000,00~руб.",
+                           totals, "P|Цена иска: 4~050~000,00~руб."};
+    }
+
+    void realCaseThroughWord()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QStringList, expected);
+        const QString file = makeRealCase(path("real-" + variant + ".dop"));
+        const QString out = path("real-" + variant + ".docx");
+        const Outcome outcome = runDolmira({"--claim", file, "-o", out, "--variant", variant, "--price", "agreed"});
+        QCOMPARE(outcome.code, 0);
+        QCOMPARE(outcome.err, QString());
+        const QStringList document = testlib::readWithPythonDocx(out);
+        for (QString line : expected)
+            QVERIFY2(document.contains(line.replace(u'~', QChar(0x00A0))), qPrintable(line));
+        const QString text = document.join('\n');
+        QVERIFY2(!text.contains('{'), qPrintable(text));
+        // The attachments name each title document.
+        QVERIFY(text.contains("\\n8. Свидетельство о праве на наследство по закону от 12.05.2019 (копия).\\n"));
+        QCOMPARE(text.count("Договор купли-продажи от 10.06.2010 (копия)."), 1);
     }
 
     // With details missing the window names them and asks: No makes nothing, Yes the claim.

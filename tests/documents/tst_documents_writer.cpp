@@ -7,6 +7,7 @@
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
 #include "documents/hostilecharacters.h"
+#include "documents/realcase.h"
 #include "office/uAutomation.h"
 #include "office/uOpenOffice.h"
 #include "office/uUnoServer.h"
@@ -206,6 +207,51 @@ private slots:
         TOOTable &table = stored.writer.Tables().GetTable(0);
         QCOMPARE(table.GetCell(1, 1).AsText(), nbsp("Квартира~— 5~100~000,00~руб."));
         QCOMPARE(table.GetCell(2, 2).AsText(), nbsp("1~070~000,00~руб."));
+    }
+
+    // The lawyer's case through Writer, the wife claiming: the identifiers, the debts stated and
+    // asked for apart, own property in paragraphs of their own, the calculation's figures and
+    // the title documents attached.
+    void realCaseClaim()
+    {
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(makeRealCase(path("real.dop")), TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        CreateClaimInWriter(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"), {path("real.odt")});
+
+        Opened stored(path("real.odt"));
+        const QString text = stored.text();
+        const auto nbsp = [](QString line) { return line.replace(u'~', QChar(0x00A0)); };
+        QVERIFY2(!text.contains('{'), qPrintable(text));
+        for (const QString &line :
+             {QString("Квартира, кадастровый номер 69:40:0100123:456, стоимостью 6~900~000,00~руб.\nАвтомобиль Kia Rio, "
+                      "VIN Z94CB41AAER123456, г/н А123ВС 69, стоимостью 1~200~000,00~руб.\nБрачный договор"),
+              QString("права на это имущество не заявляли.\nВ период брака супругами в интересах семьи приняты также "
+                      "обязательства"),
+              QString("– Квартира, кадастровый номер 69:40:0100123:456~— 6~900~000,00~руб.\nПризнать за Ивановым"),
+              QString("\n4. Признать общими долгами супругов следующие обязательства"),
+              QString("оставив их исполнение:\nза Ивановой Марией Петровной:\n– Ипотечный кредит на квартиру, кредитный "
+                      "договор №~90123456 от 15.03.2016, кредитор ПАО Сбербанк~— сумма долга 3~000~000,00~руб.;\n"
+                      "за Ивановым Иваном Ивановичем:\n– Кредит на автомобиль"),
+              QString("400~000,00~руб.\n5. Взыскать с~Ивановой Марии Петровны"),
+              QString("4. Выписка из ЕГРН от 10.01.2026 (копия).\n5. Кредитный договор №~90123456 от 15.03.2016 (копия).")}) {
+            QVERIFY2(text.contains(nbsp(line)), qPrintable(line + "\n---\n" + text));
+        }
+        // Own property stands in a paragraph of its own.
+        QVERIFY(stored.writer.FindFirst("Дача, кадастровый", {}));
+        TOOModelCursor &cursor = stored.writer.ModelCursor();
+        cursor.GotoStartOfParagraph(false);
+        cursor.GotoEndOfParagraph(true);
+        QCOMPARE(cursor.Text(), nbsp("– Дача, кадастровый номер 69:10:0200300:77~— собственность Ивановой Марии Петровны "
+                                     "(получена по наследству после смерти отца; дата приобретения 12.05.2019; "
+                                     "свидетельство о праве на наследство по закону от 12.05.2019);"));
+        TOOTable &table = stored.writer.Tables().GetTable(0);
+        QCOMPARE(table.GetCell(1, 0).AsText(), QString("Передаваемое имущество и общие долги"));
+        QCOMPARE(table.GetCell(2, 1).AsText(),
+                 nbsp("имущество:\n6~900~000,00~руб.\nдолги:\n3~000~000,00~руб.\nза вычетом долгов:\n3~900~000,00~руб."));
+        // The totals' row has its captions' cell over two columns.
+        QCOMPARE(table.GetCell(1, 3).AsText(), nbsp("8~100~000,00~руб.\n3~400~000,00~руб.\n4~700~000,00~руб."));
     }
 
     // What Writer stores carries the claim's own properties: the template's title, subject and
