@@ -504,6 +504,8 @@ void TMainFrm::aCaseDetailsExecute()
     if (!conDm || !conDm->connected())
         return;
     dialogFactory().CaseDetails(*conDm, *m_board, this)->exec();
+    // The shares may have changed: the totals and the payment follow them.
+    m_board->Refresh();
 }
 
 void TMainFrm::aCreateClaimExecute()

@@ -142,6 +142,7 @@ public:
     TBoardPart<QLabel> txtFirstPart{this}, lblUnallocated{this}, txtSecondPart{this};
     TBoardPart<QGroupBox> gbLeft{this}, gbCenter{this}, gbRight{this};
     TBoardPart<QLabel> lblCountFirstPart{this}, lblPriceFirstPart{this}, lblSurchargeFirstPart{this};
+    TBoardPart<QLabel> lblShareFirstPart{this}, lblShareSecondPart{this}; // each spouse's share and its worth
     TBoardPart<QLabel> lblCountAll{this}, lblPriceAll{this};
     TBoardPart<QLabel> lblCountSecondPart{this}, lblPriceSecondPart{this}, lblSurchargeSecondPart{this};
     QLabel *sbPanel;

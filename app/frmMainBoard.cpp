@@ -158,9 +158,9 @@ QWidget *TMainFrm::buildBoard()
         }
         boxLayout->addStretch(1);
     };
-    totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblSurchargeFirstPart});
+    totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblShareFirstPart, &lblSurchargeFirstPart});
     totalsBox(gbCenter, {&lblCountAll, &lblPriceAll});
-    totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblSurchargeSecondPart});
+    totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblShareSecondPart, &lblSurchargeSecondPart});
     bottom->addWidget(gbLeft);
     bottom->addWidget(gbCenter, 1);
     bottom->addWidget(gbRight);
@@ -350,6 +350,8 @@ void TMainFrm::RecalculateTotals()
     lblPriceAll->setText(texts.priceCentre);
     lblSurchargeFirstPart->setText(texts.surchargeFirst);
     lblSurchargeSecondPart->setText(texts.surchargeSecond);
+    lblShareFirstPart->setText(texts.shareFirst);
+    lblShareSecondPart->setText(texts.shareSecond);
 }
 
 void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)

@@ -400,13 +400,13 @@ void Propose(const DocumentRequest &request, QTextStream &out)
                 c = u' ';
         out << description << '\t' << names[int(proposal.proposal.placements[i])] << '\n';
     }
-    out << "payment " << CNumber(PaymentOf(proposal.currentDifference)) << " -> "
-        << CNumber(PaymentOf(proposal.proposal.difference)) << '\n';
+    out << "payment " << CNumber(proposal.paymentOf(proposal.currentDifference)) << " -> "
+        << CNumber(proposal.paymentOf(proposal.proposal.difference)) << '\n';
     // As the window says it: whether no division pays less, or the payment none can go below.
     if (proposal.proposal.optimal)
         out << "optimal\n";
     else
-        out << "not proven optimal: no payment below " << CNumber(PaymentOf(proposal.proposal.bound)) << '\n';
+        out << "not proven optimal: no payment below " << CNumber(proposal.paymentOf(proposal.proposal.bound)) << '\n';
     out.flush();
 }
 

@@ -405,6 +405,22 @@ const BuiltInText builtInTexts[] = {
     {"sLblItemIdentifier", "Identifier:"},
     {"sHintItemIdentifier", "cadastral number, VIN and plate, account or contract number"},
     {"sHintAcquired", "dd.mm.yyyy; for a debt, the contract's date"},
+    {"sMsgNotAShare", "«%1» is no share: type a fraction such as 2/3, or a percentage such as 60%."},
+    {"sMsgSharesNotWhole", "The shares %1 and %2 do not add up to one."},
+    {"sLblFirstPartShare", "Husband's share:"},
+    {"sLblSecondPartShare", "Wife's share:"},
+    {"sLblShareReason", "Why the shares are not equal:"},
+    {"sLblSharesShown", "The shares give:"},
+    {"sSharesShown", "husband %1, worth %2; wife %3, worth %4"},
+    {"sTotalsShare", "Share %1 of the net value"},
+    {"sStepSplit", "division of «%1» in shares"},
+    {"sStepWhole", "return of «%1» whole"},
+    {"sMiDivideInShares", "Divide in shares…"},
+    {"sMiWholeAgain", "Give back whole"},
+    {"sDivideInSharesPrompt", "The husband's share of ownership of «%1» (the wife's is the rest):"},
+    {"sMsgSplitNoMove", "«%1» is divided in shares of ownership: give it back whole before moving it."},
+    {"sShareOfItem", "%1 (share %2)"},
+    {"sMsgSplitOnlyJoint", "Only joint property can be divided in shares of ownership."},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

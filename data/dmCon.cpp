@@ -325,6 +325,7 @@ void TconDm::deleteProperty(ItemKey item)
             remove.bind(1, row).run();
         }
     }
+    deleteItemShare(item, step);
     sql::Statement st(m_db, "DELETE FROM property WHERE rowid = ?", sql::Work::Write);
     st.bind(1, item).run();
     expectOneChange();
@@ -577,6 +578,89 @@ void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSi
         }
     }
     item = result;
+}
+
+void TconDm::deleteItemShare(ItemKey item, TStepRecorder &step)
+{
+    // Only when no other row of `property` has the item's ID.
+    if (!TableExists(m_db, ItemSharesTable))
+        return;
+    std::vector<qint64> rows;
+    {
+        sql::Statement st(m_db,
+                          "SELECT s.rowid FROM item_shares s JOIN property p ON s.ItemID = p.ID "
+                          "WHERE p.rowid = ? AND (SELECT count(*) FROM property q WHERE q.ID = p.ID) = 1",
+                          sql::Work::Read);
+        st.bind(1, item);
+        while (st.next())
+            rows.push_back(st.int64(0));
+    }
+    for (const qint64 row : rows) {
+        step.touch(ItemSharesTable, row);
+        sql::Statement remove(m_db, "DELETE FROM item_shares WHERE rowid = ?", sql::Work::Write);
+        remove.bind(1, row).run();
+    }
+}
+
+void TconDm::setItemShare(ItemKey item, std::optional<Share> firstPartShare)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, firstPartShare ? StepKind::Split : StepKind::Whole);
+    QString id;
+    {
+        sql::Statement st(m_db, "SELECT ID, Description FROM property WHERE rowid = ?", sql::Work::Read);
+        st.bind(1, item);
+        if (!st.next())
+            throw DolmiraError(Text("sMsgItemGone"));
+        id = st.isNull(0) ? QString() : st.text(0);
+        step.setSubject(st.isNull(1) ? QString() : st.text(1));
+    }
+    if (firstPartShare) {
+        if (readItemDetails(id).Kind != ItemKind::Joint)
+            throw DolmiraError(Text("sMsgSplitOnlyJoint"));
+        // The share is kept by ID: a row another tool left without one is given one.
+        if (id.isEmpty()) {
+            step.touch("property", item);
+            id = GenerateID();
+            sql::Statement st(m_db, "UPDATE property SET ID = ? WHERE rowid = ?", sql::Work::Write);
+            st.bind(1, id).bind(2, item).run();
+            expectOneChange();
+        }
+        if (EnsureOwnTable(m_db, ItemSharesTable))
+            step.setMadeTable(ItemSharesTable);
+        std::optional<qint64> existing;
+        {
+            sql::Statement rowOf(m_db, "SELECT rowid FROM item_shares WHERE ItemID = ?", sql::Work::Read);
+            rowOf.bind(1, id);
+            if (rowOf.next())
+                existing = rowOf.int64(0);
+        }
+        if (existing)
+            step.touch(ItemSharesTable, *existing);
+        sql::Statement st(m_db,
+                          "INSERT INTO item_shares (ItemID, FirstPartShare) VALUES (?, ?) "
+                          "ON CONFLICT (ItemID) DO UPDATE SET FirstPartShare = excluded.FirstPartShare",
+                          sql::Work::Write);
+        st.bind(1, id).bind(2, ShareText(*firstPartShare)).run();
+        if (!existing)
+            step.touchNew(ItemSharesTable, m_db.lastInsertRowId());
+    } else {
+        deleteItemShare(item, step);
+    }
+    commitStep(transaction, step);
+}
+
+QHash<ItemKey, Share> TconDm::itemShares()
+{
+    QHash<ItemKey, Share> shares;
+    if (!TableExists(m_db, ItemSharesTable))
+        return shares;
+    sql::Statement st(m_db, "SELECT p.rowid, s.FirstPartShare FROM property p JOIN item_shares s ON s.ItemID = p.ID",
+                      sql::Work::Read);
+    while (st.next())
+        if (const std::optional<Share> share = ParseShare(st.text(1)))
+            shares.insert(st.int64(0), *share);
+    return shares;
 }
 
 void TconDm::postDivision(const DivisionRow &row, qint64 rowId)

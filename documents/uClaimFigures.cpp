@@ -3,15 +3,17 @@
 #include "documents/uStateDuty.h"
 
 ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::optional<double> typedClaimValue,
-                            bool byClaimed)
+                            bool byClaimed, std::optional<Shares> shares)
 {
     ClaimFigures figures;
     figures.claimant = board.variant() == DivisionVariant::SecondPartWish ? Grid::Second : Grid::First;
     figures.first = board.Total(Grid::First);
     figures.second = board.Total(Grid::Second);
-    figures.compensation = PaymentBetween(figures.first, figures.second);
+    figures.shares = shares ? *shares : board.shares();
+    figures.compensation = PaymentBetween(figures.first, figures.second, figures.shares);
     figures.claimValueTyped = typedClaimValue.has_value();
-    figures.share = (figures.first.sum + figures.second.sum) / 2;
+    figures.share = ShareWorth(figures.first, figures.second,
+                               figures.claimant == Grid::First ? figures.shares.first : figures.shares.second());
     figures.claimed = (figures.claimant == Grid::First ? figures.first : figures.second).sum;
     figures.byClaimed = byClaimed;
     figures.claimValue = typedClaimValue ? *typedClaimValue : byClaimed ? figures.claimed : figures.share;

@@ -147,10 +147,10 @@ TotalsTexts TBoardPresenter::Totals() const
                                   GetInterfaceText(QStringLiteral("sPropertyPrice")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart")),
-                                  Text("sTotalsDebtsAndNet")};
+                                  Text("sTotalsDebtsAndNet"), Text("sTotalsShare")};
     TotalsTexts texts = BuildTotalsTexts(m_board.Total(Grid::First), m_board.Total(Grid::Centre),
                                          m_board.Total(Grid::Second), captions, Settings.Currency, QLocale(),
-                                         SettingsAmountStyle());
+                                         SettingsAmountStyle(), m_board.shares());
     if (const int allocated = m_board.AllocatedInCentre(); allocated > 0)
         texts.countCentre += Text("sAlsoInListCount").arg(allocated);
     return texts;
