@@ -110,6 +110,8 @@ public:
     void DivideInShares(ItemKey item, std::optional<Share> firstPartShare);
     // The husband's share of ownership of an item divided in shares, read with the sections.
     std::optional<Share> ShareOfItem(ItemKey item) const;
+    // Whether an item on the board is a common debt.
+    bool IsDebt(ItemKey item) const { return m_debts.contains(item); }
     // Deletes an item: it leaves the sections that held it, which are not read again unless
     // another program changed the file meanwhile.
     void Remove(ItemKey item);
