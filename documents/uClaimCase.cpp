@@ -14,6 +14,115 @@
 
 #include <QSet>
 
+// The spouses' shares in the claim, and the items divided in shares of ownership: small
+// functions of their own beside the claim's other wording.
+namespace {
+
+// The party's share of ownership of an item the board shows divided in shares.
+std::optional<Share> shareOf(const TBoard &board, Grid grid, ItemKey item)
+{
+    const std::optional<Share> share = board.ShareOfItem(item);
+    if (!share)
+        return std::nullopt;
+    return grid == Grid::First ? *share : share->rest();
+}
+
+// "1/2 долю", "2/3 доли": a fraction of one takes the accusative singular.
+QString shareAccusative(const Share &share)
+{
+    const qint64 n = share.numerator % 100;
+    return ShareText(share) + (n % 10 == 1 && n != 11 ? QStringLiteral(" долю") : QStringLiteral(" доли"));
+}
+
+Shares claimShares(const ClaimCase &claim) { return claim.figures ? claim.figures->shares : SharesOf(claim.details); }
+
+Share claimantShare(const ClaimCase &claim)
+{
+    const Shares shares = claimShares(claim);
+    return claim.claimantGrid == Grid::First ? shares.first : shares.second();
+}
+
+} // namespace
+
+QList<ClaimItem> WholeItems(const QList<ClaimItem> &items)
+{
+    QList<ClaimItem> whole;
+    for (const ClaimItem &item : items)
+        if (!item.share)
+            whole.append(item);
+    return whole;
+}
+
+QStringList ShareOwnershipRequests(const QList<ClaimItem> &items, const QString &party, const QString &currency)
+{
+    const QString unit = IsRubles(currency) ? QStringLiteral("руб.") : currency;
+    QStringList requests;
+    for (const ClaimItem &item : items) {
+        if (!item.share)
+            continue;
+        requests << QStringLiteral("Признать за %1 право собственности на %2 в праве общей долевой собственности на "
+                                   "следующее имущество: %3, стоимость доли\u00A0— %4")
+                        .arg(party, shareAccusative(*item.share), item.description,
+                             item.value ? CourtAmountText(*item.value, unit) : QStringLiteral("не указана"));
+        if (!requests.last().endsWith(u'.'))
+            requests.last() += u'.';
+    }
+    return requests;
+}
+
+QString ShareOfItemText(const ClaimItem &item)
+{
+    return item.share ? item.description + QStringLiteral(" (") + ShareText(*item.share) + QStringLiteral(" доли)")
+                      : item.description;
+}
+
+QString ClaimantShareWords(const ClaimCase &claim)
+{
+    return claimShares(claim).equal() ? QStringLiteral("половина") : ShareText(claimantShare(claim));
+}
+
+void AddDefendantShare(const ClaimCase &claim, QStringList &captions, QStringList &amounts)
+{
+    if (!claim.figures || claim.figures->shares.equal())
+        return;
+    const ClaimFigures &figures = *claim.figures;
+    const Share defendant = claimantShare(claim).rest();
+    captions << QStringLiteral("Доля ответчика, %1 общей стоимости (п. 2 ст. 39 СК РФ)").arg(ShareText(defendant));
+    amounts << CourtAmountText(ShareWorth(figures.first, figures.second, defendant),
+                               IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
+}
+
+QList<std::pair<const char *, QStringList>> SharesFields(const ClaimCase &claim)
+{
+    const Shares shares = claimShares(claim);
+    if (shares.equal())
+        return {{"{shares-clause}", {QStringLiteral("так, чтобы доли супругов были равны")}},
+                {"{shares-grounds}", {QString()}},
+                {"{shares-request}", {QStringLiteral("признав доли супругов в нём равными")}}};
+    const Share claimant = claimantShare(claim), defendant = claimant.rest();
+    QString reason = claim.details.value(CaseDetail::ShareReason).trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    if (reason.isEmpty())
+        reason = QStringLiteral("____________");
+    const Grid defendantGrid = claim.claimantGrid == Grid::First ? Grid::Second : Grid::First;
+    return {{"{shares-clause}", {QStringLiteral("с отступлением от начала равенства долей супругов так, чтобы доля "
+                                                "истца составила %1, а доля ответчика\u00A0— %2")
+                                     .arg(ShareText(claimant), ShareText(defendant))}},
+            {"{shares-grounds}",
+             {QStringLiteral(" Согласно пункту 2 статьи 39 Семейного кодекса Российской Федерации суд вправе отступить "
+                             "от начала равенства долей супругов в их общем имуществе исходя из интересов "
+                             "несовершеннолетних детей и (или) исходя из заслуживающего внимания интереса одного из "
+                             "супругов. Основание для этого: %1.")
+                  .arg(reason)}},
+            {"{shares-request}",
+             {QStringLiteral("отступив от начала равенства долей супругов на основании пункта 2 статьи 39 Семейного "
+                             "кодекса Российской Федерации (%1) и определив долю %2 в общем имуществе в размере %3, "
+                             "долю %4\u00A0— в размере %5")
+                  .arg(reason, PartyNameForm(claim, claim.claimantGrid, 2), ShareText(claimant),
+                       PartyNameForm(claim, defendantGrid, 2), ShareText(defendant))}}};
+}
+
 namespace {
 
 // Where a detail is not set, the claim leaves a line to write it in by hand.
@@ -22,11 +131,11 @@ const QString Blank = QStringLiteral("____________");
 QLatin1StringView partyOf(Grid grid) { return grid == Grid::Second ? CaseDetail::SecondPart : CaseDetail::FirstPart; }
 Grid otherThan(Grid grid) { return grid == Grid::Second ? Grid::First : Grid::Second; }
 
-QList<ClaimItem> itemsOf(const TPropertyQuery &section)
+QList<ClaimItem> itemsOf(const TBoard &board, Grid grid)
 {
     QList<ClaimItem> items;
-    for (const PropertyItem &row : section.rows())
-        items.append({row.Description, row.invalid & fieldPrice ? std::nullopt : row.Price});
+    for (const PropertyItem &row : board.Section(grid).rows())
+        items.append({row.Description, row.invalid & fieldPrice ? std::nullopt : row.Price, shareOf(board, grid, row.rowid)});
     return items;
 }
 
@@ -73,8 +182,8 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     claim.figures = ClaimFiguresOf(board, currency, TypedClaimValue(details),
                                    details.value(CaseDetail::ClaimValueBasis) == CaseDetail::BasisClaimed);
     claim.claimantGrid = claim.figures->claimant;
-    claim.claimantItems = itemsOf(board.Section(claim.claimantGrid));
-    claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)));
+    claim.claimantItems = itemsOf(board, claim.claimantGrid);
+    claim.defendantItems = itemsOf(board, otherThan(claim.claimantGrid));
     // What neither party's section holds stays out of the claim: an item without the
     // variant's wish, and one whose wish is a code another tool wrote.
     QSet<ItemKey> placed;
@@ -249,7 +358,9 @@ const QStringList &ClaimPlaceholders()
         "{compensation-request}", "{costs-request}", "{claim-value}", "{duty}", "{today}",
         // The shipped template's wording that follows the case.
         "{ownership-requests}", "{compensation-clause}", "{claim-value-sentence}", "{calc-captions}", "{calc-figures}",
-        "{attachments}", "{calculation-heading}", "{signature}", "{court-property-list}"};
+        "{attachments}", "{calculation-heading}", "{signature}", "{court-property-list}",
+        // The spouses' shares: how the claimant proposes to divide, the grounds, request 1.
+        "{shares-clause}", "{shares-grounds}", "{shares-request}"};
     return placeholders;
 }
 
@@ -393,17 +504,21 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
         set("{attachments}", attachments);
         set("{calculation-heading}", {calculationHeading});
         set("{signature}", signature);
+        for (const auto &[placeholder, lines] : SharesFields(claim))
+            set(placeholder, lines);
         if (const std::optional<QStringList> lines = courtLines())
             set("{court-property-list}", *lines);
         else
-            fields.last().lines = std::nullopt;
+            for (ClaimField &field : fields)
+                if (field.placeholder == QLatin1String("{court-property-list}"))
+                    field.lines = std::nullopt;
         return fields;
     }
 
     const auto itemLines = [&money](const QList<ClaimItem> &items) {
         QStringList lines;
         for (const ClaimItem &item : items)
-            lines << item.description + QStringLiteral("\u00A0— ") +
+            lines << ShareOfItemText(item) + QStringLiteral("\u00A0— ") +
                          (item.value ? money(*item.value) : QStringLiteral("стоимость не указана"));
         if (lines.isEmpty())
             lines << QStringLiteral("имущество не передаётся");
@@ -457,8 +572,13 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     // Request 3: the property each party receives, claimant first; a party who receives
     // nothing has no request.
     QStringList ownership;
-    for (const auto &[items, form] : {std::pair{&claim.claimantItems, ClaimantNameForm(claim, 5)},
-                                      std::pair{&claim.defendantItems, DefendantNameForm(claim, 5)}}) {
+    for (const auto &[all, form] : {std::pair{&claim.claimantItems, ClaimantNameForm(claim, 5)},
+                                    std::pair{&claim.defendantItems, DefendantNameForm(claim, 5)}}) {
+        // Items divided in shares have requests of their own.
+        const QList<ClaimItem> whole = WholeItems(*all);
+        const QList<ClaimItem> *items = &whole;
+        for (const QString &request : ShareOwnershipRequests(*all, form, claim.currency))
+            ownership << (ownership.isEmpty() ? QStringLiteral("3. ") : QString()) + request;
         if (items->isEmpty())
             continue;
         ownership << (ownership.isEmpty() ? QStringLiteral("3. ") : QString()) +
@@ -487,15 +607,16 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     if (figures.claimValueTyped)
         add(line(QStringLiteral("Цена иска определена истцом и составляет %1 (доля истца в общем имуществе, половина "
                                 "общей стоимости имущества, подлежащего разделу,\u00A0— %2)")
-                     .arg(money(figures.claimValue), money(figures.share))));
+                     .arg(money(figures.claimValue), money(figures.share))
+                     .replace(QStringLiteral("половина общей"), ClaimantShareWords(claim) + QStringLiteral(" общей"))));
     else if (figures.byClaimed)
         add(line(QStringLiteral("Цена иска определена %1 как стоимость имущества, которое истец просит передать ему, "
                                 "и составляет %2 (доля истца в общем имуществе\u00A0— %3)")
                      .arg(article, money(figures.claimValue), money(figures.share))));
     else
-        add(line(QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (половина общей "
+        add(line(QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (%3 общей "
                                 "стоимости имущества, подлежащего разделу) и составляет %2")
-                     .arg(article, money(figures.claimValue))));
+                     .arg(article, money(figures.claimValue), ClaimantShareWords(claim))));
 
     QStringList captions, amounts;
     if (figures.claimValueTyped)
@@ -503,12 +624,13 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     else if (figures.byClaimed)
         captions << QStringLiteral("Цена иска: стоимость имущества, передаваемого истцу");
     else
-        captions << QStringLiteral("Цена иска: доля истца, половина общей стоимости");
+        captions << QStringLiteral("Цена иска: доля истца, %1 общей стоимости").arg(ClaimantShareWords(claim));
     amounts << money(figures.claimValue);
     if (figures.claimValueTyped || figures.byClaimed) {
-        captions << QStringLiteral("Доля истца, половина общей стоимости");
+        captions << QStringLiteral("Доля истца, %1 общей стоимости").arg(ClaimantShareWords(claim));
         amounts << money(figures.share);
     }
+    AddDefendantShare(claim, captions, amounts);
     if (payment) {
         captions << (claimantPays ? QStringLiteral("Денежная компенсация; её выплачивает истец")
                                   : QStringLiteral("Денежная компенсация; её выплачивает ответчик"));
@@ -523,6 +645,8 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     add(line(calculationHeading));
     add(signature);
     add(courtLines());
+    for (const auto &[placeholder, lines] : SharesFields(claim))
+        add(lines);
     return fields;
 }
 
