@@ -504,6 +504,10 @@ void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSi
     }
     const ItemDetails before = readItemDetails(id);
 
+    // Only joint property is divided in shares of ownership: a debt or own property is whole.
+    if (item.table == ItemTable::Property && details.Kind != ItemKind::Joint)
+        deleteItemShare(item.rowid, step);
+
     ItemRef result = item;
     const ItemTable placed = IsOwn(details.Kind) ? ItemTable::Own : ItemTable::Property;
     if (placed != item.table) {

@@ -211,6 +211,13 @@ private slots:
         if (payment.due())
             QTEST(payment.payer, "payer");
         QTEST(GroupedAmountText(ShareWorth(husband, wife, shares.first), QLocale::c()), "husbandWorth");
+        // The totals name each share and what it is worth.
+        const TotalsCaptions captions{"Count:", "Value", "Husband pays", "Wife pays", "", "Share %1"};
+        const TotalsTexts texts = BuildTotalsTexts(husband, {}, wife, captions, "RUB", QLocale::c(),
+                                                   AmountStyle::Grouped, shares);
+        QFETCH(QString, husbandWorth);
+        QCOMPARE(texts.shareFirst, "Share " + husbandShare + " (RUB): " + husbandWorth);
+        QVERIFY(texts.shareSecond.startsWith("Share " + ShareText(shares.second()) + " (RUB): "));
         // Whoever pays, each ends at its share: the husband's sum less what he pays.
         const double paid = payment.payer == Grid::First ? payment.amount : -payment.amount;
         QCOMPARE(GroupedAmountText(first - paid, QLocale::c()),
@@ -327,6 +334,13 @@ private slots:
         QCOMPARE(queryColumn(m_path, "SELECT ToByFirstPart FROM property WHERE ID = 'item-1'"), QStringList{"1"});
         const ItemKey debt = board.Section(Grid::Second).rows().rowid(1);
         QVERIFY_THROWS_EXCEPTION(DolmiraError, board.DivideInShares(debt, Share{1, 2}));
+        // Made a debt or own property, an item is whole again, in the same step.
+        dm.writeItemDetails({ItemTable::Property, flat}, ItemDetails{ItemKind::Debt});
+        QCOMPARE(queryColumn(m_path, "SELECT count(*) FROM item_shares"), QStringList{"0"});
+        board.Refresh();
+        QVERIFY(!board.ShareOfItem(flat));
+        dm.writeItemDetails({ItemTable::Property, flat}, ItemDetails{});
+        board.DivideInShares(flat, Share{1, 2});
         // Deleted, a divided item takes its share with it.
         board.Remove(flat);
         QCOMPARE(queryColumn(m_path, "SELECT count(*) FROM item_shares"), QStringList{"0"});
