@@ -421,6 +421,7 @@ const BuiltInText builtInTexts[] = {
     {"sMsgSplitNoMove", "«%1» is divided in shares of ownership: give it back whole before moving it."},
     {"sShareOfItem", "%1 (share %2)"},
     {"sMsgSplitOnlyJoint", "Only joint property can be divided in shares of ownership."},
+    {"sReportShares", "The spouses' shares: %1 %2, worth %3; %4 %5, worth %6"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";
