@@ -332,7 +332,8 @@ void ExportCsv(const DocumentRequest &request)
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     WriteDocumentFile(QFileInfo(request.output).absoluteFilePath(),
                       ItemsCsv(board.Items(),
-                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator)),
+                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator),
+                               QLocale(), dm.itemShares()),
                       request.calculation);
 }
 
@@ -362,9 +363,12 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
     if (dm.readOnly())
         throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
     std::vector<PropertyItem> items;
-    for (const ImportedRow &row : import.rows)
+    std::vector<std::optional<Share>> ownership;
+    for (const ImportedRow &row : import.rows) {
         items.push_back(row.item);
-    dm.insertProperties(items, StepKind::Import);
+        ownership.push_back(row.ownership);
+    }
+    dm.insertProperties(items, StepKind::Import, ownership);
     return 0;
 }
 

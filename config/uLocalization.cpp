@@ -422,6 +422,8 @@ const BuiltInText builtInTexts[] = {
     {"sShareOfItem", "%1 (share %2)"},
     {"sMsgSplitOnlyJoint", "Only joint property can be divided in shares of ownership."},
     {"sReportShares", "The spouses' shares: %1 %2, worth %3; %4 %5, worth %6"},
+    {"sCsvOwnershipShare", "Husband's share of ownership"},
+    {"sTvPropertyOwnershipShare", "Husband's share of ownership"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -211,13 +211,22 @@ ItemRef TconDm::insertProperty(PropertyItem item, const ItemDetails &details)
     return ref;
 }
 
-void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind)
+void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind,
+                              const std::vector<std::optional<Share>> &ownership)
 {
     sql::Transaction transaction(m_db, sql::Work::Write);
     TStepRecorder step(m_db, kind);
-    for (PropertyItem item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        PropertyItem item = items[i];
         item.ID = GenerateID();
         insertRow(item, step);
+        if (i < ownership.size() && ownership[i]) {
+            if (EnsureOwnTable(m_db, ItemSharesTable))
+                step.setMadeTable(ItemSharesTable);
+            sql::Statement st(m_db, "INSERT INTO item_shares (ItemID, FirstPartShare) VALUES (?, ?)", sql::Work::Write);
+            st.bind(1, item.ID).bind(2, ShareText(*ownership[i])).run();
+            step.touchNew(ItemSharesTable, m_db.lastInsertRowId());
+        }
     }
     commitStep(transaction, step);
 }

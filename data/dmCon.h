@@ -71,7 +71,10 @@ public:
     QString insertProperty(PropertyItem item);
     // Inserts the items in one transaction, as one step of `kind` (an import), each with an ID
     // of its own made by GenerateID(); nothing is written when one fails.
-    void insertProperties(const std::vector<PropertyItem> &items, StepKind kind);
+    // With `ownership`, one for each item: the husband's share of ownership of those divided
+    // in shares, written in the same step.
+    void insertProperties(const std::vector<PropertyItem> &items, StepKind kind,
+                          const std::vector<std::optional<Share>> &ownership = {});
     // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
     // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);

@@ -160,6 +160,7 @@ QVariant TCsvImportModel::data(const QModelIndex &index, int role) const
         return v ? PlainNumberText(*v) : QString();
     }
     case FieldType::Wish: return WishWord(item.*field->wish);
+    case FieldType::Share: return row.ownership ? ShareText(*row.ownership) : QString();
     case FieldType::Kind:
     case FieldType::Detail: break; // the particulars are not among the import's columns
     }

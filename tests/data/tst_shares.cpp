@@ -2,6 +2,7 @@
 #include "data/uBoard.h"
 #include "data/uCaseDetails.h"
 #include "data/uDivisionProposal.h"
+#include "data/uItemCsv.h"
 #include "data/uPropertyQuery.h"
 #include "data/uShares.h"
 #include "presentation/uUndoHistory.h"
@@ -344,6 +345,47 @@ private slots:
         // Deleted, a divided item takes its share with it.
         board.Remove(flat);
         QCOMPARE(queryColumn(m_path, "SELECT count(*) FROM item_shares"), QStringList{"0"});
+    }
+
+    // CSV carries an item's share of ownership in a column of its own: written as a fraction,
+    // read back in either notation, empty for an item that is whole; a share that is none is a
+    // faulty line; the import writes the shares with the items, in one step.
+    void csvRoundTrip()
+    {
+        makeCase(m_path, {{1, 9000000, false, "1/2"}, {2, 1500000}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
+        const QByteArray csv = ItemsCsv(board.Items(), u',', QLocale::c(), dm.itemShares());
+        const QStringList lines = QString::fromUtf8(csv).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+        QVERIFY2(lines.value(0).endsWith("," + Text("sCsvOwnershipShare")), qPrintable(lines.value(0)));
+        QVERIFY2(lines.value(1).endsWith(",1/2"), qPrintable(lines.value(1)));
+        QVERIFY2(lines.value(2).endsWith(","), qPrintable(lines.value(2)));
+
+        const ItemImport back = ReadItemsCsv(csv, {});
+        QVERIFY(back.valid());
+        QCOMPARE(back.rows.at(0).ownership, std::optional<Share>(Share{1, 2}));
+        QCOMPARE(back.rows.at(1).ownership, std::optional<Share>());
+        const QByteArray typed = QString(Text("sCsvDescription") + "," + Text("sCsvOwnershipShare") +
+                                         "\nДача,40%\nЛодка,\nГараж,половина\n").toUtf8();
+        const ItemImport read = ReadItemsCsv(typed, {});
+        QCOMPARE(read.rows.at(0).ownership, std::optional<Share>(Share{2, 5}));
+        QCOMPARE(read.problems.size(), 1);
+        QCOMPARE(read.problems.at(0).line, 4);
+
+        QSignalSpy steps(&dm, &TconDm::stepWritten);
+        std::vector<PropertyItem> items;
+        std::vector<std::optional<Share>> ownership;
+        for (const ImportedRow &row : back.rows) {
+            items.push_back(row.item);
+            ownership.push_back(row.ownership);
+        }
+        dm.insertProperties(items, StepKind::Import, ownership);
+        QCOMPARE(steps.size(), 1);
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        QCOMPARE(dm.itemShares().size(), 2);
+        QCOMPARE(board.Total(Grid::First).sum, 9000000.0);
+        QCOMPARE(board.Total(Grid::Second).sum, 12000000.0);
     }
 
     // The proposal divides towards the shares and keeps a divided item as it is.
