@@ -45,7 +45,10 @@ QVariant TBoardSectionModel::data(const QModelIndex &index, int role) const
 Qt::ItemFlags TBoardSectionModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QIdentityProxyModel::flags(index);
-    if (m_presenter.Editable())
+    // An item divided in shares stays in both sections until it is given back whole.
+    const bool divided =
+        index.isValid() && m_presenter.ShareOf(m_grid, index.data(TPropertyQuery::RowIdRole).toLongLong()).has_value();
+    if (m_presenter.Editable() && !divided)
         f |= index.isValid() ? Qt::ItemIsDragEnabled : Qt::ItemIsDropEnabled;
     return f;
 }

@@ -58,14 +58,6 @@ void makeCase(const QString &path, const Entries &entries, const QString &husban
     execSql(path, sql);
 }
 
-// The payment as the program made it before the spouses had shares: half the difference.
-EqualisingPayment byHalves(double first, double second)
-{
-    if (first > second)
-        return {Grid::First, HalfDifference(first, second)};
-    return {Grid::Second, HalfDifference(second, first)};
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Entries)
@@ -149,30 +141,36 @@ private slots:
         QCOMPARE(stored("", ""), Share{});
     }
 
-    // With half each the payment is the one of half the difference, to the last bit.
+    // With half each the payment is half the difference, worked out in decimal as before the
+    // spouses had shares: the same payer and the same double, to the last bit.
     void halvesAsBefore_data()
     {
         QTest::addColumn<double>("first");
         QTest::addColumn<double>("second");
-        QTest::newRow("a half kopeck") << 1000000.01 << 1000000.0;
-        QTest::newRow("as entered, beyond kopecks") << 2225000.75 << 0.0;
-        QTest::newRow("the wife pays") << 100.0 << 300.5;
-        QTest::newRow("equal") << 5000.0 << 5000.0;
-        QTest::newRow("binary fractions") << 0.1 + 0.2 << 0.3;
-        QTest::newRow("the largest amounts") << 9999999999999.99 << 0.01;
-        QTest::newRow("a net below nothing") << -1000000.0 << 1000000.0;
-        QTest::newRow("beyond the largest amount") << 3e13 << 0.0;
-        QTest::newRow("far apart") << 1.23456789012345e13 << 1.23456789012345e-7;
+        QTest::addColumn<Grid>("payer");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("a half kopeck") << 1000000.01 << 1000000.0 << Grid::First << 0.005;
+        QTest::newRow("as entered, beyond kopecks") << 2225000.75 << 0.0 << Grid::First << 1112500.375;
+        QTest::newRow("the wife pays") << 100.0 << 300.5 << Grid::Second << 100.25;
+        QTest::newRow("equal") << 5000.0 << 5000.0 << Grid::Second << 0.0;
+        // Equal in their 15 digits, a hair apart in binary: the larger names the payer of nothing.
+        QTest::newRow("binary fractions") << 0.1 + 0.2 << 0.3 << Grid::First << 0.0;
+        QTest::newRow("the largest amounts") << 9999999999999.99 << 0.01 << Grid::First << 4999999999999.99;
+        QTest::newRow("a net below nothing") << -1000000.0 << 1000000.0 << Grid::Second << 1000000.0;
+        QTest::newRow("beyond the largest amount") << 3e13 << 0.0 << Grid::First << 1.5e13;
+        QTest::newRow("far apart") << 1.23456789012345e13 << 1.23456789012345e-7 << Grid::First << 6172839450617.25;
     }
     void halvesAsBefore()
     {
         QFETCH(double, first);
         QFETCH(double, second);
+        QFETCH(double, amount);
         const EqualisingPayment now = PaymentBetween(GridTotal{1, first}, GridTotal{1, second}, Shares{});
-        const EqualisingPayment before = byHalves(first, second);
-        QCOMPARE(now.payer, before.payer);
-        QCOMPARE(now.amount, before.amount); // exactly the same double
-        QVERIFY(!std::signbit(now.amount) || now.amount != 0);
+        QTEST(now.payer, "payer");
+        QVERIFY2(now.amount == amount && !std::signbit(now.amount),
+                 qPrintable(QString::number(now.amount, 'g', 17) + " != " + QString::number(amount, 'g', 17)));
+        QCOMPARE(now.amount, HalfDifference(now.payer == Grid::First ? first : second,
+                                            now.payer == Grid::First ? second : first));
     }
 
     // The payment brings each spouse to its share of the net value of both sections.
