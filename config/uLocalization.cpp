@@ -341,7 +341,7 @@ const BuiltInText builtInTexts[] = {
     {"sWarnLimitationUnknown", "Брак расторгнут более трёх лет назад, а день, когда истец узнал о нарушении своего права, не указан: в иске оставлено место для этой даты."},
     {"sLblViolationDate", "The claimant learned of the violation on:"},
     {"sLblClaimValueBasis", "Claim value:"},
-    {"sBasisShare", "the claimant's share (half of both sections)"},
+    {"sBasisShare", "the claimant's share of both sections"},
     {"sBasisClaimed", "the property the claimant asks for"},
     {"sLblBothReadings", "Share / property claimed:"},
     {"sBothReadings", "%1 (duty %2) / %3 (duty %4)"},
