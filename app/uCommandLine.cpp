@@ -402,7 +402,11 @@ void Propose(const DocumentRequest &request, QTextStream &out)
         for (QChar &c : description)
             if (c.category() == QChar::Other_Control)
                 c = u' ';
-        out << description << '\t' << names[int(proposal.proposal.placements[i])] << '\n';
+        // An item divided in shares stays so: "shares 1/2", the husband's share.
+        const std::optional<Share> &split = proposal.items[i].split;
+        out << description << '\t'
+            << (split ? QStringLiteral("shares ") + ShareText(*split) : QString::fromLatin1(names[int(proposal.proposal.placements[i])]))
+            << '\n';
     }
     out << "payment " << CNumber(proposal.paymentOf(proposal.currentDifference)) << " -> "
         << CNumber(proposal.paymentOf(proposal.proposal.difference)) << '\n';

@@ -55,11 +55,14 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
     qint64 total = 0;
     std::vector<PropertyItem> items;
     QHash<ItemKey, Share> divided;
+    Shares shares;
     {
         sql::Database &db = board.dataModule().uc();
         sql::Transaction snapshot(db, sql::Work::Read);
         items = board.Items();
+        // Read with the items, also for a board that shows no sections (the command line).
         divided = board.dataModule().itemShares();
+        shares = SharesOf(board.dataModule().readCaseDetails());
         result.read = ReadTable(db, "property");
         snapshot.commit();
     }
@@ -74,7 +77,7 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
         result.items.push_back(std::move(proposed));
     }
     // The shares weigh every value (by the divisor, 2 for halves): the budget is the weighted values'.
-    const qint64 budgetLeft = KopeckBudget / ProposalDivisor(result.items, board.shares()) * 2;
+    const qint64 budgetLeft = KopeckBudget / ProposalDivisor(result.items, shares) * 2;
     for (ProposalItem &proposed : result.items) {
         if (!proposed.kopecks)
             continue;
@@ -84,8 +87,8 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
         else
             total += magnitude;
     }
-    result.currentDifference = ProposalDifference(result.items, result.current, board.shares());
-    result.proposal = ProposeDivision(result.items, result.variant, budget, board.shares());
+    result.currentDifference = ProposalDifference(result.items, result.current, shares);
+    result.proposal = ProposeDivision(result.items, result.variant, budget, shares);
     return result;
 }
 
