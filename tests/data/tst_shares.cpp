@@ -420,6 +420,46 @@ private slots:
         QCOMPARE(board.Section(Grid::Second).rows().at(0).Description, QString("item-1"));
     }
 
+    // Beyond the exact limit the search works on the same weighted differences: the difference
+    // it reports is the one its placements make, never below its bound.
+    void searchedProposalWithShares_data()
+    {
+        QTest::addColumn<QString>("husbandShare");
+        QTest::newRow("half each") << "1/2";
+        QTest::newRow("a third to the husband") << "1/3";
+        QTest::newRow("three fifths to the husband") << "60%";
+    }
+    void searchedProposalWithShares()
+    {
+        QFETCH(QString, husbandShare);
+        const Shares shares{*ParseShare(husbandShare)};
+        std::vector<ProposalItem> items;
+        for (int i = 0; i < 60; ++i)
+            items.push_back({i, QString::number(i), qint64(100000 + 7919 * i % 100003), Wish::ToFirstPart,
+                             Wish::ToSecondPart, std::nullopt});
+        items[3].split = Share{1, 2};
+        items[4].split = Share{2, 5};
+        const Proposal proposal = ProposeDivision(items, DivisionVariant::FirstPartWish, std::chrono::milliseconds(300),
+                                                  shares);
+        QCOMPARE(proposal.divisor, shares.first.denominator * 10);
+        QCOMPARE(proposal.difference, ProposalDifference(items, proposal.placements, shares));
+        QVERIFY(std::llabs(proposal.difference) >= proposal.bound);
+        // The payment it gives is what the board would compute for those placements.
+        double husband = 0, wife = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const double value = double(*items[i].kopecks) / 100;
+            if (items[i].split) {
+                husband += ShareOfValue(value, *items[i].split);
+                wife += ShareOfValue(value, items[i].split->rest());
+            } else {
+                (proposal.placements[i] == Placement::Husband ? husband : wife) += value;
+            }
+        }
+        const EqualisingPayment payment = PaymentBetween(GridTotal{1, husband}, GridTotal{1, wife}, shares);
+        QCOMPARE(GroupedAmountText(payment.amount, QLocale::c()),
+                 GroupedAmountText(PaymentOf(proposal.difference, proposal.divisor), QLocale::c()));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_path;
