@@ -162,6 +162,9 @@ void TMainFrm::buildActions()
     // Delete acts on a grid's row; in a text field the key keeps its own meaning.
     action(aDeleteItem, QStringLiteral("Удалить"), iconDelete, QKeySequence::Delete, &TMainFrm::deleteCurrentItem);
     aDeleteItem->setShortcutContext(Qt::WidgetShortcut);
+    // An item divided between the spouses in shares of ownership, and given back whole.
+    action(aDivideInShares, QStringLiteral("Разделить на доли..."), -1, {}, &TMainFrm::divideCurrentItem);
+    action(aWholeAgain, QStringLiteral("Вернуть единым целым"), -1, {}, &TMainFrm::wholeCurrentItem);
     action(aCreateClaim, QStringLiteral("Создать иск на основе расчета"), iconClaim, {}, &TMainFrm::aCreateClaimExecute);
     action(aExportDivision, QStringLiteral("Экспорт текущего варианта раздела в MS Word"), iconExport, {},
            &TMainFrm::aExportDivisionExecute);
@@ -351,7 +354,7 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     // A read-only calculation is shown and its documents made, but nothing offers a change
     // that could only fail; the status bar says why.
     const bool changes = enabled && editable();
-    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem})
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem, aDivideInShares, aWholeAgain})
         a->setEnabled(changes);
     aFind->setEnabled(enabled);
     if (!enabled && m_boardBuilt)
@@ -504,6 +507,8 @@ void TMainFrm::aCaseDetailsExecute()
     if (!conDm || !conDm->connected())
         return;
     dialogFactory().CaseDetails(*conDm, *m_board, this)->exec();
+    // The shares may have changed: the totals and the payment follow them.
+    m_board->Refresh();
 }
 
 void TMainFrm::aCreateClaimExecute()
@@ -633,6 +638,8 @@ void TMainFrm::TranslationChanged()
     aDivisionReport->setText(Text("sMiDivisionReport"));
     aFind->setText(Text("sMiFind"));
     aDeleteItem->setText(Text("sMiDeleteItem"));
+    aDivideInShares->setText(Text("sMiDivideInShares"));
+    aWholeAgain->setText(Text("sMiWholeAgain"));
     if (m_boardBuilt)
         findBar->ApplyInterfaceTexts();
     updateUndoActions();

@@ -120,6 +120,10 @@ public:
     // Deletes the current row of the grid that has the focus (or whose context menu is open),
     // after asking, as the property list does.
     void deleteCurrentItem();
+    // Divides the current row's item in shares of ownership, the husband's share asked for,
+    // or gives it back whole.
+    void divideCurrentItem();
+    void wholeCurrentItem();
     // Selects the next item whose description holds `text`, across the three grids.
     void findItem(const QString &text, bool next);
     // Opens the property editor for the current row of `grid`.
@@ -131,6 +135,7 @@ public:
         *aSettings, *aAboutProgram;
     QAction *aUndo, *aRedo;
     QAction *aFind, *aDeleteItem;
+    QAction *aDivideInShares, *aWholeAgain;
     TBoardPart<TFindBar> findBar{this};
     // Moving the current row without the mouse: to the husband, to the wife, back to unallocated.
     QAction *aMoveToFirstPart, *aMoveToSecondPart, *aMoveToUnallocated;
@@ -142,6 +147,7 @@ public:
     TBoardPart<QLabel> txtFirstPart{this}, lblUnallocated{this}, txtSecondPart{this};
     TBoardPart<QGroupBox> gbLeft{this}, gbCenter{this}, gbRight{this};
     TBoardPart<QLabel> lblCountFirstPart{this}, lblPriceFirstPart{this}, lblSurchargeFirstPart{this};
+    TBoardPart<QLabel> lblShareFirstPart{this}, lblShareSecondPart{this}; // each spouse's share and its worth
     TBoardPart<QLabel> lblCountAll{this}, lblPriceAll{this};
     TBoardPart<QLabel> lblCountSecondPart{this}, lblPriceSecondPart{this}, lblSurchargeSecondPart{this};
     QLabel *sbPanel;

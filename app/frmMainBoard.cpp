@@ -1,10 +1,12 @@
 #include "app/frmMain.h"
 
+#include "config/uErrors.h"
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "data/uPropertyQuery.h"
+#include "data/uShares.h"
 #include "dialogs/uCommand.h"
 #include "dialogs/uDialogFactory.h"
 #include "dialogs/uFindBar.h"
@@ -158,9 +160,9 @@ QWidget *TMainFrm::buildBoard()
         }
         boxLayout->addStretch(1);
     };
-    totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblSurchargeFirstPart});
+    totalsBox(gbLeft, {&lblCountFirstPart, &lblPriceFirstPart, &lblShareFirstPart, &lblSurchargeFirstPart});
     totalsBox(gbCenter, {&lblCountAll, &lblPriceAll});
-    totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblSurchargeSecondPart});
+    totalsBox(gbRight, {&lblCountSecondPart, &lblPriceSecondPart, &lblShareSecondPart, &lblSurchargeSecondPart});
     bottom->addWidget(gbLeft);
     bottom->addWidget(gbCenter, 1);
     bottom->addWidget(gbRight);
@@ -234,17 +236,24 @@ void TMainFrm::showRowMenu(TGridView *grid, const QPoint &at)
         return;
     grid->setCurrentIndex(index);
     const Grid source = sectionOf(grid);
-    aMoveToFirstPart->setEnabled(m_presenter->CanMove(source, Grid::First));
-    aMoveToSecondPart->setEnabled(m_presenter->CanMove(source, Grid::Second));
-    aMoveToUnallocated->setEnabled(m_presenter->CanMove(source, Grid::Centre));
+    const ItemKey item = grid->currentItemKey();
+    // An item divided in shares stays in both sections until it is given back whole.
+    const bool divided = m_board->ShareOfItem(item).has_value();
+    aMoveToFirstPart->setEnabled(!divided && m_presenter->CanMove(source, Grid::First));
+    aMoveToSecondPart->setEnabled(!divided && m_presenter->CanMove(source, Grid::Second));
+    aMoveToUnallocated->setEnabled(!divided && m_presenter->CanMove(source, Grid::Centre));
     QMenu menu(this);
     menu.addActions({aMoveToFirstPart, aMoveToUnallocated, aMoveToSecondPart});
+    menu.addSeparator();
+    aDivideInShares->setEnabled(m_presenter->CanDivide(item));
+    aWholeAgain->setEnabled(m_presenter->CanDivide(item));
+    menu.addAction(divided ? aWholeAgain : aDivideInShares);
     menu.addSeparator();
     menu.addAction(aDeleteItem);
     m_menuGrid = grid;
     menu.exec(grid->viewport()->mapToGlobal(at));
     m_menuGrid = nullptr;
-    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem})
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem, aDivideInShares, aWholeAgain})
         a->setEnabled(editable());
 }
 
@@ -276,6 +285,30 @@ void TMainFrm::deleteCurrentItem()
         return;
     m_presenter->Delete(item);
     grid->keepRow(row);
+}
+
+void TMainFrm::divideCurrentItem()
+{
+    TGridView *grid = activeGrid();
+    if (!grid || !m_presenter->CanDivide(grid->currentItemKey()))
+        return;
+    const ItemKey item = grid->currentItemKey();
+    const std::optional<PropertyItem> row = conDm->readProperty(item);
+    const QString typed = prompts().askText(
+        this, Text("sDivideInSharesPrompt").arg(ShortText(row ? row->Description : QString(), 60)), QStringLiteral("1/2"));
+    if (typed.trimmed().isEmpty())
+        return;
+    const std::optional<Share> share = ParseShare(typed);
+    if (!share)
+        throw DolmiraError(Text("sMsgNotAShare").arg(typed.trimmed()));
+    m_presenter->DivideInShares(item, share);
+}
+
+void TMainFrm::wholeCurrentItem()
+{
+    TGridView *grid = activeGrid();
+    if (grid && m_presenter->CanDivide(grid->currentItemKey()))
+        m_presenter->DivideInShares(grid->currentItemKey(), std::nullopt);
 }
 
 void TMainFrm::findItem(const QString &text, bool next)
@@ -350,6 +383,8 @@ void TMainFrm::RecalculateTotals()
     lblPriceAll->setText(texts.priceCentre);
     lblSurchargeFirstPart->setText(texts.surchargeFirst);
     lblSurchargeSecondPart->setText(texts.surchargeSecond);
+    lblShareFirstPart->setText(texts.shareFirst);
+    lblShareSecondPart->setText(texts.shareSecond);
 }
 
 void TMainFrm::dropItem(Grid target, Grid source, ItemKey item)

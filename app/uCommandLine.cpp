@@ -332,7 +332,8 @@ void ExportCsv(const DocumentRequest &request)
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     WriteDocumentFile(QFileInfo(request.output).absoluteFilePath(),
                       ItemsCsv(board.Items(),
-                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator)),
+                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator),
+                               QLocale(), dm.itemShares()),
                       request.calculation);
 }
 
@@ -362,9 +363,12 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
     if (dm.readOnly())
         throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
     std::vector<PropertyItem> items;
-    for (const ImportedRow &row : import.rows)
+    std::vector<std::optional<Share>> ownership;
+    for (const ImportedRow &row : import.rows) {
         items.push_back(row.item);
-    dm.insertProperties(items, StepKind::Import);
+        ownership.push_back(row.ownership);
+    }
+    dm.insertProperties(items, StepKind::Import, ownership);
     return 0;
 }
 
@@ -398,15 +402,19 @@ void Propose(const DocumentRequest &request, QTextStream &out)
         for (QChar &c : description)
             if (c.category() == QChar::Other_Control)
                 c = u' ';
-        out << description << '\t' << names[int(proposal.proposal.placements[i])] << '\n';
+        // An item divided in shares stays so: "shares 1/2", the husband's share.
+        const std::optional<Share> &split = proposal.items[i].split;
+        out << description << '\t'
+            << (split ? QStringLiteral("shares ") + ShareText(*split) : QString::fromLatin1(names[int(proposal.proposal.placements[i])]))
+            << '\n';
     }
-    out << "payment " << CNumber(PaymentOf(proposal.currentDifference)) << " -> "
-        << CNumber(PaymentOf(proposal.proposal.difference)) << '\n';
+    out << "payment " << CNumber(proposal.paymentOf(proposal.currentDifference)) << " -> "
+        << CNumber(proposal.paymentOf(proposal.proposal.difference)) << '\n';
     // As the window says it: whether no division pays less, or the payment none can go below.
     if (proposal.proposal.optimal)
         out << "optimal\n";
     else
-        out << "not proven optimal: no payment below " << CNumber(PaymentOf(proposal.proposal.bound)) << '\n';
+        out << "not proven optimal: no payment below " << CNumber(proposal.paymentOf(proposal.proposal.bound)) << '\n';
     out.flush();
 }
 

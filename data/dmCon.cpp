@@ -211,13 +211,22 @@ ItemRef TconDm::insertProperty(PropertyItem item, const ItemDetails &details)
     return ref;
 }
 
-void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind)
+void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind,
+                              const std::vector<std::optional<Share>> &ownership)
 {
     sql::Transaction transaction(m_db, sql::Work::Write);
     TStepRecorder step(m_db, kind);
-    for (PropertyItem item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        PropertyItem item = items[i];
         item.ID = GenerateID();
         insertRow(item, step);
+        if (i < ownership.size() && ownership[i]) {
+            if (EnsureOwnTable(m_db, ItemSharesTable))
+                step.setMadeTable(ItemSharesTable);
+            sql::Statement st(m_db, "INSERT INTO item_shares (ItemID, FirstPartShare) VALUES (?, ?)", sql::Work::Write);
+            st.bind(1, item.ID).bind(2, ShareText(*ownership[i])).run();
+            step.touchNew(ItemSharesTable, m_db.lastInsertRowId());
+        }
     }
     commitStep(transaction, step);
 }
@@ -325,6 +334,7 @@ void TconDm::deleteProperty(ItemKey item)
             remove.bind(1, row).run();
         }
     }
+    deleteItemShare(item, step);
     sql::Statement st(m_db, "DELETE FROM property WHERE rowid = ?", sql::Work::Write);
     st.bind(1, item).run();
     expectOneChange();
@@ -503,6 +513,10 @@ void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSi
     }
     const ItemDetails before = readItemDetails(id);
 
+    // Only joint property is divided in shares of ownership: a debt or own property is whole.
+    if (item.table == ItemTable::Property && details.Kind != ItemKind::Joint)
+        deleteItemShare(item.rowid, step);
+
     ItemRef result = item;
     const ItemTable placed = IsOwn(details.Kind) ? ItemTable::Own : ItemTable::Property;
     if (placed != item.table) {
@@ -577,6 +591,89 @@ void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSi
         }
     }
     item = result;
+}
+
+void TconDm::deleteItemShare(ItemKey item, TStepRecorder &step)
+{
+    // Only when no other row of `property` has the item's ID.
+    if (!TableExists(m_db, ItemSharesTable))
+        return;
+    std::vector<qint64> rows;
+    {
+        sql::Statement st(m_db,
+                          "SELECT s.rowid FROM item_shares s JOIN property p ON s.ItemID = p.ID "
+                          "WHERE p.rowid = ? AND (SELECT count(*) FROM property q WHERE q.ID = p.ID) = 1",
+                          sql::Work::Read);
+        st.bind(1, item);
+        while (st.next())
+            rows.push_back(st.int64(0));
+    }
+    for (const qint64 row : rows) {
+        step.touch(ItemSharesTable, row);
+        sql::Statement remove(m_db, "DELETE FROM item_shares WHERE rowid = ?", sql::Work::Write);
+        remove.bind(1, row).run();
+    }
+}
+
+void TconDm::setItemShare(ItemKey item, std::optional<Share> firstPartShare)
+{
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, firstPartShare ? StepKind::Split : StepKind::Whole);
+    QString id;
+    {
+        sql::Statement st(m_db, "SELECT ID, Description FROM property WHERE rowid = ?", sql::Work::Read);
+        st.bind(1, item);
+        if (!st.next())
+            throw DolmiraError(Text("sMsgItemGone"));
+        id = st.isNull(0) ? QString() : st.text(0);
+        step.setSubject(st.isNull(1) ? QString() : st.text(1));
+    }
+    if (firstPartShare) {
+        if (readItemDetails(id).Kind != ItemKind::Joint)
+            throw DolmiraError(Text("sMsgSplitOnlyJoint"));
+        // The share is kept by ID: a row another tool left without one is given one.
+        if (id.isEmpty()) {
+            step.touch("property", item);
+            id = GenerateID();
+            sql::Statement st(m_db, "UPDATE property SET ID = ? WHERE rowid = ?", sql::Work::Write);
+            st.bind(1, id).bind(2, item).run();
+            expectOneChange();
+        }
+        if (EnsureOwnTable(m_db, ItemSharesTable))
+            step.setMadeTable(ItemSharesTable);
+        std::optional<qint64> existing;
+        {
+            sql::Statement rowOf(m_db, "SELECT rowid FROM item_shares WHERE ItemID = ?", sql::Work::Read);
+            rowOf.bind(1, id);
+            if (rowOf.next())
+                existing = rowOf.int64(0);
+        }
+        if (existing)
+            step.touch(ItemSharesTable, *existing);
+        sql::Statement st(m_db,
+                          "INSERT INTO item_shares (ItemID, FirstPartShare) VALUES (?, ?) "
+                          "ON CONFLICT (ItemID) DO UPDATE SET FirstPartShare = excluded.FirstPartShare",
+                          sql::Work::Write);
+        st.bind(1, id).bind(2, ShareText(*firstPartShare)).run();
+        if (!existing)
+            step.touchNew(ItemSharesTable, m_db.lastInsertRowId());
+    } else {
+        deleteItemShare(item, step);
+    }
+    commitStep(transaction, step);
+}
+
+QHash<ItemKey, Share> TconDm::itemShares()
+{
+    QHash<ItemKey, Share> shares;
+    if (!TableExists(m_db, ItemSharesTable))
+        return shares;
+    sql::Statement st(m_db, "SELECT p.rowid, s.FirstPartShare FROM property p JOIN item_shares s ON s.ItemID = p.ID",
+                      sql::Work::Read);
+    while (st.next())
+        if (const std::optional<Share> share = ParseShare(st.text(1)))
+            shares.insert(st.int64(0), *share);
+    return shares;
 }
 
 void TconDm::postDivision(const DivisionRow &row, qint64 rowId)

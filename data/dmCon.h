@@ -3,6 +3,7 @@
 #include "data/uHistory.h"
 #include "data/uItemDetails.h"
 #include "data/uProperty.h"
+#include "data/uShares.h"
 
 #include "data/uSqlite.h"
 
@@ -70,7 +71,10 @@ public:
     QString insertProperty(PropertyItem item);
     // Inserts the items in one transaction, as one step of `kind` (an import), each with an ID
     // of its own made by GenerateID(); nothing is written when one fails.
-    void insertProperties(const std::vector<PropertyItem> &items, StepKind kind);
+    // With `ownership`, one for each item: the husband's share of ownership of those divided
+    // in shares, written in the same step.
+    void insertProperties(const std::vector<PropertyItem> &items, StepKind kind,
+                          const std::vector<std::optional<Share>> &ownership = {});
     // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
     // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
@@ -114,6 +118,15 @@ public:
     // its amount; a valuation that is no amount is kept as it is. Returns where the item's row
     // is afterwards. Throws "The item is no longer in the calculation." when the row is gone.
     ItemRef writeItemDetails(ItemRef item, const ItemDetails &details);
+    // Divides the item between the spouses in shares of ownership, the husband's share given
+    // (the wife's is the rest), or gives it back whole (none), as one step; the item's wishes
+    // stay as they are. The table is made on the first division; an item without an ID is
+    // given one. Throws for a common debt, which the division's shares distribute already, and
+    // "The item is no longer in the calculation." when the row is gone.
+    void setItemShare(ItemKey item, std::optional<Share> firstPartShare);
+    // The items of `property` divided in shares of ownership: the husband's share by rowid. A
+    // stored share that is no share leaves its item whole; a file without the table has none.
+    QHash<ItemKey, Share> itemShares();
     // Updates the division row with that rowid, or inserts one (with a fresh ID when it has
     // none) when rowId is negative. Empty texts are stored as NULL.
     void postDivision(const DivisionRow &row, qint64 rowId);
@@ -134,6 +147,8 @@ private:
     // Writes the kind and particulars within the caller's step; `item` follows the row when it
     // moves. With turnSign, a change to or from a debt turns the sign of the valuations.
     void writeDetails(ItemRef &item, const ItemDetails &details, bool turnSign, TStepRecorder &step);
+    // Removes the item's share of ownership, if any, within the caller's step.
+    void deleteItemShare(ItemKey item, TStepRecorder &step);
     // Commits the transaction of a change and announces the step it recorded.
     void commitStep(sql::Transaction &transaction, TStepRecorder &recorder);
     // Reads the division row and the file's version from the connection just opened.

@@ -169,12 +169,41 @@ QString GroupedAmountText(double value, const QLocale &locale)
     return *kopecks < 0 ? locale.negativeSign() + text : text;
 }
 
-double HalfDifference(double a, double b)
+double HalfDifference(double a, double b) { return WeightedDifference(a, 1, b, 1, 2); }
+
+namespace {
+
+// An exact decimal number as text for std::from_chars: `value` / `divisor` times 10^power,
+// its digits worked out by long division until it ends or holds 21 digits.
+std::string quotientText(__int128 value, qint64 divisor, int power)
 {
-    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) >= 1e18 || std::fabs(b) >= 1e18)
-        return (a - b) / 2;
+    const bool negative = value < 0;
+    if (negative)
+        value = -value;
+    __int128 whole = value / divisor, rest = value % divisor;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(whole % 10)));
+        whole /= 10;
+    } while (whole > 0);
+    while (rest != 0 && digits.size() < 21) {
+        rest *= 10;
+        digits.push_back(char('0' + int(rest / divisor)));
+        rest %= divisor;
+        --power;
+    }
+    return (negative ? "-" : "") + digits + 'e' + std::to_string(power);
+}
+
+} // namespace
+
+double WeightedDifference(double a, qint64 weightA, double b, qint64 weightB, qint64 divisor)
+{
+    const auto plain = [&] { return (double(weightA) * a - double(weightB) * b) / double(divisor); };
+    if (divisor <= 0 || !std::isfinite(a) || !std::isfinite(b) || std::fabs(a) >= 1e18 || std::fabs(b) >= 1e18)
+        return plain();
     // Each value as its 15 digits times a power of ten; both brought to the smaller power,
-    // where the difference is exact.
+    // where the weighted difference is exact.
     const auto decimal = [](double value) {
         const std::string text = fifteenDigits(value).scientific; // "-d.dddddddddddddde±x"
         const size_t e = text.find('e');
@@ -200,25 +229,26 @@ double HalfDifference(double a, double b)
         ex = ey;
     if (y == 0)
         ey = ex;
-    const int power = std::min(ex, ey);
+    int power = std::min(ex, ey);
     // A gap of more than 20 powers of ten: the smaller value is below the larger one's last digit.
     if (std::max(ex, ey) - power > 20)
-        return (a - b) / 2;
+        return plain();
     for (int i = power; i < ex; ++i)
         x *= 10;
     for (int i = power; i < ey; ++i)
         y *= 10;
-    // Half the difference: times five, one power of ten down.
-    __int128 half = (x - y) * 5;
-    const bool negative = half < 0;
-    if (negative)
-        half = -half;
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), char('0' + int(half % 10)));
-        half /= 10;
-    } while (half > 0);
-    const std::string text = (negative ? "-" : "") + digits + 'e' + std::to_string(power - 1);
+    // Trailing zeros of both taken off together: the same number, smaller digits to weigh.
+    while ((x != 0 || y != 0) && x % 10 == 0 && y % 10 == 0) {
+        x /= 10;
+        y /= 10;
+        ++power;
+    }
+    __int128 weightedA = 0, weightedB = 0, difference = 0;
+    if (__builtin_mul_overflow(x, __int128(weightA), &weightedA) ||
+        __builtin_mul_overflow(y, __int128(weightB), &weightedB) ||
+        __builtin_sub_overflow(weightedA, weightedB, &difference))
+        return plain();
+    const std::string text = quotientText(difference, divisor, power);
     double result = 0;
     std::from_chars(text.data(), text.data() + text.size(), result);
     return result;

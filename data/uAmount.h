@@ -64,6 +64,10 @@ std::optional<qint64> KopecksOf(double value);
 // Half of `a` − `b`, worked out on the two values' 15 significant digits in decimal, so that
 // a half kopeck is a half kopeck and not a hair less: (1000,01 − 1000) / 2 is 0,005.
 double HalfDifference(double a, double b);
+// (weightA × `a` − weightB × `b`) / divisor, worked out the same way on the two values' 15
+// significant digits in decimal, and rounded once: a party's share of a sum, or what a party
+// receives beyond its share (HalfDifference is this with weights 1 and a divisor of 2).
+double WeightedDifference(double a, qint64 weightA, double b, qint64 weightB, qint64 divisor);
 
 // A valuation as typed: empty is none; otherwise a number in the user's format, or in the C
 // format as a fallback for a point typed where the locale expects a comma. `problem` says why

@@ -13,11 +13,21 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second)
+EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second, const Shares &shares)
 {
-    if (first.sum > second.sum)
-        return {Grid::First, HalfDifference(first.sum, second.sum)};
-    return {Grid::Second, HalfDifference(second.sum, first.sum)};
+    // The husband's share is n/d, the wife's m/d. He receives his sum s1 and is due n/d of
+    // s1 + s2: beyond his share he receives s1 − n/d (s1 + s2) = (m s1 − n s2) / d, which is
+    // (s1 − s2) / 2 for halves.
+    const qint64 n = shares.first.numerator, d = shares.first.denominator, m = d - n;
+    const double beyond = WeightedDifference(first.sum, m, second.sum, n, d);
+    if (beyond > 0 || (beyond == 0 && double(m) * first.sum > double(n) * second.sum))
+        return {Grid::First, beyond};
+    return {Grid::Second, WeightedDifference(second.sum, n, first.sum, m, d)};
+}
+
+double ShareWorth(const GridTotal &first, const GridTotal &second, const Share &share)
+{
+    return WeightedDifference(first.sum, share.numerator, second.sum, -share.numerator, share.denominator);
 }
 
 QString PaymentText(const EqualisingPayment &payment, const QString &amount, const QString &husband, const QString &wife)
@@ -77,6 +87,8 @@ void TBoard::readSections()
         Section(grid).close();
     m_readVersion = m_dm.uc().dataVersion();
     m_debts = m_dm.debtRows();
+    m_shares = SharesOf(m_dm.readCaseDetails());
+    m_itemShares = m_dm.itemShares();
     BoardSections read = ReadBoardSections(m_dm.uc(), m_variant, m_basis);
     Section(Grid::First).assign(PropertySelection::Section(Grid::First, m_variant, m_basis), std::move(read.first));
     Section(Grid::Second).assign(PropertySelection::Section(Grid::Second, m_variant, m_basis), std::move(read.second));
@@ -162,17 +174,41 @@ int TBoard::AllocatedInCentre() const
     return count;
 }
 
-EqualisingPayment TBoard::Payment() const { return PaymentBetween(Total(Grid::First), Total(Grid::Second)); }
+EqualisingPayment TBoard::Payment() const
+{
+    return PaymentBetween(Total(Grid::First), Total(Grid::Second), m_shares);
+}
 
 void TBoard::Move(ItemKey item, Grid target)
 {
+    if (m_itemShares.contains(item)) {
+        const std::optional<PropertyItem> row = m_dm.readProperty(item);
+        throw DolmiraError(Text("sMsgSplitNoMove").arg(row ? row->Description : QString()));
+    }
     m_dm.setAllocation(item, m_variant, AllocationFor(target));
     placeAgain(item);
+}
+
+void TBoard::DivideInShares(ItemKey item, std::optional<Share> firstPartShare)
+{
+    m_dm.setItemShare(item, firstPartShare);
+    if (firstPartShare)
+        m_itemShares.insert(item, *firstPartShare);
+    else
+        m_itemShares.remove(item);
+    placeAgain(item);
+}
+
+std::optional<Share> TBoard::ShareOfItem(ItemKey item) const
+{
+    const auto it = m_itemShares.constFind(item);
+    return it == m_itemShares.cend() ? std::nullopt : std::optional<Share>(*it);
 }
 
 void TBoard::Remove(ItemKey item)
 {
     m_dm.deleteProperty(item);
+    m_itemShares.remove(item);
     placeAgain(item);
 }
 
@@ -226,7 +262,7 @@ std::vector<PropertyItem> TBoard::Items()
 
 TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, const GridTotal &second,
                              const TotalsCaptions &captions, const QString &currency, const QLocale &locale,
-                             AmountStyle style)
+                             AmountStyle style, const Shares &shares)
 {
     const auto amount = [&](double value) {
         return style == AmountStyle::Grouped ? GroupedAmountText(value, locale) : NumberText(value, locale);
@@ -243,13 +279,21 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
                captions.debtsAndNet.arg(amount(t.debts), amount(t.sum)) + leftOut(t.invalid);
     };
 
-    TotalsTexts texts{count(first), price(first), count(centre), price(centre), count(second), price(second), {}, {}};
-    const EqualisingPayment payment = PaymentBetween(first, second);
+    TotalsTexts texts{count(first), price(first), count(centre), price(centre), count(second), price(second), {}, {}, {}, {}};
+    const EqualisingPayment payment = PaymentBetween(first, second, shares);
     const QString paid = amount(payment.amount), none = style == AmountStyle::Grouped ? amount(0) : QStringLiteral("0");
     const bool due = payment.due();
     texts.surchargeFirst = captions.surchargeFirst + money + (due && payment.payer == Grid::First ? paid : none);
     texts.surchargeSecond = captions.surchargeSecond + money + (due && payment.payer == Grid::Second ? paid : none);
     texts.surchargeFirst += leftOut(first.invalid + second.invalid);
     texts.surchargeSecond += leftOut(first.invalid + second.invalid);
+    if (!captions.share.isEmpty()) {
+        const auto share = [&](const Share &part) {
+            return captions.share.arg(ShareText(part)) + money + amount(ShareWorth(first, second, part)) +
+                   leftOut(first.invalid + second.invalid);
+        };
+        texts.shareFirst = share(shares.first);
+        texts.shareSecond = share(shares.second());
+    }
     return texts;
 }

@@ -2,8 +2,10 @@
 
 #include "data/uAmount.h"
 #include "data/uProperty.h"
+#include "data/uShares.h"
 
 #include <QLocale>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -24,8 +26,10 @@ struct GridTotal {
     double property() const { return debts ? sum + debts : sum; }
 };
 
-// The equalising payment: the spouse whose section sums more pays the other half the
-// difference. With equal sums the wife is named, paying nothing.
+// The equalising payment: what brings each spouse to its share of the net value of both
+// sections. The spouse who receives more than that share pays the other the difference; with
+// half each, that is half the difference of the two sums. When nobody receives more, the wife
+// is named, paying nothing.
 struct EqualisingPayment {
     // The payer, by the section of the spouse: Grid::First, the husband pays the wife;
     // Grid::Second, the wife pays the husband.
@@ -42,7 +46,9 @@ struct EqualisingPayment {
     }
     Grid payee() const { return payer == Grid::First ? Grid::Second : Grid::First; }
 };
-EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second);
+EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second, const Shares &shares = {});
+// What a spouse's share of the net value of both sections is worth.
+double ShareWorth(const GridTotal &first, const GridTotal &second, const Share &share);
 // The payment in words of the interface language: the amount as written (`amount`) and, when
 // a payment is due, who pays it and who receives it, named without declension
 // ("1 000,00 руб.; платит: Иванов, получает: Иванова").
@@ -86,6 +92,8 @@ public:
     const std::optional<DivisionRow> &Parties() const;
     GridTotal Total(Grid grid) const;
     EqualisingPayment Payment() const;
+    // The spouses' shares the case details fix, read with the sections.
+    const Shares &shares() const { return m_shares; }
     // Whether a party's section holds `item`: an unallocated item the variant's spouse has
     // allocated stands in that spouse's section too, since the other spouse's wish is unset.
     bool Holds(Grid grid, ItemKey item) const;
@@ -93,9 +101,17 @@ public:
     int AllocatedInCentre() const;
 
     // Moves an item to the section `target` under the variant shown: the item gets that
-    // party's wish (none for the centre). The sections then show the file as it is: the moved
+    // party's wish (none for the centre). An item divided in shares is not moved: throws. The sections then show the file as it is: the moved
     // row is read again, or all of them when another program changed the file meanwhile.
     void Move(ItemKey item, Grid target);
+    // Divides an item between the spouses in shares of ownership, the husband's share given
+    // (the wife's is the rest), or gives it back whole (none), as one step. Divided, it is in
+    // both parties' sections, each with its share of the valuation; whole, where its wishes put it.
+    void DivideInShares(ItemKey item, std::optional<Share> firstPartShare);
+    // The husband's share of ownership of an item divided in shares, read with the sections.
+    std::optional<Share> ShareOfItem(ItemKey item) const;
+    // Whether an item on the board is a common debt.
+    bool IsDebt(ItemKey item) const { return m_debts.contains(item); }
     // Deletes an item: it leaves the sections that held it, which are not read again unless
     // another program changed the file meanwhile.
     void Remove(ItemKey item);
@@ -124,6 +140,9 @@ private:
     qint64 m_readVersion = -1;
     // The rows that are common debts, read with the sections.
     QSet<ItemKey> m_debts;
+    Shares m_shares;
+    // The items divided in shares of ownership: the husband's share by rowid.
+    QHash<ItemKey, Share> m_itemShares;
 };
 
 struct TotalsTexts {
@@ -131,6 +150,7 @@ struct TotalsTexts {
     QString countCentre, priceCentre;
     QString countSecond, priceSecond;
     QString surchargeFirst, surchargeSecond;
+    QString shareFirst, shareSecond; // each spouse's share of the net value and its worth
 };
 
 struct TotalsCaptions {
@@ -140,11 +160,14 @@ struct TotalsCaptions {
     QString surchargeSecond; // what the wife pays the husband
     // After the property's value when the section has debts: "; долги: %1; чистая стоимость: %2"
     QString debtsAndNet;
+    // A spouse's share and its worth: "Доля %1 от чистой стоимости"; none leaves the texts out.
+    QString share;
 };
 
-// The eight totals texts. The spouse whose grid sums more owes half the difference. A sum
-// that leaves out prices that are no amount says how many, and so do both payments when
-// either spouse's sum does.
+// The totals texts. The spouse who receives more than its share owes the difference (see
+// PaymentBetween). A sum that leaves out prices that are no amount says how many, and so do
+// both payments and both shares when either spouse's sum does.
 TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, const GridTotal &second,
                              const TotalsCaptions &captions, const QString &currency,
-                             const QLocale &locale = QLocale(), AmountStyle style = AmountStyle::AsEntered);
+                             const QLocale &locale = QLocale(), AmountStyle style = AmountStyle::AsEntered,
+                             const Shares &shares = {});

@@ -50,4 +50,10 @@ inline constexpr Key ClaimValueBasis{"ClaimValueBasis"};
 inline constexpr Key BasisShare{"share"};
 inline constexpr Key BasisClaimed{"claimed"};
 
+// The spouses' shares of the joint property, as reduced fractions ("2/3"); neither set means
+// half each (see uShares.h). Why the court is asked to depart from equal shares: free text.
+inline constexpr Key FirstPartShare{"FirstPartShare"};
+inline constexpr Key SecondPartShare{"SecondPartShare"};
+inline constexpr Key ShareReason{"ShareReason"};
+
 } // namespace CaseDetail

@@ -34,7 +34,7 @@ std::vector<size_t> DivisionProposal::changed() const
     std::vector<size_t> indexes;
     // Items not placed keep whatever wishes they have.
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].kopecks && current[i] != proposal.placements[i])
+        if (items[i].kopecks && !items[i].split && current[i] != proposal.placements[i])
             indexes.push_back(i);
     return indexes;
 }
@@ -54,31 +54,41 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
     result.variant = board.variant();
     qint64 total = 0;
     std::vector<PropertyItem> items;
+    QHash<ItemKey, Share> divided;
+    Shares shares;
     {
         sql::Database &db = board.dataModule().uc();
         sql::Transaction snapshot(db, sql::Work::Read);
         items = board.Items();
+        // Read with the items, also for a board that shows no sections (the command line).
+        divided = board.dataModule().itemShares();
+        shares = SharesOf(board.dataModule().readCaseDetails());
         result.read = ReadTable(db, "property");
         snapshot.commit();
     }
     for (const PropertyItem &item : items) {
         ProposalItem proposed{item.rowid, item.Description, Kopecks(item.Price), WishOf(item.ToByFirstPart),
-                              WishOf(item.ToBySecondPart)};
-        if (proposed.kopecks) {
-            const qint64 magnitude = *proposed.kopecks < 0 ? -*proposed.kopecks : *proposed.kopecks;
-            if (magnitude > KopeckBudget - total)
-                proposed.kopecks.reset();
-            else
-                total += magnitude;
-        }
+                              WishOf(item.ToBySecondPart), std::nullopt};
+        if (const auto share = divided.constFind(item.rowid); share != divided.cend())
+            proposed.split = *share;
         const Placement now = PlacementOf(result.variant == DivisionVariant::SecondPartWish ? proposed.wifeWish
                                                                                              : proposed.husbandWish);
-        if (proposed.kopecks && now != Placement::Unallocated)
-            result.currentDifference += now == Placement::Husband ? *proposed.kopecks : -*proposed.kopecks;
         result.current.push_back(now);
         result.items.push_back(std::move(proposed));
     }
-    result.proposal = ProposeDivision(result.items, result.variant, budget);
+    // The shares weigh every value (by the divisor, 2 for halves): the budget is the weighted values'.
+    const qint64 budgetLeft = KopeckBudget / ProposalDivisor(result.items, shares) * 2;
+    for (ProposalItem &proposed : result.items) {
+        if (!proposed.kopecks)
+            continue;
+        const qint64 magnitude = *proposed.kopecks < 0 ? -*proposed.kopecks : *proposed.kopecks;
+        if (magnitude > budgetLeft - total)
+            proposed.kopecks.reset();
+        else
+            total += magnitude;
+    }
+    result.currentDifference = ProposalDifference(result.items, result.current, shares);
+    result.proposal = ProposeDivision(result.items, result.variant, budget, shares);
     return result;
 }
 
@@ -95,4 +105,7 @@ void ApplyProposal(TconDm &dm, const DivisionProposal &proposal)
         dm.setAllocations(wishes, proposal.variant, StepKind::Proposal, &proposal.read);
 }
 
-double PaymentOf(qint64 difference) { return double(difference < 0 ? -difference : difference) / 200.0; }
+double PaymentOf(qint64 difference, qint64 divisor)
+{
+    return double(difference < 0 ? -difference : difference) / (100.0 * double(divisor));
+}

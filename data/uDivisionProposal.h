@@ -9,6 +9,8 @@
 class TBoard;
 class TconDm;
 
+double PaymentOf(qint64 difference, qint64 divisor);
+
 // The proposed division for the calculation a board shows: every item as the proposal sees it
 // (its value on the board's price basis, both wishes), where each stands now under the board's
 // variant, and the proposal. Shared by the window and the command line.
@@ -17,7 +19,8 @@ struct DivisionProposal {
     std::vector<ProposalItem> items;
     std::vector<Placement> current;  // where each item stands now
     Proposal proposal;
-    qint64 currentDifference = 0;    // husband's minus wife's sum now, in kopecks
+    // What the husband receives now beyond his share, in the units of proposal.difference.
+    qint64 currentDifference = 0;
     // Every item row as it was read, all in one state of the file: applying the proposal
     // checks that the file still holds exactly these.
     TableImage read;
@@ -25,8 +28,10 @@ struct DivisionProposal {
     // The items the proposal moves, as indexes into items.
     std::vector<size_t> changed() const;
     // The items without a value on the price basis: the proposal does not place them, and
-    // applying it leaves their wishes as they are.
+    // applying it leaves their wishes as they are (so it does for items divided in shares).
     std::vector<size_t> notPlaced() const;
+    // The payment a difference of the proposal's makes.
+    double paymentOf(qint64 difference) const { return PaymentOf(difference, proposal.divisor); }
 };
 
 // Reads every item of the board's calculation, in one read transaction, and proposes the
@@ -38,5 +43,6 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget = st
 // added or removed one), throws RowsChanged and writes nothing.
 void ApplyProposal(TconDm &dm, const DivisionProposal &proposal);
 
-// The payment that half of a difference in kopecks makes, in roubles.
-double PaymentOf(qint64 difference);
+// The payment a difference of ProposeDivision makes, in roubles: its magnitude over the
+// divisor, in kopecks (with half each, half the difference).
+double PaymentOf(qint64 difference, qint64 divisor = 2);

@@ -27,6 +27,8 @@ const char *OwnTableStatement(const QByteArray &table)
         return "CREATE TABLE own_property (ID CHAR(36) PRIMARY KEY, Description VARCHAR(255), "
                "ToByFirstPart TINYINT(1), ToBySecondPart TINYINT(1), PriceByFirstPart REAL, "
                "PriceBySecondPart REAL, PriceByExpert REAL)";
+    if (table == ItemSharesTable)
+        return "CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)";
     return nullptr;
 }
 

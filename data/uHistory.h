@@ -16,7 +16,8 @@
 // after it, so that it can be taken back and made again exactly, and so that a row another
 // program changed in the meantime is noticed instead of overwritten.
 
-enum class StepKind { Move, Add, Edit, Delete, Parties, CaseDetails, Proposal, Import };
+// Split: an item divided in shares of ownership; Whole: such an item given back whole.
+enum class StepKind { Move, Add, Edit, Delete, Parties, CaseDetails, Proposal, Import, Split, Whole };
 
 // One row as the file holds it: every column by name, with its value and storage class.
 struct RowImage {
@@ -83,10 +84,13 @@ enum class StepDirection { Back, Forward };
 void ReplayStep(sql::Database &db, const DataStep &step, StepDirection direction);
 
 // The tables the program keeps beside the file's four, made on the first write that needs
-// them: the case details, the particulars of items, and each spouse's own property.
+// them: the case details, the particulars of items, each spouse's own property, and the items
+// divided between the spouses in shares of ownership (by the item's ID, the husband's share as
+// a reduced fraction, "1/2"; the wife's is the rest).
 inline constexpr char DetailsTable[] = "case_details";
 inline constexpr char ItemDetailsTable[] = "item_details";
 inline constexpr char OwnPropertyTable[] = "own_property";
+inline constexpr char ItemSharesTable[] = "item_shares";
 bool TableExists(sql::Database &db, const QByteArray &table);
 // Makes one of those tables when the file has none yet; true when it made it. Within the
 // caller's transaction.

@@ -401,6 +401,10 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
                     fault(c, Text("sCsvNotAWish").arg(text));
                 break;
             }
+            case FieldType::Share:
+                if (!text.isEmpty() && !(row.ownership = ParseShare(UnguardedText(text))))
+                    fault(c, Text("sMsgNotAShare").arg(text));
+                break;
             case FieldType::Kind:
             case FieldType::Detail: break; // the particulars have no CSV column
             }
@@ -480,7 +484,8 @@ QString WishWord(const std::optional<int> &code)
     return QString::number(*code);
 }
 
-QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale)
+QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale,
+                    const QHash<ItemKey, Share> &ownership)
 {
     QList<QStringList> records;
     QStringList header;
@@ -498,6 +503,10 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
             return v ? CsvNumber(*v, locale) : QString();
         }
         case FieldType::Wish: return GuardedText(WishWord(item.*column.wish));
+        case FieldType::Share: {
+            const auto share = ownership.constFind(item.rowid);
+            return share == ownership.cend() ? QString() : ShareText(*share);
+        }
         case FieldType::Kind:
         case FieldType::Detail: break; // the particulars have no CSV column
         }

@@ -2,6 +2,9 @@
 
 #include "data/uCsv.h"
 #include "data/uProperty.h"
+#include "data/uShares.h"
+
+#include <QHash>
 
 #include <QByteArray>
 #include <QChar>
@@ -33,7 +36,10 @@ QString WishWord(const std::optional<int> &code);
 // control character of a description (one the import refuses) as its picture (U+2400 on), or
 // as U+FFFD where there is none. A text a spreadsheet would take for a formula is written
 // after an apostrophe.
-QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale = QLocale());
+// An item divided in shares of ownership (`ownership`: the husband's share by rowid) has its
+// share in the last column, as a fraction; the column is empty for an item that is whole.
+QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale = QLocale(),
+                    const QHash<ItemKey, Share> &ownership = {});
 
 // An amount in either notation: "1 000,50", "1000.50", "1,000.50", "1.000,50". Spaces (also
 // no-break ones) and apostrophes group digits; of a point and a comma the last is the decimal
@@ -74,6 +80,8 @@ struct ImportProblem {
 struct ImportedRow {
     int line = 0;
     PropertyItem item; // without an ID: the program makes one when it writes it
+    // The husband's share of ownership, for an item divided in shares.
+    std::optional<Share> ownership;
     // The same description and valuations as an item of the calculation or an earlier row.
     bool duplicate = false;
 };

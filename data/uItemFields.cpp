@@ -50,6 +50,8 @@ const std::vector<ItemField> &ItemFields()
         detail("Creditor", "sTvPropertyCreditor", &ItemDetails::Creditor);
         detail("Notes", "sTvPropertyNotes", &ItemDetails::Notes);
         detail("OwnBecause", "sTvPropertyOwnBecause", &ItemDetails::OwnBecause);
+        list.push_back(ItemField{-1, "FirstPartShare", PropertyField(0), FieldType::Share, "sTvPropertyOwnershipShare",
+                                 "sCsvOwnershipShare", "sTvPropertyOwnershipShare"});
         return list;
     }();
     return fields;
@@ -74,7 +76,8 @@ QVariant FieldValue(const PropertyItem &item, const ItemField &field)
     case FieldType::Amount: return toVariant(item.*field.amount);
     case FieldType::Wish: return toVariant(item.*field.wish);
     case FieldType::Kind:
-    case FieldType::Detail: break;
+    case FieldType::Detail:
+    case FieldType::Share: break;
     }
     return {};
 }

@@ -20,6 +20,8 @@ enum class FieldType {
     Wish,   // an optional int: an allocation code
     Kind,   // the item's kind, kept in the item's particulars (ItemDetails::Kind)
     Detail, // a QString member of the item's particulars (ItemDetails), kept by the item's ID
+    Share,  // the husband's share of ownership of an item divided in shares, kept by the item's ID
+            // in "item_shares"; CSV carries it as a fraction, empty for an item that is whole
 };
 
 struct ItemField {

@@ -5,6 +5,8 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uItemFields.h"
+#include "data/uHistory.h"
+#include "data/uShares.h"
 #include "data/uSqlite.h"
 
 #include <algorithm>
@@ -91,6 +93,15 @@ public:
         readNumbers(st, numbers);
         rows.append(numbers, st.utf8(id), st.utf8(description));
     }
+    // The row into `rows` with `share` of its price as Price: a party's share of ownership.
+    void appendShare(const sql::Statement &st, PropertyRows &rows, const Share &share) const
+    {
+        PropertyItem numbers;
+        readNumbers(st, numbers);
+        if (numbers.Price)
+            numbers.Price = ShareOfValue(*numbers.Price, share);
+        rows.append(numbers, st.utf8(id), st.utf8(description));
+    }
 
 private:
     // Every field but the two texts.
@@ -150,6 +161,32 @@ qint64 tableRowsHint(sql::Database &db)
     return st.next() && !st.isNull(0) ? st.int64(0) : 0;
 }
 
+// Items divided in shares of ownership: the husband's share of each, read beside the sections
+// when the file keeps such items.
+constexpr char ShareColumn[] = "_share";
+QString sharesColumn(sql::Database &db)
+{
+    if (!TableExists(db, ItemSharesTable))
+        return {};
+    return QStringLiteral(", (SELECT s.FirstPartShare FROM item_shares s WHERE s.ItemID = property.ID) AS ") +
+           QLatin1String(ShareColumn);
+}
+
+// An item divided in shares of ownership is in both parties' sections, each with its share of
+// the valuation, and never unallocated, whatever its wishes: true when the row is one and was
+// placed so.
+bool appendShares(const sql::Statement &st, int shareAt, const PropertyColumns &columns, BoardSections &sections)
+{
+    if (shareAt < 0 || st.isNull(shareAt))
+        return false;
+    const std::optional<Share> share = ParseShare(st.text(shareAt));
+    if (!share)
+        return false;
+    columns.appendShare(st, sections.first, *share);
+    columns.appendShare(st, sections.second, share->rest());
+    return true;
+}
+
 } // namespace
 
 std::vector<PropertyItem> ReadProperties(sql::Statement &st)
@@ -168,8 +205,8 @@ BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, Pric
     const QString text = QStringLiteral("SELECT rowid AS _rowid, ") + pricedColumns(basis) + QStringLiteral(", ") +
                          sectionCondition(Grid::First, variant) + QStringLiteral(" AS _first, ") +
                          sectionCondition(Grid::Second, variant) + QStringLiteral(" AS _second, ") +
-                         sectionCondition(Grid::Centre, variant) +
-                         QStringLiteral(" AS _centre FROM property") +
+                         sectionCondition(Grid::Centre, variant) + QStringLiteral(" AS _centre") +
+                         sharesColumn(db) + QStringLiteral(" FROM property") +
                          (only ? QStringLiteral(" WHERE rowid = ?") : QString());
     const QByteArray utf8 = text.toUtf8();
     sql::Statement st(db, std::string_view(utf8.constData(), size_t(utf8.size())), sql::Work::Read);
@@ -177,6 +214,7 @@ BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, Pric
         st.bind(1, *only);
     const PropertyColumns columns(st);
     const int inFirst = st.column("_first"), inSecond = st.column("_second"), inCentre = st.column("_centre");
+    const int shareAt = st.column(ShareColumn);
     BoardSections sections;
     if (!only) {
         // Room for every row in each section at once: a section never moves its rows while it
@@ -186,6 +224,8 @@ BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, Pric
             section->reserve(size_t(rows), size_t(rows) * ReservedTextPerRow);
     }
     while (st.next()) {
+        if (appendShares(st, shareAt, columns, sections))
+            continue;
         // A row in two sections (a wish set and the other not) is held by both.
         if (st.integer(inFirst).value_or(0) != 0)
             columns.append(st, sections.first);

@@ -9,12 +9,15 @@
 
 namespace {
 
-// An item either party may receive: its value and what each placement scores in honoured
-// wishes (the shown spouse's counts 64 times the other's, so that it always decides first).
+// An item either party may receive: what it adds to the difference given to the husband or
+// to the wife, and what each placement scores in honoured wishes (the shown spouse's counts 64
+// times the other's, so that it always decides first).
 struct Disputed {
     size_t index;
-    qint64 value;
+    qint64 byHusband, byWife;
     int toHusband, toWife;
+    // What giving it to the husband instead of the wife adds.
+    qint64 swing() const { return byHusband - byWife; }
 };
 
 bool honours(const std::optional<Wish> &wish, Placement placement)
@@ -41,7 +44,7 @@ Half enumerate(const std::vector<Disputed> &items, size_t from, size_t count, qi
     qint64 start = offset;
     int score = 0;
     for (size_t i = 0; i < count; ++i) {
-        start -= items[from + i].value;
+        start += items[from + i].byWife;
         score += items[from + i].toWife;
     }
     half.sums[0] = start;
@@ -49,7 +52,7 @@ Half enumerate(const std::vector<Disputed> &items, size_t from, size_t count, qi
     for (size_t mask = 1; mask < size; ++mask) {
         const size_t lowest = size_t(std::countr_zero(mask));
         const Disputed &item = items[from + lowest];
-        half.sums[mask] = half.sums[mask & (mask - 1)] + 2 * item.value;
+        half.sums[mask] = half.sums[mask & (mask - 1)] + item.swing();
         half.scores[mask] = half.scores[mask & (mask - 1)] + item.toHusband - item.toWife;
     }
     return half;
@@ -101,16 +104,22 @@ std::uint64_t exactDivision(const std::vector<Disputed> &items, qint64 fixed)
 }
 
 // The smallest difference any division could have: the fixed part beyond what all disputed
-// items can offset, and the parity of the total.
-qint64 lowerBound(const std::vector<Disputed> &items, qint64 fixed)
+// items can offset, and the remainder that every swing, a multiple of the divisor, leaves
+// (with half each, the parity of the total).
+qint64 lowerBound(const std::vector<Disputed> &items, qint64 fixed, qint64 divisor)
 {
-    qint64 total = 0, reach = 0;
+    qint64 low = fixed, high = fixed, allToWife = fixed;
     for (const Disputed &item : items) {
-        total += item.value;
-        reach += magnitude(item.value);
+        low += std::min(item.byHusband, item.byWife);
+        high += std::max(item.byHusband, item.byWife);
+        allToWife += item.byWife;
     }
-    const qint64 beyond = magnitude(fixed) - reach;
-    return std::max(beyond, magnitude(fixed + total) % 2);
+    if (low > 0)
+        return low;
+    if (high < 0)
+        return -high;
+    const qint64 remainder = (allToWife % divisor + divisor) % divisor;
+    return std::min(remainder, divisor - remainder);
 }
 
 // For many items: the largest first, each to the side that needs it, then single moves and
@@ -124,19 +133,19 @@ std::vector<bool> searchedDivision(const std::vector<Disputed> &items, qint64 fi
     // A debt is a negative value: the largest in magnitude first, each to the side it brings
     // the sums closer on.
     std::sort(order.begin(), order.end(),
-              [&items](size_t x, size_t y) { return magnitude(items[x].value) > magnitude(items[y].value); });
+              [&items](size_t x, size_t y) { return magnitude(items[x].swing()) > magnitude(items[y].swing()); });
     std::vector<bool> husband(items.size());
     qint64 difference = fixed;
     for (size_t i : order) {
-        husband[i] = magnitude(difference + items[i].value) <= magnitude(difference - items[i].value);
-        difference += husband[i] ? items[i].value : -items[i].value;
+        husband[i] = magnitude(difference + items[i].byHusband) <= magnitude(difference + items[i].byWife);
+        difference += husband[i] ? items[i].byHusband : items[i].byWife;
     }
     bool improved = true;
     while (improved && magnitude(difference) > bound && std::chrono::steady_clock::now() < deadline) {
         improved = false;
-        // A single item to the other side changes the difference by twice its value.
+        // A single item to the other side changes the difference by its swing.
         for (size_t i = 0; i < items.size() && !improved; ++i) {
-            const qint64 moved = difference + (husband[i] ? -2 : 2) * items[i].value;
+            const qint64 moved = difference + (husband[i] ? -items[i].swing() : items[i].swing());
             if (magnitude(moved) < magnitude(difference)) {
                 husband[i] = !husband[i];
                 difference = moved;
@@ -152,7 +161,7 @@ std::vector<bool> searchedDivision(const std::vector<Disputed> &items, qint64 fi
             for (size_t j = 0; j < items.size(); ++j) {
                 if (husband[j])
                     continue;
-                const qint64 moved = difference - 2 * items[i].value + 2 * items[j].value;
+                const qint64 moved = difference - items[i].swing() + items[j].swing();
                 if (magnitude(moved) < magnitude(difference)) {
                     husband[i] = false;
                     husband[j] = true;
@@ -178,7 +187,7 @@ void refineDivision(const std::vector<Disputed> &items, qint64 fixed, qint64 bou
 {
     qint64 difference = fixed;
     for (size_t i = 0; i < items.size(); ++i)
-        difference += husband[i] ? items[i].value : -items[i].value;
+        difference += husband[i] ? items[i].byHusband : items[i].byWife;
     std::vector<size_t> order(items.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::mt19937_64 random(items.size());
@@ -189,12 +198,12 @@ void refineDivision(const std::vector<Disputed> &items, qint64 fixed, qint64 bou
             std::swap(order[k], order[k + random() % (order.size() - k)]);
             const size_t i = order[k];
             chosen[k] = items[i];
-            rest -= husband[i] ? items[i].value : -items[i].value;
+            rest -= husband[i] ? items[i].byHusband : items[i].byWife;
         }
         const std::uint64_t mask = exactDivision(chosen, rest);
         qint64 divided = rest;
         for (size_t k = 0; k < RefineSize; ++k)
-            divided += (mask >> k) & 1 ? chosen[k].value : -chosen[k].value;
+            divided += (mask >> k) & 1 ? chosen[k].byHusband : chosen[k].byWife;
         if (magnitude(divided) > magnitude(difference))
             continue;
         for (size_t k = 0; k < RefineSize; ++k)
@@ -203,12 +212,71 @@ void refineDivision(const std::vector<Disputed> &items, qint64 fixed, qint64 bou
     }
 }
 
+// What each item adds to the difference: n/d is the husband's share, m/d the wife's, and
+// every value is counted `scale` times, so that shares of ownership stay whole kopecks.
+struct Weights {
+    qint64 n, m, scale;
+    explicit Weights(const std::vector<ProposalItem> &items, const Shares &shares)
+        : n(shares.first.numerator), m(shares.first.denominator - shares.first.numerator),
+          scale(ProposalDivisor(items, shares) / shares.first.denominator)
+    {
+    }
+    // The husband receives beyond his share m/d of what he receives, less n/d of hers.
+    qint64 toHusband(qint64 kopecks) const { return m * scale * kopecks; }
+    qint64 toWife(qint64 kopecks) const { return -n * scale * kopecks; }
+    // An item divided in shares of ownership: the husband's part and the wife's, the rest.
+    qint64 divided(qint64 kopecks, const Share &ownership) const
+    {
+        const qint64 whole = scale * kopecks;
+        const qint64 husband = whole / ownership.denominator * ownership.numerator +
+                               whole % ownership.denominator * ownership.numerator / ownership.denominator;
+        return m * husband - n * (whole - husband);
+    }
+};
+
 } // namespace
 
-Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant shown, std::chrono::milliseconds budget)
+qint64 ProposalDivisor(const std::vector<ProposalItem> &items, const Shares &shares)
+{
+    // The denominators of the shares of ownership, as far as a kopeck count keeps them whole;
+    // beyond, a divided item's part is rounded down to the kopeck.
+    qint64 scale = 1;
+    for (const ProposalItem &item : items) {
+        if (!item.kopecks || !item.split)
+            continue;
+        const qint64 next = std::lcm(scale, item.split->denominator);
+        if (next <= ShareDenominatorLimit)
+            scale = next;
+    }
+    return shares.first.denominator * scale;
+}
+
+qint64 ProposalDifference(const std::vector<ProposalItem> &items, const std::vector<Placement> &placements,
+                          const Shares &shares)
+{
+    const Weights weights(items, shares);
+    qint64 difference = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ProposalItem &item = items[i];
+        if (!item.kopecks)
+            continue;
+        if (item.split)
+            difference += weights.divided(*item.kopecks, *item.split);
+        else if (placements[i] == Placement::Husband)
+            difference += weights.toHusband(*item.kopecks);
+        else if (placements[i] == Placement::Wife)
+            difference += weights.toWife(*item.kopecks);
+    }
+    return difference;
+}
+
+Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant shown, std::chrono::milliseconds budget,
+                         const Shares &shares)
 {
     const auto deadline = std::chrono::steady_clock::now() + budget;
+    const Weights weights(items, shares);
     Proposal proposal;
+    proposal.divisor = ProposalDivisor(items, shares);
     proposal.placements.assign(items.size(), Placement::Unallocated);
     qint64 fixed = 0;
     std::vector<Disputed> disputed;
@@ -216,17 +284,23 @@ Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant
         const ProposalItem &item = items[i];
         if (!item.kopecks)
             continue;
+        if (item.split) {
+            // Kept as it is: its parts count, its wishes are not the proposal's.
+            fixed += weights.divided(*item.kopecks, *item.split);
+            continue;
+        }
         if (item.husbandWish && item.husbandWish == item.wifeWish) {
             const bool toHusband = *item.husbandWish == Wish::ToFirstPart;
             proposal.placements[i] = toHusband ? Placement::Husband : Placement::Wife;
-            fixed += toHusband ? *item.kopecks : -*item.kopecks;
+            fixed += toHusband ? weights.toHusband(*item.kopecks) : weights.toWife(*item.kopecks);
             continue;
         }
         const bool husbandShown = shown == DivisionVariant::FirstPartWish;
         const std::optional<Wish> &own = husbandShown ? item.husbandWish : item.wifeWish;
         const std::optional<Wish> &other = husbandShown ? item.wifeWish : item.husbandWish;
         const auto score = [&](Placement placement) { return 64 * honours(own, placement) + honours(other, placement); };
-        disputed.push_back({i, *item.kopecks, score(Placement::Husband), score(Placement::Wife)});
+        disputed.push_back({i, weights.toHusband(*item.kopecks), weights.toWife(*item.kopecks),
+                            score(Placement::Husband), score(Placement::Wife)});
     }
 
     std::vector<bool> husband(disputed.size());
@@ -236,14 +310,14 @@ Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant
             husband[i] = (chosen >> i) & 1;
         proposal.optimal = true;
     } else {
-        proposal.bound = lowerBound(disputed, fixed);
+        proposal.bound = lowerBound(disputed, fixed, proposal.divisor);
         husband = searchedDivision(disputed, fixed, proposal.bound, deadline);
         refineDivision(disputed, fixed, proposal.bound, deadline, husband);
     }
     proposal.difference = fixed;
     for (size_t i = 0; i < disputed.size(); ++i) {
         proposal.placements[disputed[i].index] = husband[i] ? Placement::Husband : Placement::Wife;
-        proposal.difference += husband[i] ? disputed[i].value : -disputed[i].value;
+        proposal.difference += husband[i] ? disputed[i].byHusband : disputed[i].byWife;
     }
     if (!proposal.optimal)
         proposal.optimal = magnitude(proposal.difference) == proposal.bound;

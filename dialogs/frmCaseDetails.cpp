@@ -132,6 +132,8 @@ TCaseDetailsFrm::TCaseDetailsFrm(TconDm &dm, const TBoard &board, QWidget *paren
         Accelerators::Assign(this);
     }
     connect(edClaimValue, &QLineEdit::textChanged, this, &TCaseDetailsFrm::updateFigures);
+    connect(edFirstPartShare, &QLineEdit::textChanged, this, &TCaseDetailsFrm::updateFigures);
+    connect(edSecondPartShare, &QLineEdit::textChanged, this, &TCaseDetailsFrm::updateFigures);
     connect(cbClaimValueBasis, &QComboBox::currentIndexChanged, this, &TCaseDetailsFrm::updateFigures);
     updateFigures();
     edCourt->setFocus();
@@ -256,6 +258,26 @@ QWidget *TCaseDetailsFrm::buildFigures()
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(caption, value);
     };
+    edFirstPartShare = new QLineEdit(box);
+    edSecondPartShare = new QLineEdit(box);
+    for (QLineEdit *edit : {edFirstPartShare, edSecondPartShare})
+        edit->setPlaceholderText(QStringLiteral("1/2"));
+    auto *shares = new QHBoxLayout;
+    shares->addWidget(edFirstPartShare);
+    auto *wifeCaption = new QLabel(box);
+    wifeCaption->setBuddy(edSecondPartShare);
+    m_labels.insert(QStringLiteral("sLblSecondPartShare"), wifeCaption);
+    shares->addWidget(wifeCaption);
+    shares->addWidget(edSecondPartShare);
+    auto *husbandCaption = new QLabel(box);
+    husbandCaption->setBuddy(edFirstPartShare);
+    m_labels.insert(QStringLiteral("sLblFirstPartShare"), husbandCaption);
+    form->addRow(husbandCaption, shares);
+    m_fields.append({QString(CaseDetail::FirstPartShare), edFirstPartShare});
+    m_fields.append({QString(CaseDetail::SecondPartShare), edSecondPartShare});
+    edShareReason = new QLineEdit(box);
+    addRow(form, QStringLiteral("sLblShareReason"), edShareReason, CaseDetail::ShareReason);
+    shown("sLblSharesShown", lblSharesShown);
     cbClaimValueBasis = new QComboBox(box);
     cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisShare));
     cbClaimValueBasis->addItem(QString(), QString(CaseDetail::BasisClaimed));
@@ -360,6 +382,15 @@ QMap<QString, QString> TCaseDetailsFrm::details() const
             put(Of(key, ClaimNameCases()[i].field), form == party->declined.value(i).trimmed() ? QString() : form);
         }
     }
+    // Shares as reduced fractions, whatever notation was typed; half each is no detail.
+    QString shareProblem;
+    if (const std::optional<Shares> shares = typedShares(&shareProblem); shares && !shares->equal()) {
+        put(FirstPartShare, ShareText(shares->first));
+        put(SecondPartShare, ShareText(shares->second()));
+    } else if (shares) {
+        put(FirstPartShare, QString());
+        put(SecondPartShare, QString());
+    }
     QString problem;
     const std::optional<double> typed = typedClaimValue(&problem);
     // Stored in the C notation, whatever the desktop's: the file reads the same everywhere.
@@ -380,9 +411,21 @@ std::optional<double> TCaseDetailsFrm::typedClaimValue(QString *problem) const
     return value;
 }
 
+std::optional<Shares> TCaseDetailsFrm::typedShares(QString *problem) const
+{
+    return TypedShares(edFirstPartShare->text(), edSecondPartShare->text(), problem);
+}
+
 bool TCaseDetailsFrm::btnOkClick()
 {
     QString problem;
+    if (!typedShares(&problem)) {
+        prompts().error(this, problem);
+        QLineEdit *wrong = ParseShare(edFirstPartShare->text()) ? edSecondPartShare : edFirstPartShare;
+        wrong->setFocus();
+        wrong->selectAll();
+        return false;
+    }
     typedClaimValue(&problem);
     if (!problem.isEmpty()) {
         prompts().error(this, problem);
@@ -407,9 +450,12 @@ void TCaseDetailsFrm::updateFigures()
 {
     QString problem;
     const std::optional<double> typed = typedClaimValue(&problem);
+    QString sharesProblem;
+    const std::optional<Shares> shares = typedShares(&sharesProblem);
     const ClaimFigures figures =
         ClaimFiguresOf(m_board, Settings.Currency, problem.isEmpty() ? typed : std::nullopt,
-                       cbClaimValueBasis->currentData().toString() == CaseDetail::BasisClaimed);
+                       cbClaimValueBasis->currentData().toString() == CaseDetail::BasisClaimed,
+                       shares ? shares : std::optional<Shares>(m_board.shares()));
     const bool rubles = IsRubles(Settings.Currency);
     // In the interface's language and locale, with the currency setting: the claim writes
     // them its own way.
@@ -428,6 +474,12 @@ void TCaseDetailsFrm::updateFigures()
     lblCompensationShown->setText(PaymentText(figures.compensation,
                                               money(figures.compensation.due() ? figures.compensation.amount : 0),
                                               husband, wife));
+    // What each spouse's share is worth, or why the shares typed are none.
+    lblSharesShown->setText(
+        shares ? text("sSharesShown")
+                     .arg(ShareText(shares->first), money(ShareWorth(figures.first, figures.second, shares->first)),
+                          ShareText(shares->second()), money(ShareWorth(figures.first, figures.second, shares->second())))
+               : sharesProblem);
     const bool peace = rubles && figures.claimValue <= JusticeOfThePeaceLimit;
     lblCourtHint->setText(peace ? text("sCourtHintPeace") : QString());
     lblCourtHint->setVisible(peace);

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include "data/uShares.h"
+
 #include <optional>
 
 class QCheckBox;
@@ -67,6 +69,9 @@ public:
     TDateField *marriageDate, *divorceDate, *separationDate, *violationDate;
     QLineEdit *edMarriageRegistry, *edMarriageRecord, *edDivorceBy, *edDivorceCertificate;
     QLineEdit *edRepresentative, *edRepresentativeAddress, *edRepresentativeAuthority;
+    // The spouses' shares and why they are not equal, with what they give each spouse.
+    QLineEdit *edFirstPartShare, *edSecondPartShare, *edShareReason;
+    QLabel *lblSharesShown;
     QLineEdit *edClaimValue;
     // What the claim value is: the claimant's share or the property claimed; none chosen yet.
     QComboBox *cbClaimValueBasis;
@@ -88,6 +93,8 @@ private:
     // The figures for the claim value typed (or the computed one), and the court hint.
     void updateFigures();
     std::optional<double> typedClaimValue(QString *problem) const;
+    // The shares typed, or none with the reason when they are no shares or make no whole.
+    std::optional<Shares> typedShares(QString *problem) const;
 
     TconDm &m_dm;
     const TBoard &m_board;

@@ -124,9 +124,12 @@ void TCsvImportFrm::btnImportClick()
         return;
     BusyCursor busy;
     std::vector<PropertyItem> items;
+    std::vector<std::optional<Share>> ownership;
     items.reserve(m_import.rows.size());
-    for (const ImportedRow &row : m_import.rows)
+    for (const ImportedRow &row : m_import.rows) {
         items.push_back(row.item);
-    m_dm.insertProperties(items, StepKind::Import);
+        ownership.push_back(row.ownership);
+    }
+    m_dm.insertProperties(items, StepKind::Import, ownership);
     accept();
 }

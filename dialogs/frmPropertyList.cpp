@@ -411,7 +411,7 @@ void TpropertyListFrm::tbExportCsvClick()
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    WriteDocumentFile(path, ItemsCsv(qProperty->rows().items(), CsvSeparatorFor(Settings.CsvSeparator)), m_dm.databasePath());
+    WriteDocumentFile(path, ItemsCsv(qProperty->rows().items(), CsvSeparatorFor(Settings.CsvSeparator), QLocale(), m_dm.itemShares()), m_dm.databasePath());
 }
 
 void TpropertyListFrm::tbImportCsvClick()

@@ -69,7 +69,7 @@ TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husban
     lblQuality = plainLabel(this);
     const Proposal &p = m_proposal.proposal;
     lblQuality->setText(p.optimal ? Text("sProposalOptimal")
-                                  : Text("sProposalNotProven").arg(GroupedAmountText(PaymentOf(p.bound)) + u' ' +
+                                  : Text("sProposalNotProven").arg(GroupedAmountText(m_proposal.paymentOf(p.bound)) + u' ' +
                                                                    Settings.Currency));
     lblNotPlaced = plainLabel(this);
     QStringList notPlaced;

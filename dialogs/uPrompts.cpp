@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -99,6 +101,14 @@ void Prompts::error(QWidget *parent, const QString &text)
 bool Prompts::confirm(QWidget *parent, const QString &text)
 {
     return showBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString Prompts::askText(QWidget *parent, const QString &label, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, QApplication::applicationDisplayName(), label,
+                                               QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
 }
 
 bool Prompts::offer(QWidget *parent, const QString &text, const QString &action)

@@ -23,6 +23,8 @@ public:
     virtual bool confirm(QWidget *parent, const QString &text);
     // Information with OK and one more button, `action`; true when that button was chosen.
     virtual bool offer(QWidget *parent, const QString &text, const QString &action);
+    // A line of text, `initial` filled in; empty when cancelled.
+    virtual QString askText(QWidget *parent, const QString &label, const QString &initial);
     // Opens a folder or a web address with the desktop's default application; false when
     // the desktop could not.
     virtual bool openUrl(const QUrl &url);

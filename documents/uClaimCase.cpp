@@ -16,6 +16,115 @@
 #include <QRegularExpression>
 #include <QSet>
 
+// The spouses' shares in the claim, and the items divided in shares of ownership: small
+// functions of their own beside the claim's other wording.
+namespace {
+
+// The party's share of ownership of an item the board shows divided in shares.
+std::optional<Share> shareOf(const TBoard &board, Grid grid, ItemKey item)
+{
+    const std::optional<Share> share = board.ShareOfItem(item);
+    if (!share)
+        return std::nullopt;
+    return grid == Grid::First ? *share : share->rest();
+}
+
+// "1/2 долю", "2/3 доли": a fraction of one takes the accusative singular.
+QString shareAccusative(const Share &share)
+{
+    const qint64 n = share.numerator % 100;
+    return ShareText(share) + (n % 10 == 1 && n != 11 ? QStringLiteral(" долю") : QStringLiteral(" доли"));
+}
+
+Shares claimShares(const ClaimCase &claim) { return claim.figures ? claim.figures->shares : SharesOf(claim.details); }
+
+Share claimantShare(const ClaimCase &claim)
+{
+    const Shares shares = claimShares(claim);
+    return claim.claimantGrid == Grid::First ? shares.first : shares.second();
+}
+
+} // namespace
+
+QList<ClaimItem> WholeItems(const QList<ClaimItem> &items)
+{
+    QList<ClaimItem> whole;
+    for (const ClaimItem &item : items)
+        if (!item.share)
+            whole.append(item);
+    return whole;
+}
+
+QStringList ShareOwnershipRequests(const QList<ClaimItem> &items, const QString &party, const QString &currency)
+{
+    const QString unit = IsRubles(currency) ? QStringLiteral("руб.") : currency;
+    QStringList requests;
+    for (const ClaimItem &item : items) {
+        if (!item.share)
+            continue;
+        requests << QStringLiteral("Признать за %1 право собственности на %2 в праве общей долевой собственности на "
+                                   "следующее имущество: %3, стоимость доли\u00A0— %4")
+                        .arg(party, shareAccusative(*item.share), ClaimItemName(item),
+                             item.value ? CourtAmountText(*item.value, unit) : QStringLiteral("не указана"));
+        if (!requests.last().endsWith(u'.'))
+            requests.last() += u'.';
+    }
+    return requests;
+}
+
+QString ShareOfItemText(const ClaimItem &item)
+{
+    const QString name = ClaimItemName(item);
+    return item.share ? name + QStringLiteral(" (") + ShareText(*item.share) + QStringLiteral(" доли)") : name;
+}
+
+QString ClaimantShareWords(const ClaimCase &claim)
+{
+    return claimShares(claim).equal() ? QStringLiteral("половина") : ShareText(claimantShare(claim));
+}
+
+void AddDefendantShare(const ClaimCase &claim, QStringList &captions, QStringList &amounts)
+{
+    if (!claim.figures || claim.figures->shares.equal())
+        return;
+    const ClaimFigures &figures = *claim.figures;
+    const Share defendant = claimantShare(claim).rest();
+    captions << QStringLiteral("Доля ответчика, %1 общей стоимости (п. 2 ст. 39 СК РФ)").arg(ShareText(defendant));
+    amounts << CourtAmountText(ShareWorth(figures.first, figures.second, defendant),
+                               IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
+}
+
+QList<std::pair<const char *, QStringList>> SharesFields(const ClaimCase &claim)
+{
+    const Shares shares = claimShares(claim);
+    if (shares.equal())
+        return {{"{shares-clause}", {QStringLiteral("так, чтобы доли супругов были равны")}},
+                {"{shares-grounds}", {QString()}},
+                {"{shares-request}", {QStringLiteral("признав доли супругов в нём равными")}}};
+    const Share claimant = claimantShare(claim), defendant = claimant.rest();
+    QString reason = claim.details.value(CaseDetail::ShareReason).trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    if (reason.isEmpty())
+        reason = QStringLiteral("____________");
+    const Grid defendantGrid = claim.claimantGrid == Grid::First ? Grid::Second : Grid::First;
+    return {{"{shares-clause}", {QStringLiteral("с отступлением от начала равенства долей супругов так, чтобы доля "
+                                                "истца составила %1, а доля ответчика\u00A0— %2")
+                                     .arg(ShareText(claimant), ShareText(defendant))}},
+            {"{shares-grounds}",
+             {QStringLiteral(" Согласно пункту 2 статьи 39 Семейного кодекса Российской Федерации суд вправе отступить "
+                             "от начала равенства долей супругов в их общем имуществе исходя из интересов "
+                             "несовершеннолетних детей и (или) исходя из заслуживающего внимания интереса одного из "
+                             "супругов. Основание для этого: %1.")
+                  .arg(reason)}},
+            {"{shares-request}",
+             {QStringLiteral("отступив от начала равенства долей супругов на основании пункта 2 статьи 39 Семейного "
+                             "кодекса Российской Федерации (%1) и определив долю %2 в общем имуществе в размере %3, "
+                             "долю %4\u00A0— в размере %5")
+                  .arg(reason, PartyNameForm(claim, claim.claimantGrid, 2), ShareText(claimant),
+                       PartyNameForm(claim, defendantGrid, 2), ShareText(defendant))}}};
+}
+
 namespace {
 
 // Where a detail is not set, the claim leaves a line to write it in by hand.
@@ -25,20 +134,21 @@ QLatin1StringView partyOf(Grid grid) { return grid == Grid::Second ? CaseDetail:
 Grid otherThan(Grid grid) { return grid == Grid::Second ? Grid::First : Grid::Second; }
 
 // An item of `property` as the claim takes it: a debt's valuation, stored as a negative
-// number, is the sum owed.
-ClaimItem claimItemOf(const PropertyItem &row, const QHash<QString, ItemDetails> &details)
+// number, is the sum owed; an item divided in shares of ownership has the party's `share`.
+ClaimItem claimItemOf(const PropertyItem &row, const QHash<QString, ItemDetails> &details,
+                      std::optional<Share> share = std::nullopt)
 {
-    ClaimItem item{row.Description, row.invalid & fieldPrice ? std::nullopt : row.Price, details.value(row.ID)};
+    ClaimItem item{row.Description, row.invalid & fieldPrice ? std::nullopt : row.Price, details.value(row.ID), share};
     if (item.isDebt() && item.value)
         item.value = -*item.value;
     return item;
 }
 
-QList<ClaimItem> itemsOf(const TPropertyQuery &section, const QHash<QString, ItemDetails> &details)
+QList<ClaimItem> itemsOf(const TBoard &board, Grid grid, const QHash<QString, ItemDetails> &details)
 {
     QList<ClaimItem> items;
-    for (const PropertyItem &row : section.rows())
-        items.append(claimItemOf(row, details));
+    for (const PropertyItem &row : board.Section(grid).rows())
+        items.append(claimItemOf(row, details, shareOf(board, grid, row.rowid)));
     return items;
 }
 
@@ -152,8 +262,8 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     claim.claimantGrid = claim.figures->claimant;
     TconDm &dm = board.dataModule();
     const QHash<QString, ItemDetails> particulars = dm.readAllItemDetails();
-    claim.claimantItems = itemsOf(board.Section(claim.claimantGrid), particulars);
-    claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)), particulars);
+    claim.claimantItems = itemsOf(board, claim.claimantGrid, particulars);
+    claim.defendantItems = itemsOf(board, otherThan(claim.claimantGrid), particulars);
     for (const OwnItem &own : dm.readOwnProperty())
         claim.ownItems.append({own.item.Description, std::nullopt, own.details});
     // What neither party's section holds stays out of the claim: an item without the
@@ -333,7 +443,9 @@ const QStringList &ClaimPlaceholders()
         "{attachments}", "{calculation-heading}", "{signature}", "{court-property-list}",
         // Common debts, own property and the calculation's figures with debts.
         "{common-debts}", "{own-property}", "{debts-request}", "{division-sums}", "{calc-items-heading}",
-        "{claimant-figures}", "{defendant-figures}", "{total-captions}", "{total-figures}", "{calculation-note}"};
+        "{claimant-figures}", "{defendant-figures}", "{total-captions}", "{total-figures}", "{calculation-note}",
+        // The spouses' shares: how the claimant proposes to divide, the grounds, request 1.
+        "{shares-clause}", "{shares-grounds}", "{shares-request}"};
     return placeholders;
 }
 
@@ -470,7 +582,8 @@ QStringList debtsRequest(const ClaimCase &claim, int number)
                                                 "%2 (пункт 3 статьи 39 Семейного кодекса Российской Федерации), учтя их "
                                                 "при разделе общего имущества и оставив их исполнение:")
                                      .arg(number)
-                                     .arg(DivisionSharesText())};
+                                     .arg(DivisionSharesText(int(claimantShare(claim).numerator),
+                                                             int(claimantShare(claim).denominator)))};
     for (const auto &[debts, grid] : {std::pair{&claimants, claim.claimantGrid},
                                       std::pair{&defendants, otherThan(claim.claimantGrid)}}) {
         if (debts->isEmpty())
@@ -522,9 +635,9 @@ QString claimValueSentence(const ClaimCase &claim, const ClaimFigures &figures)
     const QString article = QStringLiteral("по пункту 2 части 1 статьи 91 Гражданского процессуального кодекса "
                                            "Российской Федерации");
     if (figures.claimValueTyped)
-        return QStringLiteral("Цена иска определена истцом и составляет %1 (доля истца в общем имуществе, половина "
+        return QStringLiteral("Цена иска определена истцом и составляет %1 (доля истца в общем имуществе, %3 "
                               "общей стоимости имущества, подлежащего разделу,\u00A0— %2)")
-            .arg(claimMoney(claim, figures.claimValue), claimMoney(claim, figures.share));
+            .arg(claimMoney(claim, figures.claimValue), claimMoney(claim, figures.share), ClaimantShareWords(claim));
     const QString debts = figures.first.debts || figures.second.debts
                               ? QStringLiteral("; общие долги супругов в цену иска не включены, так как цена иска "
                                                "определяется стоимостью истребуемого имущества")
@@ -534,9 +647,9 @@ QString claimValueSentence(const ClaimCase &claim, const ClaimFigures &figures)
                               "составляет %2 (доля истца в общем имуществе\u00A0— %3)")
                    .arg(article, claimMoney(claim, figures.claimValue), claimMoney(claim, figures.share)) +
                debts;
-    return QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (половина общей "
+    return QStringLiteral("Цена иска определена %1 как стоимость доли истца в общем имуществе (%3 общей "
                           "стоимости имущества, подлежащего разделу) и составляет %2")
-               .arg(article, claimMoney(claim, figures.claimValue)) +
+               .arg(article, claimMoney(claim, figures.claimValue), ClaimantShareWords(claim)) +
            debts;
 }
 
@@ -549,6 +662,19 @@ QString compensationSentence(const ClaimCase &claim, const ClaimFigures &figures
     const GridTotal &payer = figures.compensation.payer == Grid::First ? figures.first : figures.second;
     const GridTotal &payee = figures.compensation.payer == Grid::First ? figures.second : figures.first;
     const bool debts = figures.first.debts || figures.second.debts;
+    if (!figures.shares.equal()) {
+        // With unequal shares the payer gives up what it receives beyond its share of the net
+        // value of both sections.
+        const bool claimantPays = figures.compensation.payer == claim.claimantGrid;
+        const Share payerShare = figures.compensation.payer == Grid::First ? figures.shares.first : figures.shares.second();
+        return closed(QStringLiteral("Денежная компенсация составляет разницу стоимости имущества, передаваемого %1%2, "
+                                     "и стоимости его доли (%3 от %4): %5 − %6 = %7")
+                          .arg(claimantPays ? QStringLiteral("истцу") : QStringLiteral("ответчику"),
+                               debts ? QStringLiteral(", за вычетом переданных ему общих долгов") : QString(),
+                               ShareText(payerShare), claimMoney(claim, figures.first.sum + figures.second.sum),
+                               claimMoney(claim, payer.sum), claimMoney(claim, ShareWorth(figures.first, figures.second, payerShare)),
+                               claimMoney(claim, figures.compensation.amount)));
+    }
     return closed(QStringLiteral("Денежная компенсация составляет половину разницы стоимости имущества, "
                                  "передаваемого сторонам%1: (%2 − %3) : 2 = %4")
                       .arg(debts ? QStringLiteral(", за вычетом переданных им общих долгов") : QString(),
@@ -717,6 +843,8 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
         set("{attachments}", attachments);
         set("{calculation-heading}", {calculationHeading});
         set("{signature}", signature);
+        for (const auto &[placeholder, lines] : SharesFields(claim))
+            set(placeholder, lines);
         // Nothing to list: the placeholder stays.
         for (ClaimField &field : fields)
             if (field.placeholder == QLatin1String("{court-property-list}"))
@@ -724,10 +852,12 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
         return fields;
     }
 
-    const auto itemLines = [&claim](const QList<ClaimItem> &items) {
+    const auto itemLines = [&claim, &money](const QList<ClaimItem> &items) {
         QStringList lines;
         for (const ClaimItem &item : items)
-            lines << CourtItemLine(item, claim.currency, QStringLiteral(" — "));
+            lines << (item.share ? ShareOfItemText(item) + QStringLiteral("\u00A0— ") +
+                                       (item.value ? money(*item.value) : QStringLiteral("стоимость не указана"))
+                                 : CourtItemLine(item, claim.currency, QStringLiteral(" — ")));
         if (lines.isEmpty())
             lines << QStringLiteral("имущество не передаётся");
         return lines;
@@ -782,10 +912,13 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     // Request 3: the property each party receives, claimant first; a party who receives
     // nothing has no request.
     QStringList ownership;
-    const QList<ClaimItem> claimantProperty = propertyOf(claim.claimantItems);
-    const QList<ClaimItem> defendantProperty = propertyOf(claim.defendantItems);
-    for (const auto &[items, form] : {std::pair{&claimantProperty, ClaimantNameForm(claim, 5)},
-                                      std::pair{&defendantProperty, DefendantNameForm(claim, 5)}}) {
+    for (const auto &[all, form] : {std::pair{&claim.claimantItems, ClaimantNameForm(claim, 5)},
+                                    std::pair{&claim.defendantItems, DefendantNameForm(claim, 5)}}) {
+        // Items divided in shares have requests of their own; debts have theirs.
+        const QList<ClaimItem> whole = propertyOf(WholeItems(*all));
+        const QList<ClaimItem> *items = &whole;
+        for (const QString &request : ShareOwnershipRequests(*all, form, claim.currency))
+            ownership << (ownership.isEmpty() ? QStringLiteral("3. ") : QString()) + request;
         if (items->isEmpty())
             continue;
         ownership << (ownership.isEmpty() ? QStringLiteral("3. ") : QString()) +
@@ -817,12 +950,13 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
     else if (figures.byClaimed)
         captions << QStringLiteral("Цена иска: стоимость имущества, передаваемого истцу");
     else
-        captions << QStringLiteral("Цена иска: доля истца, половина общей стоимости");
+        captions << QStringLiteral("Цена иска: доля истца, %1 общей стоимости").arg(ClaimantShareWords(claim));
     amounts << money(figures.claimValue);
     if (figures.claimValueTyped || figures.byClaimed) {
-        captions << QStringLiteral("Доля истца, половина общей стоимости");
+        captions << QStringLiteral("Доля истца, %1 общей стоимости").arg(ClaimantShareWords(claim));
         amounts << money(figures.share);
     }
+    AddDefendantShare(claim, captions, amounts);
     if (payment) {
         captions << (claimantPays ? QStringLiteral("Денежная компенсация; её выплачивает истец")
                                   : QStringLiteral("Денежная компенсация; её выплачивает ответчик"));
@@ -855,6 +989,8 @@ QList<ClaimField> fieldsOf(const ClaimCase &claim)
         add(line(money(both.sum)));
     }
     add(line(calculationNote(claim, figures)));
+    for (const auto &[placeholder, lines] : SharesFields(claim))
+        add(lines);
     return fields;
 }
 

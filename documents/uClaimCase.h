@@ -30,6 +30,8 @@ struct ClaimItem {
     std::optional<double> value;
     ItemDetails details;
     bool isDebt() const { return details.Kind == ItemKind::Debt; }
+    // The party's share of ownership of an item divided in shares; `value` is that share's.
+    std::optional<Share> share = {};
 };
 
 // Everything a claim is made of: the parties and the property lines of every template, and
@@ -58,6 +60,23 @@ struct ClaimCase {
 // case details of the file. The board must show its sections (TBoard::Show).
 ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, const QString &currency,
                       const QDate &today = QDate::currentDate());
+
+// The spouses' shares and the items divided in shares of ownership in the claim.
+// The items that are not divided in shares.
+QList<ClaimItem> WholeItems(const QList<ClaimItem> &items);
+// For each item divided in shares: "Признать за <party> право собственности на 1/2 долю в праве
+// общей долевой собственности на следующее имущество: Квартира, стоимость доли — … руб."
+QStringList ShareOwnershipRequests(const QList<ClaimItem> &items, const QString &party, const QString &currency);
+// The item as the calculation lists it: "Квартира (1/2 доли)" for a share of ownership.
+QString ShareOfItemText(const ClaimItem &item);
+// The claimant's share of the whole in words of the calculation: "половина", or "2/3".
+QString ClaimantShareWords(const ClaimCase &claim);
+// With unequal shares, the defendant's share and its worth among the calculation's figures.
+void AddDefendantShare(const ClaimCase &claim, QStringList &captions, QStringList &amounts);
+// The three texts that follow the spouses' shares: how the claimant proposes to divide
+// ({shares-clause}), the grounds to depart from equal shares ({shares-grounds}, empty for
+// halves) and the end of request 1 ({shares-request}).
+QList<std::pair<const char *, QStringList>> SharesFields(const ClaimCase &claim);
 
 // An item as the claim's lists write it, in court format: "Квартира стоимостью 6 800 000,00 руб."
 // ("Гараж, стоимость не указана" without a value); with a `dash`, "Квартира — 6 800 000,00 руб.",

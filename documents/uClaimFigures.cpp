@@ -3,17 +3,19 @@
 #include "documents/uStateDuty.h"
 
 ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::optional<double> typedClaimValue,
-                            bool byClaimed)
+                            bool byClaimed, std::optional<Shares> shares)
 {
     ClaimFigures figures;
     figures.claimant = board.variant() == DivisionVariant::SecondPartWish ? Grid::Second : Grid::First;
     figures.first = board.Total(Grid::First);
     figures.second = board.Total(Grid::Second);
-    figures.compensation = PaymentBetween(figures.first, figures.second);
+    figures.shares = shares ? *shares : board.shares();
+    figures.compensation = PaymentBetween(figures.first, figures.second, figures.shares);
     figures.claimValueTyped = typedClaimValue.has_value();
     // The value of the property claimed: common debts are no property the claimant claims, and
     // they neither add to it nor take from it.
-    figures.share = (figures.first.property() + figures.second.property()) / 2;
+    figures.share = ShareOfValue(figures.first.property() + figures.second.property(),
+                                 figures.claimant == Grid::First ? figures.shares.first : figures.shares.second());
     figures.claimed = (figures.claimant == Grid::First ? figures.first : figures.second).property();
     figures.byClaimed = byClaimed;
     figures.claimValue = typedClaimValue ? *typedClaimValue : byClaimed ? figures.claimed : figures.share;

@@ -77,6 +77,8 @@ public:
         chart();
         space(1);
         text(paymentText(), m_bold);
+        if (!m_report.shares.equal())
+            text(sharesText(), m_body);
         for (const ReportSection &section : m_report.sections)
             sectionTable(section);
         finishPage();
@@ -115,6 +117,16 @@ private:
         return Text("sReportPayment")
             .arg(PaymentText(payment, money(payment.due() ? payment.amount : 0), partyName(Grid::First),
                              partyName(Grid::Second)));
+    }
+
+    // The spouses' shares, each with what it is worth.
+    QString sharesText() const
+    {
+        const GridTotal &first = m_report.sections[0].total, &second = m_report.sections[2].total;
+        const Share husband = m_report.shares.first, wife = m_report.shares.second();
+        return Text("sReportShares")
+            .arg(partyName(Grid::First), ShareText(husband), money(ShareWorth(first, second, husband)),
+                 partyName(Grid::Second), ShareText(wife), money(ShareWorth(first, second, wife)));
     }
 
     double height(const QString &text, const QFont &font, double width) const
@@ -414,6 +426,21 @@ private:
 
 } // namespace
 
+void ShowSharesOfOwnership(const TBoard &board, Grid party, std::vector<PropertyItem> &items)
+{
+    for (PropertyItem &item : items) {
+        std::optional<Share> share = board.ShareOfItem(item.rowid);
+        if (!share)
+            continue;
+        if (party == Grid::Second)
+            share = share->rest();
+        item.Description = Text("sShareOfItem").arg(item.Description, ShareText(*share));
+        for (std::optional<double> *value : {&item.PriceByFirstPart, &item.PriceBySecondPart, &item.PriceByExpert})
+            if (*value)
+                **value = ShareOfValue(**value, *share);
+    }
+}
+
 DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const QString &currency, const QDate &made)
 {
     DivisionReport report;
@@ -439,6 +466,9 @@ DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const
         report.sections[i].total = board.Total(grids[i]);
     }
     report.payment = board.Payment();
+    report.shares = board.shares();
+    for (size_t i : {size_t(0), size_t(2)})
+        ShowSharesOfOwnership(board, grids[i], report.sections[i].items);
     // An item with one wish unset is in a party's section and among the unallocated on the
     // board: on paper it is listed once, under the party, and counted once.
     std::set<ItemKey> placed;

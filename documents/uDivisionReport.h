@@ -34,7 +34,12 @@ struct DivisionReport {
     QString currency;
     std::array<ReportSection, 3> sections; // the husband's, the unallocated, the wife's
     EqualisingPayment payment;
+    Shares shares; // the spouses' shares the payment follows
 };
+
+// The items of a party's section as the report lists them: one divided in shares of
+// ownership with the party's share beside its description and the share's valuations.
+void ShowSharesOfOwnership(const TBoard &board, Grid party, std::vector<PropertyItem> &items);
 
 // The report of the board's calculation for what it shows; the board must show its sections.
 DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const QString &currency,

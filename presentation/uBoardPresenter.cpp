@@ -63,6 +63,23 @@ void TBoardPresenter::Delete(ItemKey item)
     m_board.Remove(item);
 }
 
+bool TBoardPresenter::CanDivide(ItemKey item) const { return Editable() && item >= 0 && !m_board.IsDebt(item); }
+
+void TBoardPresenter::DivideInShares(ItemKey item, std::optional<Share> firstPartShare)
+{
+    if (!CanDivide(item))
+        return;
+    m_board.DivideInShares(item, firstPartShare);
+}
+
+std::optional<Share> TBoardPresenter::ShareOf(Grid party, ItemKey item) const
+{
+    const std::optional<Share> share = m_board.ShareOfItem(item);
+    if (!share || party == Grid::Centre)
+        return std::nullopt;
+    return party == Grid::First ? *share : share->rest();
+}
+
 QByteArray TBoardPresenter::dragOrigin() const
 {
     // The process (its id and a token drawn once, since a process id is reused and may repeat
@@ -147,10 +164,10 @@ TotalsTexts TBoardPresenter::Totals() const
                                   GetInterfaceText(QStringLiteral("sPropertyPrice")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeFirstPart")),
                                   GetInterfaceText(QStringLiteral("sLblSurchargeSecondPart")),
-                                  Text("sTotalsDebtsAndNet")};
+                                  Text("sTotalsDebtsAndNet"), Text("sTotalsShare")};
     TotalsTexts texts = BuildTotalsTexts(m_board.Total(Grid::First), m_board.Total(Grid::Centre),
                                          m_board.Total(Grid::Second), captions, Settings.Currency, QLocale(),
-                                         SettingsAmountStyle());
+                                         SettingsAmountStyle(), m_board.shares());
     if (const int allocated = m_board.AllocatedInCentre(); allocated > 0)
         texts.countCentre += Text("sAlsoInListCount").arg(allocated);
     return texts;

@@ -48,6 +48,14 @@ public:
     // Nothing while the calculation cannot change.
     void Delete(ItemKey item);
 
+    // Dividing an item in shares of ownership and giving it back whole, one step each: only
+    // while the calculation can change, and not for a common debt, which the spouses' shares
+    // distribute already.
+    bool CanDivide(ItemKey item) const;
+    void DivideInShares(ItemKey item, std::optional<Share> firstPartShare);
+    // The party's share of ownership of an item divided in shares, if it is one.
+    std::optional<Share> ShareOf(Grid party, ItemKey item) const;
+
     // Drag and drop between the grids. The drag data names the section, the row, and who made
     // it: a grid takes only a row dragged in this program from this calculation.
     QMimeData *DragData(Grid source, int row) const;

@@ -1,5 +1,6 @@
 #include "presentation/uBoardSectionModel.h"
 
+#include "config/uLocalization.h"
 #include "data/uBoard.h"
 #include "data/uPropertyQuery.h"
 #include "presentation/uBoardPresenter.h"
@@ -17,6 +18,10 @@ TBoardSectionModel::TBoardSectionModel(TBoardPresenter &presenter, Grid grid, QO
 
 QVariant TBoardSectionModel::data(const QModelIndex &index, int role) const
 {
+    // An item divided in shares of ownership: the party's share beside its description.
+    if (role == Qt::DisplayRole && index.column() == TPropertyQuery::colDescription && m_grid != Grid::Centre)
+        if (const std::optional<Share> share = m_presenter.ShareOf(m_grid, index.data(TPropertyQuery::RowIdRole).toLongLong()))
+            return Text("sShareOfItem").arg(QIdentityProxyModel::data(index, role).toString(), ShareText(*share));
     if (role == Qt::FontRole) {
         if (m_grid != Grid::Centre || !m_presenter.AlsoIn(index.data(TPropertyQuery::RowIdRole).toLongLong()))
             return QIdentityProxyModel::data(index, role);
@@ -40,7 +45,10 @@ QVariant TBoardSectionModel::data(const QModelIndex &index, int role) const
 Qt::ItemFlags TBoardSectionModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QIdentityProxyModel::flags(index);
-    if (m_presenter.Editable())
+    // An item divided in shares stays in both sections until it is given back whole.
+    const bool divided =
+        index.isValid() && m_presenter.ShareOf(m_grid, index.data(TPropertyQuery::RowIdRole).toLongLong()).has_value();
+    if (m_presenter.Editable() && !divided)
         f |= index.isValid() ? Qt::ItemIsDragEnabled : Qt::ItemIsDropEnabled;
     return f;
 }

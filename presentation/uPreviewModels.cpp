@@ -67,8 +67,8 @@ QString TProposalChangesModel::placeText(Placement placement) const
 
 QString TProposalChangesModel::paymentText(const QString &caption, qint64 difference) const
 {
-    // The spouse whose section sums more pays the other.
-    const EqualisingPayment payment{difference > 0 ? Grid::First : Grid::Second, PaymentOf(difference)};
+    // The spouse who receives more than its share pays the other.
+    const EqualisingPayment payment{difference > 0 ? Grid::First : Grid::Second, m_proposal.paymentOf(difference)};
     return caption.arg(PaymentText(payment, GroupedAmountText(payment.amount) + u' ' + Settings.Currency, m_husband, m_wife));
 }
 
@@ -160,6 +160,7 @@ QVariant TCsvImportModel::data(const QModelIndex &index, int role) const
         return v ? PlainNumberText(*v) : QString();
     }
     case FieldType::Wish: return WishWord(item.*field->wish);
+    case FieldType::Share: return row.ownership ? ShareText(*row.ownership) : QString();
     case FieldType::Kind:
     case FieldType::Detail: break; // the particulars are not among the import's columns
     }

@@ -35,6 +35,8 @@ QString StepText(const DataStep &step)
     case StepKind::CaseDetails: return Text("sStepCaseDetails");
     case StepKind::Proposal: return Text("sStepProposal");
     case StepKind::Import: return Text("sStepImport");
+    case StepKind::Split: return Text("sStepSplit").arg(subject);
+    case StepKind::Whole: return Text("sStepWhole").arg(subject);
     }
     return {};
 }

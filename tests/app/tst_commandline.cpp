@@ -115,6 +115,25 @@ private slots:
                  qPrintable(searched.out));
     }
 
+    // The proposal follows the spouses' shares of the case details and keeps an item divided in
+    // shares of ownership as it is: 2/3 to the wife, the flat 1/2 and 1/2, the car and the
+    // garage disputed. Now the husband has 5,000,000 of 8,000,000 and pays 2,333,333.33; with
+    // both to the wife he pays 333,333.33.
+    void proposeFollowsTheShares()
+    {
+        const QString file = path("shares.dop");
+        testlib::makeCalculation(file, {{"Квартира", 1, 1, 6000000}, {"Машина", 1, 2, 1000000}, {"Гараж", 1, 2, 1000000}});
+        testlib::writeCaseDetails(file, {{"FirstPartShare", "1/3"}, {"SecondPartShare", "2/3"}});
+        testlib::execSql(file, {"CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)",
+                                "INSERT INTO item_shares SELECT ID, '1/2' FROM property WHERE Description = 'Квартира'"});
+        const Outcome outcome = run({"--propose", file});
+        QCOMPARE(outcome.code, 0);
+        QVERIFY2(outcome.out.contains("Квартира\tshares 1/2\n"), qPrintable(outcome.out));
+        QVERIFY2(outcome.out.contains("Машина\twife\nГараж\twife\n"), qPrintable(outcome.out));
+        QVERIFY2(outcome.out.contains("payment 2333333.333"), qPrintable(outcome.out));
+        QVERIFY2(outcome.out.contains(" -> 333333.333"), qPrintable(outcome.out));
+    }
+
     // Another program changes a price while --propose --apply is working out the division: the
     // plan is not written, nothing is printed as done, and the file keeps that program's change.
     void staleProposalIsNotApplied()

@@ -999,6 +999,51 @@ private slots:
         QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
     }
 
+    // An item divided in shares of ownership stands in both parties' lists with each share and
+    // its value, and in the sums once; given back whole it is where its wishes put it. Each
+    // is one step that Ctrl+Z takes back; the wishes are never touched.
+    void divideInSharesFromTheBoard()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("board-shares.dop", {{"Квартира", 1, 1, 9000000, 9000000, 9000000}});
+        const QString before = dumpCalculation(file);
+        m.window.OpenCalculation(file);
+        m.window.activateWindow();
+        TGridView *grid = m.window.tvFirstProperty;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, TPropertyQuery::colDescription));
+        stub.textAnswers << "2/3" << "1/2";
+        QVERIFY(m.window.aDivideInShares->isEnabled());
+        m.window.aDivideInShares->trigger();
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
+        QCOMPARE(m.window.tvProperty->model()->rowCount(), 0);
+        QCOMPARE(grid->model()->index(0, TPropertyQuery::colDescription).data().toString(),
+                 Text("sShareOfItem").arg("Квартира", "2/3"));
+        QCOMPARE(m.window.tvSecondProperty->model()->index(0, TPropertyQuery::colDescription).data().toString(),
+                 Text("sShareOfItem").arg("Квартира", "1/3"));
+        QCOMPARE(m.window.tvSecondProperty->model()->index(0, TPropertyQuery::colPrice).data().toString(),
+                 GridNumberText(3000000));
+        // 2/3 of the flat is the husband's: he pays the wife the sixth of 9,000,000 beyond his half.
+        QVERIFY2(m.window.lblSurchargeFirstPart->text().endsWith(": 1500000"),
+                 qPrintable(m.window.lblSurchargeFirstPart->text()));
+        QCOMPARE(m.window.aUndo->text().remove(u'&'), "Undo " + Text("sStepSplit").arg("Квартира"));
+        QCOMPARE(queryColumn(file, "SELECT ToByFirstPart || ToBySecondPart FROM property"), QStringList{"11"});
+
+        grid->setCurrentIndex(grid->model()->index(0, TPropertyQuery::colDescription));
+        m.window.wholeCurrentItem();
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 0);
+        QCOMPARE(grid->model()->index(0, TPropertyQuery::colDescription).data().toString(), QString("Квартира"));
+        QCOMPARE(m.window.aUndo->text().remove(u'&'), "Undo " + Text("sStepWhole").arg("Квартира"));
+        QTest::keySequence(&m.window, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
+        QTest::keySequence(&m.window, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 0);
+        QCOMPARE(dumpCalculation(file), before);
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+    }
+
     // Ctrl+F finds an item by any part of its description across the three grids and selects
     // it, the grids keeping their order.
     void findOnTheBoard()

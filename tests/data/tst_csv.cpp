@@ -325,8 +325,8 @@ private slots:
             << QString("Дача;1;2;3;1;2\nГараж;1;2;3;1\n").toUtf8() << QStringList{"Дача", "Гараж"}
             << QStringList{LineFault(2, Text("sCsvFieldCountFirst").arg(5).arg(1).arg(6))};
         QTest::newRow("without a header, more fields than columns")
-            << QString("Дача;1;2;3;1;2;x\n").toUtf8() << QStringList{"Дача"}
-            << QStringList{LineFault(1, Text("sCsvTooManyColumns").arg(7).arg(6))};
+            << QString("Дача;1;2;3;1;2;;x\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{LineFault(1, Text("sCsvTooManyColumns").arg(8).arg(7))};
         QTest::newRow("more fields than a line may have")
             << (enHeader + "Дача" + QString(",").repeated(CsvFieldCountLimit) + "\n").toUtf8() << QStringList{"Дача"}
             << QStringList{LineFault(2, Text("sCsvManyFields").arg(CsvFieldCountLimit))};

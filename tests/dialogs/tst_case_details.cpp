@@ -241,6 +241,44 @@ private slots:
         QCOMPARE(dialog.buttons->standardButtons(), QDialogButtonBox::Close);
         QVERIFY(dialog.edCourt->isReadOnly());
     }
+
+    // The shares: what they give each spouse shows as they are typed; shares that make no
+    // whole are refused with nothing written; others are stored as reduced fractions, and
+    // the board's payment follows them.
+    void shares()
+    {
+        const QString file = freshFile();
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
+        {
+            StubPrompts prompts;
+            TCaseDetailsFrm dialog(dm, board);
+            QVERIFY(dialog.lblSharesShown->text().contains(money(25000)));
+            dialog.edFirstPartShare->setText("2/3");
+            dialog.edSecondPartShare->setText("1/2");
+            QCOMPARE(dialog.lblSharesShown->text(), Text("sMsgSharesNotWhole").arg("2/3", "1/2"));
+            QVERIFY(!dialog.btnOkClick());
+            QCOMPARE(prompts.errors, QStringList{Text("sMsgSharesNotWhole").arg("2/3", "1/2")});
+            QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
+
+            // 1/5 of 50,000 to the husband, who receives 40,000: he pays 30,000.
+            dialog.edFirstPartShare->setText("20%");
+            dialog.edSecondPartShare->setText("4/5");
+            dialog.edShareReason->setText("В интересах несовершеннолетних детей");
+            QCOMPARE(dialog.lblSharesShown->text(), Text("sSharesShown").arg("1/5", money(10000), "4/5", money(40000)));
+            QVERIFY(dialog.lblCompensationShown->text().startsWith(money(30000)));
+            QCOMPARE(dialog.lblClaimValueShown->text(), money(10000));
+            QVERIFY(dialog.btnOkClick());
+        }
+        QCOMPARE(dm.readCaseDetails().value("FirstPartShare"), QString("1/5"));
+        QCOMPARE(dm.readCaseDetails().value("SecondPartShare"), QString("4/5"));
+        board.Refresh();
+        QCOMPARE(board.Payment().amount, 30000.0);
+        QCOMPARE(board.Payment().payer, Grid::First);
+    }
 };
 
 DOLMIRA_TEST_MAIN(TestCaseDetails)

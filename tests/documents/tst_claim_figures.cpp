@@ -546,6 +546,66 @@ private slots:
         QTEST(fieldOf(claim, "{calc-captions}").section(u'|', 0, -3), "captions");
     }
 
+    // The spouses' shares and an item divided in shares of ownership through the claim: the
+    // wife claims 2/3 for the children's sake, the flat divided 1/2 and 1/2; with half each
+    // request 1 stays as it was.
+    void sharesThroughTheClaim_data()
+    {
+        QTest::addColumn<QString>("husbandShare");
+        QTest::addColumn<QString>("wifeShare");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("value");
+        const QString two = "2/3", one = "1/3";
+        QTest::newRow("request 1, shares") << one << two << "{shares-request}"
+            << "отступив от начала равенства долей супругов на основании пункта 2 статьи 39 Семейного кодекса "
+               "Российской Федерации (в интересах несовершеннолетних детей, проживающих с истцом) и определив долю "
+               "Ивановой Марии Петровны в общем имуществе в размере 2/3, долю Иванова Ивана Ивановича~— в размере 1/3";
+        QTest::newRow("request 1, halves") << "" << "" << "{shares-request}" << "признав доли супругов в нём равными";
+        QTest::newRow("how to divide, shares") << one << two << "{shares-clause}"
+            << "с отступлением от начала равенства долей супругов так, чтобы доля истца составила 2/3, а доля "
+               "ответчика~— 1/3";
+        QTest::newRow("how to divide, halves") << "" << "" << "{shares-clause}" << "так, чтобы доли супругов были равны";
+        QTest::newRow("grounds, halves") << "" << "" << "{shares-grounds}" << "";
+        QTest::newRow("grounds, shares") << one << two << "{shares-grounds}"
+            << " Согласно пункту 2 статьи 39 Семейного кодекса Российской Федерации суд вправе отступить от начала "
+               "равенства долей супругов в их общем имуществе исходя из интересов несовершеннолетних детей и (или) "
+               "исходя из заслуживающего внимания интереса одного из супругов. Основание для этого: в интересах "
+               "несовершеннолетних детей, проживающих с истцом.";
+        QTest::newRow("the shares of ownership") << one << two << "{ownership-requests}"
+            << "3. Признать за Ивановой Марией Петровной право собственности на 1/2 долю в праве общей долевой "
+               "собственности на следующее имущество: Flat, стоимость доли~— 2~000,00~руб.|"
+               "Признать за Ивановым Иваном Ивановичем право собственности на 1/2 долю в праве общей долевой "
+               "собственности на следующее имущество: Flat, стоимость доли~— 2~000,00~руб.|"
+               "Признать за Ивановым Иваном Ивановичем право собственности на следующее имущество:|"
+               "– Car~— 1~000,00~руб.;|– Boat~— стоимость не указана.";
+        QTest::newRow("the calculation's items") << one << two << "{claimant-items}" << "Flat (1/2 доли)~— 2~000,00~руб.";
+        QTest::newRow("the calculation's figures") << one << two << "{calc-captions}"
+            << "Цена иска: доля истца, 2/3 общей стоимости|Доля ответчика, 1/3 общей стоимости (п. 2 ст. 39 СК РФ)|"
+               "Денежная компенсация; её выплачивает ответчик|Государственная пошлина (пп. 1 п. 1 ст. 333.19 НК РФ)";
+        QTest::newRow("the calculation's amounts") << one << two << "{calc-figures}"
+            << "3~333,33~руб.|1~666,67~руб.|1~333,33~руб.|4~000~руб.";
+        QTest::newRow("the claim value, shares") << one << two << "{claim-value}" << "3~333,33~руб.";
+        QTest::newRow("the claim value, halves") << "" << "" << "{claim-value}" << "2~500,00~руб.";
+    }
+    void sharesThroughTheClaim()
+    {
+        QFETCH(QString, husbandShare);
+        QFETCH(QString, wifeShare);
+        QFETCH(QString, placeholder);
+        QMap<QString, QString> details{{"ShareReason", "в интересах несовершеннолетних детей, проживающих с истцом."}};
+        if (!husbandShare.isEmpty())
+            details.insert({{"FirstPartShare", husbandShare}, {"SecondPartShare", wifeShare}});
+        const QString file = caseFile("shares.dop", details);
+        execSql(file, {"CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)",
+                       "INSERT INTO item_shares SELECT ID, '1/2' FROM property WHERE Description = 'Flat'"});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        const ClaimCase claim = ClaimCaseOf(board, dm.readCaseDetails(), "RUB", QDate(2026, 12, 14));
+        QTEST(fieldOf(claim, placeholder), "value");
+    }
+
     // Both readings of the claim value from the board, and the warning until one is chosen:
     // the sample case, 7 950 000 against 4 180 000.
     void claimValueBasis()

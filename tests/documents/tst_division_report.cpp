@@ -91,6 +91,45 @@ private slots:
         QCOMPARE(all.count(Text("sReportWishMissing")), 1);
     }
 
+    // The spouses' shares on paper, each with its worth, and an item divided in shares of
+    // ownership in both parties' tables, each with its share and that share's valuations.
+    void sharesOnPaper()
+    {
+        const QString file = m_dir.filePath("shares.dop");
+        testlib::makeCalculation(file, {{"Квартира", 1, 1, 9000000, 9000000, 9000000}, {"Дача", 2, 2, 600000, 600000, 600000}},
+                                 "Иванов", "Иванова");
+        testlib::writeCaseDetails(file, {{"FirstPartShare", "1/3"}, {"SecondPartShare", "2/3"}});
+        testlib::execSql(file, {"CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)",
+                                "INSERT INTO item_shares SELECT ID, '1/2' FROM property WHERE Description = 'Квартира'"});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        const DivisionReport report = DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15));
+        for (size_t i : {size_t(0), size_t(2)}) {
+            const PropertyItem &flat = report.sections[i].items.at(0);
+            QCOMPARE(flat.Description, Text("sShareOfItem").arg("Квартира", "1/2"));
+            QCOMPARE(flat.PriceByFirstPart, std::optional<double>(4500000));
+        }
+        QVERIFY(report.sections[1].items.empty());
+        Settings.Language = "English";
+        const QString pdf = m_dir.filePath("shares.pdf");
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(DivisionReportPdf(report));
+        out.close();
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
+        // 9,600,000 in all: the husband's third is 3,200,000, the wife's two thirds 6,400,000;
+        // she receives 5,100,000 and is paid 1,300,000.
+        const QString shares = Text("sReportShares").arg("Иванов", "1/3", "3,200,000.00 RUB", "Иванова", "2/3",
+                                                         "6,400,000.00 RUB");
+        QVERIFY2(all.contains(shares), qPrintable(all));
+        QVERIFY2(all.contains("1,300,000.00 RUB, paid by Иванов to Иванова"), qPrintable(all));
+    }
+
     // The payment on paper follows the one rule: a payment that rounds to 0,00 names no
     // payer; half a kopeck is a kopeck, paid by the spouse whose section sums more.
     void paymentAtTheKopeckEdge_data()

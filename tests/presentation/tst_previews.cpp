@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(cell(0, 0, Qt::BackgroundRole).value<QColor>(), QColor(0xff, 0xf4, 0xc2));
         QVERIFY(!cell(2, 0, Qt::BackgroundRole).isValid());
         QCOMPARE(model.summary(), Text("sCsvFaulty").arg(1) + u'\n' + Text("sCsvDuplicates").arg(2));
-        QCOMPARE(model.columnCount(), 8);
-        QCOMPARE(model.headerData(model.columnCount() - 1, Qt::Horizontal).toString(), Text("sCsvWifeWish"));
+        QCOMPARE(model.columnCount(), 9);
+        QCOMPARE(model.headerData(model.columnCount() - 1, Qt::Horizontal).toString(), Text("sCsvOwnershipShare"));
         QCOMPARE(model.index(0, TCsvImportModel::colFields).data().toString(), QString("100")); // the husband's valuation
     }
 

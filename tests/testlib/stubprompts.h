@@ -37,13 +37,18 @@ public:
         offers << text + u'|' + action;
         return offerAnswers.isEmpty() ? false : offerAnswers.dequeue();
     }
+    QString askText(QWidget *, const QString &label, const QString &initial) override
+    {
+        questions << label + u'|' + initial;
+        return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
+    }
     bool openUrl(const QUrl &url) override
     {
         openedUrls << url;
         return desktopOpens;
     }
 
-    QQueue<QString> fileAnswers;
+    QQueue<QString> fileAnswers, textAnswers;
     QQueue<bool> confirmAnswers, offerAnswers;
     bool desktopOpens = true;
     QStringList dialogs, folders, messages, errors, questions, offers;
