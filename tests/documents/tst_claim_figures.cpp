@@ -606,6 +606,56 @@ private slots:
         QTEST(fieldOf(claim, placeholder), "value");
     }
 
+    // The lawyer's case with the wife's 2/3 for the children's sake and the flat divided 1/2
+    // and 1/2, claimed by the wife: she keeps the mortgage, he the car with its loan. He
+    // receives 3 450 000 + 1 200 000 − 400 000 = 4 250 000 net, she 3 450 000 − 3 000 000 =
+    // 450 000; of the 4 700 000 his third is 1 566 666,67, so he pays 2 683 333,33 and she ends
+    // at her 3 133 333,33. The claim value is her 2/3 of the 8 100 000 property.
+    void realCaseWithShares_data()
+    {
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("the flat's shares") << "{ownership-requests}"
+            << "3. Признать за Ивановой Марией Петровной право собственности на 1/2 долю в праве общей долевой "
+               "собственности на следующее имущество: Квартира, кадастровый номер 69:40:0100123:456, стоимость "
+               "доли~— 3~450~000,00~руб.|Признать за Ивановым Иваном Ивановичем право собственности на 1/2 долю в "
+               "праве общей долевой собственности на следующее имущество: Квартира, кадастровый номер "
+               "69:40:0100123:456, стоимость доли~— 3~450~000,00~руб.|Признать за Ивановым Иваном Ивановичем право "
+               "собственности на следующее имущество:|– Автомобиль Kia Rio, VIN Z94CB41AAER123456, г/н А123ВС 69~— "
+               "1~200~000,00~руб.";
+        QTest::newRow("the debts by the shares") << "{debts-request}"
+            << "|4. Признать общими долгами супругов следующие обязательства и распределить их между сторонами "
+               "пропорционально присуждённым долям, истцу~— 2/3 доли, ответчику~— 1/3 доли (пункт 3 статьи 39 "
+               "Семейного кодекса Российской Федерации), учтя их при разделе общего имущества и оставив их "
+               "исполнение:|за Ивановой Марией Петровной:|– Ипотечный кредит на квартиру, кредитный договор "
+               "№~90123456 от 15.03.2016, кредитор ПАО Сбербанк~— сумма долга 3~000~000,00~руб.;|за Ивановым Иваном "
+               "Ивановичем:|– Кредит на автомобиль, кредитный договор №~625/0018-0123456 от 20.05.2022, кредитор "
+               "Банк ВТБ (ПАО)~— сумма долга 400~000,00~руб.";
+        QTest::newRow("the payment") << "{compensation}" << "2~683~333,33~руб.";
+        QTest::newRow("the claim value") << "{claim-value}" << "5~400~000,00~руб.";
+        QTest::newRow("the calculation's note") << "{calculation-note}"
+            << "Цена иска определена по пункту 2 части 1 статьи 91 Гражданского процессуального кодекса Российской "
+               "Федерации как стоимость доли истца в общем имуществе (2/3 общей стоимости имущества, подлежащего "
+               "разделу) и составляет 5~400~000,00~руб.; общие долги супругов в цену иска не включены, так как цена "
+               "иска определяется стоимостью истребуемого имущества. Денежная компенсация составляет разницу "
+               "стоимости имущества, передаваемого ответчику, за вычетом переданных ему общих долгов, и стоимости его "
+               "доли (1/3 от 4~700~000,00~руб.): 4~250~000,00~руб. − 1~566~666,67~руб. = 2~683~333,33~руб.";
+    }
+    void realCaseWithShares()
+    {
+        QFETCH(QString, placeholder);
+        const QString file = makeRealCase(m_dir.filePath("real-shares.dop"));
+        testlib::writeCaseDetails(file, {{"FirstPartShare", "1/3"}, {"SecondPartShare", "2/3"}, {"ShareReason", "в интересах детей"}});
+        execSql(file, {"CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)",
+                       "INSERT INTO item_shares SELECT ID, '1/2' FROM property WHERE Description = 'Квартира'"});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        const ClaimCase claim = ClaimCaseOf(board, dm.readCaseDetails(), "RUB", QDate(2026, 12, 14));
+        QTEST(fieldOf(claim, placeholder), "value");
+    }
+
     // Both readings of the claim value from the board, and the warning until one is chosen:
     // the sample case, 7 950 000 against 4 180 000.
     void claimValueBasis()
