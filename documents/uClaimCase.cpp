@@ -90,7 +90,9 @@ void AddDefendantShare(const ClaimCase &claim, QStringList &captions, QStringLis
     const ClaimFigures &figures = *claim.figures;
     const Share defendant = claimantShare(claim).rest();
     captions << QStringLiteral("Доля ответчика, %1 общей стоимости (п. 2 ст. 39 СК РФ)").arg(ShareText(defendant));
-    amounts << CourtAmountText(ShareWorth(figures.first, figures.second, defendant),
+    // On the claim value's basis, the property of both sections, so that the two shares add up
+    // to the total above them; the compensation's note gives the shares of the net value.
+    amounts << CourtAmountText(ShareOfValue(figures.first.property() + figures.second.property(), defendant),
                                IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
 }
 

@@ -632,6 +632,10 @@ private slots:
                "Ивановичем:|– Кредит на автомобиль, кредитный договор №~625/0018-0123456 от 20.05.2022, кредитор "
                "Банк ВТБ (ПАО)~— сумма долга 400~000,00~руб.";
         QTest::newRow("the payment") << "{compensation}" << "2~683~333,33~руб.";
+        // The shares in the table are of the property, as the claim value is, so that they add
+        // up to the 8 100 000 above them.
+        QTest::newRow("the calculation's amounts") << "{calc-figures}"
+            << "5~400~000,00~руб.|2~700~000,00~руб.|2~683~333,33~руб.|61~800~руб.";
         QTest::newRow("the claim value") << "{claim-value}" << "5~400~000,00~руб.";
         QTest::newRow("the calculation's note") << "{calculation-note}"
             << "Цена иска определена по пункту 2 части 1 статьи 91 Гражданского процессуального кодекса Российской "
