@@ -331,7 +331,7 @@ void ExportCsv(const DocumentRequest &request)
     if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     WriteDocumentFile(QFileInfo(request.output).absoluteFilePath(),
-                      ItemsCsv(board.Items(),
+                      ItemsCsv(CsvItemsOf(dm, board.Items()),
                                CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator)),
                       request.calculation);
 }
@@ -350,7 +350,7 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
     if (request.separator >= 0)
         choice.separator = CsvSeparatorFor(request.separator);
     choice.encoding = request.encoding;
-    const ItemImport import = ReadItemsCsv(bytes, board.Items(), choice);
+    const ItemImport import = ReadItemsCsv(bytes, ItemsToCompare(dm, board.Items()), choice);
     if (!import.valid()) {
         for (const ImportProblem &problem : import.problems)
             err << "dolmira: " << QDir::toNativeSeparators(request.csv) << ": " << problem.text() << '\n';
@@ -361,10 +361,7 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     if (dm.readOnly())
         throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
-    std::vector<PropertyItem> items;
-    for (const ImportedRow &row : import.rows)
-        items.push_back(row.item);
-    dm.insertProperties(items, StepKind::Import);
+    dm.insertProperties(ImportedItems(import), StepKind::Import);
     return 0;
 }
 

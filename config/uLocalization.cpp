@@ -405,6 +405,20 @@ const BuiltInText builtInTexts[] = {
     {"sLblItemIdentifier", "Identifier:"},
     {"sHintItemIdentifier", "cadastral number, VIN and plate, account or contract number"},
     {"sHintAcquired", "dd.mm.yyyy; for a debt, the contract's date"},
+    {"sCsvKind", "Kind"},
+    {"sCsvIdentifier", "Identifier"},
+    {"sCsvAcquired", "Acquired"},
+    {"sCsvTitleDocument", "Title document"},
+    {"sCsvCreditor", "Creditor"},
+    {"sCsvNotes", "Notes"},
+    {"sCsvOwnBecause", "Own because"},
+    {"sCsvKindJoint", "joint"},
+    {"sCsvKindDebt", "debt"},
+    {"sCsvKindFirstPartOwn", "husband's own"},
+    {"sCsvKindSecondPartOwn", "wife's own"},
+    {"sCsvNotAKind", "not a kind: «%1»"},
+    {"sCsvNotADate", "not a date: «%1»; write dd.mm.yyyy or yyyy-mm-dd"},
+    {"sCsvDebtNegative", "a debt's sum owed is written as a positive amount: «%1»"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -222,11 +222,51 @@ void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind k
     commitStep(transaction, step);
 }
 
-void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step)
+void TconDm::insertProperties(const std::vector<DetailedItem> &items, StepKind kind)
 {
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, kind);
+    std::optional<sql::Statement> details;
+    for (const auto &[given, particulars] : items) {
+        PropertyItem item = given;
+        item.ID = GenerateID();
+        if (IsOwn(particulars.Kind)) {
+            if (EnsureOwnTable(m_db, OwnPropertyTable))
+                step.setMadeTable(OwnPropertyTable);
+            insertRow(item, step, ItemTable::Own);
+        } else {
+            insertRow(item, step);
+        }
+        if (particulars.isPlain())
+            continue;
+        if (!details) {
+            if (EnsureOwnTable(m_db, ItemDetailsTable))
+                step.setMadeTable(ItemDetailsTable);
+            details.emplace(m_db,
+                            "INSERT INTO item_details (ItemID, Kind, Identifier, Acquired, TitleDocument, "
+                            "Creditor, Notes, OwnBecause) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                            sql::Work::Write);
+        }
+        details->bind(1, item.ID)
+            .bind(2, qint64(particulars.Kind))
+            .bind(3, orNull(particulars.Identifier))
+            .bind(4, orNull(particulars.Acquired))
+            .bind(5, orNull(particulars.TitleDocument))
+            .bind(6, orNull(particulars.Creditor))
+            .bind(7, orNull(particulars.Notes))
+            .bind(8, orNull(particulars.OwnBecause))
+            .run();
+        step.touchNew(ItemDetailsTable, m_db.lastInsertRowId());
+        details->reset();
+    }
+    commitStep(transaction, step);
+}
+
+void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step, ItemTable table)
+{
+    const QByteArray target = TableOf(table);
     sql::Statement st(m_db,
-                      "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
-                      "PriceBySecondPart, PriceByExpert) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      View("INSERT INTO " + target + " (" + ItemColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?)"),
                       sql::Work::Write);
     st.bind(1, item.ID)
         .bind(2, orNull(item.Description))
@@ -237,7 +277,7 @@ void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step)
         .bind(7, item.PriceByExpert)
         .run();
     expectOneChange();
-    step.touchNew("property", m_db.lastInsertRowId());
+    step.touchNew(target.constData(), m_db.lastInsertRowId());
 }
 
 bool TconDm::updateRow(const PropertyItem &item, PropertyFields fields, TStepRecorder &step)

@@ -37,19 +37,22 @@ const std::vector<ItemField> &ItemFields()
              "sReportColHusbandWish", &PropertyItem::ToByFirstPart);
         wish(Q::colToBySecondPart, "ToBySecondPart", fieldToBySecondPart, "sTvPropertyToBySecondPart", "sCsvWifeWish",
              "sReportColWifeWish", &PropertyItem::ToBySecondPart);
-        // The particulars: no dataset column, no CSV column yet.
-        list.push_back(ItemField{-1, "Kind", PropertyField(0), FieldType::Kind, "sTvPropertyKind", nullptr, "sTvPropertyKind"});
-        const auto detail = [&](const char *name, const char *caption, QString ItemDetails::*member) {
-            ItemField f{-1, name, PropertyField(0), FieldType::Detail, caption, nullptr, caption};
+        // The particulars: no dataset column.
+        list.push_back(
+            ItemField{-1, "Kind", PropertyField(0), FieldType::Kind, "sTvPropertyKind", "sCsvKind", "sTvPropertyKind"});
+        const auto detail = [&](const char *name, FieldType type, const char *caption, const char *csv,
+                                QString ItemDetails::*member) {
+            ItemField f{-1, name, PropertyField(0), type, caption, csv, caption};
             f.detail = member;
             list.push_back(f);
         };
-        detail("Identifier", "sTvPropertyIdentifier", &ItemDetails::Identifier);
-        detail("Acquired", "sTvPropertyAcquired", &ItemDetails::Acquired);
-        detail("TitleDocument", "sTvPropertyTitleDocument", &ItemDetails::TitleDocument);
-        detail("Creditor", "sTvPropertyCreditor", &ItemDetails::Creditor);
-        detail("Notes", "sTvPropertyNotes", &ItemDetails::Notes);
-        detail("OwnBecause", "sTvPropertyOwnBecause", &ItemDetails::OwnBecause);
+        detail("Identifier", FieldType::Detail, "sTvPropertyIdentifier", "sCsvIdentifier", &ItemDetails::Identifier);
+        detail("Acquired", FieldType::Date, "sTvPropertyAcquired", "sCsvAcquired", &ItemDetails::Acquired);
+        detail("TitleDocument", FieldType::Detail, "sTvPropertyTitleDocument", "sCsvTitleDocument",
+               &ItemDetails::TitleDocument);
+        detail("Creditor", FieldType::Detail, "sTvPropertyCreditor", "sCsvCreditor", &ItemDetails::Creditor);
+        detail("Notes", FieldType::Detail, "sTvPropertyNotes", "sCsvNotes", &ItemDetails::Notes);
+        detail("OwnBecause", FieldType::Detail, "sTvPropertyOwnBecause", "sCsvOwnBecause", &ItemDetails::OwnBecause);
         return list;
     }();
     return fields;
@@ -74,7 +77,8 @@ QVariant FieldValue(const PropertyItem &item, const ItemField &field)
     case FieldType::Amount: return toVariant(item.*field.amount);
     case FieldType::Wish: return toVariant(item.*field.wish);
     case FieldType::Kind:
-    case FieldType::Detail: break;
+    case FieldType::Detail:
+    case FieldType::Date: break;
     }
     return {};
 }

@@ -20,6 +20,7 @@ enum class FieldType {
     Wish,   // an optional int: an allocation code
     Kind,   // the item's kind, kept in the item's particulars (ItemDetails::Kind)
     Detail, // a QString member of the item's particulars (ItemDetails), kept by the item's ID
+    Date,   // the same, holding a date as YYYY-MM-DD (or, stored by another tool, any text)
 };
 
 struct ItemField {
@@ -33,7 +34,7 @@ struct ItemField {
     const char *csvHeader; // the interface text of its CSV header; null: CSV leaves it out
     const char *reportCaption; // the interface text of its column in the report's tables
     // The member of PropertyItem that holds it: one of the three, by the type; for a Detail,
-    // the member of ItemDetails.
+    // the member of ItemDetails; for a Date, too.
     QString PropertyItem::*text = nullptr;
     std::optional<double> PropertyItem::*amount = nullptr;
     std::optional<int> PropertyItem::*wish = nullptr;
@@ -47,6 +48,8 @@ const std::vector<ItemField> &ItemFields();
 const std::vector<const ItemField *> &CsvFields();
 // The field of a dataset column, if the column is one.
 const ItemField *FieldOfColumn(int column);
+// The text of a field of the particulars (a Detail or a Date, as stored).
+inline const QString &DetailText(const ItemDetails &details, const ItemField &field) { return details.*field.detail; }
 // The value of one of the item's own fields (a text, an amount or a wish; NULL as an empty
 // value of its type), as a dataset gives it.
 QVariant FieldValue(const PropertyItem &item, const ItemField &field);

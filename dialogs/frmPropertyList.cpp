@@ -411,7 +411,7 @@ void TpropertyListFrm::tbExportCsvClick()
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    WriteDocumentFile(path, ItemsCsv(qProperty->rows().items(), CsvSeparatorFor(Settings.CsvSeparator)), m_dm.databasePath());
+    WriteDocumentFile(path, ItemsCsv(CsvItemsOf(m_dm, qProperty->rows().items()), CsvSeparatorFor(Settings.CsvSeparator)), m_dm.databasePath());
 }
 
 void TpropertyListFrm::tbImportCsvClick()
@@ -422,7 +422,7 @@ void TpropertyListFrm::tbImportCsvClick()
     ItemImport import;
     {
         BusyCursor busy;
-        import = ReadItemsCsv(CsvFileBytes(path), qProperty->rows().items());
+        import = ReadItemsCsv(CsvFileBytes(path), ItemsToCompare(m_dm, qProperty->rows().items()));
     }
     importItems(import);
 }
@@ -432,7 +432,7 @@ void TpropertyListFrm::pasteItems()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.trimmed().isEmpty() || m_dm.readOnly())
         return;
-    importItems(ReadItemsText(text, qProperty->rows().items()));
+    importItems(ReadItemsText(text, ItemsToCompare(m_dm, qProperty->rows().items())));
 }
 
 void TpropertyListFrm::importItems(const ItemImport &import)
