@@ -38,15 +38,17 @@ const std::vector<ItemField> &ItemFields()
         wish(Q::colToBySecondPart, "ToBySecondPart", fieldToBySecondPart, "sTvPropertyToBySecondPart", "sCsvWifeWish",
              "sReportColWifeWish", &PropertyItem::ToBySecondPart);
         // The particulars: no dataset column.
-        list.push_back(
-            ItemField{-1, "Kind", PropertyField(0), FieldType::Kind, "sTvPropertyKind", "sCsvKind", "sTvPropertyKind"});
+        ItemField kind{-1, "Kind", PropertyField(0), FieldType::Kind, "sTvPropertyKind", "sCsvKind", "sTvPropertyKind"};
+        kind.listed = true;
+        list.push_back(kind);
         const auto detail = [&](const char *name, FieldType type, const char *caption, const char *csv,
-                                QString ItemDetails::*member) {
+                                QString ItemDetails::*member, bool listed = false) {
             ItemField f{-1, name, PropertyField(0), type, caption, csv, caption};
             f.detail = member;
+            f.listed = listed;
             list.push_back(f);
         };
-        detail("Identifier", FieldType::Detail, "sTvPropertyIdentifier", "sCsvIdentifier", &ItemDetails::Identifier);
+        detail("Identifier", FieldType::Detail, "sTvPropertyIdentifier", "sCsvIdentifier", &ItemDetails::Identifier, true);
         detail("Acquired", FieldType::Date, "sTvPropertyAcquired", "sCsvAcquired", &ItemDetails::Acquired);
         detail("TitleDocument", FieldType::Detail, "sTvPropertyTitleDocument", "sCsvTitleDocument",
                &ItemDetails::TitleDocument);
@@ -64,6 +66,18 @@ const std::vector<const ItemField *> &CsvFields()
         std::vector<const ItemField *> list;
         for (const ItemField &field : ItemFields())
             if (field.csvHeader)
+                list.push_back(&field);
+        return list;
+    }();
+    return fields;
+}
+
+const std::vector<const ItemField *> &ListedParticulars()
+{
+    static const std::vector<const ItemField *> fields = [] {
+        std::vector<const ItemField *> list;
+        for (const ItemField &field : ItemFields())
+            if (field.listed)
                 list.push_back(&field);
         return list;
     }();

@@ -39,6 +39,9 @@ struct ItemField {
     std::optional<double> PropertyItem::*amount = nullptr;
     std::optional<int> PropertyItem::*wish = nullptr;
     QString ItemDetails::*detail = nullptr;
+    // A field of the particulars that the property list shows as a column of its own after the
+    // dataset's (the dataset's own fields are all shown).
+    bool listed = false;
 };
 
 // Every field the user enters, in the order CSV and the report show them: the columns of
@@ -46,6 +49,8 @@ struct ItemField {
 const std::vector<ItemField> &ItemFields();
 // The fields CSV carries, in the order of its columns.
 const std::vector<const ItemField *> &CsvFields();
+// The fields of the particulars the property list shows after the dataset's columns, in order.
+const std::vector<const ItemField *> &ListedParticulars();
 // The field of a dataset column, if the column is one.
 const ItemField *FieldOfColumn(int column);
 // The text of a field of the particulars (a Detail or a Date, as stored).
