@@ -79,6 +79,7 @@ TpropertyFrm::TpropertyFrm(TconDm &dm, QWidget *parent) : QDialog(parent), m_dm(
     build();
     setWindowTitle(GetInterfaceText(QStringLiteral("sBtnAdd")));
     ApplyInterfaceTexts();
+    fitSize();
     m_item.ID = GenerateID();
     showItem();
 }
@@ -88,6 +89,7 @@ TpropertyFrm::TpropertyFrm(TconDm &dm, ItemKey curProp, QWidget *parent) : QDial
     build();
     setWindowTitle(GetInterfaceText(QStringLiteral("sBtnEdit")));
     ApplyInterfaceTexts();
+    fitSize();
     const std::optional<PropertyItem> item = dm.readProperty(curProp);
     if (!item)
         throw DolmiraError(Text("sMsgItemGone"));
@@ -125,6 +127,8 @@ void TpropertyFrm::build()
     FillWishChoices(cxDBImageComboBox2);
     lblKind = new QLabel(this);
     cxKind = new QComboBox(this);
+    // As wide as its longest item in every language: its size follows each change of the texts.
+    cxKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FillKindChoices(cxKind);
     lblIdentifier = new QLabel(this);
     lblAcquired = new QLabel(this);
@@ -195,18 +199,22 @@ void TpropertyFrm::build()
     setTabOrder(edOwnBecause, btnOk);
     setTabOrder(btnOk, btnCancel);
 
-    // Fixed height, free width from 239 pixels.
-    // Wide enough for the particulars' captions with their fields beside them.
-    resize(std::max(405, sizeHint().width() + 160), 272);
-    setMinimumSize(239, 272);
-    setMaximumHeight(std::max(272, sizeHint().height()));
-    setMinimumHeight(std::max(272, sizeHint().height()));
 
     connect(btnOk, &QPushButton::clicked, this, Guarded(this, [this] {
                 if (btnOkClick())
                     accept();
             }));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TpropertyFrm::fitSize()
+{
+    // Fixed height, free width from 239 pixels. It opens wide enough for the captions of the
+    // language with their fields beside them, the kind's longest item whole.
+    resize(std::max(405, sizeHint().width() + 160), 272);
+    setMinimumSize(239, 272);
+    setMaximumHeight(std::max(272, sizeHint().height()));
+    setMinimumHeight(std::max(272, sizeHint().height()));
 }
 
 void TpropertyFrm::ApplyInterfaceTexts()

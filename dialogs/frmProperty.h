@@ -39,6 +39,8 @@ public:
     const ItemDetails &details() const { return m_details; }
 
 private:
+    // Sizes the dialog to its texts in the interface language.
+    void fitSize();
     void build();
     void showItem();
 

@@ -136,7 +136,8 @@ private:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
             const ItemDetails details = detailsAt(row);
             switch (field.type) {
-            case FieldType::Kind: return Text(KindTextName(details.Kind));
+            // The short word, as CSV writes it: the column stays narrow.
+            case FieldType::Kind: return KindWord(details.Kind);
             case FieldType::Date: return ItemDateText(DetailText(details, field));
             case FieldType::Detail: return DetailText(details, field);
             default: return {};
@@ -295,19 +296,31 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tvProperty->horizontalHeader()->setMinimumHeight(2 * tvProperty->fontMetrics().height() + 8);
     for (int column : {TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart})
         tvProperty->setColumnWidth(column, 80);
+    // A valuation's column is as wide as its caption's longest word ("Согласованная").
     for (int column : {TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
-                       TPropertyQuery::colPriceByExpert})
-        tvProperty->setColumnWidth(column, 90);
+                       TPropertyQuery::colPriceByExpert}) {
+        int widest = 90;
+        for (const QString &word : GetInterfaceText(QLatin1String(FieldOfColumn(column)->caption)).split(u' '))
+            widest = std::max(widest, tvProperty->horizontalHeader()->fontMetrics().horizontalAdvance(word) + 14);
+        tvProperty->setColumnWidth(column, widest);
+    }
     // The kind as wide as the longer of the two words the list shows (own property is listed
-    // apart); the identifier where the list has room for it beside the description.
+    // apart); the identifier where the list has room for it beside the description. The
+    // dialog opens wide enough for every column.
     {
         const QFontMetrics metrics = tvProperty->fontMetrics();
         int kind = metrics.horizontalAdvance(Text("sTvPropertyKind"));
         for (ItemKind shown : {ItemKind::Joint, ItemKind::Debt})
-            kind = std::max(kind, metrics.horizontalAdvance(Text(KindTextName(shown))));
+            kind = std::max(kind, metrics.horizontalAdvance(KindWord(shown)));
         for (const ItemField *field : ListedParticulars())
             tvProperty->setColumnWidth(proxy->columnOf(field), field->type == FieldType::Kind ? kind + 16 : 160);
+        int columns = 0;
+        for (int c = 0; c < proxy->columnCount(); ++c)
+            if (!tvProperty->isColumnHidden(c))
+                columns += c == TPropertyQuery::colDescription ? 220 : tvProperty->columnWidth(c);
+        resize(std::max(width(), columns + 40), height());
     }
+    tvProperty->viewport()->installEventFilter(this);
     tvProperty->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvProperty, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu pm(this);
@@ -383,10 +396,11 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     DBFirstPart->setFocus();
 }
 
-void TpropertyListFrm::resizeEvent(QResizeEvent *event)
+bool TpropertyListFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    fitColumns();
+    if (watched == tvProperty->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TpropertyListFrm::fitColumns()

@@ -66,7 +66,7 @@ public:
     TDivisionQuery *qDivision;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void editItem(ItemKey item);
