@@ -419,6 +419,15 @@ const BuiltInText builtInTexts[] = {
     {"sCsvNotAKind", "not a kind: «%1»"},
     {"sCsvNotADate", "not a date: «%1»; write dd.mm.yyyy or yyyy-mm-dd"},
     {"sCsvDebtNegative", "a debt's sum owed is written as a positive amount: «%1»"},
+    {"sReportDebts", "Common debts (the sums owed)"},
+    {"sReportTotalsDebts", "Items: %1; property: %2; common debts: %3; net value: %4"},
+    {"sReportOwnProperty", "Each spouse's own property (not divided)"},
+    {"sReportColOwner", "Whose"},
+    {"sExportTotal", "Total"},
+    {"sExportProperty", "Property"},
+    {"sExportDebts", "Common debts"},
+    {"sExportNet", "Net value"},
+    {"sExportColParticulars", "Particulars"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";
