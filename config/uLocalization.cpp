@@ -424,9 +424,9 @@ const BuiltInText builtInTexts[] = {
     {"sReportOwnProperty", "Each spouse's own property (not divided)"},
     {"sReportColOwner", "Whose"},
     {"sExportTotal", "Total"},
-    {"sExportProperty", "Property"},
-    {"sExportDebts", "Common debts"},
-    {"sExportNet", "Net value"},
+    {"sExportProperty", "Total property"},
+    {"sExportDebts", "Total common debts"},
+    {"sExportNet", "Net value (the property less the debts)"},
     {"sExportColParticulars", "Particulars"},
 };
 
