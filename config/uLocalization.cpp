@@ -428,6 +428,7 @@ const BuiltInText builtInTexts[] = {
     {"sExportDebts", "Total common debts"},
     {"sExportNet", "Net value (the property less the debts)"},
     {"sExportColParticulars", "Particulars"},
+    {"sLblOwnOnBoard", "Each spouse's own property, not divided (%1)"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";
