@@ -500,7 +500,15 @@ std::vector<OwnItem> TconDm::readOwnProperty()
     std::vector<OwnItem> own;
     if (!TableExists(m_db, OwnPropertyTable))
         return own;
-    const QHash<QString, ItemDetails> details = readAllItemDetails();
+    // The particulars of own property alone: the board reads them again after every change.
+    QHash<QString, ItemDetails> details;
+    if (TableExists(m_db, ItemDetailsTable)) {
+        sql::Statement st(m_db, View(QByteArray(SqlSelectItemDetails) + " WHERE ItemID IN (SELECT ID FROM own_property)"),
+                          sql::Work::Read);
+        while (st.next())
+            if (!st.isNull(0))
+                details.insert(st.text(0), DetailsOf(st));
+    }
     sql::Statement st(m_db, "SELECT rowid AS _rowid, * FROM own_property ORDER BY rowid", sql::Work::Read);
     for (PropertyItem &item : ReadProperties(st)) {
         ItemDetails particulars = details.value(item.ID);
