@@ -112,11 +112,31 @@ public:
             detailsAt(index.row()).Kind == ItemKind::Debt) {
             const QVariant stored = QIdentityProxyModel::data(index, TPropertyQuery::ValueRole);
             if (stored.isValid() && !stored.isNull()) {
-                const double owed = *ShownValuation(ItemKind::Debt, stored.toDouble());
-                return SettingsAmountStyle() == AmountStyle::Grouped ? GroupedAmountText(owed) : PlainNumberText(owed);
+                return amountText(*ShownValuation(ItemKind::Debt, stored.toDouble()));
             }
         }
         return QIdentityProxyModel::data(index, role);
+    }
+
+    // An item of own property as a row of the list's `columns`, for the export: it has no wish
+    // the division would follow, and its kind says whose it is.
+    QStringList ownRow(const OwnItem &own, const QList<int> &columns) const
+    {
+        QStringList cells;
+        for (int column : columns) {
+            const ItemField *field = particularAt(column) ? particularAt(column) : FieldOfColumn(column);
+            QString cell;
+            if (field && field->column < 0) {
+                cell = particularText(own.details, *field);
+            } else if (field && field->type == FieldType::Text) {
+                cell = own.item.*field->text;
+            } else if (field && field->type == FieldType::Amount) {
+                const std::optional<double> &value = own.item.*field->amount;
+                cell = own.item.invalid & field->bit ? Text("sInvalidValue") : value ? amountText(*value) : QString();
+            }
+            cells << cell;
+        }
+        return cells;
     }
 
 private:
@@ -131,18 +151,25 @@ private:
         const QString id = QIdentityProxyModel::index(row, TPropertyQuery::colID).data(TPropertyQuery::ItemIdRole).toString();
         return id.isEmpty() ? ItemDetails{} : m_details.value(id);
     }
+    // A valuation as the list's columns write them, in the Amounts setting's style.
+    static QString amountText(double value)
+    {
+        return SettingsAmountStyle() == AmountStyle::Grouped ? GroupedAmountText(value) : PlainNumberText(value);
+    }
+    static QString particularText(const ItemDetails &details, const ItemField &field)
+    {
+        switch (field.type) {
+        // The short word, as CSV writes it: the column stays narrow.
+        case FieldType::Kind: return KindWord(details.Kind);
+        case FieldType::Date: return ItemDateText(DetailText(details, field));
+        case FieldType::Detail: return DetailText(details, field);
+        default: return {};
+        }
+    }
     QVariant particularData(int row, const ItemField &field, int role) const
     {
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-            const ItemDetails details = detailsAt(row);
-            switch (field.type) {
-            // The short word, as CSV writes it: the column stays narrow.
-            case FieldType::Kind: return KindWord(details.Kind);
-            case FieldType::Date: return ItemDateText(DetailText(details, field));
-            case FieldType::Detail: return DetailText(details, field);
-            default: return {};
-            }
-        }
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return particularText(detailsAt(row), field);
         if (role == Qt::DecorationRole || role == Qt::TextAlignmentRole)
             return {};
         // The row's colour, its rowid and ID: as the description's cell has them.
@@ -551,7 +578,11 @@ void TpropertyListFrm::tbExportToWordClick()
     // The document has the room the window may lack: a column hidden for it is written too.
     QList<qint32> columns = GetVisibleColumns(*tvProperty) + m_hiddenForRoom;
     std::sort(columns.begin(), columns.end());
-    ExportTableToWord(ModelTable(*tvProperty->model(), columns),
+    DocumentTable table = ModelTable(*tvProperty->model(), columns);
+    // Each spouse's own property after the divided items, its kind saying whose it is.
+    for (const OwnItem &own : m_dm.readOwnProperty())
+        table.rows << static_cast<const ItemListModel *>(tvProperty->model())->ownRow(own, columns);
+    ExportTableToWord(table,
                       {{}, DocumentName(DocumentKind::PropertyList, DBFirstPart->text(), DBSecondPart->text())},
                       busy.report());
 }

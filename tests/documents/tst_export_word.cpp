@@ -160,6 +160,15 @@ private slots:
         // The grid's captions, its texts, and the wishes by the names their pictures stand for.
         QCOMPARE(document, (QStringList{"R|Name|ToByFirstPart|ToBySecondPart|PriceByFirstPart|PriceBySecondPart|PriceByExpert|Kind|Identifier",
                                         "R|Дом|Супруга||1500||1450|joint|", "R|Машина|Супруг|Супруга|800.5|750||joint|", "P|"}));
+        // Own property follows the divided items, its kind saying whose it is; it has no wish.
+        ItemDetails own;
+        own.Kind = ItemKind::SecondPartOwn;
+        own.Identifier = "50:20:0010203:45";
+        dm.writeItemDetails({ItemTable::Property, 1}, own);
+        dialog.qProperty->refresh();
+        dialog.tbExportToWord->trigger();
+        QCOMPARE(testlib::readWithPythonDocx(shown).mid(1),
+                 (QStringList{"R|Машина|Супруг|Супруга|800.5|750||joint|", "R|Дом|||1500||1450|wife's own|50:20:0010203:45", "P|"}));
     }
 };
 
