@@ -25,6 +25,7 @@
 #include "dialogs/uPrompts.h"
 #include "dialogs/uRadioGroup.h"
 #include "presentation/uBoardPresenter.h"
+#include "presentation/uOwnPropertyModel.h"
 #include "presentation/uBoardTexts.h"
 #include "presentation/uUndoHistory.h"
 #include "app/uQtTranslation.h"
@@ -628,8 +629,12 @@ void TMainFrm::TranslationChanged()
     QApplication::setApplicationDisplayName(text("sAppName"));
     updateCaption();
     m_translated = true;
-    if (m_boardBuilt)
+    if (m_boardBuilt) {
         lblUnallocated->setText(text("sLblUnallocated"));
+        // The own property list's heading and captions in the new language.
+        if (auto *own = qobject_cast<TOwnPropertyModel *>(tvOwnProperty->model()))
+            own->refresh();
+    }
     setColumnCaptions(true);
     miFile->setTitle(text("sMiFile"));
     miProperty->setTitle(text("sMiProperty"));

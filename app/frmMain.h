@@ -12,11 +12,14 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QTableView;
+class QToolButton;
 class TBoard;
 class TBoardPresenter;
 class TFindBar;
 class TconDm;
 class TGridView;
+class TOwnPropertyModel;
 class TPropertyQuery;
 class TRadioGroup;
 class TUndoHistory;
@@ -150,6 +153,11 @@ public:
     TBoardPart<QLabel> lblShareFirstPart{this}, lblShareSecondPart{this}; // each spouse's share and its worth
     TBoardPart<QLabel> lblCountAll{this}, lblPriceAll{this};
     TBoardPart<QLabel> lblCountSecondPart{this}, lblPriceSecondPart{this}, lblSurchargeSecondPart{this};
+    // Each spouse's own property, under the board and apart from the division: a heading that
+    // opens and closes the list, shown only while there is any.
+    TBoardPart<QWidget> ownPnl{this};
+    TBoardPart<QToolButton> btnOwnProperty{this};
+    TBoardPart<QTableView> tvOwnProperty{this};
     QLabel *sbPanel;
     QLabel *sbReadOnly; // why nothing can be changed, while the open calculation is read-only
     QMenu *miRecent;    // the calculations opened last
@@ -172,8 +180,10 @@ private:
     void ensureBoard();
     QWidget *buildBoard();
     QWidget *buildColumn(TBoardPart<TGridView> &grid, TBoardPart<QLabel> &heading, int icon, const QString &caption);
-    // The grids show the presenter's sections.
+    // The grids show the presenter's sections, the own property list its own property.
     void bindGrids();
+    // Shows the own property list's heading and rows as its model has them now.
+    void showOwnProperty();
     void FormShow();
     void FormResize();
     void updatePartNames();

@@ -19,6 +19,7 @@
 #include "presentation/uBoardSectionModel.h"
 #include "presentation/uBoardTexts.h"
 #include "presentation/uFind.h"
+#include "presentation/uOwnPropertyModel.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -26,6 +27,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -168,6 +171,34 @@ QWidget *TMainFrm::buildBoard()
     bottom->addWidget(gbRight);
     layout->addWidget(bottomPnl);
 
+    // Own property: not in the grids, not dragged, not summed; the list opens under its heading.
+    ownPnl = new QWidget(board);
+    auto *own = new QVBoxLayout(ownPnl);
+    own->setContentsMargins(3, 0, 3, 3);
+    own->setSpacing(2);
+    btnOwnProperty = new QToolButton(ownPnl);
+    btnOwnProperty->setObjectName(QStringLiteral("btnOwnProperty"));
+    btnOwnProperty->setCheckable(true);
+    btnOwnProperty->setAutoRaise(true);
+    btnOwnProperty->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnOwnProperty->setArrowType(Qt::RightArrow);
+    tvOwnProperty = new QTableView(ownPnl);
+    tvOwnProperty->setObjectName(QStringLiteral("tvOwnProperty"));
+    tvOwnProperty->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvOwnProperty->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvOwnProperty->verticalHeader()->hide();
+    tvOwnProperty->verticalHeader()->setDefaultSectionSize(tvOwnProperty->fontMetrics().height() + 6);
+    tvOwnProperty->setWordWrap(false);
+    tvOwnProperty->hide();
+    connect(btnOwnProperty, &QToolButton::toggled, this, [this](bool open) {
+        btnOwnProperty->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        tvOwnProperty->setVisible(open);
+    });
+    own->addWidget(btnOwnProperty, 0, Qt::AlignLeft);
+    own->addWidget(tvOwnProperty);
+    ownPnl->hide();
+    layout->addWidget(ownPnl);
+
     board->hide();
     return board;
 }
@@ -188,10 +219,35 @@ void TMainFrm::bindGrids()
     };
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         bind(gridOf(grid), grid);
+    auto *own = new TOwnPropertyModel(*m_presenter, m_presenter);
+    tvOwnProperty->setModel(own);
+    tvOwnProperty->horizontalHeader()->setStretchLastSection(true);
+    tvOwnProperty->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(own, &QAbstractItemModel::modelReset, this, &TMainFrm::showOwnProperty);
+    showOwnProperty();
     // Captions of the grid columns: the design captions until a translation is applied.
     setColumnCaptions(false);
     if (Localizer.activeIndex() >= 0)
         setColumnCaptions(true);
+}
+
+void TMainFrm::showOwnProperty()
+{
+    const auto *own = qobject_cast<const TOwnPropertyModel *>(tvOwnProperty->model());
+    ownPnl->setVisible(own && own->shown());
+    if (!own)
+        return;
+    btnOwnProperty->setText(own->caption());
+    // As high as its rows, five at most: the grids keep the board's height.
+    const int rows = std::min(own->rowCount(), 5);
+    tvOwnProperty->setFixedHeight(tvOwnProperty->horizontalHeader()->sizeHint().height() +
+                                  rows * tvOwnProperty->verticalHeader()->defaultSectionSize() +
+                                  2 * tvOwnProperty->frameWidth());
+    // The item and the owner as wide as they need, within a third of the board each.
+    for (int column : {TOwnPropertyModel::colItem, TOwnPropertyModel::colOwner, TOwnPropertyModel::colBecause}) {
+        tvOwnProperty->resizeColumnToContents(column);
+        tvOwnProperty->setColumnWidth(column, std::min(tvOwnProperty->columnWidth(column), std::max(120, width() / 3)));
+    }
 }
 
 void TMainFrm::applySelectorTexts(bool translated)

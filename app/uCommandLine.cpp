@@ -331,9 +331,8 @@ void ExportCsv(const DocumentRequest &request)
     if (!board.Open(request.calculation, TBoard::Access::ReadOnly))
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     WriteDocumentFile(QFileInfo(request.output).absoluteFilePath(),
-                      ItemsCsv(board.Items(),
-                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator),
-                               QLocale(), dm.itemShares()),
+                      ItemsCsv(CsvItemsOf(dm, board.Items()),
+                               CsvSeparatorFor(request.separator >= 0 ? request.separator : Settings.CsvSeparator)),
                       request.calculation);
 }
 
@@ -351,7 +350,7 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
     if (request.separator >= 0)
         choice.separator = CsvSeparatorFor(request.separator);
     choice.encoding = request.encoding;
-    const ItemImport import = ReadItemsCsv(bytes, board.Items(), choice);
+    const ItemImport import = ReadItemsCsv(bytes, ItemsToCompare(dm, board.Items()), choice);
     if (!import.valid()) {
         for (const ImportProblem &problem : import.problems)
             err << "dolmira: " << QDir::toNativeSeparators(request.csv) << ": " << problem.text() << '\n';
@@ -362,13 +361,7 @@ int ImportCsv(const DocumentRequest &request, QTextStream &err)
         throw DolmiraError(Text("sMsgIncompatibleFileNamed").arg(request.calculation));
     if (dm.readOnly())
         throw DolmiraError(Text("sMsgFileReadOnly").arg(QDir::toNativeSeparators(request.calculation)));
-    std::vector<PropertyItem> items;
-    std::vector<std::optional<Share>> ownership;
-    for (const ImportedRow &row : import.rows) {
-        items.push_back(row.item);
-        ownership.push_back(row.ownership);
-    }
-    dm.insertProperties(items, StepKind::Import, ownership);
+    dm.insertProperties(ImportedItems(import), StepKind::Import);
     return 0;
 }
 

@@ -211,31 +211,73 @@ ItemRef TconDm::insertProperty(PropertyItem item, const ItemDetails &details)
     return ref;
 }
 
-void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind,
-                              const std::vector<std::optional<Share>> &ownership)
+void TconDm::insertProperties(const std::vector<PropertyItem> &items, StepKind kind)
 {
     sql::Transaction transaction(m_db, sql::Work::Write);
     TStepRecorder step(m_db, kind);
-    for (size_t i = 0; i < items.size(); ++i) {
-        PropertyItem item = items[i];
+    for (PropertyItem item : items) {
         item.ID = GenerateID();
         insertRow(item, step);
-        if (i < ownership.size() && ownership[i]) {
-            if (EnsureOwnTable(m_db, ItemSharesTable))
-                step.setMadeTable(ItemSharesTable);
-            sql::Statement st(m_db, "INSERT INTO item_shares (ItemID, FirstPartShare) VALUES (?, ?)", sql::Work::Write);
-            st.bind(1, item.ID).bind(2, ShareText(*ownership[i])).run();
-            step.touchNew(ItemSharesTable, m_db.lastInsertRowId());
-        }
     }
     commitStep(transaction, step);
 }
 
-void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step)
+void TconDm::insertProperties(const std::vector<DetailedItem> &items, StepKind kind)
 {
+    sql::Transaction transaction(m_db, sql::Work::Write);
+    TStepRecorder step(m_db, kind);
+    std::optional<sql::Statement> details, shares;
+    for (const auto &[given, particulars, ownership] : items) {
+        PropertyItem item = given;
+        item.ID = GenerateID();
+        if (IsOwn(particulars.Kind)) {
+            if (EnsureOwnTable(m_db, OwnPropertyTable))
+                step.setMadeTable(OwnPropertyTable);
+            insertRow(item, step, ItemTable::Own);
+        } else {
+            insertRow(item, step);
+        }
+        // Only joint property is divided in shares of ownership.
+        if (ownership && particulars.Kind == ItemKind::Joint) {
+            if (!shares) {
+                if (EnsureOwnTable(m_db, ItemSharesTable))
+                    step.setMadeTable(ItemSharesTable);
+                shares.emplace(m_db, "INSERT INTO item_shares (ItemID, FirstPartShare) VALUES (?, ?)", sql::Work::Write);
+            }
+            shares->bind(1, item.ID).bind(2, ShareText(*ownership)).run();
+            step.touchNew(ItemSharesTable, m_db.lastInsertRowId());
+            shares->reset();
+        }
+        if (particulars.isPlain())
+            continue;
+        if (!details) {
+            if (EnsureOwnTable(m_db, ItemDetailsTable))
+                step.setMadeTable(ItemDetailsTable);
+            details.emplace(m_db,
+                            "INSERT INTO item_details (ItemID, Kind, Identifier, Acquired, TitleDocument, "
+                            "Creditor, Notes, OwnBecause) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                            sql::Work::Write);
+        }
+        details->bind(1, item.ID)
+            .bind(2, qint64(particulars.Kind))
+            .bind(3, orNull(particulars.Identifier))
+            .bind(4, orNull(particulars.Acquired))
+            .bind(5, orNull(particulars.TitleDocument))
+            .bind(6, orNull(particulars.Creditor))
+            .bind(7, orNull(particulars.Notes))
+            .bind(8, orNull(particulars.OwnBecause))
+            .run();
+        step.touchNew(ItemDetailsTable, m_db.lastInsertRowId());
+        details->reset();
+    }
+    commitStep(transaction, step);
+}
+
+void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step, ItemTable table)
+{
+    const QByteArray target = TableOf(table);
     sql::Statement st(m_db,
-                      "INSERT INTO property (ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, "
-                      "PriceBySecondPart, PriceByExpert) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      View("INSERT INTO " + target + " (" + ItemColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?)"),
                       sql::Work::Write);
     st.bind(1, item.ID)
         .bind(2, orNull(item.Description))
@@ -246,7 +288,7 @@ void TconDm::insertRow(const PropertyItem &item, TStepRecorder &step)
         .bind(7, item.PriceByExpert)
         .run();
     expectOneChange();
-    step.touchNew("property", m_db.lastInsertRowId());
+    step.touchNew(target.constData(), m_db.lastInsertRowId());
 }
 
 bool TconDm::updateRow(const PropertyItem &item, PropertyFields fields, TStepRecorder &step)
@@ -470,7 +512,15 @@ std::vector<OwnItem> TconDm::readOwnProperty()
     std::vector<OwnItem> own;
     if (!TableExists(m_db, OwnPropertyTable))
         return own;
-    const QHash<QString, ItemDetails> details = readAllItemDetails();
+    // The particulars of own property alone: the board reads them again after every change.
+    QHash<QString, ItemDetails> details;
+    if (TableExists(m_db, ItemDetailsTable)) {
+        sql::Statement st(m_db, View(QByteArray(SqlSelectItemDetails) + " WHERE ItemID IN (SELECT ID FROM own_property)"),
+                          sql::Work::Read);
+        while (st.next())
+            if (!st.isNull(0))
+                details.insert(st.text(0), DetailsOf(st));
+    }
     sql::Statement st(m_db, "SELECT rowid AS _rowid, * FROM own_property ORDER BY rowid", sql::Work::Read);
     for (PropertyItem &item : ReadProperties(st)) {
         ItemDetails particulars = details.value(item.ID);

@@ -71,10 +71,11 @@ public:
     QString insertProperty(PropertyItem item);
     // Inserts the items in one transaction, as one step of `kind` (an import), each with an ID
     // of its own made by GenerateID(); nothing is written when one fails.
-    // With `ownership`, one for each item: the husband's share of ownership of those divided
-    // in shares, written in the same step.
-    void insertProperties(const std::vector<PropertyItem> &items, StepKind kind,
-                          const std::vector<std::optional<Share>> &ownership = {});
+    void insertProperties(const std::vector<PropertyItem> &items, StepKind kind);
+    // The same for items with their kinds and particulars: each spouse's own property into
+    // "own_property", the particulars into "item_details" (the tables made on the first such
+    // item), all in the one transaction and step; the valuations as given (a debt's negative).
+    void insertProperties(const std::vector<DetailedItem> &items, StepKind kind);
     // Writes the chosen columns of the item whose rowid is item.rowid, except valuations whose
     // bit is set in item.invalid.
     void updateProperty(const PropertyItem &item, PropertyFields fields = AllPropertyFields);
@@ -140,8 +141,8 @@ signals:
 
 private:
     void expectOneChange() const;
-    // Inserts one item with the ID it has and records it in the step.
-    void insertRow(const PropertyItem &item, TStepRecorder &step);
+    // Inserts one item with the ID it has into `table` and records it in the step.
+    void insertRow(const PropertyItem &item, TStepRecorder &step, ItemTable table = ItemTable::Property);
     // Writes the chosen columns of the item's row, within the caller's step; false when none.
     bool updateRow(const PropertyItem &item, PropertyFields fields, TStepRecorder &step);
     // Writes the kind and particulars within the caller's step; `item` follows the row when it

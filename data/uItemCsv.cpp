@@ -4,6 +4,7 @@
 #include "config/uConfig.h"
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
+#include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uCsv.h"
 
@@ -118,6 +119,30 @@ std::optional<int> WishOfText(const QString &text, bool &known)
     if (wife.contains(folded))
         return int(Wish::ToSecondPart);
     known = false;
+    return std::nullopt;
+}
+
+// The CSV's words for the kinds, in the order of ItemKind.
+constexpr const char *KindWords[] = {"sCsvKindJoint", "sCsvKindDebt", "sCsvKindFirstPartOwn", "sCsvKindSecondPartOwn"};
+
+// The kind a word names in any language, the CSV's word or the editor's; joint property for an
+// empty text; none for another text.
+std::optional<ItemKind> KindOfText(const QString &text)
+{
+    const QString folded = Folded(text);
+    if (folded.isEmpty())
+        return ItemKind::Joint;
+    static const auto words = [] {
+        std::vector<std::pair<QString, ItemKind>> list;
+        for (ItemKind kind : {ItemKind::Joint, ItemKind::Debt, ItemKind::FirstPartOwn, ItemKind::SecondPartOwn})
+            for (const char *name : {KindWords[int(kind)], KindTextName(kind)})
+                for (const QString &word : TextInEveryLanguage(name))
+                    list.emplace_back(Folded(word), kind);
+        return list;
+    }();
+    for (const auto &[word, kind] : words)
+        if (word == folded)
+            return kind;
     return std::nullopt;
 }
 
@@ -360,6 +385,7 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
         ImportedRow row;
         row.line = line;
         PropertyItem &item = row.item;
+        ItemDetails &details = row.details;
         QList<ImportProblem> faults;
         const auto fault = [&](int c, const QString &reason) { faults << ImportProblem{line, captions[c], reason}; };
         for (int c = 0; c < ColumnCount; ++c) {
@@ -406,9 +432,36 @@ ItemImport ReadTable(QStringView text, QChar separator, const std::vector<Proper
                     fault(c, Text("sMsgNotAShare").arg(text));
                 break;
             case FieldType::Kind:
-            case FieldType::Detail: break; // the particulars have no CSV column
+                if (const std::optional<ItemKind> kind = KindOfText(UnguardedText(text)))
+                    details.Kind = *kind;
+                else
+                    fault(c, Text("sCsvNotAKind").arg(text));
+                break;
+            case FieldType::Detail: details.*column.detail = UnguardedText(text); break;
+            case FieldType::Date:
+                if (const std::optional<QString> date = ParseItemDate(UnguardedText(text)))
+                    details.*column.detail = *date;
+                else
+                    fault(c, Text("sCsvNotADate").arg(text));
+                break;
             }
         }
+        // Only joint property is divided in shares of ownership.
+        if (row.ownership && details.Kind != ItemKind::Joint)
+            for (int c = 0; c < ColumnCount; ++c)
+                if (Columns()[size_t(c)]->type == FieldType::Share)
+                    fault(c, Text("sMsgSplitOnlyJoint"));
+        // A debt's sums owed are positive amounts, stored taken away (below zero).
+        if (details.Kind == ItemKind::Debt)
+            for (int c = 0; c < ColumnCount; ++c) {
+                const ItemField &column = *Columns()[size_t(c)];
+                if (column.type != FieldType::Amount || !(item.*column.amount))
+                    continue;
+                if (*(item.*column.amount) < 0)
+                    fault(c, Text("sCsvDebtNegative").arg(record.fields.value(columnOf[c]).trimmed()));
+                else
+                    item.*column.amount = 0.0 - *(item.*column.amount);
+            }
         // A column the program does not read is still text of the file.
         for (qsizetype f = 0; f < record.fields.size(); ++f)
             if (std::find(columnOf.begin(), columnOf.end(), int(f)) == columnOf.end())
@@ -484,8 +537,58 @@ QString WishWord(const std::optional<int> &code)
     return QString::number(*code);
 }
 
-QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale,
-                    const QHash<ItemKey, Share> &ownership)
+QString KindWord(ItemKind kind) { return Text(KindWords[int(kind)]); }
+
+QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale)
+{
+    std::vector<DetailedItem> plain;
+    plain.reserve(items.size());
+    for (const PropertyItem &item : items)
+        plain.push_back({item, {}});
+    return ItemsCsv(plain, separator, locale);
+}
+
+std::vector<DetailedItem> CsvItemsOf(TconDm &dm, const std::vector<PropertyItem> &items)
+{
+    const QHash<QString, ItemDetails> details = dm.readAllItemDetails();
+    const QHash<ItemKey, Share> ownership = dm.itemShares();
+    std::vector<DetailedItem> all;
+    all.reserve(items.size());
+    for (const PropertyItem &item : items) {
+        ItemDetails particulars = item.ID.isEmpty() ? ItemDetails{} : details.value(item.ID);
+        // A row of `property` is no own property, whatever its particulars say.
+        if (IsOwn(particulars.Kind))
+            particulars.Kind = ItemKind::Joint;
+        const auto share = ownership.constFind(item.rowid);
+        all.push_back({item, std::move(particulars),
+                       share == ownership.cend() ? std::nullopt : std::optional<Share>(*share)});
+    }
+    for (OwnItem &own : dm.readOwnProperty()) {
+        if (!IsOwn(own.details.Kind))
+            own.details.Kind = ItemKind::FirstPartOwn;
+        all.push_back({std::move(own.item), std::move(own.details)});
+    }
+    return all;
+}
+
+std::vector<PropertyItem> ItemsToCompare(TconDm &dm, const std::vector<PropertyItem> &items)
+{
+    std::vector<PropertyItem> all = items;
+    for (OwnItem &own : dm.readOwnProperty())
+        all.push_back(std::move(own.item));
+    return all;
+}
+
+std::vector<DetailedItem> ImportedItems(const ItemImport &import)
+{
+    std::vector<DetailedItem> items;
+    items.reserve(import.rows.size());
+    for (const ImportedRow &row : import.rows)
+        items.push_back({row.item, row.details, row.ownership});
+    return items;
+}
+
+QByteArray ItemsCsv(const std::vector<DetailedItem> &items, QChar separator, const QLocale &locale)
 {
     QList<QStringList> records;
     QStringList header;
@@ -493,26 +596,25 @@ QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, con
         header << Text(column->csvHeader);
     records << header;
     // A valuation that is no amount keeps its mark, which reading refuses again.
-    const auto cell = [&](const PropertyItem &item, const ItemField &column) {
+    const auto cell = [&](const DetailedItem &detailed, const ItemField &column) {
+        const PropertyItem &item = detailed.item;
         switch (column.type) {
         case FieldType::Text: return GuardedText(Printable(item.*column.text));
         case FieldType::Amount: {
-            const std::optional<double> &v = item.*column.amount;
+            const std::optional<double> v = ShownValuation(detailed.details.Kind, item.*column.amount);
             if (item.invalid & column.bit || (v && !IsAmount(*v)))
                 return QString::fromUtf8(InvalidValueText);
             return v ? CsvNumber(*v, locale) : QString();
         }
         case FieldType::Wish: return GuardedText(WishWord(item.*column.wish));
-        case FieldType::Share: {
-            const auto share = ownership.constFind(item.rowid);
-            return share == ownership.cend() ? QString() : ShareText(*share);
-        }
-        case FieldType::Kind:
-        case FieldType::Detail: break; // the particulars have no CSV column
+        case FieldType::Share: return detailed.ownership ? ShareText(*detailed.ownership) : QString();
+        case FieldType::Kind: return KindWord(detailed.details.Kind);
+        case FieldType::Detail:
+        case FieldType::Date: return GuardedText(Printable(DetailText(detailed.details, column)));
         }
         return QString();
     };
-    for (const PropertyItem &item : items) {
+    for (const DetailedItem &item : items) {
         QStringList record;
         for (const ItemField *column : Columns())
             record << cell(item, *column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/uCsv.h"
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 #include "data/uShares.h"
 
@@ -16,8 +17,12 @@
 #include <optional>
 #include <vector>
 
+class TconDm;
+
 // The item list in and out of spreadsheets: one header row, then one row per item with its
-// description, the three valuations and the two wishes.
+// description, the three valuations, the two wishes, then its kind and particulars. A debt's
+// valuations are written and read as the sums owed (positive amounts); a file without the
+// kind's column holds joint property.
 
 // The separator of an exported file for the CsvSeparator setting: by the locale, a semicolon
 // where the decimal separator is a comma (as spreadsheets there expect), else a comma.
@@ -28,6 +33,8 @@ QString CsvSeparatorName(QChar separator);
 // A stored wish as the user reads it: the interface language's word for either party, nothing
 // for none, and a code another tool wrote as its number.
 QString WishWord(const std::optional<int> &code);
+// A kind as CSV writes it: the interface language's word ("debt").
+QString KindWord(ItemKind kind);
 
 // The items as CSV: valuations in the locale's notation without grouping, wishes as words of
 // the interface language, the header in the interface language. What an import would not
@@ -35,11 +42,19 @@ QString WishWord(const std::optional<int> &code);
 // holds as no amount as InvalidValueText, a wish code other than the two as its number; a
 // control character of a description (one the import refuses) as its picture (U+2400 on), or
 // as U+FFFD where there is none. A text a spreadsheet would take for a formula is written
-// after an apostrophe.
-// An item divided in shares of ownership (`ownership`: the husband's share by rowid) has its
-// share in the last column, as a fraction; the column is empty for an item that is whole.
-QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale = QLocale(),
-                    const QHash<ItemKey, Share> &ownership = {});
+// after an apostrophe. The particulars are written as stored, the date acquired as
+// yyyy-mm-dd; a debt's valuation as the sum owed, so that one another tool stored as a
+// positive number is written below zero, which the import refuses.
+QByteArray ItemsCsv(const std::vector<DetailedItem> &items, QChar separator, const QLocale &locale = QLocale());
+// Items without particulars: joint property.
+QByteArray ItemsCsv(const std::vector<PropertyItem> &items, QChar separator, const QLocale &locale = QLocale());
+// Every item of the calculation open in `dm` as CSV carries it: `items` (the rows of
+// `property`, as a dataset read them) with their kinds and particulars, then each spouse's
+// own property.
+std::vector<DetailedItem> CsvItemsOf(TconDm &dm, const std::vector<PropertyItem> &items);
+// What an import's rows are compared with to flag the ones like an item already there: `items`
+// and each spouse's own property.
+std::vector<PropertyItem> ItemsToCompare(TconDm &dm, const std::vector<PropertyItem> &items);
 
 // An amount in either notation: "1 000,50", "1000.50", "1,000.50", "1.000,50". Spaces (also
 // no-break ones) and apostrophes group digits; of a point and a comma the last is the decimal
@@ -79,7 +94,10 @@ struct ImportProblem {
 
 struct ImportedRow {
     int line = 0;
-    PropertyItem item; // without an ID: the program makes one when it writes it
+    // Without an ID: the program makes one when it writes it. Its valuations as the file will
+    // store them: a debt's sums owed below zero.
+    PropertyItem item;
+    ItemDetails details;
     // The husband's share of ownership, for an item divided in shares.
     std::optional<Share> ownership;
     // The same description and valuations as an item of the calculation or an earlier row.
@@ -110,10 +128,14 @@ struct ItemImport {
 // is every line whose number of fields is not the header's (or, without a header, the first
 // line's). Columns are found by their headers in any of the program's languages, or by
 // position when the first row is no header; wishes are words of any of the languages, or 1,
-// 2 or nothing. A description may hold tabs and line breaks, no other control character, and
-// at most DescriptionLimit characters.
+// 2 or nothing; kinds as words of any of the languages (the CSV's or the editor's), nothing
+// for joint property; dates as dd.mm.yyyy or yyyy-mm-dd. A debt's sums owed are positive
+// amounts. A description may hold tabs and line breaks, no other control character, and at
+// most DescriptionLimit characters.
 ItemImport ReadItemsCsv(const QByteArray &bytes, const std::vector<PropertyItem> &existing, CsvChoice choice = {});
 // The same file read with another choice.
 ItemImport ReadItemsCsv(const ItemImport &read, CsvChoice choice);
 // The same for text pasted from a spreadsheet (tab-separated rows).
 ItemImport ReadItemsText(const QString &text, const std::vector<PropertyItem> &existing);
+// The rows of a valid import as TconDm::insertProperties writes them.
+std::vector<DetailedItem> ImportedItems(const ItemImport &import);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/uProperty.h"
+#include "data/uShares.h"
 
 #include <QHash>
 #include <QString>
@@ -26,6 +27,8 @@ enum class ItemKind {
 inline bool IsOwn(ItemKind kind) { return kind == ItemKind::FirstPartOwn || kind == ItemKind::SecondPartOwn; }
 // The kind a stored code is: Joint for NULL or a code that is none of the four.
 ItemKind KindOf(std::optional<qint64> code);
+// The interface text naming the kind ("sKindDebt").
+const char *KindTextName(ItemKind kind);
 
 struct ItemDetails {
     ItemKind Kind = ItemKind::Joint;
@@ -38,6 +41,28 @@ struct ItemDetails {
     friend bool operator==(const ItemDetails &, const ItemDetails &) = default;
     // Nothing but the kind of every item of an older file: no row is kept for it.
     bool isPlain() const { return *this == ItemDetails{}; }
+};
+
+// A valuation as the user reads it: a debt's as the sum owed (the stored negative turned), any
+// other as the file stores it.
+inline std::optional<double> ShownValuation(ItemKind kind, std::optional<double> stored)
+{
+    return kind == ItemKind::Debt && stored ? std::optional<double>(0.0 - *stored) : stored; // never -0
+}
+
+// A date typed as dd.mm.yyyy or yyyy-mm-dd, as YYYY-MM-DD; empty for an empty text, none for
+// a text that is no date.
+std::optional<QString> ParseItemDate(const QString &typed);
+// A stored date as the user reads and types it, dd.mm.yyyy; a text that is no date as it is.
+QString ItemDateText(const QString &stored);
+
+// An item with its kind and particulars, its valuations as the file stores them (a debt's
+// negative).
+struct DetailedItem {
+    PropertyItem item;
+    ItemDetails details;
+    // The husband's share of ownership of an item divided in shares; none for one that is whole.
+    std::optional<Share> ownership = std::nullopt;
 };
 
 // Where an item's row is: `property` (joint property and debts) or "own_property".

@@ -37,19 +37,24 @@ const std::vector<ItemField> &ItemFields()
              "sReportColHusbandWish", &PropertyItem::ToByFirstPart);
         wish(Q::colToBySecondPart, "ToBySecondPart", fieldToBySecondPart, "sTvPropertyToBySecondPart", "sCsvWifeWish",
              "sReportColWifeWish", &PropertyItem::ToBySecondPart);
-        // The particulars: no dataset column, no CSV column yet.
-        list.push_back(ItemField{-1, "Kind", PropertyField(0), FieldType::Kind, "sTvPropertyKind", nullptr, "sTvPropertyKind"});
-        const auto detail = [&](const char *name, const char *caption, QString ItemDetails::*member) {
-            ItemField f{-1, name, PropertyField(0), FieldType::Detail, caption, nullptr, caption};
+        // The particulars: no dataset column.
+        ItemField kind{-1, "Kind", PropertyField(0), FieldType::Kind, "sTvPropertyKind", "sCsvKind", "sTvPropertyKind"};
+        kind.listed = true;
+        list.push_back(kind);
+        const auto detail = [&](const char *name, FieldType type, const char *caption, const char *csv,
+                                QString ItemDetails::*member, bool listed = false) {
+            ItemField f{-1, name, PropertyField(0), type, caption, csv, caption};
             f.detail = member;
+            f.listed = listed;
             list.push_back(f);
         };
-        detail("Identifier", "sTvPropertyIdentifier", &ItemDetails::Identifier);
-        detail("Acquired", "sTvPropertyAcquired", &ItemDetails::Acquired);
-        detail("TitleDocument", "sTvPropertyTitleDocument", &ItemDetails::TitleDocument);
-        detail("Creditor", "sTvPropertyCreditor", &ItemDetails::Creditor);
-        detail("Notes", "sTvPropertyNotes", &ItemDetails::Notes);
-        detail("OwnBecause", "sTvPropertyOwnBecause", &ItemDetails::OwnBecause);
+        detail("Identifier", FieldType::Detail, "sTvPropertyIdentifier", "sCsvIdentifier", &ItemDetails::Identifier, true);
+        detail("Acquired", FieldType::Date, "sTvPropertyAcquired", "sCsvAcquired", &ItemDetails::Acquired);
+        detail("TitleDocument", FieldType::Detail, "sTvPropertyTitleDocument", "sCsvTitleDocument",
+               &ItemDetails::TitleDocument);
+        detail("Creditor", FieldType::Detail, "sTvPropertyCreditor", "sCsvCreditor", &ItemDetails::Creditor);
+        detail("Notes", FieldType::Detail, "sTvPropertyNotes", "sCsvNotes", &ItemDetails::Notes);
+        detail("OwnBecause", FieldType::Detail, "sTvPropertyOwnBecause", "sCsvOwnBecause", &ItemDetails::OwnBecause);
         list.push_back(ItemField{-1, "FirstPartShare", PropertyField(0), FieldType::Share, "sTvPropertyOwnershipShare",
                                  "sCsvOwnershipShare", "sTvPropertyOwnershipShare"});
         return list;
@@ -69,6 +74,18 @@ const std::vector<const ItemField *> &CsvFields()
     return fields;
 }
 
+const std::vector<const ItemField *> &ListedParticulars()
+{
+    static const std::vector<const ItemField *> fields = [] {
+        std::vector<const ItemField *> list;
+        for (const ItemField &field : ItemFields())
+            if (field.listed)
+                list.push_back(&field);
+        return list;
+    }();
+    return fields;
+}
+
 QVariant FieldValue(const PropertyItem &item, const ItemField &field)
 {
     switch (field.type) {
@@ -78,6 +95,7 @@ QVariant FieldValue(const PropertyItem &item, const ItemField &field)
     case FieldType::Kind:
     case FieldType::Detail:
     case FieldType::Share: break;
+    case FieldType::Date: break;
     }
     return {};
 }

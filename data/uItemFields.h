@@ -22,6 +22,7 @@ enum class FieldType {
     Detail, // a QString member of the item's particulars (ItemDetails), kept by the item's ID
     Share,  // the husband's share of ownership of an item divided in shares, kept by the item's ID
             // in "item_shares"; CSV carries it as a fraction, empty for an item that is whole
+    Date,   // the same, holding a date as YYYY-MM-DD (or, stored by another tool, any text)
 };
 
 struct ItemField {
@@ -35,11 +36,14 @@ struct ItemField {
     const char *csvHeader; // the interface text of its CSV header; null: CSV leaves it out
     const char *reportCaption; // the interface text of its column in the report's tables
     // The member of PropertyItem that holds it: one of the three, by the type; for a Detail,
-    // the member of ItemDetails.
+    // the member of ItemDetails; for a Date, too.
     QString PropertyItem::*text = nullptr;
     std::optional<double> PropertyItem::*amount = nullptr;
     std::optional<int> PropertyItem::*wish = nullptr;
     QString ItemDetails::*detail = nullptr;
+    // A field of the particulars that the property list shows as a column of its own after the
+    // dataset's (the dataset's own fields are all shown).
+    bool listed = false;
 };
 
 // Every field the user enters, in the order CSV and the report show them: the columns of
@@ -47,8 +51,12 @@ struct ItemField {
 const std::vector<ItemField> &ItemFields();
 // The fields CSV carries, in the order of its columns.
 const std::vector<const ItemField *> &CsvFields();
+// The fields of the particulars the property list shows after the dataset's columns, in order.
+const std::vector<const ItemField *> &ListedParticulars();
 // The field of a dataset column, if the column is one.
 const ItemField *FieldOfColumn(int column);
+// The text of a field of the particulars (a Detail or a Date, as stored).
+inline const QString &DetailText(const ItemDetails &details, const ItemField &field) { return details.*field.detail; }
 // The value of one of the item's own fields (a text, an amount or a wish; NULL as an empty
 // value of its type), as a dataset gives it.
 QVariant FieldValue(const PropertyItem &item, const ItemField &field);

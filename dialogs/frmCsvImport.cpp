@@ -123,13 +123,6 @@ void TCsvImportFrm::btnImportClick()
     if (!m_import.valid())
         return;
     BusyCursor busy;
-    std::vector<PropertyItem> items;
-    std::vector<std::optional<Share>> ownership;
-    items.reserve(m_import.rows.size());
-    for (const ImportedRow &row : m_import.rows) {
-        items.push_back(row.item);
-        ownership.push_back(row.ownership);
-    }
-    m_dm.insertProperties(items, StepKind::Import, ownership);
+    m_dm.insertProperties(ImportedItems(m_import), StepKind::Import);
     accept();
 }

@@ -62,23 +62,10 @@ void SelectWish(QComboBox *box, const std::optional<int> &code)
 
 void FillKindChoices(QComboBox *box)
 {
-    box->addItem(Text("sKindJoint"), int(ItemKind::Joint));
-    box->addItem(Text("sKindDebt"), int(ItemKind::Debt));
-    box->addItem(ColorIcon(iconFirstPart), Text("sKindFirstPartOwn"), int(ItemKind::FirstPartOwn));
-    box->addItem(ColorIcon(iconSecondPart), Text("sKindSecondPartOwn"), int(ItemKind::SecondPartOwn));
-}
-
-std::optional<QString> ParseItemDate(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return QString();
-    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDate date = QDate::fromString(text, format);
-        if (date.isValid())
-            return date.toString(Qt::ISODate);
-    }
-    return std::nullopt;
+    box->addItem(Text(KindTextName(ItemKind::Joint)), int(ItemKind::Joint));
+    box->addItem(Text(KindTextName(ItemKind::Debt)), int(ItemKind::Debt));
+    box->addItem(ColorIcon(iconFirstPart), Text(KindTextName(ItemKind::FirstPartOwn)), int(ItemKind::FirstPartOwn));
+    box->addItem(ColorIcon(iconSecondPart), Text(KindTextName(ItemKind::SecondPartOwn)), int(ItemKind::SecondPartOwn));
 }
 
 std::optional<int> SelectedWish(const QComboBox *box)
@@ -92,6 +79,7 @@ TpropertyFrm::TpropertyFrm(TconDm &dm, QWidget *parent) : QDialog(parent), m_dm(
     build();
     setWindowTitle(GetInterfaceText(QStringLiteral("sBtnAdd")));
     ApplyInterfaceTexts();
+    fitSize();
     m_item.ID = GenerateID();
     showItem();
 }
@@ -101,6 +89,7 @@ TpropertyFrm::TpropertyFrm(TconDm &dm, ItemKey curProp, QWidget *parent) : QDial
     build();
     setWindowTitle(GetInterfaceText(QStringLiteral("sBtnEdit")));
     ApplyInterfaceTexts();
+    fitSize();
     const std::optional<PropertyItem> item = dm.readProperty(curProp);
     if (!item)
         throw DolmiraError(Text("sMsgItemGone"));
@@ -138,6 +127,8 @@ void TpropertyFrm::build()
     FillWishChoices(cxDBImageComboBox2);
     lblKind = new QLabel(this);
     cxKind = new QComboBox(this);
+    // As wide as its longest item in every language: its size follows each change of the texts.
+    cxKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FillKindChoices(cxKind);
     lblIdentifier = new QLabel(this);
     lblAcquired = new QLabel(this);
@@ -208,18 +199,22 @@ void TpropertyFrm::build()
     setTabOrder(edOwnBecause, btnOk);
     setTabOrder(btnOk, btnCancel);
 
-    // Fixed height, free width from 239 pixels.
-    // Wide enough for the particulars' captions with their fields beside them.
-    resize(std::max(405, sizeHint().width() + 160), 272);
-    setMinimumSize(239, 272);
-    setMaximumHeight(std::max(272, sizeHint().height()));
-    setMinimumHeight(std::max(272, sizeHint().height()));
 
     connect(btnOk, &QPushButton::clicked, this, Guarded(this, [this] {
                 if (btnOkClick())
                     accept();
             }));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TpropertyFrm::fitSize()
+{
+    // Fixed height, free width from 239 pixels. It opens wide enough for the captions of the
+    // language with their fields beside them, the kind's longest item whole.
+    resize(std::max(405, sizeHint().width() + 160), 272);
+    setMinimumSize(239, 272);
+    setMaximumHeight(std::max(272, sizeHint().height()));
+    setMinimumHeight(std::max(272, sizeHint().height()));
 }
 
 void TpropertyFrm::ApplyInterfaceTexts()
@@ -251,9 +246,8 @@ void TpropertyFrm::ApplyInterfaceTexts()
     }
     edIdentifier->setPlaceholderText(Text("sHintItemIdentifier"));
     edAcquired->setPlaceholderText(Text("sHintAcquired"));
-    const char *kinds[] = {"sKindJoint", "sKindDebt", "sKindFirstPartOwn", "sKindSecondPartOwn"};
     for (int i = 0; i < cxKind->count(); ++i)
-        cxKind->setItemText(i, Text(kinds[i]));
+        cxKind->setItemText(i, Text(KindTextName(ItemKind(cxKind->itemData(i).toInt()))));
     Accelerators::Assign(this);
 }
 
@@ -263,13 +257,9 @@ void TpropertyFrm::showItem()
     const std::pair<QLineEdit *, PropertyFields> valuations[] = {
         {DBEdit2, fieldPriceByFirstPart}, {DBEdit3, fieldPriceBySecondPart}, {DBEdit4, fieldPriceByExpert}};
     // A debt's valuations are shown as the sums owed.
-    const bool debt = m_details.Kind == ItemKind::Debt;
-    const auto owed = [debt](std::optional<double> value) {
-        return debt && value ? std::optional<double>(-*value) : value;
-    };
-    DBEdit2->setText(valuationText(owed(m_item.PriceByFirstPart)));
-    DBEdit3->setText(valuationText(owed(m_item.PriceBySecondPart)));
-    DBEdit4->setText(valuationText(owed(m_item.PriceByExpert)));
+    DBEdit2->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceByFirstPart)));
+    DBEdit3->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceBySecondPart)));
+    DBEdit4->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceByExpert)));
     for (int i = 0; i < 3; ++i) {
         const auto [edit, field] = valuations[i];
         // What the file holds is no amount: the edit stays empty and says so until typed in.
@@ -284,8 +274,7 @@ void TpropertyFrm::showItem()
     m_wishShown[1] = cxDBImageComboBox2->currentIndex();
     cxKind->setCurrentIndex(std::max(0, cxKind->findData(int(m_details.Kind))));
     edIdentifier->setText(m_details.Identifier);
-    const QDate acquired = QDate::fromString(m_details.Acquired, Qt::ISODate);
-    edAcquired->setText(acquired.isValid() ? acquired.toString(QStringLiteral("dd.MM.yyyy")) : m_details.Acquired);
+    edAcquired->setText(ItemDateText(m_details.Acquired));
     edTitleDocument->setText(m_details.TitleDocument);
     edCreditor->setText(m_details.Creditor);
     edNotes->setText(m_details.Notes);

@@ -39,6 +39,8 @@ public:
     const ItemDetails &details() const { return m_details; }
 
 private:
+    // Sizes the dialog to its texts in the interface language.
+    void fitSize();
     void build();
     void showItem();
 
@@ -58,9 +60,6 @@ private:
 void FillWishChoices(QComboBox *box);
 // The four kinds of an item, each with its ItemKind as data.
 void FillKindChoices(QComboBox *box);
-// A date typed as dd.mm.yyyy or yyyy-mm-dd, as YYYY-MM-DD; empty for an empty text, none for
-// a text that is no date.
-std::optional<QString> ParseItemDate(const QString &typed);
 // Selects the choice of `code`; a code other than NULL, 1 or 2 is shown as it is, as a fourth
 // choice.
 void SelectWish(QComboBox *box, const std::optional<int> &code);

@@ -14,6 +14,7 @@
 #include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uDivisionQuery.h"
+#include "data/uAmount.h"
 #include "data/uItemFields.h"
 #include "data/uPropertyQuery.h"
 #include "documents/uDivisionExport.h"
@@ -40,16 +41,142 @@
 
 namespace {
 
-// Shows the two wish columns as the party's icon only.
-class WishIconModel : public QIdentityProxyModel {
+// The dataset as the list shows it: the two wish columns as the party's icon only, a debt's
+// valuations as the sums owed, and after the dataset's columns those of the particulars the
+// list shows (the kind, the identifier), read by the item's ID whenever the dataset is read.
+class ItemListModel : public QIdentityProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    ItemListModel(TconDm &dm, QObject *parent) : QIdentityProxyModel(parent), m_dm(dm) {}
+
+    void setSourceModel(QAbstractItemModel *source) override
+    {
+        QIdentityProxyModel::setSourceModel(source);
+        connect(source, &QAbstractItemModel::modelReset, this, &ItemListModel::readDetails);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &ItemListModel::readDetails);
+        connect(source, &QAbstractItemModel::dataChanged, this, &ItemListModel::readDetails);
+        readDetails();
+    }
+
+    int sourceColumns() const { return sourceModel() ? sourceModel()->columnCount() : 0; }
+    // The field of the particulars a column shows, or none for a column of the dataset.
+    const ItemField *particularAt(int column) const
+    {
+        const int extra = column - sourceColumns();
+        return extra >= 0 && extra < int(ListedParticulars().size()) ? ListedParticulars()[size_t(extra)] : nullptr;
+    }
+    int columnOf(const ItemField *field) const
+    {
+        const auto &listed = ListedParticulars();
+        return sourceColumns() + int(std::find(listed.begin(), listed.end(), field) - listed.begin());
+    }
+
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : sourceColumns() + int(ListedParticulars().size());
+    }
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        if (!parent.isValid() && particularAt(column) && row >= 0 && row < rowCount())
+            return createIndex(row, column);
+        return QIdentityProxyModel::index(row, column, parent);
+    }
+    QModelIndex parent(const QModelIndex &child) const override
+    {
+        return particularAt(child.column()) ? QModelIndex() : QIdentityProxyModel::parent(child);
+    }
+    QModelIndex sibling(int row, int column, const QModelIndex &) const override { return index(row, column); }
+    QModelIndex mapToSource(const QModelIndex &proxy) const override
+    {
+        return particularAt(proxy.column()) ? QModelIndex() : QIdentityProxyModel::mapToSource(proxy);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return particularAt(index.column()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                                            : QIdentityProxyModel::flags(index);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (const ItemField *field = orientation == Qt::Horizontal ? particularAt(section) : nullptr)
+            return role == Qt::DisplayRole ? QVariant(Text(field->caption)) : QVariant();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
         const int column = index.column();
-        if (column != TPropertyQuery::colToByFirstPart && column != TPropertyQuery::colToBySecondPart)
-            return QIdentityProxyModel::data(index, role);
+        if (const ItemField *field = particularAt(column))
+            return particularData(index.row(), *field, role);
+        if (column == TPropertyQuery::colToByFirstPart || column == TPropertyQuery::colToBySecondPart)
+            return wishData(index, role);
+        if (role == Qt::DisplayRole && FieldOfColumn(column) && FieldOfColumn(column)->type == FieldType::Amount &&
+            detailsAt(index.row()).Kind == ItemKind::Debt) {
+            const QVariant stored = QIdentityProxyModel::data(index, TPropertyQuery::ValueRole);
+            if (stored.isValid() && !stored.isNull()) {
+                return amountText(*ShownValuation(ItemKind::Debt, stored.toDouble()));
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    // An item of own property as a row of the list's `columns`, for the export: it has no wish
+    // the division would follow, and its kind says whose it is.
+    QStringList ownRow(const OwnItem &own, const QList<int> &columns) const
+    {
+        QStringList cells;
+        for (int column : columns) {
+            const ItemField *field = particularAt(column) ? particularAt(column) : FieldOfColumn(column);
+            QString cell;
+            if (field && field->column < 0) {
+                cell = particularText(own.details, *field);
+            } else if (field && field->type == FieldType::Text) {
+                cell = own.item.*field->text;
+            } else if (field && field->type == FieldType::Amount) {
+                const std::optional<double> &value = own.item.*field->amount;
+                cell = own.item.invalid & field->bit ? Text("sInvalidValue") : value ? amountText(*value) : QString();
+            }
+            cells << cell;
+        }
+        return cells;
+    }
+
+private:
+    void readDetails()
+    {
+        m_details = m_dm.connected() ? m_dm.readAllItemDetails() : QHash<QString, ItemDetails>{};
+        if (rowCount() > 0)
+            emit dataChanged(index(0, sourceColumns()), index(rowCount() - 1, columnCount() - 1));
+    }
+    ItemDetails detailsAt(int row) const
+    {
+        const QString id = QIdentityProxyModel::index(row, TPropertyQuery::colID).data(TPropertyQuery::ItemIdRole).toString();
+        return id.isEmpty() ? ItemDetails{} : m_details.value(id);
+    }
+    // A valuation as the list's columns write them, in the Amounts setting's style.
+    static QString amountText(double value)
+    {
+        return SettingsAmountStyle() == AmountStyle::Grouped ? GroupedAmountText(value) : PlainNumberText(value);
+    }
+    static QString particularText(const ItemDetails &details, const ItemField &field)
+    {
+        switch (field.type) {
+        // The short word, as CSV writes it: the column stays narrow.
+        case FieldType::Kind: return KindWord(details.Kind);
+        case FieldType::Date: return ItemDateText(DetailText(details, field));
+        case FieldType::Detail: return DetailText(details, field);
+        default: return {};
+        }
+    }
+    QVariant particularData(int row, const ItemField &field, int role) const
+    {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return particularText(detailsAt(row), field);
+        if (role == Qt::DecorationRole || role == Qt::TextAlignmentRole)
+            return {};
+        // The row's colour, its rowid and ID: as the description's cell has them.
+        return QIdentityProxyModel::data(QIdentityProxyModel::index(row, TPropertyQuery::colDescription), role);
+    }
+    QVariant wishData(const QModelIndex &index, int role) const
+    {
         const QVariant code = QIdentityProxyModel::data(index, TPropertyQuery::ValueRole);
         switch (role) {
         case Qt::DisplayRole: return {}; // icon only
@@ -67,6 +194,9 @@ public:
         default: return QIdentityProxyModel::data(index, role);
         }
     }
+
+    TconDm &m_dm;
+    QHash<QString, ItemDetails> m_details;
 };
 
 QLabel *iconLabel(int icon, QWidget *parent)
@@ -182,7 +312,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     aFind->setShortcuts(QKeySequence::Find);
     connect(aFind, &QAction::triggered, findBar, &TFindBar::open);
     addAction(aFind);
-    auto *proxy = new WishIconModel(this);
+    auto *proxy = new ItemListModel(dm, this);
     proxy->setSourceModel(qProperty);
     tvProperty->setModel(proxy);
     tvProperty->setColumnHidden(TPropertyQuery::colID, true);
@@ -193,9 +323,31 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tvProperty->horizontalHeader()->setMinimumHeight(2 * tvProperty->fontMetrics().height() + 8);
     for (int column : {TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart})
         tvProperty->setColumnWidth(column, 80);
+    // A valuation's column is as wide as its caption's longest word ("Согласованная").
     for (int column : {TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
-                       TPropertyQuery::colPriceByExpert})
-        tvProperty->setColumnWidth(column, 90);
+                       TPropertyQuery::colPriceByExpert}) {
+        int widest = 90;
+        for (const QString &word : GetInterfaceText(QLatin1String(FieldOfColumn(column)->caption)).split(u' '))
+            widest = std::max(widest, tvProperty->horizontalHeader()->fontMetrics().horizontalAdvance(word) + 14);
+        tvProperty->setColumnWidth(column, widest);
+    }
+    // The kind as wide as the longer of the two words the list shows (own property is listed
+    // apart); the identifier where the list has room for it beside the description. The
+    // dialog opens wide enough for every column.
+    {
+        const QFontMetrics metrics = tvProperty->fontMetrics();
+        int kind = metrics.horizontalAdvance(Text("sTvPropertyKind"));
+        for (ItemKind shown : {ItemKind::Joint, ItemKind::Debt})
+            kind = std::max(kind, metrics.horizontalAdvance(KindWord(shown)));
+        for (const ItemField *field : ListedParticulars())
+            tvProperty->setColumnWidth(proxy->columnOf(field), field->type == FieldType::Kind ? kind + 16 : 160);
+        int columns = 0;
+        for (int c = 0; c < proxy->columnCount(); ++c)
+            if (!tvProperty->isColumnHidden(c))
+                columns += c == TPropertyQuery::colDescription ? 220 : tvProperty->columnWidth(c);
+        resize(std::max(width(), columns + 40), height());
+    }
+    tvProperty->viewport()->installEventFilter(this);
     tvProperty->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvProperty, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu pm(this);
@@ -269,6 +421,29 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
             tvProperty->setCurrentIndex(tvProperty->model()->index(0, TPropertyQuery::colDescription));
     }
     DBFirstPart->setFocus();
+}
+
+bool TpropertyListFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tvProperty->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TpropertyListFrm::fitColumns()
+{
+    const auto *model = static_cast<const ItemListModel *>(tvProperty->model());
+    const int column = model->columnOf(&*std::find_if(ItemFields().begin(), ItemFields().end(), [](const ItemField &f) {
+        return f.detail == &ItemDetails::Identifier;
+    }));
+    int others = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (c != column && c != TPropertyQuery::colDescription && !tvProperty->isColumnHidden(c))
+            others += tvProperty->columnWidth(c);
+    // The description keeps at least 200 pixels.
+    const bool room = tvProperty->viewport()->width() >= others + 200 + tvProperty->columnWidth(column);
+    tvProperty->setColumnHidden(column, !room);
+    m_hiddenForRoom = room ? QList<int>{} : QList<int>{column};
 }
 
 TpropertyListFrm::~TpropertyListFrm()
@@ -400,7 +575,14 @@ DocumentTable GridTable(const QTableView &view)
 void TpropertyListFrm::tbExportToWordClick()
 {
     BusyWork busy(this, tbExportToWord->iconText());
-    ExportTableToWord(GridTable(*tvProperty),
+    // The document has the room the window may lack: a column hidden for it is written too.
+    QList<qint32> columns = GetVisibleColumns(*tvProperty) + m_hiddenForRoom;
+    std::sort(columns.begin(), columns.end());
+    DocumentTable table = ModelTable(*tvProperty->model(), columns);
+    // Each spouse's own property after the divided items, its kind saying whose it is.
+    for (const OwnItem &own : m_dm.readOwnProperty())
+        table.rows << static_cast<const ItemListModel *>(tvProperty->model())->ownRow(own, columns);
+    ExportTableToWord(table,
                       {{}, DocumentName(DocumentKind::PropertyList, DBFirstPart->text(), DBSecondPart->text())},
                       busy.report());
 }
@@ -411,7 +593,7 @@ void TpropertyListFrm::tbExportCsvClick()
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    WriteDocumentFile(path, ItemsCsv(qProperty->rows().items(), CsvSeparatorFor(Settings.CsvSeparator), QLocale(), m_dm.itemShares()), m_dm.databasePath());
+    WriteDocumentFile(path, ItemsCsv(CsvItemsOf(m_dm, qProperty->rows().items()), CsvSeparatorFor(Settings.CsvSeparator)), m_dm.databasePath());
 }
 
 void TpropertyListFrm::tbImportCsvClick()
@@ -422,7 +604,7 @@ void TpropertyListFrm::tbImportCsvClick()
     ItemImport import;
     {
         BusyCursor busy;
-        import = ReadItemsCsv(CsvFileBytes(path), qProperty->rows().items());
+        import = ReadItemsCsv(CsvFileBytes(path), ItemsToCompare(m_dm, qProperty->rows().items()));
     }
     importItems(import);
 }
@@ -432,7 +614,7 @@ void TpropertyListFrm::pasteItems()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.trimmed().isEmpty() || m_dm.readOnly())
         return;
-    importItems(ReadItemsText(text, qProperty->rows().items()));
+    importItems(ReadItemsText(text, ItemsToCompare(m_dm, qProperty->rows().items())));
 }
 
 void TpropertyListFrm::importItems(const ItemImport &import)

@@ -65,8 +65,14 @@ public:
     TPropertyQuery *qProperty;
     TDivisionQuery *qDivision;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void editItem(ItemKey item);
+    // Shows the identifier's column where the list has room for it beside the description.
+    void fitColumns();
+    QList<int> m_hiddenForRoom;
     void importItems(const ItemImport &import);
 
     TconDm &m_dm;

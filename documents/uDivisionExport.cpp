@@ -1,8 +1,11 @@
 #include "documents/uDivisionExport.h"
 
 #include "config/uLocalization.h"
+#include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "data/uItemDetails.h"
 #include "data/uPropertyQuery.h"
+#include "documents/uItemParticulars.h"
 #include "office/uOpenOffice.h"
 #include "office/uWord.h"
 
@@ -21,10 +24,91 @@ QString DivisionSectionTitle(Grid grid, const std::optional<DivisionRow> &divisi
 
 QList<DivisionSection> DivisionSectionsOf(const TBoard &board)
 {
-    QList<DivisionSection> sections;
+    TconDm &dm = board.dataModule();
+    const QHash<QString, ItemDetails> details = dm.readAllItemDetails();
+    const std::vector<OwnItem> own = dm.readOwnProperty();
+    const auto detailsOf = [&details](const PropertyItem &item) {
+        return item.ID.isEmpty() ? ItemDetails{} : details.value(item.ID);
+    };
+    const auto particulars = [](const ItemDetails &of, bool withOwnBecause) {
+        return ParticularsLine(of, ItemDateText, withOwnBecause);
+    };
+    // The particulars have a column of their own where any item has some: a case without
+    // them is exported as before.
+    bool anyParticulars = false;
     for (Grid grid : {Grid::First, Grid::Second, Grid::Centre})
-        sections.append({DivisionSectionTitle(grid, board.Parties()),
-                         ModelTable(board.Section(grid), TPropertyQuery::BoardColumns())});
+        for (const PropertyItem &item : board.Section(grid).rows().items())
+            anyParticulars = anyParticulars || !particulars(detailsOf(item), true).isEmpty();
+    for (const OwnItem &item : own)
+        anyParticulars = anyParticulars || !particulars(item.details, false).isEmpty();
+
+    const auto amount = [](double value) { return GridNumberText(value); };
+    QList<DivisionSection> sections;
+    for (Grid grid : {Grid::First, Grid::Second, Grid::Centre}) {
+        const TPropertyQuery &section = board.Section(grid);
+        DocumentTable table;
+        table.captions << section.headerData(TPropertyQuery::colDescription, Qt::Horizontal).toString();
+        if (anyParticulars)
+            table.captions << Text("sExportColParticulars");
+        table.captions << section.headerData(TPropertyQuery::colPrice, Qt::Horizontal).toString();
+        const auto line = [&](const QString &first, const QString &second, const QString &value) {
+            QStringList cells{first};
+            if (anyParticulars)
+                cells << second;
+            cells << value;
+            table.rows << cells;
+        };
+        // The section's property, then its common debts under a line of their own, each with
+        // the sum owed; then the totals.
+        const std::vector<PropertyItem> items = section.rows().items();
+        std::vector<const PropertyItem *> property, debts;
+        for (const PropertyItem &item : items)
+            (detailsOf(item).Kind == ItemKind::Debt ? debts : property).push_back(&item);
+        const auto itemLine = [&](const PropertyItem &item) {
+            const ItemDetails of = detailsOf(item);
+            const std::optional<double> value = ShownValuation(of.Kind, item.Price);
+            line(item.Description, particulars(of, true),
+                 item.invalid & fieldPrice ? Text("sInvalidValue") : value ? amount(*value) : QString());
+        };
+        for (const PropertyItem *item : property)
+            itemLine(*item);
+        if (!debts.empty()) {
+            line(Text("sReportDebts") + u':', {}, {});
+            for (const PropertyItem *item : debts)
+                itemLine(*item);
+        }
+        const GridTotal total = board.Total(grid);
+        if (total.debts) {
+            line(Text("sExportProperty"), {}, amount(total.property()));
+            line(Text("sExportDebts"), {}, amount(total.debts));
+            line(Text("sExportNet"), {}, amount(total.sum));
+        } else {
+            line(Text("sExportTotal"), {}, amount(total.sum));
+        }
+        sections.append({DivisionSectionTitle(grid, board.Parties()), table});
+    }
+
+    // Each spouse's own property, apart: whose it is and why.
+    if (!own.empty()) {
+        DocumentTable table;
+        table.captions << board.Section(Grid::First).headerData(TPropertyQuery::colDescription, Qt::Horizontal).toString();
+        if (anyParticulars)
+            table.captions << Text("sExportColParticulars");
+        table.captions << Text("sReportColOwner") << Text("sTvPropertyOwnBecause");
+        const std::optional<DivisionRow> &parties = board.Parties();
+        for (const OwnItem &item : own) {
+            const bool wife = item.details.Kind == ItemKind::SecondPartOwn;
+            QString owner = parties ? (wife ? parties->SecondPart : parties->FirstPart) : QString();
+            if (owner.trimmed().isEmpty())
+                owner = Text(wife ? "sPartyWife" : "sPartyHusband");
+            QStringList cells{item.item.Description};
+            if (anyParticulars)
+                cells << particulars(item.details, false);
+            cells << owner << item.details.OwnBecause;
+            table.rows << cells;
+        }
+        sections.append({Text("sReportOwnProperty"), table});
+    }
     return sections;
 }
 

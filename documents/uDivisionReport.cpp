@@ -1,6 +1,7 @@
 #include "documents/uDivisionReport.h"
 
 #include "documents/uDocumentText.h"
+#include "documents/uItemParticulars.h"
 
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
@@ -57,6 +58,8 @@ public:
         m_bold.setBold(true);
         m_italic = m_small;
         m_italic.setItalic(true);
+        m_note = QFont(family);
+        m_note.setPointSizeF(7);
         m_columns = tableColumns();
     }
 
@@ -81,6 +84,7 @@ public:
             text(sharesText(), m_body);
         for (const ReportSection &section : m_report.sections)
             sectionTable(section);
+        ownTable();
         finishPage();
         return m_page;
     }
@@ -202,6 +206,7 @@ private:
         QString text;
         bool right = false;
         bool marked = false; // a value that is not there, in italics
+        QString note;        // a line under the text, smaller and grey: the item's particulars
     };
 
     // A column of the section's tables: the running number, or one of an item's fields.
@@ -222,8 +227,30 @@ private:
             case FieldType::Text: columns.push_back({&field, {Text(field.reportCaption)}, 0}); break;
             case FieldType::Amount: columns.push_back({&field, {Text(field.reportCaption) + unit, true}, mm(ValueMm)}); break;
             case FieldType::Wish: columns.push_back({&field, {Text(field.reportCaption)}, mm(WishMm)}); break;
+            case FieldType::Kind:   // by where the item stands: among the property or the debts
+            case FieldType::Detail: // under the item's description
+            case FieldType::Date:
+            case FieldType::Share: break; // beside the item's description
             }
         }
+        fitWidths(columns);
+        return columns;
+    }
+    // The columns of own property: the number, the item with its particulars, whose it is and
+    // why.
+    std::vector<Column> ownColumns() const
+    {
+        std::vector<Column> columns{{nullptr, {Text("sReportColNo")}, mm(NumberMm)},
+                                    {&ItemFields().front(), {Text("sReportColItem")}, 0},
+                                    {nullptr, {Text("sReportColOwner")}, mm(40)},
+                                    {nullptr, {Text("sTvPropertyOwnBecause")}, mm(50)}};
+        fitWidths(columns);
+        return columns;
+    }
+    // Each column at least as wide as its heading's longest word; the description's column
+    // takes what is left.
+    void fitWidths(std::vector<Column> &columns) const
+    {
         const QFontMetricsF metrics(m_smallBold, &m_device);
         double fixed = 0;
         Column *rest = nullptr;
@@ -238,7 +265,6 @@ private:
         }
         if (rest)
             rest->width = std::max(m_width - fixed, mm(30));
-        return columns;
     }
     double cellPad() const { return mm(1); }
 
@@ -270,7 +296,19 @@ private:
         LaidRow laid;
         for (size_t i = 0; i < cells.size(); ++i) {
             const QFont &font = heading ? m_smallBold : cells[i].marked ? m_italic : m_small;
-            laid.layouts.push_back(std::make_unique<QTextLayout>(cells[i].text, font, &m_device));
+            const Cell &cell = cells[i];
+            if (cell.note.isEmpty()) {
+                laid.layouts.push_back(std::make_unique<QTextLayout>(cell.text, font, &m_device));
+            } else {
+                laid.layouts.push_back(
+                    std::make_unique<QTextLayout>(cell.text + QChar(QChar::LineSeparator) + cell.note, font, &m_device));
+                QTextLayout::FormatRange note;
+                note.start = int(cell.text.size()) + 1;
+                note.length = int(cell.note.size());
+                note.format.setFont(m_note);
+                note.format.setForeground(QColor(0x55, 0x55, 0x55));
+                laid.layouts.back()->setFormats({note});
+            }
             laid.height = std::max(laid.height, layOut(*laid.layouts.back(), cells[i], m_columns[i].width - 2 * cellPad(), heading));
         }
         laid.height += 2 * cellPad();
@@ -302,6 +340,30 @@ private:
         }
         m_y += h;
     }
+    // A row across the whole table, on a light ground: a part of a section ("Общие долги"),
+    // kept on one page with the row that follows, `next` high.
+    void spanRow(const QString &caption, double next)
+    {
+        double width = 0;
+        for (const Column &column : m_columns)
+            width += column.width;
+        const double h = height(caption, m_smallBold, width - 2 * cellPad()) + 2 * cellPad();
+        if (m_y + h + next > bottom()) {
+            newPage();
+            row(headings(), true);
+        }
+        if (m_painter) {
+            const QRectF box(0, m_y, width, h);
+            m_painter->fillRect(box, QColor(0xf4, 0xf4, 0xf4));
+            m_painter->setPen(QPen(Qt::gray, 0));
+            m_painter->drawRect(box);
+            m_painter->setPen(Qt::black);
+            m_painter->setFont(m_smallBold);
+            m_painter->drawText(box.adjusted(cellPad(), cellPad(), -cellPad(), -cellPad()), Qt::AlignLeft | Qt::TextWordWrap,
+                                caption);
+        }
+        m_y += h;
+    }
     std::vector<Cell> headings() const
     {
         std::vector<Cell> cells;
@@ -316,9 +378,24 @@ private:
                : field.bit == fieldPriceByExpert   ? PriceBasis::ByExpert
                                                    : PriceBasis::ByFirstPart;
     }
-    // An item's row: its number, then each field's value.
+    ItemDetails detailsOf(const PropertyItem &item) const
+    {
+        return item.ID.isEmpty() ? ItemDetails{} : m_report.details.value(item.ID);
+    }
+    QString particulars(const ItemDetails &details, bool withOwnBecause) const
+    {
+        return ParticularsLine(
+            details, [this](const QString &stored) {
+                const QDate date = QDate::fromString(stored, Qt::ISODate);
+                return date.isValid() ? ReportDateText(date, m_locale) : stored;
+            },
+            withOwnBecause);
+    }
+    // An item's row: its number, then each field's value, the particulars under the
+    // description, a debt's valuations as the sums owed.
     std::vector<Cell> itemRow(const PropertyItem &item, int number, Grid section) const
     {
+        const ItemDetails details = detailsOf(item);
         std::vector<Cell> cells;
         for (const Column &column : m_columns) {
             if (!column.field) {
@@ -327,9 +404,15 @@ private:
             }
             const ItemField &field = *column.field;
             switch (field.type) {
-            case FieldType::Text: cells.push_back({item.*field.text}); break;
-            case FieldType::Amount: cells.push_back(valuation(item, item.*field.amount, field.bit, basisOf(field))); break;
+            case FieldType::Text: cells.push_back({item.*field.text, false, false, particulars(details, true)}); break;
+            case FieldType::Amount:
+                cells.push_back(valuation(item, ShownValuation(details.Kind, item.*field.amount), field.bit, basisOf(field)));
+                break;
             case FieldType::Wish: cells.push_back(wish(item.*field.wish, section)); break;
+            case FieldType::Kind:
+            case FieldType::Detail:
+            case FieldType::Date:
+            case FieldType::Share: break;
             }
         }
         return cells;
@@ -362,26 +445,64 @@ private:
         const QString caption = section.grid == Grid::Centre ? Text("sLblUnallocated")
                                 : section.grid == Grid::First ? Text("sReportToHusband").arg(partyName(Grid::First))
                                                               : Text("sReportToWife").arg(partyName(Grid::Second));
+        // The section's property first, then its common debts under a heading of their own.
+        std::vector<const PropertyItem *> property, debts;
+        for (const PropertyItem &item : section.items)
+            (detailsOf(item).Kind == ItemKind::Debt ? debts : property).push_back(&item);
         // A heading is not left alone at the foot of a page: it goes with its table's heading
         // row and first row, or with the line that says the section is empty.
-        const double start = section.items.empty() ? height(Text("sReportEmpty"), m_small, m_width) + mm(1)
-                                                   : layRow(headings(), true).height +
-                                                         layRow(itemRow(section.items.front(), 1, section.grid), false).height;
+        const PropertyItem *first = !property.empty() ? property.front() : !debts.empty() ? debts.front() : nullptr;
+        const double start = !first ? height(Text("sReportEmpty"), m_small, m_width) + mm(1)
+                                    : layRow(headings(), true).height + layRow(itemRow(*first, 1, section.grid), false).height;
         keep(height(caption, m_bold, m_width) + mm(1) + start);
         text(caption, m_bold);
-        if (section.items.empty()) {
+        if (!first) {
             text(Text("sReportEmpty"), m_small);
         } else {
             row(headings(), true);
             int number = 0;
-            for (const PropertyItem &item : section.items)
-                row(itemRow(item, ++number, section.grid), false);
+            for (const PropertyItem *item : property)
+                row(itemRow(*item, ++number, section.grid), false);
+            if (!debts.empty()) {
+                spanRow(Text("sReportDebts"), layRow(itemRow(*debts.front(), number + 1, section.grid), false).height);
+                for (const PropertyItem *item : debts)
+                    row(itemRow(*item, ++number, section.grid), false);
+            }
         }
         space(1);
-        QString totals = Text("sReportTotals").arg(section.total.count).arg(money(section.total.sum));
-        if (section.total.invalid > 0)
-            totals += Text("sInvalidLeftOut").arg(section.total.invalid);
+        const GridTotal &total = section.total;
+        QString totals = total.debts ? Text("sReportTotalsDebts")
+                                           .arg(total.count)
+                                           .arg(money(total.property()), money(total.debts), money(total.sum))
+                                     : Text("sReportTotals").arg(total.count).arg(money(total.sum));
+        if (total.invalid > 0)
+            totals += Text("sInvalidLeftOut").arg(total.invalid);
         text(totals, m_small);
+    }
+
+    // Each spouse's own property, apart from the division: whose it is and why, when there is
+    // any.
+    void ownTable()
+    {
+        if (m_report.own.empty())
+            return;
+        const std::vector<Column> divided = std::exchange(m_columns, ownColumns());
+        space(6);
+        const auto cells = [this](const OwnItem &own, int number) {
+            const Grid owner = own.details.Kind == ItemKind::SecondPartOwn ? Grid::Second : Grid::First;
+            return std::vector<Cell>{{QString::number(number), true},
+                                     {own.item.Description, false, false, particulars(own.details, false)},
+                                     {partyName(owner)},
+                                     {own.details.OwnBecause}};
+        };
+        keep(height(Text("sReportOwnProperty"), m_bold, m_width) + mm(1) + layRow(headings(), true).height +
+             layRow(cells(m_report.own.front(), 1), false).height);
+        text(Text("sReportOwnProperty"), m_bold);
+        row(headings(), true);
+        int number = 0;
+        for (const OwnItem &own : m_report.own)
+            row(cells(own, ++number), false);
+        m_columns = divided;
     }
 
     // Bars of the husband's, the unallocated and the wife's sums, to one scale.
@@ -420,7 +541,7 @@ private:
     int m_pages;
     double m_mm = 1, m_width = 0, m_height = 0, m_y = 0;
     int m_page = 1;
-    QFont m_body, m_small, m_smallBold, m_title, m_bold, m_italic;
+    QFont m_body, m_small, m_smallBold, m_title, m_bold, m_italic, m_note;
     std::vector<Column> m_columns;
 };
 
@@ -466,6 +587,14 @@ DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const
         report.sections[i].total = board.Total(grids[i]);
     }
     report.payment = board.Payment();
+    TconDm &dm = board.dataModule();
+    for (auto [id, details] : dm.readAllItemDetails().asKeyValueRange())
+        report.details.insert(id, DocumentDetails(details));
+    report.own = dm.readOwnProperty();
+    for (OwnItem &own : report.own) {
+        own.item.Description = DocumentText(own.item.Description);
+        own.details = DocumentDetails(own.details);
+    }
     report.shares = board.shares();
     for (size_t i : {size_t(0), size_t(2)})
         ShowSharesOfOwnership(board, grids[i], report.sections[i].items);
@@ -484,6 +613,8 @@ DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const
             ++centre.total.invalid;
         else
             centre.total.sum += item.Price.value_or(0.0);
+        if (!(item.invalid & fieldPrice) && !item.ID.isEmpty() && report.details.value(item.ID).Kind == ItemKind::Debt)
+            centre.total.debts -= item.Price.value_or(0.0);
     }
     return report;
 }

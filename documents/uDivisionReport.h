@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/uBoard.h"
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 
+#include <QHash>
 #include <QByteArray>
 #include <QDate>
 #include <QLocale>
@@ -15,8 +17,10 @@
 class QPagedPaintDevice;
 
 // A one-document summary of the division the board shows, made without any office suite: the
-// case, the three sections with every valuation and both wishes, the sums, the equalising
-// payment and a bar chart of the sums, painted page by page onto a PDF writer or a printer.
+// case, the three sections with every valuation and both wishes (each section's property, then
+// its common debts with the sums owed, each item's particulars under it), the sums with the
+// property, the debts and the net value, the equalising payment, a bar chart of the sums, and
+// each spouse's own property apart, painted page by page onto a PDF writer or a printer.
 
 struct ReportSection {
     Grid grid = Grid::First;
@@ -35,6 +39,8 @@ struct DivisionReport {
     std::array<ReportSection, 3> sections; // the husband's, the unallocated, the wife's
     EqualisingPayment payment;
     Shares shares; // the spouses' shares the payment follows
+    QHash<QString, ItemDetails> details; // the kind and particulars of the sections' items, by ID
+    std::vector<OwnItem> own;            // each spouse's own property, not divided
 };
 
 // The items of a party's section as the report lists them: one divided in shares of

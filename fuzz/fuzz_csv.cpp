@@ -35,23 +35,23 @@ void Check(const ItemImport &import)
 {
     if (!import.valid())
         return;
-    std::vector<PropertyItem> items;
-    for (const ImportedRow &row : import.rows) {
+    for (const ImportedRow &row : import.rows)
         if (!Holdable(row.item.Description))
             std::abort();
-        items.push_back(row.item);
-    }
-    // The separators a locale's export uses; the amounts read back without a doubt.
+    const std::vector<DetailedItem> items = ImportedItems(import);
+    // The separators a locale's export uses; the amounts, kinds and particulars read back
+    // without a doubt.
     const std::pair<QChar, QLocale> exports[] = {{u',', QLocale::c()}, {u';', QLocale(QLocale::Russian, QLocale::Russia)}};
     for (const auto &[separator, locale] : exports) {
         const ItemImport back = ReadItemsCsv(ItemsCsv(items, separator, locale), {});
         if (!back.valid() || back.rows.size() != items.size())
             std::abort();
         for (size_t i = 0; i < items.size(); ++i) {
-            const PropertyItem &a = items[i], &b = back.rows[i].item;
+            const PropertyItem &a = items[i].item, &b = back.rows[i].item;
             if (a.Description != b.Description || a.ToByFirstPart != b.ToByFirstPart ||
                 a.ToBySecondPart != b.ToBySecondPart || a.PriceByFirstPart != b.PriceByFirstPart ||
-                a.PriceBySecondPart != b.PriceBySecondPart || a.PriceByExpert != b.PriceByExpert)
+                a.PriceBySecondPart != b.PriceBySecondPart || a.PriceByExpert != b.PriceByExpert ||
+                !(items[i].details == back.rows[i].details))
                 std::abort();
         }
     }

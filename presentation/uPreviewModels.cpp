@@ -156,13 +156,15 @@ QVariant TCsvImportModel::data(const QModelIndex &index, int role) const
     switch (field->type) {
     case FieldType::Text: return ShortText(item.*field->text, 200);
     case FieldType::Amount: {
-        const std::optional<double> &v = item.*field->amount;
+        // A debt's as the sum owed, as the file gave it.
+        const std::optional<double> v = ShownValuation(row.details.Kind, item.*field->amount);
         return v ? PlainNumberText(*v) : QString();
     }
     case FieldType::Wish: return WishWord(item.*field->wish);
     case FieldType::Share: return row.ownership ? ShareText(*row.ownership) : QString();
-    case FieldType::Kind:
-    case FieldType::Detail: break; // the particulars are not among the import's columns
+    case FieldType::Kind: return Text(KindTextName(row.details.Kind));
+    case FieldType::Detail: return ShortText(DetailText(row.details, *field), 200);
+    case FieldType::Date: return ItemDateText(DetailText(row.details, *field));
     }
     return {};
 }

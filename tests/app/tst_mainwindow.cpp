@@ -31,6 +31,8 @@
 #include <QMenuBar>
 #include <QClipboard>
 #include <QTableWidget>
+#include <QListWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QMenu>
 #include <QDragEnterEvent>
@@ -963,6 +965,47 @@ private slots:
         m.window.activateWindow();
         QTest::keySequence(&m.window, QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(dumpCalculation(file), before);
+    }
+
+    // The board lists own property apart from the grids, under a heading that opens it, and
+    // follows the property list (an item returned to joint property) and undo.
+    void ownPropertyUnderTheBoard()
+    {
+        StubPrompts stub;
+        StubDialogs dialogs;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("own.dop", {{"Квартира", 1, 1, 300, 300, 300}, {"Дача", 2, 2, 50, 50, 50}},
+                                              "Иванов", "Иванова");
+        m.window.OpenCalculation(file);
+        QVERIFY(m.window.ownPnl->isHidden());
+        ItemDetails dacha;
+        dacha.Kind = ItemKind::SecondPartOwn;
+        dacha.OwnBecause = "дар";
+        m.dm.writeItemDetails({ItemTable::Property, 2}, dacha);
+        m.window.OpenCalculation(file);
+        QVERIFY(!m.window.ownPnl->isHidden());
+        QVERIFY(m.window.tvOwnProperty->isHidden());
+        QVERIFY(m.window.btnOwnProperty->text().endsWith("(1)"));
+        m.window.btnOwnProperty->click();
+        QVERIFY(!m.window.tvOwnProperty->isHidden());
+        const QAbstractItemModel *own = m.window.tvOwnProperty->model();
+        QCOMPARE(own->index(0, 0).data().toString(), QString("Дача"));
+        QCOMPARE(own->index(0, 1).data().toString(), QString("Иванова"));
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 0);
+
+        dialogs.list.enqueue([](TpropertyListFrm *list) {
+            list->lwOwnProperty->setCurrentRow(0);
+            list->btnOwnToJoint->click();
+            list->btnOk->click();
+        });
+        m.window.aOpenPropertyList->trigger();
+        QVERIFY(m.window.ownPnl->isHidden());
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 1);
+        m.window.aUndo->trigger();
+        QVERIFY(!m.window.ownPnl->isHidden());
+        QCOMPARE(m.window.tvOwnProperty->model()->rowCount(), 1);
+        QCOMPARE(m.window.tvSecondProperty->model()->rowCount(), 0);
     }
 
     // Delete on a board row deletes the item after the same question the list asks, as one

@@ -5,6 +5,7 @@
 #include "data/uBoard.h"
 #include "data/uCsv.h"
 #include "data/uItemCsv.h"
+#include "data/uItemDetails.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -51,6 +52,26 @@ QStringList Rows(const std::vector<ImportedRow> &rows)
     for (const ImportedRow &row : rows)
         texts << Row(row.item);
     return texts;
+}
+
+// The kind and particulars of each row, as the file will store them.
+QStringList Particulars(const ItemImport &import)
+{
+    QStringList texts;
+    for (const ImportedRow &row : import.rows) {
+        const ItemDetails &d = row.details;
+        texts << QStringList{QString::number(int(d.Kind)), d.Identifier, d.Acquired, d.TitleDocument, d.Creditor,
+                             d.Notes, d.OwnBecause}
+                     .join(u'|');
+    }
+    return texts;
+}
+
+ItemDetails details(ItemKind kind, const QString &identifier = {}, const QString &acquired = {},
+                    const QString &title = {}, const QString &creditor = {}, const QString &notes = {},
+                    const QString &because = {})
+{
+    return {kind, identifier, acquired, title, creditor, notes, because};
 }
 
 QStringList Problems(const ItemImport &import)
@@ -152,6 +173,144 @@ private slots:
         // New IDs: none taken over from the first file.
         for (const QString &id : queryColumn(to, "SELECT ID FROM property"))
             QVERIFY(!queryColumn(from, "SELECT ID FROM property").contains(id));
+    }
+
+    // Each kind with particulars that need quoting survives the way out and back in through
+    // calculations: joint property and debts into `property` (a debt's sums owed stored below
+    // zero, written as positive amounts), own property into "own_property", the particulars
+    // into "item_details", in either locale's notation.
+    void particularsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"C", "ru_RU", "bg_BG"})
+            QTest::newRow(locale) << QString(locale);
+    }
+    void particularsRoundTrip()
+    {
+        QFETCH(QString, locale);
+        const std::vector<DetailedItem> items{
+            {item("Квартира", 6800000, 7000000, 6900000, 1, 2),
+             details(ItemKind::Joint, "кадастровый номер 69:40:0100123:456", "2015-06-01",
+                     "выписка из ЕГРН от 01.06.2015", {}, "в залоге у банка; \"ипотека\"")},
+            {item("Ипотека", -3200000, -3200000.5, std::nullopt, 1, 1),
+             details(ItemKind::Debt, "договор № 625/0018", "2015-05-20", "кредитный договор\nот 20.05.2015",
+                     "Банк ВТБ (ПАО)", "=остаток на 01.12.2026")},
+            {item("Дача", 1500000, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+             details(ItemKind::SecondPartOwn, "50:20:0010203:45", {}, "свидетельство о праве на наследство", {}, {},
+                     "получена по наследству; до брака")},
+            {item("Автомобиль Lada Vesta", 700000, 650000, 680000, 1, 1),
+             details(ItemKind::FirstPartOwn, "VIN XTA21180012345678, А123ВС 77", "2012-09-03", {}, {}, {},
+                     "куплен до брака")},
+            {item("Телевизор", 50000, 45000, 48000, 2, 2), {}},
+        };
+        QTemporaryDir dir;
+        const QString from = dir.filePath("from.dop"), to = dir.filePath("to.dop");
+        makeCalculation(from);
+        makeCalculation(to);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(from, TBoard::Access::Edit));
+        dm.insertProperties(items, StepKind::Import);
+        const QByteArray csv = ItemsCsv(CsvItemsOf(dm, board.Items()), CsvSeparatorFor(CsvByLocale, QLocale(locale)),
+                                        QLocale(locale));
+        // The sums owed are positive in the file, and no amount below zero is written.
+        const QList<QStringList> records = Records(QString::fromUtf8(csv.mid(3)), CsvSeparatorFor(CsvByLocale, QLocale(locale)));
+        QCOMPARE(records.size(), 6);
+        QCOMPARE(records[0].size(), 14); // the six, the kind, the six particulars and the share of ownership
+        QCOMPARE(records[2].mid(0, 4), (QStringList{"Ипотека", "3200000", QLocale(locale).decimalPoint() == "," ? "3200000,5" : "3200000.5", ""}));
+        QCOMPARE(records[2][6], KindWord(ItemKind::Debt));
+        QCOMPARE(records[2][8], QString("2015-05-20"));
+        QCOMPARE(records[2][11], QString("'=остаток на 01.12.2026"));
+
+        QVERIFY(board.Open(to, TBoard::Access::Edit));
+        const ItemImport import = ReadItemsCsv(csv, board.Items());
+        QCOMPARE(Told(import), QStringList());
+        dm.insertProperties(ImportedItems(import), StepKind::Import);
+        for (const char *table : {"property", "own_property"}) {
+            const QString columns = QString("SELECT quote(Description) || quote(ToByFirstPart) || quote(ToBySecondPart) || "
+                                            "quote(PriceByFirstPart) || quote(PriceBySecondPart) || quote(PriceByExpert) "
+                                            "FROM %1 ORDER BY rowid").arg(table);
+            QCOMPARE(queryColumn(to, columns), queryColumn(from, columns));
+        }
+        const QString particulars = "SELECT coalesce(p.Description, o.Description) || '|' || quote(d.Kind) || "
+                                    "quote(d.Identifier) || quote(d.Acquired) || quote(d.TitleDocument) || "
+                                    "quote(d.Creditor) || quote(d.Notes) || quote(d.OwnBecause) FROM item_details d "
+                                    "LEFT JOIN property p ON p.ID = d.ItemID LEFT JOIN own_property o ON o.ID = d.ItemID "
+                                    "ORDER BY 1";
+        QCOMPARE(queryColumn(to, particulars), queryColumn(from, particulars));
+        QCOMPARE(queryColumn(to, particulars).size(), 4);
+    }
+
+    // The kind and the particulars as a file may give them: the CSV's words or the editor's
+    // in any language, either date form; what cannot be read for certain is a faulty line.
+    void particularsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("acquired");
+        QTest::addColumn<QString>("husband"); // the husband's valuation
+        QTest::addColumn<QString>("row");     // the row as read; empty when faulty
+        QTest::addColumn<QStringList>("problems");
+        const auto ok = [](ItemKind kind, const char *date, const char *value) {
+            return QString("%1|%2|%3").arg(int(kind)).arg(date).arg(value);
+        };
+        QTest::newRow("no kind: joint") << "" << "" << "100" << ok(ItemKind::Joint, "", "100") << QStringList();
+        QTest::newRow("joint") << "joint" << "" << "100" << ok(ItemKind::Joint, "", "100") << QStringList();
+        QTest::newRow("debt, sum owed stored below zero") << "debt" << "" << "400 000" << ok(ItemKind::Debt, "", "-400000")
+                                                           << QStringList();
+        QTest::newRow("husband's own, any case") << "Husband's Own" << "" << "1" << ok(ItemKind::FirstPartOwn, "", "1")
+                                                  << QStringList();
+        QTest::newRow("wife's own") << "wife's own" << "" << "1" << ok(ItemKind::SecondPartOwn, "", "1") << QStringList();
+        QTest::newRow("Russian word") << "долг" << "" << "5" << ok(ItemKind::Debt, "", "-5") << QStringList();
+        QTest::newRow("Bulgarian word") << "лично на съпругата" << "" << "5" << ok(ItemKind::SecondPartOwn, "", "5")
+                                        << QStringList();
+        QTest::newRow("the editor's Russian word") << "личное имущество супруга" << "" << "5"
+                                                   << ok(ItemKind::FirstPartOwn, "", "5") << QStringList();
+        QTest::newRow("dd.mm.yyyy") << "" << "15.03.2019" << "1" << ok(ItemKind::Joint, "2019-03-15", "1") << QStringList();
+        QTest::newRow("yyyy-mm-dd") << "" << "2019-03-15" << "1" << ok(ItemKind::Joint, "2019-03-15", "1") << QStringList();
+        QTest::newRow("a bad date") << "" << "31.02.2019" << "1" << "" << QStringList{"2|" + Text("sCsvAcquired")};
+        QTest::newRow("a date in another order") << "" << "03/15/2019" << "1" << "" << QStringList{"2|" + Text("sCsvAcquired")};
+        QTest::newRow("a bad kind") << "ипотека" << "" << "1" << "" << QStringList{"2|" + Text("sCsvKind")};
+        QTest::newRow("a debt below zero") << "debt" << "" << "-400000" << ""
+                                           << QStringList{"2|" + Text("sCsvByHusband")};
+    }
+    void particularsRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, acquired);
+        QFETCH(QString, husband);
+        QFETCH(QStringList, problems);
+        const QString text = "Description;Husband's valuation;Kind;Acquired;Creditor\n"
+                             "Кредит;" + husband + ";" + kind + ";" + acquired + ";\"Банк \"\"Восток\"\"; ПАО\"\n";
+        const ItemImport import = ReadItemsCsv(text.toUtf8(), {});
+        QTEST(Problems(import), "problems");
+        if (!problems.isEmpty())
+            return;
+        QCOMPARE(import.rows.size(), size_t(1));
+        const ImportedRow &row = import.rows.front();
+        QTEST(QString("%1|%2|%3").arg(int(row.details.Kind)).arg(row.details.Acquired).arg(*row.item.PriceByFirstPart, 0, 'f', 0),
+              "row");
+        QCOMPARE(row.details.Creditor, QString("Банк \"Восток\"; ПАО"));
+    }
+
+    // A file of the six columns of older copies holds joint property: importing it makes none
+    // of the tables of particulars.
+    void sixColumnsAreJointProperty()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("six.dop");
+        makeCalculation(path);
+        const QByteArray csv = "Description;Husband's valuation;Wife's valuation;Agreed valuation;Husband's wish;Wife's wish\r\n"
+                               "Кредит;-400000;-400000;;1;2\r\n";
+        const ItemImport import = ReadItemsCsv(csv, {});
+        QCOMPARE(Told(import), QStringList());
+        QCOMPARE(Particulars(import), QStringList{"0||||||"});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(path, TBoard::Access::Edit));
+        dm.insertProperties(ImportedItems(import), StepKind::Import);
+        QCOMPARE(queryColumn(path, "SELECT name FROM sqlite_master WHERE name IN ('item_details', 'own_property')"),
+                 QStringList());
+        QCOMPARE(queryColumn(path, "SELECT PriceByFirstPart FROM property"), QStringList{"-400000.0"});
     }
 
     // What a file may look like: any encoding and separator, headers in any language or
@@ -325,8 +484,8 @@ private slots:
             << QString("Дача;1;2;3;1;2\nГараж;1;2;3;1\n").toUtf8() << QStringList{"Дача", "Гараж"}
             << QStringList{LineFault(2, Text("sCsvFieldCountFirst").arg(5).arg(1).arg(6))};
         QTest::newRow("without a header, more fields than columns")
-            << QString("Дача;1;2;3;1;2;;x\n").toUtf8() << QStringList{"Дача"}
-            << QStringList{LineFault(1, Text("sCsvTooManyColumns").arg(8).arg(7))};
+            << QString("Дача;1;2;3;1;2;joint;;;;;;;;x\n").toUtf8() << QStringList{"Дача"}
+            << QStringList{LineFault(1, Text("sCsvTooManyColumns").arg(15).arg(14))};
         QTest::newRow("more fields than a line may have")
             << (enHeader + "Дача" + QString(",").repeated(CsvFieldCountLimit) + "\n").toUtf8() << QStringList{"Дача"}
             << QStringList{LineFault(2, Text("sCsvManyFields").arg(CsvFieldCountLimit))};

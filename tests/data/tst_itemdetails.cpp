@@ -285,6 +285,17 @@ private slots:
             << ownTables + ";INSERT INTO item_details (ItemID, Kind, Creditor) SELECT ID, 1, 'Банк' FROM property "
                            "WHERE rowid = 2"
             << Change([](TconDm &dm) { dm.deleteProperty(2); }) << "Кредит на автомобиль" << StepKind::Delete;
+        // An import: joint property, a debt and own property with their particulars, and the
+        // tables they need, as one step.
+        QTest::newRow("an import of every kind") << QString() << Change([](TconDm &dm) {
+            PropertyItem loan, dacha, tv;
+            loan.Description = "Ипотека";
+            loan.PriceByExpert = -3200000;
+            dacha.Description = "Дача в Кратово";
+            tv.Description = "Телевизор";
+            dm.insertProperties(std::vector<DetailedItem>{{loan, debt()}, {dacha, wifesOwn()}, {tv, {}}},
+                                StepKind::Import);
+        }) << "Ипотека" << StepKind::Import;
     }
     void stepBackAndForward()
     {

@@ -354,7 +354,7 @@ private slots:
         TconDm dm;
         TBoard board(dm);
         QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        const QByteArray csv = ItemsCsv(board.Items(), u',', QLocale::c(), dm.itemShares());
+        const QByteArray csv = ItemsCsv(CsvItemsOf(dm, board.Items()), u',', QLocale::c());
         const QStringList lines = QString::fromUtf8(csv).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
         QVERIFY2(lines.value(0).endsWith("," + Text("sCsvOwnershipShare")), qPrintable(lines.value(0)));
         QVERIFY2(lines.value(1).endsWith(",1/2"), qPrintable(lines.value(1)));
@@ -370,15 +370,16 @@ private slots:
         QCOMPARE(read.rows.at(0).ownership, std::optional<Share>(Share{2, 5}));
         QCOMPARE(read.problems.size(), 1);
         QCOMPARE(read.problems.at(0).line, 4);
+        // Only joint property is divided in shares.
+        const QByteArray onDebt = QString(Text("sCsvDescription") + "," + Text("sCsvKind") + "," +
+                                          Text("sCsvOwnershipShare") + "\nКредит," + KindWord(ItemKind::Debt) + ",1/2\n")
+                                      .toUtf8();
+        const ItemImport debt = ReadItemsCsv(onDebt, {});
+        QCOMPARE(debt.problems.size(), 1);
+        QCOMPARE(debt.problems.at(0).reason, Text("sMsgSplitOnlyJoint"));
 
         QSignalSpy steps(&dm, &TconDm::stepWritten);
-        std::vector<PropertyItem> items;
-        std::vector<std::optional<Share>> ownership;
-        for (const ImportedRow &row : back.rows) {
-            items.push_back(row.item);
-            ownership.push_back(row.ownership);
-        }
-        dm.insertProperties(items, StepKind::Import, ownership);
+        dm.insertProperties(ImportedItems(back), StepKind::Import);
         QCOMPARE(steps.size(), 1);
         board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
         QCOMPARE(dm.itemShares().size(), 2);

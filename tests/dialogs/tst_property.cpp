@@ -5,6 +5,7 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
+#include "data/uItemCsv.h"
 #include "data/uPropertyQuery.h"
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
@@ -539,6 +540,90 @@ private slots:
         const QString id = queryColumn(file, "SELECT ID FROM property WHERE Description = 'Dacha'").value(0);
         QCOMPARE(dm.readItemDetails(id).Identifier, QString("50:20:0010203:45"));
         QCOMPARE(dm.readItemDetails(id).Kind, ItemKind::Joint);
+    }
+
+    // The closed kind combo shows its longest item whole, in every language: the editor opens
+    // wide enough for the language's captions and that item beside them.
+    void editorKindWholeInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"English", "Русский", "Български"})
+            QTest::newRow(language) << QString(language);
+    }
+    void editorKindWholeInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QDir(m_dir.path()).mkpath("lang");
+        for (const char *name : {"English.lng", "Русский.lng", "Български.lng"})
+            QFile::copy(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources/lang/") + QString::fromUtf8(name),
+                        m_dir.filePath(QStringLiteral("lang/") + QString::fromUtf8(name)));
+        StubPrompts stub;
+        TMainFrm window;
+        Settings.Language = language;
+        window.ApplyIniSettings();
+        // Afterwards, a language without a file: the built-in texts again.
+        const auto restore = qScopeGuard([&window] {
+            Settings.Language = QStringLiteral("none");
+            window.ApplyIniSettings();
+            Settings.Language = QString();
+        });
+        const QString file = freshFile({{"Дача", 1, 1, 100, 100, 100}});
+        TconDm dm;
+        dm.OpenDB(file);
+        TpropertyFrm editor(dm, 1);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        int widest = 0;
+        for (int i = 0; i < editor.cxKind->count(); ++i)
+            widest = std::max(widest, editor.cxKind->fontMetrics().horizontalAdvance(editor.cxKind->itemText(i)));
+        QCOMPARE(editor.cxKind->itemText(0), GetInterfaceText("sKindJoint"));
+        // The text, an icon beside it, the arrow.
+        QVERIFY2(editor.cxKind->width() >= widest + editor.cxKind->iconSize().width() + 20,
+                 qPrintable(QString("%1 < %2").arg(editor.cxKind->width()).arg(widest)));
+    }
+
+    // The list shows each item's kind and its identifier in columns after the dataset's, a
+    // debt's valuations as the sums owed; the identifier leaves room for the description in a
+    // narrow window and comes back in a wide one; an edit shows at once.
+    void listShowsKindAndIdentifier()
+    {
+        const QString file = freshFile({{"Flat", 1, 1, 100, 100, 100}, {"Loan", 1, 1, 40, 40, 40}});
+        TconDm dm;
+        dm.OpenDB(file);
+        ItemDetails loan;
+        loan.Kind = ItemKind::Debt;
+        loan.Identifier = "contract 625/0018";
+        dm.writeItemDetails({ItemTable::Property, 2}, loan);
+        StubPrompts stub;
+        TpropertyListFrm list(dm);
+        list.resize(1100, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QAbstractItemModel *model = list.tvProperty->model();
+        const int kind = TPropertyQuery::ColumnCount, identifier = kind + 1;
+        QCOMPARE(model->columnCount(), TPropertyQuery::ColumnCount + 2);
+        QCOMPARE(model->headerData(kind, Qt::Horizontal).toString(), Text("sTvPropertyKind"));
+        QCOMPARE(model->index(0, kind).data().toString(), KindWord(ItemKind::Joint));
+        QCOMPARE(model->index(1, kind).data().toString(), KindWord(ItemKind::Debt));
+        QCOMPARE(model->index(1, identifier).data().toString(), QString("contract 625/0018"));
+        QCOMPARE(model->index(1, TPropertyQuery::colPriceByExpert).data().toString(), QString("40"));
+        // The particulars' cells take the row's colour and address its item.
+        QCOMPARE(model->index(1, identifier).data(TPropertyQuery::RowIdRole), model->index(1, 1).data(TPropertyQuery::RowIdRole));
+        QVERIFY(!list.tvProperty->isColumnHidden(identifier));
+        list.resize(700, 500);
+        QTRY_VERIFY(list.tvProperty->isColumnHidden(identifier));
+        QVERIFY(list.tvProperty->width() > 0);
+        list.resize(1100, 500);
+        QTRY_VERIFY(!list.tvProperty->isColumnHidden(identifier));
+
+        StubDialogs dialogs;
+        dialogs.editor.enqueue([](TpropertyFrm *editor) {
+            editor->edIdentifier->setText("кадастровый номер 69:40:0100123:456");
+            editor->btnOk->click();
+        });
+        list.tvProperty->setCurrentIndex(model->index(0, 1));
+        list.tbPropertyEdit->trigger();
+        QCOMPARE(model->index(0, identifier).data().toString(), QString("кадастровый номер 69:40:0100123:456"));
     }
 
     void listAddsThroughTheEditorAndKeepsItOnCancel()

@@ -3,6 +3,7 @@
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
+#include "data/uItemDetails.h"
 #include "documents/uDivisionReport.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
@@ -128,6 +129,62 @@ private slots:
                                                          "6,400,000.00 RUB");
         QVERIFY2(all.contains(shares), qPrintable(all));
         QVERIFY2(all.contains("1,300,000.00 RUB, paid by Иванов to Иванова"), qPrintable(all));
+    }
+
+    // A section lists its property, then its common debts under their own heading with the
+    // sums owed (never below zero), each item's particulars under it, and sums up the
+    // property, the debts and the net value; own property stands apart with its owner and why.
+    void debtsParticularsAndOwnProperty()
+    {
+        const QString file = m_dir.filePath("debts.dop");
+        testlib::makeCalculation(file,
+                                 {{"Flat", 1, 1, 1000, 1000, 1000},
+                                  {"Car loan", 1, 1, 400, 400, 400},
+                                  {"Dacha", 2, 2, 50, 50, 50}},
+                                 "Ivanov", "Ivanova");
+        {
+            TconDm dm;
+            dm.OpenDB(file);
+            ItemDetails flat;
+            flat.Identifier = "69:40:0100123:456";
+            flat.Acquired = "2015-06-01";
+            dm.writeItemDetails({ItemTable::Property, 1}, flat);
+            ItemDetails loan;
+            loan.Kind = ItemKind::Debt;
+            loan.Creditor = "VTB Bank";
+            dm.writeItemDetails({ItemTable::Property, 2}, loan);
+            ItemDetails dacha;
+            dacha.Kind = ItemKind::SecondPartOwn;
+            dacha.OwnBecause = "inherited";
+            dm.writeItemDetails({ItemTable::Property, 3}, dacha);
+        }
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        Settings.Language = "English";
+        const DivisionReport report = DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15));
+        QCOMPARE(report.sections[0].total.debts, 400.0);
+        QCOMPARE(int(report.own.size()), 1);
+        const QString pdf = m_dir.filePath("debts.pdf");
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(DivisionReportPdf(report));
+        out.close();
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
+        for (const QString &shown :
+             {Text("sReportDebts"), QString("Items: 2; property: 1,000.00 RUB; common debts: 400.00 RUB; net value: 600.00 RUB"),
+              QString("69:40:0100123:456; Acquired: 1 June 2015"), QString("Creditor: VTB Bank"),
+              Text("sReportOwnProperty"), QString("Dacha"), QString("Ivanova inherited")})
+            QVERIFY2(all.contains(shown), qPrintable(shown + "\n" + all));
+        QVERIFY2(!all.contains("-400"), qPrintable(all));
+        QVERIFY2(all.indexOf("Flat") < all.indexOf(Text("sReportDebts")) &&
+                     all.indexOf(Text("sReportDebts")) < all.indexOf("Car loan"),
+                 qPrintable(all));
+        QCOMPARE(all.count("Dacha"), 1);
     }
 
     // The payment on paper follows the one rule: a payment that rounds to 0,00 names no

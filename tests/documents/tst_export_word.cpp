@@ -74,10 +74,11 @@ private slots:
         const QStringList document = testlib::readWithPythonDocx(shown);
         // Under the wife's wish she has the house, the husband nothing, and her wish leaves the
         // car unallocated; prices are the husband's valuations as the grids show them.
-        QCOMPARE(document, (QStringList{"P|Husbund: Иванов Иван Иванович", "R|Наименование|Стоимость",
+        // Each section ends in its total.
+        QCOMPARE(document, (QStringList{"P|Husbund: Иванов Иван Иванович", "R|Наименование|Стоимость", "R|Total|0.00",
                                         "P|Wife: Иванова Мария Петровна", "R|Наименование |Стоимость", "R|Дом|1,500.00",
-                                        "P|Unallocated properties", "R|Наименование|Стоимость", "R|Машина|800.50",
-                                        "R|Гараж|", "P|"}));
+                                        "R|Total|1,500.00", "P|Unallocated properties", "R|Наименование|Стоимость",
+                                        "R|Машина|800.50", "R|Гараж|", "R|Total|800.50", "P|"}));
 
         // Any other suite setting does nothing.
         shown.clear();
@@ -88,6 +89,57 @@ private slots:
         Settings.OfficeSuite = 0;
     }
 
+    // A section gives its property, then its common debts under a line of their own with the
+    // sums owed, then the property, the debts and the net value; the particulars have a
+    // column where any item has some; own property follows apart, with whose it is and why.
+    void divisionWithDebtsAndOwnProperty()
+    {
+        const QString file = calculation("debts.dop", {{"Квартира", 1, 1, 6800000, 7000000, 6900000},
+                                                       {"Ипотека", 1, 1, 3200000, 3200000, 3200000},
+                                                       {"Гараж", 1, 1, 300000, 250000, {}},
+                                                       {"Дача", 2, 2, 1500000, 1400000, {}}});
+        {
+            TconDm dm;
+            dm.OpenDB(file);
+            ItemDetails flat;
+            flat.Identifier = "кадастровый номер 69:40:0100123:456";
+            flat.Acquired = "2015-06-01";
+            dm.writeItemDetails({ItemTable::Property, 1}, flat);
+            ItemDetails loan;
+            loan.Kind = ItemKind::Debt;
+            loan.Creditor = "Банк ВТБ (ПАО)";
+            dm.writeItemDetails({ItemTable::Property, 2}, loan);
+            ItemDetails dacha;
+            dacha.Kind = ItemKind::SecondPartOwn;
+            dacha.OwnBecause = "получена по наследству";
+            dm.writeItemDetails({ItemTable::Property, 4}, dacha);
+        }
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        const QList<DivisionSection> sections = DivisionSectionsOf(board);
+        QCOMPARE(sections.size(), 4);
+        const QString debts = Text("sReportDebts") + u':';
+        const auto amount = [](double value) { return GridNumberText(value); };
+        QCOMPARE(sections[0].table.rows,
+                 (QList<QStringList>{
+                     {"Квартира", Text("sTvPropertyIdentifier") + ": кадастровый номер 69:40:0100123:456; " +
+                                      Text("sTvPropertyAcquired") + ": 01.06.2015",
+                      amount(6800000)},
+                     {"Гараж", "", amount(300000)},
+                     {debts, "", ""},
+                     {"Ипотека", Text("sTvPropertyCreditor") + ": Банк ВТБ (ПАО)", amount(3200000)},
+                     {Text("sExportProperty"), "", amount(7100000)},
+                     {Text("sExportDebts"), "", amount(3200000)},
+                     {Text("sExportNet"), "", amount(3900000)}}));
+        QCOMPARE(sections[1].table.rows, (QList<QStringList>{{Text("sExportTotal"), "", amount(0)}}));
+        QCOMPARE(sections[3].title, Text("sReportOwnProperty"));
+        QCOMPARE(sections[3].table.captions.mid(2), (QStringList{Text("sReportColOwner"), Text("sTvPropertyOwnBecause")}));
+        QCOMPARE(sections[3].table.rows,
+                 (QList<QStringList>{{"Дача", "", "Иванова Мария Петровна", "получена по наследству"}}));
+    }
+
     // The property list: one table of the six visible columns, the wishes by their names.
     void propertyListExport()
     {
@@ -96,7 +148,8 @@ private slots:
         dm.OpenDB(file);
         TpropertyListFrm dialog(dm);
         QVERIFY(dialog.tbExportToWord->isEnabled());
-        QCOMPARE(TpropertyListFrm::GetVisibleColumns(*dialog.tvProperty), (QList<qint32>{1, 2, 3, 4, 5, 6}));
+        // The dataset's six, then the kind and the identifier.
+        QCOMPARE(TpropertyListFrm::GetVisibleColumns(*dialog.tvProperty), (QList<qint32>{1, 2, 3, 4, 5, 6, 8, 9}));
         QString shown;
         WordEngine::setOpener([&shown](const QString &file) {
             shown = file;
@@ -105,8 +158,17 @@ private slots:
         dialog.tbExportToWord->trigger();
         const QStringList document = testlib::readWithPythonDocx(shown);
         // The grid's captions, its texts, and the wishes by the names their pictures stand for.
-        QCOMPARE(document, (QStringList{"R|Name|ToByFirstPart|ToBySecondPart|PriceByFirstPart|PriceBySecondPart|PriceByExpert",
-                                        "R|Дом|Супруга||1500||1450", "R|Машина|Супруг|Супруга|800.5|750|", "P|"}));
+        QCOMPARE(document, (QStringList{"R|Name|ToByFirstPart|ToBySecondPart|PriceByFirstPart|PriceBySecondPart|PriceByExpert|Kind|Identifier",
+                                        "R|Дом|Супруга||1500||1450|joint|", "R|Машина|Супруг|Супруга|800.5|750||joint|", "P|"}));
+        // Own property follows the divided items, its kind saying whose it is; it has no wish.
+        ItemDetails own;
+        own.Kind = ItemKind::SecondPartOwn;
+        own.Identifier = "50:20:0010203:45";
+        dm.writeItemDetails({ItemTable::Property, 1}, own);
+        dialog.qProperty->refresh();
+        dialog.tbExportToWord->trigger();
+        QCOMPARE(testlib::readWithPythonDocx(shown).mid(1),
+                 (QStringList{"R|Машина|Супруг|Супруга|800.5|750||joint|", "R|Дом|||1500||1450|wife's own|50:20:0010203:45", "P|"}));
     }
 };
 

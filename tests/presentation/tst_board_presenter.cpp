@@ -8,6 +8,7 @@
 #include "presentation/uBoardTexts.h"
 #include "presentation/uFind.h"
 #include "presentation/uMime.h"
+#include "presentation/uOwnPropertyModel.h"
 #include "presentation/uUndoHistory.h"
 #include "testlib/calculation.h"
 #include "testlib/moves.h"
@@ -386,6 +387,59 @@ private slots:
         step.kind = StepKind(kind);
         step.subject = QStringLiteral("Дача");
         QTEST(StepText(step), "text");
+    }
+
+    // Own property is listed apart with its owner, why and its identifier, and follows the
+    // board: a change to own property and back, each one step taken back and made again,
+    // shows once the board is read again; no own property, no list.
+    void ownPropertyApart()
+    {
+        const QString calc = m_dir.filePath("own.dop");
+        makeCalculation(calc, {{"Квартира", 1, 1, 100, 100, 100}, {"Дача", 2, 2, 50, 50, 50}, {"Машина", 1, 1, 30, 30, 30}},
+                        "Иванов Иван", "Иванова Мария");
+        Shown shown(calc);
+        TUndoHistory history(shown.dm);
+        TOwnPropertyModel own(shown.presenter);
+        QVERIFY(!own.shown());
+        const auto rows = [&own] {
+            QStringList texts;
+            for (int row = 0; row < own.rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < own.columnCount(); ++column)
+                    cells << own.index(row, column).data().toString();
+                texts << cells.join(u'|');
+            }
+            return texts;
+        };
+        ItemDetails dacha;
+        dacha.Kind = ItemKind::SecondPartOwn;
+        dacha.OwnBecause = "получена по наследству";
+        dacha.Identifier = "50:20:0010203:45";
+        shown.dm.writeItemDetails({ItemTable::Property, 2}, dacha);
+        ItemDetails car;
+        car.Kind = ItemKind::FirstPartOwn;
+        car.OwnBecause = "куплена до брака";
+        shown.dm.writeItemDetails({ItemTable::Property, 3}, car);
+        QCOMPARE(rows(), QStringList()); // until the board is read again
+        shown.board.Refresh();
+        QVERIFY(own.shown());
+        QCOMPARE(rows(), (QStringList{"Дача|Иванова Мария|получена по наследству|50:20:0010203:45",
+                                      "Машина|Иванов Иван|куплена до брака|"}));
+        QCOMPARE(own.caption(), Text("sLblOwnOnBoard").arg(2));
+        QCOMPARE(shown.board.Section(Grid::First).rowCount(), 1); // the flat alone
+
+        history.undo();
+        shown.board.Refresh();
+        QCOMPARE(rows(), QStringList{"Дача|Иванова Мария|получена по наследству|50:20:0010203:45"});
+        history.undo();
+        shown.board.Refresh();
+        QVERIFY(!own.shown());
+        history.redo();
+        shown.board.Refresh();
+        QCOMPARE(own.rowCount(), 1);
+        shown.board.Close();
+        own.refresh();
+        QVERIFY(!own.shown());
     }
 
     void historyTexts()

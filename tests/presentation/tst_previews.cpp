@@ -25,15 +25,16 @@ private slots:
         PropertyItem existing;
         existing.Description = QStringLiteral("Дача");
         existing.PriceByFirstPart = 100;
-        const QByteArray csv = "Description,Husband's valuation\n"
-                               "Дача,100\n"      // like the item there
-                               "Гараж,много\n"   // faulty
-                               "Лодка,5\n"       // ready
-                               "Лодка,5\n";      // like the row before
+        const QByteArray csv = "Description,Husband's valuation,Kind,Acquired\n"
+                               "Дача,100,,\n"                  // like the item there
+                               "Гараж,много,,\n"               // faulty
+                               "Лодка,5,,\n"                   // ready
+                               "Лодка,5,,\n"                   // like the row before
+                               "Кредит,400,debt,2020-03-15\n"; // a debt, as the sum owed
         const ItemImport import = ReadItemsCsv(csv, {existing});
         TCsvImportModel model;
         model.show(import);
-        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.rowCount(), 5);
         const auto cell = [&](int row, int column, int role = Qt::DisplayRole) { return model.index(row, column).data(role); };
         QCOMPARE(cell(0, TCsvImportModel::colState).toString(), Text("sCsvDuplicate"));
         QVERIFY(cell(1, TCsvImportModel::colState).toString().contains(QStringLiteral("много")));
@@ -44,9 +45,14 @@ private slots:
         QCOMPARE(cell(0, 0, Qt::BackgroundRole).value<QColor>(), QColor(0xff, 0xf4, 0xc2));
         QVERIFY(!cell(2, 0, Qt::BackgroundRole).isValid());
         QCOMPARE(model.summary(), Text("sCsvFaulty").arg(1) + u'\n' + Text("sCsvDuplicates").arg(2));
-        QCOMPARE(model.columnCount(), 9);
+        // The line, the description, the check, the other five of the six columns, the kind,
+        // the six particulars and the share of ownership.
+        QCOMPARE(model.columnCount(), 16);
         QCOMPARE(model.headerData(model.columnCount() - 1, Qt::Horizontal).toString(), Text("sCsvOwnershipShare"));
         QCOMPARE(model.index(0, TCsvImportModel::colFields).data().toString(), QString("100")); // the husband's valuation
+        QCOMPARE(model.index(4, TCsvImportModel::colFields).data().toString(), QString("400"));
+        QCOMPARE(model.index(4, TCsvImportModel::colFields + 5).data().toString(), Text("sKindDebt"));
+        QCOMPARE(model.index(4, TCsvImportModel::colFields + 7).data().toString(), QString("15.03.2020"));
     }
 
     // What a proposal moves: each item with its value, where it is and where it goes; and the
