@@ -181,6 +181,7 @@ public:
 
 int main(int argc, char *argv[])
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line of the table as it is measured
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings and state in a throw-away folder: a run neither reads nor changes the user's.
@@ -191,6 +192,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     PrintedPrompts printed;
     setPrompts(&printed);
+    // The built-in settings written down, so that the window does not ask for them as on a
+    // first start.
+    InitConfig();
+    SaveIniSettings();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     TMainFrm window;

@@ -405,6 +405,7 @@ const BuiltInText builtInTexts[] = {
     {"sLblItemIdentifier", "Identifier:"},
     {"sHintItemIdentifier", "cadastral number, VIN and plate, account or contract number"},
     {"sHintAcquired", "dd.mm.yyyy; for a debt, the contract's date"},
+    {"sMsgBoardChanged", "The calculation was changed by another program while it was open, so the document was not made. The lists are read again: make the document once more."},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

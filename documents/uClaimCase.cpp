@@ -73,14 +73,14 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     claim.figures = ClaimFiguresOf(board, currency, TypedClaimValue(details),
                                    details.value(CaseDetail::ClaimValueBasis) == CaseDetail::BasisClaimed);
     claim.claimantGrid = claim.figures->claimant;
-    claim.claimantItems = itemsOf(board.Section(claim.claimantGrid));
-    claim.defendantItems = itemsOf(board.Section(otherThan(claim.claimantGrid)));
+    claim.claimantItems = itemsOf(board.WholeSection(claim.claimantGrid));
+    claim.defendantItems = itemsOf(board.WholeSection(otherThan(claim.claimantGrid)));
     // What neither party's section holds stays out of the claim: an item without the
     // variant's wish, and one whose wish is a code another tool wrote.
     QSet<ItemKey> placed;
     for (Grid grid : {Grid::First, Grid::Second})
-        for (const PropertyItem &row : board.Section(grid).rows())
-            placed.insert(row.rowid);
+        for (const SectionEntry &entry : board.Section(grid).entries())
+            placed.insert(entry.rowid);
     for (const PropertyItem &item : items) {
         claim.allItems.append({item.Description, item.invalid & fieldPrice ? std::nullopt : item.Price});
         if (!placed.contains(item.rowid))

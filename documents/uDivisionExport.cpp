@@ -24,7 +24,7 @@ QList<DivisionSection> DivisionSectionsOf(const TBoard &board)
     QList<DivisionSection> sections;
     for (Grid grid : {Grid::First, Grid::Second, Grid::Centre})
         sections.append({DivisionSectionTitle(grid, board.Parties()),
-                         ModelTable(board.Section(grid), TPropertyQuery::BoardColumns())});
+                         ModelTable(board.WholeSection(grid), TPropertyQuery::BoardColumns())});
     return sections;
 }
 
