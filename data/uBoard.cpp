@@ -35,13 +35,19 @@ TBoard::TBoard(TconDm &dm, QObject *parent) : QObject(parent), m_dm(dm)
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
         // A section that finds the file changed under the rows it has yet to read: the board
         // is read anew once the view that asked for them is done.
-        connect(&Section(grid), &TPropertyQuery::outdated, this, &TBoard::readAgain, Qt::QueuedConnection);
+        connect(&Section(grid), &TPropertyQuery::outdated, this, [this] {
+            if (!m_readAgain)
+                QMetaObject::invokeMethod(this, &TBoard::readAgain, Qt::QueuedConnection);
+            m_readAgain = true;
+        });
         connect(&Section(grid), &TPropertyQuery::fetchFailed, this, &TBoard::readFailed);
     }
 }
 
 void TBoard::readAgain()
 {
+    if (!m_readAgain)
+        return; // read anew already
     try {
         Refresh();
     } catch (const DolmiraError &e) {
@@ -94,6 +100,7 @@ void TBoard::readSections()
     // The sections are closed first, so that a read that fails leaves them empty, not stale.
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         Section(grid).close();
+    m_readAgain = false;
     m_readVersion = m_dm.uc().dataVersion();
     m_debts = m_dm.debtRows();
     // Every row by its entry, for the counts and sums; the rows themselves as views ask.

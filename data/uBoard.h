@@ -132,6 +132,9 @@ private:
     // The file's data version when the sections were read: another program's change since
     // then shows in it.
     qint64 m_readVersion = -1;
+    // Whether a section found the file changed since the board was read: the board is to be
+    // read anew, once.
+    bool m_readAgain = false;
     // The rows that are common debts, read with the sections.
     QSet<ItemKey> m_debts;
 };

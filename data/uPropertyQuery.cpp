@@ -319,7 +319,7 @@ void TPropertyQuery::assign(PropertySelection selection, SectionIndex entries)
     m_entries = std::move(entries);
     m_open = true;
     endResetModel();
-    fetch(FetchRows);
+    fetch(FirstRows);
 }
 
 bool TPropertyQuery::fetch(size_t count)

@@ -154,7 +154,9 @@ public:
     // longer holds those rows as they were read (another program changed them), reads
     // nothing and announces outdated().
     void fetchAll();
-    // How many rows a view's fetchMore() reads at a time, and assign() at first.
+    // How many rows assign() reads (more than a grid shows at once), and a view's
+    // fetchMore() at a time.
+    static constexpr size_t FirstRows = 64;
     static constexpr size_t FetchRows = 256;
 
     // How the three valuation columns are written (the price column keeps the grid's format).
