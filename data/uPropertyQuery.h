@@ -141,10 +141,12 @@ public:
     void assign(PropertySelection selection, SectionIndex entries);
     // The row `rowid` as the file now holds it, or none when the selection no longer holds it:
     // it takes its place, leaves, or comes in where a pass over the table would return it,
-    // announced as such to views, which keep their scroll position and selection.
+    // announced as such to views, which keep their scroll position and selection. Past the
+    // rows held only its entry changes: the row is read when a view comes to it.
     void placeRow(ItemKey rowid, const PropertyItem *row);
 
-    // The rows held, the first of the selection's; entries() knows every row.
+    // The rows held, the first of the selection's; the entries of all of them, in the same
+    // order.
     const PropertyRows &rows() const { return m_rows; }
     const SectionIndex &entries() const { return m_entries; }
     std::optional<PropertyItem> rowAt(int row) const;
