@@ -4,6 +4,7 @@
 #include "data/uAmount.h"
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
+#include "data/uSqlite.h"
 
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
@@ -101,6 +102,9 @@ void TBoard::readSections()
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         Section(grid).close();
     m_readAgain = false;
+    // One state of the file for the debts, every row's entry and the first rows of each
+    // section, whatever another program commits meanwhile.
+    sql::Transaction snapshot(m_dm.uc(), sql::Work::Read);
     m_readVersion = m_dm.uc().dataVersion();
     m_debts = m_dm.debtRows();
     // Every row by its entry, for the counts and sums; the rows themselves as views ask.
@@ -108,6 +112,7 @@ void TBoard::readSections()
     Section(Grid::First).assign(PropertySelection::Section(Grid::First, m_variant, m_basis), std::move(read.first));
     Section(Grid::Second).assign(PropertySelection::Section(Grid::Second, m_variant, m_basis), std::move(read.second));
     Section(Grid::Centre).assign(PropertySelection::Section(Grid::Centre, m_variant, m_basis), std::move(read.centre));
+    snapshot.commit();
 }
 
 const TPropertyQuery &TBoard::WholeSection(Grid grid) const
