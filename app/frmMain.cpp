@@ -233,6 +233,9 @@ void TMainFrm::setDataModule(TconDm *dm)
     // Told once the view has finished with the drop.
     connect(m_presenter, &TBoardPresenter::dropFailed, this,
             [this](const QString &message) { prompts().error(this, message); }, Qt::QueuedConnection);
+    // Rows a grid asked for as it scrolled could not be read.
+    connect(m_board, &TBoard::readFailed, this,
+            [this](const QString &message) { prompts().error(this, message); }, Qt::QueuedConnection);
     connect(m_board, &TBoard::changed, this, Guarded(this, [this] { RecalculateTotals(); }));
     delete m_history;
     m_history = new TUndoHistory(*dm, this);

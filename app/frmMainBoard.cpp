@@ -370,7 +370,7 @@ void TMainFrm::wholeCurrentItem()
 void TMainFrm::findItem(const QString &text, bool next)
 {
     const std::vector<Grid> order{Grid::First, Grid::Centre, Grid::Second};
-    std::vector<const QAbstractItemModel *> lists;
+    std::vector<QAbstractItemModel *> lists;
     FoundRow from{1, 0}; // the centre's first row, when no grid has a current row
     for (size_t i = 0; i < order.size(); ++i) {
         TGridView *grid = gridOf(order[i]);

@@ -448,6 +448,7 @@ const BuiltInText builtInTexts[] = {
     {"sExportNet", "Net value (the property less the debts)"},
     {"sExportColParticulars", "Particulars"},
     {"sLblOwnOnBoard", "Each spouse's own property, not divided (%1)"},
+    {"sMsgBoardChanged", "The calculation was changed by another program while it was open, so the document was not made. The lists are read again: make the document once more."},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -4,6 +4,7 @@
 #include "data/uAmount.h"
 #include "data/uDivisionQuery.h"
 #include "data/uPropertyQuery.h"
+#include "data/uSqlite.h"
 
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second, const Shares &shares)
 {
@@ -38,7 +41,30 @@ QString PaymentText(const EqualisingPayment &payment, const QString &amount, con
     return Text("sProposalPaidBy").arg(amount, husbandPays ? husband : wife, husbandPays ? wife : husband);
 }
 
-TBoard::TBoard(TconDm &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
+TBoard::TBoard(TconDm &dm, QObject *parent) : QObject(parent), m_dm(dm)
+{
+    for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
+        // A section that finds the file changed under the rows it has yet to read: the board
+        // is read anew once the view that asked for them is done.
+        connect(&Section(grid), &TPropertyQuery::outdated, this, [this] {
+            if (!m_readAgain)
+                QMetaObject::invokeMethod(this, &TBoard::readAgain, Qt::QueuedConnection);
+            m_readAgain = true;
+        });
+        connect(&Section(grid), &TPropertyQuery::fetchFailed, this, &TBoard::readFailed);
+    }
+}
+
+void TBoard::readAgain()
+{
+    if (!m_readAgain)
+        return; // read anew already
+    try {
+        Refresh();
+    } catch (const DolmiraError &e) {
+        emit readFailed(e.message());
+    }
+}
 
 bool TBoard::Open(const QString &path, Access access)
 {
@@ -85,14 +111,29 @@ void TBoard::readSections()
     // The sections are closed first, so that a read that fails leaves them empty, not stale.
     for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
         Section(grid).close();
+    m_readAgain = false;
+    // One state of the file for the debts, every row's entry and the first rows of each
+    // section, whatever another program commits meanwhile.
+    sql::Transaction snapshot(m_dm.uc(), sql::Work::Read);
     m_readVersion = m_dm.uc().dataVersion();
     m_debts = m_dm.debtRows();
     m_shares = SharesOf(m_dm.readCaseDetails());
     m_itemShares = m_dm.itemShares();
-    BoardSections read = ReadBoardSections(m_dm.uc(), m_variant, m_basis);
+    // Every row by its entry, for the counts and sums; the rows themselves as views ask.
+    BoardIndex read = ReadBoardIndex(m_dm.uc(), m_variant, m_basis);
     Section(Grid::First).assign(PropertySelection::Section(Grid::First, m_variant, m_basis), std::move(read.first));
     Section(Grid::Second).assign(PropertySelection::Section(Grid::Second, m_variant, m_basis), std::move(read.second));
     Section(Grid::Centre).assign(PropertySelection::Section(Grid::Centre, m_variant, m_basis), std::move(read.centre));
+    snapshot.commit();
+}
+
+const TPropertyQuery &TBoard::WholeSection(Grid grid) const
+{
+    TPropertyQuery &section = Section(grid);
+    section.fetchAll();
+    if (!section.whole())
+        throw DolmiraError(Text("sMsgBoardChanged"));
+    return section;
 }
 
 TPropertyQuery &TBoard::Section(Grid grid) const
@@ -111,15 +152,13 @@ GridTotal TBoard::Total(Grid grid) const
 {
     GridTotal total;
     AmountSum sum, debts;
-    const PropertyRows &rows = Section(grid).rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows.invalid(i) & fieldPrice) {
+    for (const SectionEntry &entry : Section(grid).entries()) {
+        if (entry.invalid) {
             ++total.invalid;
         } else {
-            const double price = rows.price(i).value_or(0.0);
-            sum.add(price);
-            if (m_debts.contains(rows.rowid(i)))
-                debts.add(-price);
+            sum.add(entry.price);
+            if (m_debts.contains(entry.rowid))
+                debts.add(-entry.price);
         }
         ++total.count;
     }
@@ -130,39 +169,32 @@ GridTotal TBoard::Total(Grid grid) const
 
 namespace {
 
-// The position of `item` in rows held in rowid order, as every section holds them.
-size_t lowerBound(const PropertyRows &rows, ItemKey item)
+// The position of `item` among entries in rowid order, as every section has them.
+SectionIndex::const_iterator lowerBound(const SectionIndex &entries, ItemKey item)
 {
-    size_t low = 0, high = rows.size();
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        if (rows.rowid(middle) < item)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    return std::lower_bound(entries.begin(), entries.end(), item,
+                            [](const SectionEntry &entry, ItemKey key) { return entry.rowid < key; });
 }
 
 } // namespace
 
 bool TBoard::Holds(Grid grid, ItemKey item) const
 {
-    const PropertyRows &rows = Section(grid).rows();
-    const size_t at = lowerBound(rows, item);
-    return at < rows.size() && rows.rowid(at) == item;
+    const SectionIndex &entries = Section(grid).entries();
+    const auto at = lowerBound(entries, item);
+    return at != entries.end() && at->rowid == item;
 }
 
 int TBoard::AllocatedInCentre() const
 {
     // The sections in rowid order, walked side by side.
-    const PropertyRows &centre = Section(Grid::Centre).rows();
+    const SectionIndex &centre = Section(Grid::Centre).entries();
     int count = 0;
     for (Grid party : {Grid::First, Grid::Second}) {
-        const PropertyRows &rows = Section(party).rows();
+        const SectionIndex &rows = Section(party).entries();
         size_t i = 0, j = 0;
         while (i < centre.size() && j < rows.size()) {
-            const ItemKey a = centre.rowid(i), b = rows.rowid(j);
+            const ItemKey a = centre[i].rowid, b = rows[j].rowid;
             if (a == b)
                 ++count;
             if (a <= b)

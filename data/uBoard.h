@@ -86,8 +86,13 @@ public:
     DivisionVariant variant() const { return m_variant; }
     PriceBasis priceBasis() const { return m_basis; }
 
-    // The rows of a section, as the file returns them.
+    // A section as the file returns it: every row by its entry, the first of them held (a
+    // view reads the rest as it scrolls to them).
     TPropertyQuery &Section(Grid grid) const;
+    // The section with every row held, for work that reads all of them (documents). Throws
+    // DolmiraError when a read fails, or when another program changed the file since the
+    // board was read (the board is then read anew).
+    const TPropertyQuery &WholeSection(Grid grid) const;
     // The parties: the first row of the division table, if any.
     const std::optional<DivisionRow> &Parties() const;
     GridTotal Total(Grid grid) const;
@@ -125,8 +130,13 @@ public:
 signals:
     // The sections or the parties were read anew: their totals may have changed.
     void changed();
+    // Reading rows a view asked for failed, with the message for the user.
+    void readFailed(const QString &message);
 
 private:
+    // Reads the board anew after a section found the file changed; a failure is told by
+    // readFailed().
+    void readAgain();
     // Reads the three sections in one pass over the file.
     void readSections();
     // After a write of `item`: puts that row alone in its place in each section.
@@ -138,6 +148,9 @@ private:
     // The file's data version when the sections were read: another program's change since
     // then shows in it.
     qint64 m_readVersion = -1;
+    // Whether a section found the file changed since the board was read: the board is to be
+    // read anew, once.
+    bool m_readAgain = false;
     // The rows that are common debts, read with the sections.
     QSet<ItemKey> m_debts;
     Shares m_shares;

@@ -1,5 +1,6 @@
 #include "data/uPropertyQuery.h"
 
+#include "config/uErrors.h"
 #include "config/uLocalization.h"
 
 #include "data/dmCon.h"
@@ -119,18 +120,23 @@ private:
     int rowid, id, description, toFirst, toSecond, priceFirst, priceSecond, priceExpert, price;
 };
 
+// The valuation column of `basis`.
+QString priceColumn(PriceBasis basis)
+{
+    switch (basis) {
+    case PriceBasis::BySecondPart: return QStringLiteral("PriceBySecondPart");
+    case PriceBasis::ByExpert: return QStringLiteral("PriceByExpert");
+    case PriceBasis::ByFirstPart: break;
+    }
+    return QStringLiteral("PriceByFirstPart");
+}
+
 // Every column of `property`, with the valuation of `basis` again as Price.
 QString pricedColumns(PriceBasis basis)
 {
-    QString price;
-    switch (basis) {
-    case PriceBasis::ByFirstPart: price = QStringLiteral(", PriceByFirstPart AS Price"); break;
-    case PriceBasis::BySecondPart: price = QStringLiteral(", PriceBySecondPart AS Price"); break;
-    case PriceBasis::ByExpert: price = QStringLiteral(", PriceByExpert AS Price"); break;
-    }
     return QStringLiteral("ID, Description, ToByFirstPart, ToBySecondPart, PriceByFirstPart, PriceBySecondPart, "
-                          "PriceByExpert") +
-           price;
+                          "PriceByExpert, ") +
+           priceColumn(basis) + QStringLiteral(" AS Price");
 }
 
 // Which of the board's sections hold an item under `variant`: an item with either wish unset
@@ -187,7 +193,98 @@ bool appendShares(const sql::Statement &st, int shareAt, const PropertyColumns &
     return true;
 }
 
+// Which sections hold an item, from the sections' own conditions: 1 the husband's, 2 the
+// wife's (never both), and 4 added for the unallocated (a row with one wish set is in two).
+QString sectionsExpression(DivisionVariant variant)
+{
+    return QStringLiteral("CASE WHEN ") + sectionCondition(Grid::First, variant) + QStringLiteral(" THEN 1 WHEN ") +
+           sectionCondition(Grid::Second, variant) + QStringLiteral(" THEN 2 ELSE 0 END + CASE WHEN ") +
+           sectionCondition(Grid::Centre, variant) + QStringLiteral(" THEN 4 ELSE 0 END");
+}
+
+// The husband's share of ownership of the row's item, when it is divided in shares.
+std::optional<Share> shareOfRow(const sql::Statement &st, int column)
+{
+    return column < 0 || st.isNull(column) ? std::nullopt : ParseShare(st.text(column));
+}
+
+// The sections that hold an item whose conditions gave `sections`: an item divided in shares of
+// ownership is in both parties' and never unallocated, whatever its wishes.
+qint64 sectionsHolding(qint64 sections, const std::optional<Share> &share) { return share ? 3 : sections; }
+
+// The bit of `grid` among those.
+qint64 sectionBit(Grid grid) { return grid == Grid::First ? 1 : grid == Grid::Second ? 2 : 4; }
+
+// A party's share of ownership of an item divided in shares: the husband's, or the rest.
+Share partyShare(Grid grid, const Share &firstPartShare)
+{
+    return grid == Grid::Second ? firstPartShare.rest() : firstPartShare;
+}
+
 } // namespace
+
+SectionEntry EntryOf(const PropertyItem &item)
+{
+    const bool invalid = item.invalid & fieldPrice;
+    return {item.rowid, !invalid && item.Price ? *item.Price : 0.0, !invalid && item.Price.has_value(), invalid};
+}
+
+namespace {
+
+SectionEntry entryAt(const PropertyRows &rows, size_t index)
+{
+    const bool invalid = rows.invalid(index) & fieldPrice;
+    const std::optional<double> price = invalid ? std::nullopt : rows.price(index);
+    return {rows.rowid(index), price.value_or(0.0), price.has_value(), invalid};
+}
+
+bool operator==(const SectionEntry &a, const SectionEntry &b)
+{
+    return a.rowid == b.rowid && a.priced == b.priced && a.invalid == b.invalid && a.price == b.price;
+}
+
+} // namespace
+
+BoardIndex ReadBoardIndex(sql::Database &db, DivisionVariant variant, PriceBasis basis)
+{
+    // The board's three queries in one pass, by the rowid, the price and, from the same
+    // conditions as the sections' own queries, which sections hold the row: 1 the husband's,
+    // 2 the wife's, and 4 added for the unallocated (a row with one wish set is in two).
+    // An item divided in shares of ownership stands in both parties' sections with each share's
+    // value.
+    const QString text = QStringLiteral("SELECT rowid, ") + priceColumn(basis) + QStringLiteral(", ") +
+                         sectionsExpression(variant) + sharesColumn(db) + QStringLiteral(" FROM property");
+    const QByteArray utf8 = text.toUtf8();
+    sql::Statement st(db, std::string_view(utf8.constData(), size_t(utf8.size())), sql::Work::Read);
+    BoardIndex index;
+    // Room for every row in each section at once: a section never moves its entries while it
+    // grows, and the room no entry takes is never touched, so it costs no memory.
+    const qint64 rows = std::clamp<qint64>(tableRowsHint(db), 0, MaxReservedRows);
+    for (SectionIndex *section : {&index.first, &index.second, &index.centre})
+        section->reserve(size_t(rows));
+    const int shareColumn = st.column(ShareColumn);
+    PropertyItem price;
+    while (st.next()) {
+        price.invalid = 0;
+        readValuation(st, 1, fieldPrice, price.Price, price);
+        price.rowid = st.int64(0);
+        const std::optional<Share> share = shareOfRow(st, shareColumn);
+        const qint64 sections = sectionsHolding(st.int64(2), share);
+        for (auto [grid, entries] : {std::pair{Grid::First, &index.first}, std::pair{Grid::Second, &index.second},
+                                     std::pair{Grid::Centre, &index.centre}}) {
+            if (!(sections & sectionBit(grid)))
+                continue;
+            if (share && price.Price) {
+                PropertyItem part = price;
+                part.Price = ShareOfValue(*price.Price, partyShare(grid, *share));
+                entries->push_back(EntryOf(part));
+            } else {
+                entries->push_back(EntryOf(price));
+            }
+        }
+    }
+    return index;
+}
 
 std::vector<PropertyItem> ReadProperties(sql::Statement &st)
 {
@@ -237,6 +334,14 @@ BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, Pric
     return sections;
 }
 
+QString PropertySelection::rangeSql(const QString &extraColumns) const
+{
+    const QString columns = m_basis ? pricedColumns(*m_basis) : QStringLiteral("*");
+    return QStringLiteral("SELECT rowid AS _rowid, ") + columns + QStringLiteral(", ") + sectionsExpression(m_variant) +
+           QStringLiteral(" AS _sections") + extraColumns +
+           QStringLiteral(" FROM property WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+}
+
 QString PropertySelection::sql() const
 {
     if (!m_basis)
@@ -268,42 +373,114 @@ void TPropertyQuery::open()
     PropertyRows rows;
     while (st.next())
         columns.append(st, rows);
+    SectionIndex entries;
+    entries.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        entries.push_back(entryAt(rows, i));
     beginResetModel();
     m_rows = std::move(rows);
+    m_entries = std::move(entries);
     m_open = true;
     endResetModel();
 }
 
-void TPropertyQuery::assign(PropertySelection selection, PropertyRows rows)
+void TPropertyQuery::assign(PropertySelection selection, SectionIndex entries)
 {
     beginResetModel();
     m_selection = std::move(selection);
-    m_rows = std::move(rows);
+    m_rows.clear();
+    m_entries = std::move(entries);
     m_open = true;
     endResetModel();
+    fetch(FirstRows);
+}
+
+bool TPropertyQuery::fetch(size_t count)
+{
+    const size_t held = m_rows.size(), last = std::min(held + count, m_entries.size());
+    if (last == held)
+        return true;
+    const QByteArray text = m_selection.rangeSql(sharesColumn(m_db)).toUtf8();
+    sql::Statement st(m_db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Read);
+    st.bind(1, m_entries[held].rowid);
+    st.bind(2, m_entries[last - 1].rowid);
+    const PropertyColumns columns(st);
+    const int sectionsColumn = st.column("_sections"), shareColumn = st.column(ShareColumn);
+    // The rows of the range that this section holds, by the same rule as the board's one pass.
+    const Grid grid = m_selection.section().value_or(Grid::Centre);
+    PropertyRows batch;
+    batch.reserve(last - held, (last - held) * ReservedTextPerRow);
+    while (st.next() && batch.size() <= last - held) {
+        const std::optional<Share> share = shareOfRow(st, shareColumn);
+        if (!(sectionsHolding(st.int64(sectionsColumn), share) & sectionBit(grid)))
+            continue;
+        if (share)
+            columns.appendShare(st, batch, partyShare(grid, *share));
+        else
+            columns.append(st, batch);
+    }
+    // The rows must be those the entries were read from, with the same prices: otherwise
+    // another program changed them, and the counts and sums no longer hold either.
+    bool same = batch.size() == last - held;
+    for (size_t i = 0; same && i < batch.size(); ++i)
+        same = entryAt(batch, i) == m_entries[held + i];
+    if (!same) {
+        emit outdated();
+        return false;
+    }
+    beginInsertRows({}, int(held), int(last - 1));
+    m_rows.append(batch);
+    endInsertRows();
+    return true;
+}
+
+void TPropertyQuery::fetchAll() { fetch(m_entries.size() - m_rows.size()); }
+
+bool TPropertyQuery::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !whole(); }
+
+void TPropertyQuery::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    try {
+        fetch(FetchRows);
+    } catch (const DolmiraError &e) {
+        emit fetchFailed(e.message());
+    }
 }
 
 void TPropertyQuery::placeRow(ItemKey rowid, const PropertyItem *row)
 {
-    size_t held = 0;
-    while (held < m_rows.size() && m_rows.rowid(held) != rowid)
-        ++held;
-    const int index = int(held);
-    if (held < m_rows.size() && row) {
-        m_rows.replace(held, *row);
-        emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
-    } else if (held < m_rows.size()) {
-        beginRemoveRows({}, index, index);
-        m_rows.erase(held);
-        endRemoveRows();
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), rowid,
+                                        [](const SectionEntry &entry, ItemKey key) { return entry.rowid < key; });
+    const size_t at = size_t(found - m_entries.begin()), held = m_rows.size();
+    const int index = int(at);
+    // A row past those held changes its entry alone: it is read when a view comes to it.
+    if (found != m_entries.end() && found->rowid == rowid && row) {
+        *found = EntryOf(*row);
+        if (at < held) {
+            m_rows.replace(at, *row);
+            emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
+        }
+    } else if (found != m_entries.end() && found->rowid == rowid) {
+        if (at < held)
+            beginRemoveRows({}, index, index);
+        m_entries.erase(found);
+        if (at < held) {
+            m_rows.erase(at);
+            endRemoveRows();
+        }
     } else if (row) {
-        // A pass over a table returns its rows in rowid order: the row goes where it would.
-        size_t at = 0;
-        while (at < m_rows.size() && m_rows.rowid(at) < rowid)
-            ++at;
-        beginInsertRows({}, int(at), int(at));
-        m_rows.insert(at, *row);
-        endInsertRows();
+        // A pass over a table returns its rows in rowid order: the row goes where it would,
+        // among those held when it falls among them or every row is held.
+        const bool shown = at < held || held == m_entries.size();
+        if (shown)
+            beginInsertRows({}, index, index);
+        m_entries.insert(found, EntryOf(*row));
+        if (shown) {
+            m_rows.insert(at, *row);
+            endInsertRows();
+        }
     }
 }
 
@@ -311,6 +488,8 @@ void TPropertyQuery::close()
 {
     beginResetModel();
     m_rows.clear();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
     m_open = false;
     endResetModel();
 }

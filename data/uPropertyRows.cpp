@@ -111,6 +111,18 @@ void PropertyRows::append(const PropertyItem &numbers, std::optional<std::string
     m_rows.push_back(pack(numbers, id, description));
 }
 
+void PropertyRows::append(const PropertyRows &other)
+{
+    m_rows.reserve(m_rows.size() + other.m_rows.size());
+    for (Row row : other.m_rows) {
+        if (row.present & presentId)
+            row.idAt = store(std::string_view(other.m_texts).substr(row.idAt, row.idSize));
+        if (row.present & presentDescription)
+            row.descriptionAt = store(std::string_view(other.m_texts).substr(row.descriptionAt, row.descriptionSize));
+        m_rows.push_back(row);
+    }
+}
+
 void PropertyRows::insert(size_t index, const PropertyItem &item)
 {
     QByteArray id, description;

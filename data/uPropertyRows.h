@@ -67,6 +67,8 @@ public:
     // texts are not read.
     void append(const PropertyItem &numbers, std::optional<std::string_view> id,
                 std::optional<std::string_view> description);
+    // The rows of `other` after these.
+    void append(const PropertyRows &other);
     void insert(size_t index, const PropertyItem &item);
     void replace(size_t index, const PropertyItem &item);
     void erase(size_t index);

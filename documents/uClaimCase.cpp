@@ -149,7 +149,7 @@ ClaimItem claimItemOf(const PropertyItem &row, const QHash<QString, ItemDetails>
 QList<ClaimItem> itemsOf(const TBoard &board, Grid grid, const QHash<QString, ItemDetails> &details)
 {
     QList<ClaimItem> items;
-    for (const PropertyItem &row : board.Section(grid).rows())
+    for (const PropertyItem &row : board.WholeSection(grid).rows())
         items.append(claimItemOf(row, details, shareOf(board, grid, row.rowid)));
     return items;
 }
@@ -272,8 +272,8 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     // variant's wish, and one whose wish is a code another tool wrote.
     QSet<ItemKey> placed;
     for (Grid grid : {Grid::First, Grid::Second})
-        for (const PropertyItem &row : board.Section(grid).rows())
-            placed.insert(row.rowid);
+        for (const SectionEntry &entry : board.Section(grid).entries())
+            placed.insert(entry.rowid);
     for (const PropertyItem &item : items) {
         claim.allItems.append(claimItemOf(item, particulars));
         if (!placed.contains(item.rowid))

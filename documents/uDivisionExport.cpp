@@ -5,6 +5,7 @@
 #include "data/uBoard.h"
 #include "data/uItemDetails.h"
 #include "data/uPropertyQuery.h"
+#include "documents/uDivisionReport.h"
 #include "documents/uItemParticulars.h"
 #include "office/uOpenOffice.h"
 #include "office/uWord.h"
@@ -37,7 +38,7 @@ QList<DivisionSection> DivisionSectionsOf(const TBoard &board)
     // them is exported as before.
     bool anyParticulars = false;
     for (Grid grid : {Grid::First, Grid::Second, Grid::Centre})
-        for (const PropertyItem &item : board.Section(grid).rows().items())
+        for (const PropertyItem &item : board.WholeSection(grid).rows().items())
             anyParticulars = anyParticulars || !particulars(detailsOf(item), true).isEmpty();
     for (const OwnItem &item : own)
         anyParticulars = anyParticulars || !particulars(item.details, false).isEmpty();
@@ -45,7 +46,7 @@ QList<DivisionSection> DivisionSectionsOf(const TBoard &board)
     const auto amount = [](double value) { return GridNumberText(value); };
     QList<DivisionSection> sections;
     for (Grid grid : {Grid::First, Grid::Second, Grid::Centre}) {
-        const TPropertyQuery &section = board.Section(grid);
+        const TPropertyQuery &section = board.WholeSection(grid);
         DocumentTable table;
         table.captions << section.headerData(TPropertyQuery::colDescription, Qt::Horizontal).toString();
         if (anyParticulars)
@@ -60,7 +61,10 @@ QList<DivisionSection> DivisionSectionsOf(const TBoard &board)
         };
         // The section's property, then its common debts under a line of their own, each with
         // the sum owed; then the totals.
-        const std::vector<PropertyItem> items = section.rows().items();
+        // An item divided in shares of ownership is named with the party's share.
+        std::vector<PropertyItem> items = section.rows().items();
+        if (grid != Grid::Centre)
+            ShowSharesOfOwnership(board, grid, items);
         std::vector<const PropertyItem *> property, debts;
         for (const PropertyItem &item : items)
             (detailsOf(item).Kind == ItemKind::Debt ? debts : property).push_back(&item);

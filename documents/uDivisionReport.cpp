@@ -581,7 +581,7 @@ DivisionReport DivisionReportOf(const TBoard &board, const QString &court, const
     const Grid grids[] = {Grid::First, Grid::Centre, Grid::Second};
     for (size_t i = 0; i < 3; ++i) {
         report.sections[i].grid = grids[i];
-        report.sections[i].items = board.Section(grids[i]).rows().items();
+        report.sections[i].items = board.WholeSection(grids[i]).rows().items();
         for (PropertyItem &item : report.sections[i].items)
             item.Description = DocumentText(item.Description);
         report.sections[i].total = board.Total(grids[i]);

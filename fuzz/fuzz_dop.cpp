@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!board.Open(path, TBoard::Access::Edit))
             return 0;
         board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        for (const PropertyItem &item : board.Section(Grid::Centre).rows()) {
+        for (const PropertyItem &item : board.WholeSection(Grid::Centre).rows()) {
             (void)ShadeOf(item);
             (void)NumberText(item.Price.value_or(0));
         }
         (void)board.Payment();
-        if (!board.Section(Grid::Centre).rows().empty())
-            board.Move(board.Section(Grid::Centre).rows().rowid(0), Grid::First);
+        if (!board.Section(Grid::Centre).entries().empty())
+            board.Move(board.Section(Grid::Centre).entries().front().rowid, Grid::First);
         PropertyItem item;
         item.Description = QStringLiteral("fuzz");
         dm.insertProperty(item);

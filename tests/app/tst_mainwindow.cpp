@@ -1115,6 +1115,31 @@ private slots:
         QVERIFY(!m.window.findBar->isVisible());
     }
 
+    // A grid holds the first rows of a large section and reads the next ones as it scrolls
+    // to its end; a find selects a row past those it held; the totals count every row.
+    void largeSectionsAsTheGridsScroll()
+    {
+        StubPrompts stub;
+        MainWindow m;
+        m.show();
+        const QString file = freshCalculation("board-large.dop");
+        execSql(file, {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "INSERT INTO property SELECT 'id-' || i, 'Item ' || i, NULL, NULL, 1, 1, 1 FROM n"});
+        m.window.OpenCalculation(file);
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        TGridView *grid = m.window.tvProperty;
+        const int held = grid->model()->rowCount();
+        QVERIFY(held > 0 && held < 2000);
+        QVERIFY2(m.window.lblCountAll->text().endsWith(" 2000"), qPrintable(m.window.lblCountAll->text()));
+        grid->scrollToBottom();
+        QTRY_VERIFY(grid->model()->rowCount() > held);
+        m.window.activateWindow();
+        QTest::keySequence(&m.window, QKeySequence::Find);
+        TypeText(m.window.findBar->edFind, "Item 1999");
+        QCOMPARE(grid->currentIndex().data().toString(), QString("Item 1999"));
+        QCOMPARE(grid->currentIndex().row(), 1998);
+    }
+
     // The first window offers a sample case: a new copy in the documents folder each time,
     // opened at once, never over a file there.
     void sampleCase()

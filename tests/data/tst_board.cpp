@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <memory>
 
 using namespace testlib;
@@ -68,6 +69,46 @@ void makeOddCalculation(const QString &file)
                    "INSERT INTO property VALUES ('id-l', 'l', NULL, 1, 8, 8, 8)",
                    "INSERT INTO property VALUES (NULL, '', 1, NULL, 9, 9, 9)",
                    "INSERT INTO property VALUES ('', NULL, 2, 2, 1e300, -0.5, 0)"});
+}
+
+// A calculation of `items` items, more than a section reads at first: item i (from 1) wants
+// to go by the husband's wish to i % 3 (0 for NULL) and by the wife's to i % 4 (0 for NULL,
+// 3 another code), with prices whose sum depends on the order they are added in; every tenth
+// husband's valuation is NULL and every 97th a text that is no amount.
+void makeLargeCalculation(const QString &file, int items)
+{
+    makeCalculation(file);
+    execSql(file, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO property SELECT 'id-' || i, 'Item ' || i, nullif(i % 3, 0), "
+                                  "nullif(i % 4, 0), CASE WHEN i % 97 = 0 THEN 'много' WHEN i % 10 = 0 THEN NULL "
+                                  "ELSE i * 1.37 + 0.01 END, i * 0.1, 1e12 / i FROM n")
+                       .arg(items)});
+}
+
+// The totals of every row a section's own query returns, added in the order of the file.
+GridTotal totalOfRead(const QString &file, Grid grid, DivisionVariant variant, PriceBasis basis)
+{
+    TconDm dm;
+    dm.OpenDBReadOnly(file);
+    const QByteArray sql = ("SELECT rowid AS _rowid, " + PropertySelection::Section(grid, variant, basis).sql().mid(7)).toUtf8();
+    sql::Statement st(dm.uc(), std::string_view(sql.constData(), size_t(sql.size())), sql::Work::Read);
+    GridTotal total;
+    AmountSum sum;
+    for (const PropertyItem &item : ReadProperties(st)) {
+        ++total.count;
+        if (item.invalid & fieldPrice)
+            ++total.invalid;
+        else
+            sum.add(item.Price.value_or(0));
+    }
+    total.sum = sum.value();
+    return total;
+}
+
+// Two totals alike to the bit.
+bool sameTotal(const GridTotal &a, const GridTotal &b)
+{
+    return a.count == b.count && a.invalid == b.invalid && std::bit_cast<quint64>(a.sum) == std::bit_cast<quint64>(b.sum);
 }
 
 } // namespace
@@ -242,6 +283,127 @@ private slots:
         QCOMPARE(descriptions(board.Section(Grid::First)), (QStringList{"House", "Flat"}));
         QCOMPARE(descriptions(board.Section(Grid::Second)), QStringList{"Boat"});
         QCOMPARE(board.Total(Grid::First).sum, 205.0);
+    }
+
+    // A large section holds its first rows, reads more as a view asks, a batch at a time, and
+    // knows every row from the start: its counts and sums (to the bit), which items it holds.
+    void largeSectionsReadOnDemand()
+    {
+        const QString file = m_dir.filePath("large.dop");
+        makeLargeCalculation(file, 3000);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        for (DivisionVariant variant : {DivisionVariant::FirstPartWish, DivisionVariant::SecondPartWish}) {
+            board.Show(variant, PriceBasis::ByFirstPart);
+            for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
+                TPropertyQuery &section = board.Section(grid);
+                const QStringList read = sectionRead(file, grid, variant, PriceBasis::ByFirstPart);
+                QVERIFY(size_t(read.size()) > TPropertyQuery::FirstRows + TPropertyQuery::FetchRows);
+                QCOMPARE(section.rowCount(), int(TPropertyQuery::FirstRows));
+                QCOMPARE(section.entries().size(), size_t(read.size()));
+                QVERIFY(sameTotal(board.Total(grid), totalOfRead(file, grid, variant, PriceBasis::ByFirstPart)));
+                const ItemKey last = read.last().section(u'|', 0, 0).toLongLong();
+                QVERIFY(board.Holds(grid, last)); // a row not held yet
+                QVERIFY(!board.Holds(grid, last + 1));
+
+                QSignalSpy inserted(&section, &QAbstractItemModel::rowsInserted);
+                QVERIFY(section.canFetchMore({}));
+                section.fetchMore({});
+                QCOMPARE(section.rowCount(), int(TPropertyQuery::FirstRows + TPropertyQuery::FetchRows));
+                QCOMPARE(inserted.count(), 1);
+                QCOMPARE(inserted.at(0).at(1).toInt(), int(TPropertyQuery::FirstRows));
+                QCOMPARE(rowsOf(section.rows().items()), read.mid(0, section.rowCount()));
+                while (section.canFetchMore({}))
+                    section.fetchMore({});
+                QCOMPARE(rowsOf(section.rows().items()), read);
+            }
+            const QString allocated = queryColumn(file, QStringLiteral("SELECT count(*) FROM property WHERE %1 IN (1, 2) "
+                                                                       "AND (ToByFirstPart IS NULL OR ToBySecondPart IS NULL)")
+                                                            .arg(variant == DivisionVariant::FirstPartWish ? "ToByFirstPart"
+                                                                                                           : "ToBySecondPart"))
+                                          .value(0);
+            QCOMPARE(board.AllocatedInCentre(), allocated.toInt());
+        }
+        // Documents read every row of a section at once.
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QCOMPARE(rowsOf(board.WholeSection(Grid::Centre).rows().items()),
+                 sectionRead(file, Grid::Centre, DivisionVariant::FirstPartWish, PriceBasis::ByExpert));
+    }
+
+    // A move in a section read in part: a row among those held comes and goes as the views
+    // see it; a row past them changes the counts and sums alone, and is there when the view
+    // reads that far. Either way the section then holds what a new read would.
+    void moveInPartlyReadSections_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<Grid>("target");
+        QTest::addColumn<bool>("shownInTarget");
+        // Item 2 (2/2) is among the first rows of the wife's section, item 2998 (1/2) past the
+        // first rows of every section.
+        QTest::newRow("held row to a held place") << 2 << Grid::First << true;
+        QTest::newRow("held row to the centre") << 2 << Grid::Centre << true;
+        QTest::newRow("row past those held, to the husband") << 2998 << Grid::Second << false;
+        QTest::newRow("row past those held, to the centre") << 2998 << Grid::Centre << false;
+    }
+
+    void moveInPartlyReadSections()
+    {
+        QFETCH(int, item);
+        QFETCH(Grid, target);
+        QFETCH(bool, shownInTarget);
+        const QString file = m_dir.filePath(QStringLiteral("large-move-%1-%2.dop").arg(item).arg(int(target)));
+        makeLargeCalculation(file, 3000);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        const ItemKey rowid = queryColumn(file, QStringLiteral("SELECT rowid FROM property WHERE Description = 'Item %1'")
+                                                    .arg(item))
+                                  .value(0)
+                                  .toLongLong();
+        QSignalSpy inserted(&board.Section(target), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&board.Section(target), &QAbstractItemModel::modelReset);
+        board.Move(rowid, target);
+        QCOMPARE(inserted.count(), shownInTarget ? 1 : 0);
+        QCOMPARE(reset.count(), 0);
+        QVERIFY(board.Holds(target, rowid));
+        for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
+            QVERIFY(sameTotal(board.Total(grid), totalOfRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart)));
+            QCOMPARE(rowsOf(board.WholeSection(grid).rows().items()),
+                     sectionRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart));
+        }
+    }
+
+    // Another program changes rows a section has yet to read: the section reads none of
+    // them, and the board is read anew once the view is done; a document refuses to be made
+    // from the rows in the meantime.
+    void anotherProgramChangesRowsNotYetRead()
+    {
+        const QString file = m_dir.filePath("large-other-program.dop");
+        makeLargeCalculation(file, 3000);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        QSignalSpy changed(&board, &TBoard::changed);
+        execSql(file, {"UPDATE property SET ToByFirstPart = 2, ToBySecondPart = 2 WHERE Description = 'Item 2997'"});
+        TPropertyQuery &centre = board.Section(Grid::Centre);
+        QSignalSpy inserted(&centre, &QAbstractItemModel::rowsInserted);
+        while (centre.canFetchMore({}) && changed.isEmpty() && centre.rowCount() < 3000) {
+            const int held = centre.rowCount();
+            centre.fetchMore({});
+            if (centre.rowCount() == held)
+                break;
+        }
+        QVERIFY(!centre.whole());
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, board.WholeSection(Grid::Centre));
+        QTRY_COMPARE(changed.count(), 1);
+        for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
+            QVERIFY(sameTotal(board.Total(grid), totalOfRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart)));
+            QCOMPARE(rowsOf(board.WholeSection(grid).rows().items()),
+                     sectionRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart));
+        }
     }
 
     // Opening checks the file: a version this program does not read is refused and leaves

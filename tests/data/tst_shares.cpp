@@ -263,6 +263,36 @@ private slots:
         QCOMPARE(plain("ToByFirstPart = 1"), 10500000.0);
     }
 
+    // A board reads a long section's rows as a view asks: an item divided in shares far down
+    // the list is read with the party's share of its value in each party's section, never
+    // among the unallocated, and the sums are those of the whole lists.
+    void dividedItemReadOnDemand()
+    {
+        Entries entries(300, Entry{1, 1000});
+        entries[250] = {0, 9000000, false, "1/3"};
+        entries[299] = {2, 500};
+        makeCase(m_path, entries);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(m_path, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        TPropertyQuery &first = board.Section(Grid::First);
+        QVERIFY(first.rows().size() < 299);
+        QCOMPARE(board.Total(Grid::First).count, 299);
+        QCOMPARE(board.Total(Grid::First).sum, 298 * 1000.0 + 3000000);
+        QCOMPARE(board.Total(Grid::Second).sum, 500.0 + 6000000);
+        QCOMPARE(board.Total(Grid::Centre).count, 0);
+        first.fetchAll();
+        QVERIFY(first.whole());
+        QCOMPARE(first.rows().size(), size_t(299));
+        QCOMPARE(first.rows().at(250).Price, std::optional<double>(3000000));
+        QCOMPARE(first.rows().at(250).Description, QString("item-251"));
+        const PropertyRows &second = board.WholeSection(Grid::Second).rows();
+        QCOMPARE(second.size(), size_t(2));
+        QCOMPARE(second.at(0).Price, std::optional<double>(6000000));
+        QVERIFY(board.WholeSection(Grid::Centre).rows().empty());
+    }
+
     // A divided item of an odd kopeck: each half is half a kopeck more than whole kopecks, and
     // the halves together are the item.
     void halfKopeckShares()

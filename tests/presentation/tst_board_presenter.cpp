@@ -365,6 +365,35 @@ private slots:
         QTEST(where, "found");
     }
 
+    // Finding goes on past the rows a grid holds, reading the rows of the sections as far as
+    // the row found, so that it can be selected; and round again from there.
+    void findReadsRowsNotYetHeld()
+    {
+        const QString file = m_dir.filePath("find-large.dop");
+        makeCalculation(file);
+        execSql(file, {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO property SELECT 'id-' || i, 'Item ' || i, nullif(i % 3, 0), 1, 1, 1, 1 FROM n"});
+        Shown shown(file);
+        const std::vector<QAbstractItemModel *> lists{&shown.first, &shown.centre, &shown.second};
+        const int before = shown.centre.rowCount();
+        // Item 2997 has no husband's wish: it is in the centre, past the rows read at first.
+        const int expected = queryColumn(file, "SELECT count(*) FROM property WHERE ToByFirstPart IS NULL AND "
+                                               "rowid < (SELECT rowid FROM property WHERE Description = 'Item 2997')")
+                                 .value(0)
+                                 .toInt();
+        QVERIFY(expected >= before);
+        const std::optional<FoundRow> found = FindRow(lists, TPropertyQuery::colDescription, "item 2997", {0, 0}, false);
+        QVERIFY(found);
+        QCOMPARE(found->list, size_t(1));
+        QCOMPARE(found->row, expected);
+        QCOMPARE(shown.centre.index(found->row, TPropertyQuery::colDescription).data().toString(), QString("Item 2997"));
+        const std::optional<FoundRow> again = FindRow(lists, TPropertyQuery::colDescription, "item 2997", *found, true);
+        QVERIFY(again);
+        QCOMPARE(again->list, size_t(1));
+        QCOMPARE(again->row, expected);
+        QVERIFY(!FindRow(lists, TPropertyQuery::colDescription, "Item 3001", {1, 0}, false));
+    }
+
     // What the Edit menu calls each step, and the history's texts after a change.
     void stepNames_data()
     {
