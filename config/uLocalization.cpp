@@ -411,20 +411,74 @@ constexpr auto NonLanguageSection = "Custom Resource Strings";
 
 // Value rules of language files: " \n" becomes a line break, "\\n" becomes backslash-n,
 // then the first and the last character (the quotes) are dropped.
-QString decodeValue(QString value)
+QString decodeValue(QStringView value)
 {
-    value.replace(QStringLiteral(" \\n"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
-    value.replace(QStringLiteral("\\\\n"), QStringLiteral("\\n"), Qt::CaseInsensitive);
-    return value.size() >= 2 ? value.mid(1, value.size() - 2) : QString();
+    if (!value.contains(u'\\'))
+        return value.size() >= 2 ? value.mid(1, value.size() - 2).toString() : QString();
+    QString decoded = value.toString();
+    decoded.replace(QStringLiteral(" \\n"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+    decoded.replace(QStringLiteral("\\\\n"), QStringLiteral("\\n"), Qt::CaseInsensitive);
+    return decoded.size() >= 2 ? decoded.mid(1, decoded.size() - 2) : QString();
 }
 
 int primaryLanguage(int lcid) { return lcid & 0x3FF; }
 
+// What QByteArray::trimmed takes from both ends of an 8-bit line: ASCII white space.
+bool isAsciiSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+QStringView trimmedAscii(QStringView line)
+{
+    while (!line.isEmpty() && isAsciiSpace(line.front()))
+        line = line.sliced(1);
+    while (!line.isEmpty() && isAsciiSpace(line.back()))
+        line.chop(1);
+    return line;
+}
+
+QByteArrayView trimmedBytes(QByteArrayView line)
+{
+    while (!line.isEmpty() && isAsciiSpace(QChar::fromLatin1(line.front())))
+        line = line.sliced(1);
+    while (!line.isEmpty() && isAsciiSpace(QChar::fromLatin1(line.back())))
+        line.chop(1);
+    return line;
+}
+
+// Calls `line` with each line of `text` (split at line feeds, nothing left out) and its offset.
+template <typename View, typename Char, typename Line>
+void forEachLine(View text, Char feed, Line line)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(feed, from);
+        line(text.sliced(from, (end < 0 ? text.size() : end) - from), from);
+        if (end < 0)
+            return;
+        from = end + 1;
+    }
+}
+
+// A section of a language file as found: its name and its lines, not yet read.
 struct RawSection {
     QString name;
-    QList<QByteArray> lines; // 8-bit files: the section's undecoded lines
-    QStringList textLines;   // UTF-16 files: already decoded
+    QString text;         // the section's lines, decoded
+    bool unicode = false; // UTF-16 files: lines are trimmed of any white space, 8-bit ones of ASCII's
+    QByteArrayView bytes; // 8-bit files: the section's lines, decoded once its locale is known
 };
+
+// Enters one trimmed line "name=value" into the language: comments, blank lines and lines
+// without "=" are passed over, and the first entry of a name wins.
+void readLine(LanguageSection &language, QStringView line)
+{
+    if (line.isEmpty() || line.startsWith(u';'))
+        return;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return;
+    const QString key = line.first(eq).trimmed().toString().toLower();
+    if (!key.isEmpty() && !language.texts.contains(key))
+        language.texts.insert(key, decodeValue(line.sliced(eq + 1).trimmed()));
+}
 
 } // namespace
 
@@ -450,17 +504,27 @@ InterfaceTextRegistry &InterfaceTextRegistry::instance()
 
 void InterfaceTextRegistry::RegisterInterfaceTexts()
 {
+    m_names.reserve(m_names.size() + qsizetype(std::size(builtInTexts)));
+    m_keys.reserve(m_names.capacity());
+    m_builtIn.reserve(m_names.capacity());
     for (const BuiltInText &entry : builtInTexts) {
-        const QString name = QString::fromLatin1(entry.name);
-        if (!m_builtIn.contains(name.toLower()))
-            m_names.append(name);
-        m_builtIn.insert(name.toLower(), QString::fromUtf8(entry.text));
+        QString name = QString::fromLatin1(entry.name);
+        QString key = name.toLower();
+        auto found = m_builtIn.find(key);
+        if (found == m_builtIn.end()) {
+            m_names.append(std::move(name));
+            m_keys.append(key);
+            m_builtIn.insert(std::move(key), QString::fromUtf8(entry.text));
+        } else {
+            *found = QString::fromUtf8(entry.text);
+        }
     }
 }
 
 void InterfaceTextRegistry::UnregisterInterfaceTexts()
 {
     m_names.clear();
+    m_keys.clear();
     m_builtIn.clear();
     m_replacements.clear();
 }
@@ -481,12 +545,14 @@ QList<QString> InterfaceTextRegistry::names() const { return m_names; }
 void InterfaceTextRegistry::Retranslate(const QHash<QString, QString> *dictionary)
 {
     m_replacements.clear();
-    if (dictionary)
-        for (const QString &name : std::as_const(m_names)) {
-            const auto found = dictionary->constFind(name.toLower());
+    if (dictionary) {
+        m_replacements.reserve(m_keys.size());
+        for (const QString &key : std::as_const(m_keys)) {
+            const auto found = dictionary->constFind(key);
             if (found != dictionary->constEnd())
-                m_replacements.insert(name.toLower(), *found);
+                m_replacements.insert(key, *found);
         }
+    }
     // A copy: a listener may remove itself while being told.
     const QList<TranslationListener *> listeners = m_listeners;
     for (TranslationListener *listener : listeners)
@@ -529,33 +595,41 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
 {
     const bool utf16 = bytes.startsWith("\xFF\xFE");
 
-    // Split into sections first; 8-bit sections are decoded once their locale is known.
+    // Split into sections first; an 8-bit section is decoded, in one piece, once its locale is
+    // known. Lines before the first section are passed over.
     QList<RawSection> sections;
-    const auto openSection = [&sections](const QString &trimmed) {
-        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            sections.append({trimmed.mid(1, trimmed.size() - 2).trimmed(), {}, {}});
-            return true;
-        }
-        return false;
-    };
     if (utf16) {
-        const QString text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless)
-                                 .decode(bytes.mid(2));
-        for (const QString &line : text.split(u'\n')) {
-            const QString trimmed = line.trimmed();
-            if (!openSection(trimmed) && !sections.isEmpty())
-                sections.last().textLines.append(trimmed);
-        }
+        const QString text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless).decode(bytes.mid(2));
+        qsizetype body = -1;
+        forEachLine(QStringView(text), u'\n', [&](QStringView line, qsizetype at) {
+            const QStringView trimmed = line.trimmed();
+            if (!(trimmed.startsWith(u'[') && trimmed.endsWith(u']')))
+                return;
+            if (!sections.isEmpty())
+                sections.last().text = text.sliced(body, at - body);
+            sections.append({trimmed.sliced(1, trimmed.size() - 2).trimmed().toString(), {}, true, {}});
+            body = at + line.size();
+        });
+        if (!sections.isEmpty())
+            sections.last().text = text.sliced(body);
     } else {
-        for (const QByteArray &line : bytes.split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            if (!openSection(QString::fromLatin1(trimmed)) && !sections.isEmpty())
-                sections.last().lines.append(trimmed);
-        }
+        const QByteArrayView all(bytes);
+        qsizetype body = -1;
+        forEachLine(all, '\n', [&](QByteArrayView line, qsizetype at) {
+            const QByteArrayView trimmed = trimmedBytes(line);
+            if (!(trimmed.startsWith('[') && trimmed.endsWith(']')))
+                return;
+            if (!sections.isEmpty())
+                sections.last().bytes = all.sliced(body, at - body);
+            sections.append({QString::fromLatin1(trimmed.sliced(1, trimmed.size() - 2)).trimmed(), {}, false, {}});
+            body = at + line.size();
+        });
+        if (!sections.isEmpty())
+            sections.last().bytes = all.sliced(body);
     }
 
     QList<LanguageSection> languages;
-    for (const RawSection &raw : std::as_const(sections)) {
+    for (RawSection &raw : sections) {
         if (raw.name == QLatin1String(NonLanguageSection))
             continue;
         bool ok = false;
@@ -564,28 +638,20 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
             throw DolmiraError(
                 QStringLiteral("The language file %1 has a section \"%2\" that does not name a locale").arg(path, raw.name));
 
-        QStringList lines = raw.textLines;
-        if (!utf16) {
+        if (!raw.unicode) {
             QStringDecoder decoder(AnsiCodePage(lcid).constData());
             if (!decoder.isValid())
                 throw DolmiraError(QStringLiteral("No decoder for the code page of locale %1").arg(lcid));
-            for (const QByteArray &line : raw.lines)
-                lines.append(decoder.decode(line));
+            raw.text = decoder.decode(raw.bytes);
         }
 
         LanguageSection language;
         language.lcid = lcid;
-        for (const QString &line : std::as_const(lines)) {
-            if (line.isEmpty() || line.startsWith(u';'))
-                continue;
-            const int eq = line.indexOf(u'=');
-            if (eq < 0)
-                continue;
-            const QString key = line.left(eq).trimmed().toLower();
-            if (!key.isEmpty() && !language.texts.contains(key)) // the first entry wins
-                language.texts.insert(key, decodeValue(line.mid(eq + 1).trimmed()));
-        }
-        languages.append(language);
+        language.texts.reserve(raw.text.count(u'\n') + 1);
+        forEachLine(QStringView(raw.text), u'\n', [&](QStringView line, qsizetype) {
+            readLine(language, raw.unicode ? line.trimmed() : trimmedAscii(line));
+        });
+        languages.append(std::move(language));
     }
     return languages;
 }

@@ -37,6 +37,7 @@ public:
 
 private:
     QList<QString> m_names;                  // as spelled in the table
+    QList<QString> m_keys;                   // the same names in lower case
     QHash<QString, QString> m_builtIn;       // lower-case name -> built-in text
     QHash<QString, QString> m_replacements;  // lower-case name -> translation
     QList<TranslationListener *> m_listeners;
