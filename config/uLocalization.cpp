@@ -405,6 +405,7 @@ const BuiltInText builtInTexts[] = {
     {"sLblItemIdentifier", "Identifier:"},
     {"sHintItemIdentifier", "cadastral number, VIN and plate, account or contract number"},
     {"sHintAcquired", "dd.mm.yyyy; for a debt, the contract's date"},
+    {"sMsgPrintUnavailable", "The print preview cannot be opened: %1"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";
