@@ -3,8 +3,10 @@
 // world" label), all on Qt's offscreen platform with settings in a throw-away folder. The
 // program starts as it does every day after the first: its settings file is there, so the
 // one-time settings dialog of a first start is not part of it. Each program writes the moment
-// its window was shown on the monotonic clock. An empty window, which never loads a font, is
-// shown for reference.
+// its window was shown on the monotonic clock. For reference: an empty window, which never
+// loads a font, and a main window like the program's first one built by Qt alone
+// (startup_window: its menus, welcome and status bar, without the program's settings, texts
+// and commands), whose ratio is what the window's design costs by itself.
 //
 // The verdict must not follow the load of a shared machine from run to run: all programs run
 // on the one processor the benchmark starts on, so that they meet the same neighbours; the
@@ -133,10 +135,11 @@ int main(int argc, char *argv[])
     };
     Program programs[] = {{"empty window (reference)", minimal, {QStringLiteral("--bare")}, {}, {}},
                           {"minimal Qt Widgets program", minimal, {}, {}, {}},
-                          {"dolmira", dolmira, {}, {}, {}}};
+                          {"dolmira", dolmira, {}, {}, {}},
+                          {"its window by Qt (reference)", folder + QStringLiteral("/startup_window"), {}, {}, {}}};
     constexpr size_t Count = std::size(programs);
     const QString loadBefore = loadAverage();
-    std::vector<double> ratios;
+    std::vector<double> ratios, windowRatios;
     for (int round = 0; round < WarmUpRounds + rounds; ++round) {
         double ms[Count];
         for (size_t k = 0; k < Count; ++k) {
@@ -152,6 +155,7 @@ int main(int argc, char *argv[])
         for (size_t i = 0; i < Count; ++i)
             programs[i].ms.push_back(ms[i]);
         ratios.push_back(ms[2] / ms[1]);
+        windowRatios.push_back(ms[3] / ms[1]);
     }
     Print("load average (1, 5, 15 min): %s before, %s after; all programs on processor %d\n", qPrintable(loadBefore),
           qPrintable(loadAverage()), processor);
@@ -170,6 +174,8 @@ int main(int argc, char *argv[])
     const double ratio = median(ratios);
     Print("ratio to the minimal program: x%.2f (median of %d rounds' ratios, middle half x%.2f-x%.2f; ratio of medians x%.2f)\n",
           ratio, rounds, quantile(ratios, 0.25), quantile(ratios, 0.75), median(programs[2].ms) / median(programs[1].ms));
+    Print("its window built by Qt alone: x%.2f (middle half x%.2f-x%.2f)\n", median(windowRatios),
+          quantile(windowRatios, 0.25), quantile(windowRatios, 0.75));
     Print("goal (start-up within 1.25x of the minimal program): %s\n", ratio <= 1.25 ? "met" : "NOT met");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "config/uErrors.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -505,53 +506,64 @@ InterfaceTextRegistry &InterfaceTextRegistry::instance()
 
 void InterfaceTextRegistry::RegisterInterfaceTexts()
 {
-    m_names.reserve(m_names.size() + qsizetype(std::size(builtInTexts)));
-    m_keys.reserve(m_names.capacity());
-    m_builtIn.reserve(m_names.capacity());
-    for (const BuiltInText &entry : builtInTexts) {
-        QString name = QString::fromLatin1(entry.name);
-        QString key = name.toLower();
-        auto found = m_builtIn.find(key);
-        if (found == m_builtIn.end()) {
-            m_names.append(std::move(name));
-            m_keys.append(key);
-            m_builtIn.insert(std::move(key), QString::fromUtf8(entry.text));
-        } else {
-            *found = QString::fromUtf8(entry.text);
-        }
-    }
+    // The built-in texts stay in the table: the registry keeps where each one stands and makes
+    // the text when it is asked for.
+    m_builtIn.reserve(m_builtIn.size() + qsizetype(std::size(builtInTexts)));
+    for (const BuiltInText &entry : builtInTexts)
+        m_builtIn.insert(QString::fromLatin1(entry.name).toLower(), entry.text);
+    m_registered = true;
 }
 
 void InterfaceTextRegistry::UnregisterInterfaceTexts()
 {
-    m_names.clear();
-    m_keys.clear();
+    m_registered = false;
     m_builtIn.clear();
     m_replacements.clear();
 }
 
 bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_builtIn.contains(name.toLower()); }
 
-QString InterfaceTextRegistry::builtInText(const QString &name) const { return m_builtIn.value(name.toLower()); }
+QString InterfaceTextRegistry::builtInText(const QString &name) const
+{
+    const auto found = m_builtIn.constFind(name.toLower());
+    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
+}
 
 QString InterfaceTextRegistry::GetInterfaceText(const QString &name) const
 {
     const QString key = name.toLower();
-    const auto replaced = m_replacements.constFind(key);
-    return replaced != m_replacements.constEnd() ? *replaced : m_builtIn.value(key);
+    if (const auto replaced = m_replacements.constFind(key); replaced != m_replacements.constEnd())
+        return *replaced;
+    const auto found = m_builtIn.constFind(key);
+    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
 }
 
-QList<QString> InterfaceTextRegistry::names() const { return m_names; }
+QList<QString> InterfaceTextRegistry::names() const
+{
+    // In the table's order, each name as first spelled there.
+    QList<QString> names;
+    if (!m_registered)
+        return names;
+    QSet<QString> seen;
+    for (const BuiltInText &entry : builtInTexts) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (!seen.contains(name.toLower())) {
+            seen.insert(name.toLower());
+            names.append(name);
+        }
+    }
+    return names;
+}
 
 void InterfaceTextRegistry::Retranslate(const QHash<QString, QString> *dictionary)
 {
     m_replacements.clear();
     if (dictionary) {
-        m_replacements.reserve(m_keys.size());
-        for (const QString &key : std::as_const(m_keys)) {
-            const auto found = dictionary->constFind(key);
+        m_replacements.reserve(m_builtIn.size());
+        for (auto name = m_builtIn.keyBegin(); name != m_builtIn.keyEnd(); ++name) {
+            const auto found = dictionary->constFind(*name);
             if (found != dictionary->constEnd())
-                m_replacements.insert(key, *found);
+                m_replacements.insert(*name, *found);
         }
     }
     // A copy: a listener may remove itself while being told.
