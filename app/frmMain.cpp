@@ -110,7 +110,12 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
         m_startupError = e.message();
     }
     restoreRemembered();
-    updateWelcome();
+    // A translation has already given the welcome and the menus' letters its texts; without
+    // one, the design captions get theirs here.
+    if (!m_translated) {
+        updateWelcome();
+        Accelerators::Assign(menuBar());
+    }
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)
@@ -217,7 +222,6 @@ void TMainFrm::buildMenu()
     miService->addAction(aSettings);
     miHelp = menuBar()->addMenu(QStringLiteral("?"));
     miHelp->addAction(aAboutProgram);
-    Accelerators::Assign(menuBar());
 }
 
 void TMainFrm::setDataModule(TconDm *dm)

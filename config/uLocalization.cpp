@@ -6,6 +6,7 @@
 #include "config/uErrors.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -449,26 +450,131 @@ const BuiltInText builtInTexts[] = {
     {"sExportColParticulars", "Particulars"},
     {"sLblOwnOnBoard", "Each spouse's own property, not divided (%1)"},
     {"sMsgBoardChanged", "The calculation was changed by another program while it was open, so the document was not made. The lists are read again: make the document once more."},
+    {"sMsgPrintUnavailable", "The print preview cannot be opened: %1"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";
 
 // Value rules of language files: " \n" becomes a line break, "\\n" becomes backslash-n,
 // then the first and the last character (the quotes) are dropped.
-QString decodeValue(QString value)
+QString decodeValue(QStringView value)
 {
-    value.replace(QStringLiteral(" \\n"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
-    value.replace(QStringLiteral("\\\\n"), QStringLiteral("\\n"), Qt::CaseInsensitive);
-    return value.size() >= 2 ? value.mid(1, value.size() - 2) : QString();
+    if (!value.contains(u'\\'))
+        return value.size() >= 2 ? value.mid(1, value.size() - 2).toString() : QString();
+    QString decoded = value.toString();
+    decoded.replace(QStringLiteral(" \\n"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+    decoded.replace(QStringLiteral("\\\\n"), QStringLiteral("\\n"), Qt::CaseInsensitive);
+    return decoded.size() >= 2 ? decoded.mid(1, decoded.size() - 2) : QString();
 }
 
 int primaryLanguage(int lcid) { return lcid & 0x3FF; }
 
+// The upper halves of the two 8-bit code pages of language files, as the system's converter
+// reads them (a byte that windows-1251 or windows-1252 leaves unassigned reads as the control
+// character of its number); their lower halves are ASCII. Decoded here by table, so that a
+// start does not open the converter for one section of text.
+constexpr char16_t Windows1251Upper[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+constexpr char16_t Windows1252Upper[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
+};
+
+QString decodeAnsi(QByteArrayView bytes, const char16_t (&upper)[128])
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes)
+        *out++ = uchar(c) < 0x80 ? char16_t(uchar(c)) : upper[uchar(c) - 0x80];
+    return text;
+}
+
+// What QByteArray::trimmed takes from both ends of an 8-bit line: ASCII white space.
+bool isAsciiSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+QStringView trimmedAscii(QStringView line)
+{
+    while (!line.isEmpty() && isAsciiSpace(line.front()))
+        line = line.sliced(1);
+    while (!line.isEmpty() && isAsciiSpace(line.back()))
+        line.chop(1);
+    return line;
+}
+
+QByteArrayView trimmedBytes(QByteArrayView line)
+{
+    while (!line.isEmpty() && isAsciiSpace(QChar::fromLatin1(line.front())))
+        line = line.sliced(1);
+    while (!line.isEmpty() && isAsciiSpace(QChar::fromLatin1(line.back())))
+        line.chop(1);
+    return line;
+}
+
+// Calls `line` with each line of `text` (split at line feeds, nothing left out) and its offset.
+template <typename View, typename Char, typename Line>
+void forEachLine(View text, Char feed, Line line)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(feed, from);
+        line(text.sliced(from, (end < 0 ? text.size() : end) - from), from);
+        if (end < 0)
+            return;
+        from = end + 1;
+    }
+}
+
+// A section of a language file as found: its name and its lines, not yet read.
 struct RawSection {
     QString name;
-    QList<QByteArray> lines; // 8-bit files: the section's undecoded lines
-    QStringList textLines;   // UTF-16 files: already decoded
+    QString text;         // the section's lines, decoded
+    bool unicode = false; // UTF-16 files: lines are trimmed of any white space, 8-bit ones of ASCII's
+    QByteArrayView bytes; // 8-bit files: the section's lines, decoded once its locale is known
 };
+
+// Enters one trimmed line "name=value" into the language: comments, blank lines and lines
+// without "=" are passed over, and the first entry of a name wins.
+void readLine(LanguageSection &language, QStringView line)
+{
+    if (line.isEmpty() || line.startsWith(u';'))
+        return;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return;
+    const QString key = line.first(eq).trimmed().toString().toLower();
+    if (!key.isEmpty() && !language.texts.contains(key))
+        language.texts.insert(key, decodeValue(line.sliced(eq + 1).trimmed()));
+}
 
 } // namespace
 
@@ -494,43 +600,66 @@ InterfaceTextRegistry &InterfaceTextRegistry::instance()
 
 void InterfaceTextRegistry::RegisterInterfaceTexts()
 {
-    for (const BuiltInText &entry : builtInTexts) {
-        const QString name = QString::fromLatin1(entry.name);
-        if (!m_builtIn.contains(name.toLower()))
-            m_names.append(name);
-        m_builtIn.insert(name.toLower(), QString::fromUtf8(entry.text));
-    }
+    // The built-in texts stay in the table: the registry keeps where each one stands and makes
+    // the text when it is asked for.
+    m_builtIn.reserve(m_builtIn.size() + qsizetype(std::size(builtInTexts)));
+    for (const BuiltInText &entry : builtInTexts)
+        m_builtIn.insert(QString::fromLatin1(entry.name).toLower(), entry.text);
+    m_registered = true;
 }
 
 void InterfaceTextRegistry::UnregisterInterfaceTexts()
 {
-    m_names.clear();
+    m_registered = false;
     m_builtIn.clear();
     m_replacements.clear();
 }
 
 bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_builtIn.contains(name.toLower()); }
 
-QString InterfaceTextRegistry::builtInText(const QString &name) const { return m_builtIn.value(name.toLower()); }
+QString InterfaceTextRegistry::builtInText(const QString &name) const
+{
+    const auto found = m_builtIn.constFind(name.toLower());
+    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
+}
 
 QString InterfaceTextRegistry::GetInterfaceText(const QString &name) const
 {
     const QString key = name.toLower();
-    const auto replaced = m_replacements.constFind(key);
-    return replaced != m_replacements.constEnd() ? *replaced : m_builtIn.value(key);
+    if (const auto replaced = m_replacements.constFind(key); replaced != m_replacements.constEnd())
+        return *replaced;
+    const auto found = m_builtIn.constFind(key);
+    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
 }
 
-QList<QString> InterfaceTextRegistry::names() const { return m_names; }
+QList<QString> InterfaceTextRegistry::names() const
+{
+    // In the table's order, each name as first spelled there.
+    QList<QString> names;
+    if (!m_registered)
+        return names;
+    QSet<QString> seen;
+    for (const BuiltInText &entry : builtInTexts) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (!seen.contains(name.toLower())) {
+            seen.insert(name.toLower());
+            names.append(name);
+        }
+    }
+    return names;
+}
 
 void InterfaceTextRegistry::Retranslate(const QHash<QString, QString> *dictionary)
 {
     m_replacements.clear();
-    if (dictionary)
-        for (const QString &name : std::as_const(m_names)) {
-            const auto found = dictionary->constFind(name.toLower());
+    if (dictionary) {
+        m_replacements.reserve(m_builtIn.size());
+        for (auto name = m_builtIn.keyBegin(); name != m_builtIn.keyEnd(); ++name) {
+            const auto found = dictionary->constFind(*name);
             if (found != dictionary->constEnd())
-                m_replacements.insert(name.toLower(), *found);
+                m_replacements.insert(*name, *found);
         }
+    }
     // A copy: a listener may remove itself while being told.
     const QList<TranslationListener *> listeners = m_listeners;
     for (TranslationListener *listener : listeners)
@@ -573,33 +702,41 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
 {
     const bool utf16 = bytes.startsWith("\xFF\xFE");
 
-    // Split into sections first; 8-bit sections are decoded once their locale is known.
+    // Split into sections first; an 8-bit section is decoded, in one piece, once its locale is
+    // known. Lines before the first section are passed over.
     QList<RawSection> sections;
-    const auto openSection = [&sections](const QString &trimmed) {
-        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            sections.append({trimmed.mid(1, trimmed.size() - 2).trimmed(), {}, {}});
-            return true;
-        }
-        return false;
-    };
     if (utf16) {
-        const QString text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless)
-                                 .decode(bytes.mid(2));
-        for (const QString &line : text.split(u'\n')) {
-            const QString trimmed = line.trimmed();
-            if (!openSection(trimmed) && !sections.isEmpty())
-                sections.last().textLines.append(trimmed);
-        }
+        const QString text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless).decode(bytes.mid(2));
+        qsizetype body = -1;
+        forEachLine(QStringView(text), u'\n', [&](QStringView line, qsizetype at) {
+            const QStringView trimmed = line.trimmed();
+            if (!(trimmed.startsWith(u'[') && trimmed.endsWith(u']')))
+                return;
+            if (!sections.isEmpty())
+                sections.last().text = text.sliced(body, at - body);
+            sections.append({trimmed.sliced(1, trimmed.size() - 2).trimmed().toString(), {}, true, {}});
+            body = at + line.size();
+        });
+        if (!sections.isEmpty())
+            sections.last().text = text.sliced(body);
     } else {
-        for (const QByteArray &line : bytes.split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            if (!openSection(QString::fromLatin1(trimmed)) && !sections.isEmpty())
-                sections.last().lines.append(trimmed);
-        }
+        const QByteArrayView all(bytes);
+        qsizetype body = -1;
+        forEachLine(all, '\n', [&](QByteArrayView line, qsizetype at) {
+            const QByteArrayView trimmed = trimmedBytes(line);
+            if (!(trimmed.startsWith('[') && trimmed.endsWith(']')))
+                return;
+            if (!sections.isEmpty())
+                sections.last().bytes = all.sliced(body, at - body);
+            sections.append({QString::fromLatin1(trimmed.sliced(1, trimmed.size() - 2)).trimmed(), {}, false, {}});
+            body = at + line.size();
+        });
+        if (!sections.isEmpty())
+            sections.last().bytes = all.sliced(body);
     }
 
     QList<LanguageSection> languages;
-    for (const RawSection &raw : std::as_const(sections)) {
+    for (RawSection &raw : sections) {
         if (raw.name == QLatin1String(NonLanguageSection))
             continue;
         bool ok = false;
@@ -608,28 +745,16 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
             throw DolmiraError(
                 QStringLiteral("The language file %1 has a section \"%2\" that does not name a locale").arg(path, raw.name));
 
-        QStringList lines = raw.textLines;
-        if (!utf16) {
-            QStringDecoder decoder(AnsiCodePage(lcid).constData());
-            if (!decoder.isValid())
-                throw DolmiraError(QStringLiteral("No decoder for the code page of locale %1").arg(lcid));
-            for (const QByteArray &line : raw.lines)
-                lines.append(decoder.decode(line));
-        }
+        if (!raw.unicode)
+            raw.text = decodeAnsi(raw.bytes, AnsiCodePage(lcid) == "windows-1251" ? Windows1251Upper : Windows1252Upper);
 
         LanguageSection language;
         language.lcid = lcid;
-        for (const QString &line : std::as_const(lines)) {
-            if (line.isEmpty() || line.startsWith(u';'))
-                continue;
-            const int eq = line.indexOf(u'=');
-            if (eq < 0)
-                continue;
-            const QString key = line.left(eq).trimmed().toLower();
-            if (!key.isEmpty() && !language.texts.contains(key)) // the first entry wins
-                language.texts.insert(key, decodeValue(line.mid(eq + 1).trimmed()));
-        }
-        languages.append(language);
+        language.texts.reserve(raw.text.count(u'\n') + 1);
+        forEachLine(QStringView(raw.text), u'\n', [&](QStringView line, qsizetype) {
+            readLine(language, raw.unicode ? line.trimmed() : trimmedAscii(line));
+        });
+        languages.append(std::move(language));
     }
     return languages;
 }

@@ -36,8 +36,8 @@ public:
     void removeListener(TranslationListener *listener);
 
 private:
-    QList<QString> m_names;                  // as spelled in the table
-    QHash<QString, QString> m_builtIn;       // lower-case name -> built-in text
+    bool m_registered = false;
+    QHash<QString, const char *> m_builtIn;  // lower-case name -> built-in text (UTF-8, in the table)
     QHash<QString, QString> m_replacements;  // lower-case name -> translation
     QList<TranslationListener *> m_listeners;
 };

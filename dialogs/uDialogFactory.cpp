@@ -6,8 +6,16 @@
 #include "dialogs/frmProperty.h"
 #include "dialogs/frmPropertyList.h"
 #include "dialogs/frmProposal.h"
-#include "dialogs/frmReportPreview.h"
 #include "dialogs/frmSettings.h"
+#include "dialogs/uPrintPlugin.h"
+
+#include "config/uConfig.h"
+#include "config/uErrors.h"
+#include "config/uLocalization.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -15,6 +23,27 @@ DialogFactory *&replaced()
 {
     static DialogFactory *factory = nullptr;
     return factory;
+}
+
+// Loads the print plugin once; it stays loaded for the life of the process, as the classes it
+// registers with Qt do.
+const PrintPluginEntry &printPlugin()
+{
+    static const PrintPluginEntry *loaded = nullptr;
+    if (loaded)
+        return *loaded;
+    const QString path = PrintPluginPath();
+    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        throw DolmiraError(Text("sMsgPrintUnavailable").arg(QString::fromLocal8Bit(dlerror())));
+    const auto function = reinterpret_cast<PrintPluginEntryFunction *>(dlsym(library, PrintPluginEntryName));
+    const PrintPluginEntry *entry = function ? function() : nullptr;
+    if (!entry || entry->version != PrintPluginVersion) {
+        dlclose(library);
+        throw DolmiraError(Text("sMsgPrintUnavailable").arg(path));
+    }
+    loaded = entry;
+    return *entry;
 }
 
 } // namespace
@@ -49,8 +78,10 @@ std::unique_ptr<QDialog> DialogFactory::CsvImport(TconDm &dm, const ItemImport &
 
 std::unique_ptr<QDialog> DialogFactory::ReportPreview(const DivisionReport &report, QWidget *parent)
 {
-    return std::make_unique<TReportPreviewFrm>(report, parent);
+    return std::unique_ptr<QDialog>(printPlugin().newReportPreview(report, parent));
 }
+
+QString PrintPluginPath() { return ApplicationLibraryFolder() + QStringLiteral("/dolmira_print.so"); }
 
 std::unique_ptr<QDialog> DialogFactory::SettingsDialog(QWidget *parent) { return std::make_unique<TsettingsFrm>(parent); }
 

@@ -32,12 +32,15 @@ public:
                                                      const QString &husband, const QString &wife, QWidget *parent);
     // The preview of items to import, which adds them.
     virtual std::unique_ptr<QDialog> CsvImport(TconDm &dm, const ItemImport &import, QWidget *parent);
-    // The division report in a print preview, with Print and Save as PDF.
+    // The division report in a print preview, with Print and Save as PDF, from the print
+    // plugin; DolmiraError when the plugin cannot be loaded.
     virtual std::unique_ptr<QDialog> ReportPreview(const DivisionReport &report, QWidget *parent);
     virtual std::unique_ptr<QDialog> SettingsDialog(QWidget *parent);
     virtual std::unique_ptr<QDialog> AboutDialog(QWidget *parent);
 };
 
 DialogFactory &dialogFactory();
+// Where the program finds its print plugin.
+QString PrintPluginPath();
 // Replaces the factory (nullptr restores the real one); the caller keeps ownership.
 void setDialogFactory(DialogFactory *replacement);

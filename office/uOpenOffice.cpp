@@ -325,6 +325,9 @@ void TOOWriter::ReleaseObjects()
     TOpenOffice::ReleaseObjects();
     FSD = OleObject();
     FSF = OleObject();
+    FReplaceDescriptor = OleObject();
+    FParagraphsDescriptor = OleObject();
+    FDescriptorsDocument = OleObject();
     FTables->ReleaseObjects();
     FModelCursor->ReleaseObjects();
     FViewCursor->ReleaseObjects();
@@ -340,6 +343,9 @@ void TOOWriter::OpenDocument(const QString &FileName, TOpenOM OpenMode, TOpenMM 
     TOpenOffice::OpenDocument(FileName, OpenMode, Macro);
     FSD = OleObject();
     FSF = OleObject();
+    FReplaceDescriptor = OleObject();
+    FParagraphsDescriptor = OleObject();
+    FDescriptorsDocument = OleObject();
     Access::setCursor(*FModelCursor, FDocument.call(UnoName("GetText")).toObject().call(UnoName("CreateTextCursor")).toObject());
     Access::setCursor(*FViewCursor, FDocument.call(UnoName("GetCurrentController")).toObject().call(UnoName("GetViewCursor")).toObject());
     Access::cursor(*FViewCursor).call(UnoName("GotoEnd"), {false});
@@ -423,31 +429,54 @@ bool TOOWriter::FindNext()
     return found();
 }
 
+const OleObject &TOOWriter::descriptor(OleObject &kept, const char *create)
+{
+    // Made once for the document and kept: each further search sets only what differs.
+    if (FDescriptorsDocument.get() != FDocument.get()) {
+        FReplaceDescriptor = OleObject();
+        FParagraphsDescriptor = OleObject();
+        FReplaceOptions = -1;
+        FDescriptorsDocument = FDocument;
+    }
+    if (kept.isNull()) {
+        OleObject made = FDocument.call(UnoName(create)).toObject();
+        if (&kept == &FParagraphsDescriptor)
+            made.set(UnoName("SearchCaseSensitive"), true);
+        kept = std::move(made);
+    }
+    return kept;
+}
+
 void TOOWriter::ReplaceAll(const QString &SearchString, const QString &ReplaceString, TOpenRP Param)
 {
-    const OleObject descriptor = FDocument.call(UnoName("CreateReplaceDescriptor")).toObject();
-    descriptor.set(UnoName("SearchString"), SearchString);
-    descriptor.set(UnoName("ReplaceString"), ReplaceString);
-    descriptor.set(UnoName("SearchWords"), Param.contains(orpWholeWords));
-    descriptor.set(UnoName("SearchCaseSensitive"), Param.contains(orpCaseSensitive));
-    FDocument.call(UnoName("ReplaceAll"), {descriptor});
+    const OleObject &replace = descriptor(FReplaceDescriptor, "CreateReplaceDescriptor");
+    replace.set(UnoName("SearchString"), SearchString);
+    replace.set(UnoName("ReplaceString"), ReplaceString);
+    const int options = (Param.contains(orpWholeWords) ? 1 : 0) | (Param.contains(orpCaseSensitive) ? 2 : 0);
+    if (options != FReplaceOptions) {
+        FReplaceOptions = -1; // until both are set
+        replace.set(UnoName("SearchWords"), Param.contains(orpWholeWords));
+        replace.set(UnoName("SearchCaseSensitive"), Param.contains(orpCaseSensitive));
+        FReplaceOptions = options;
+    }
+    FDocument.call(UnoName("ReplaceAll"), {replace});
 }
 
 void TOOWriter::ReplaceAllByParagraphs(const QString &SearchString, const QStringList &Paragraphs)
 {
-    // Each match is found once and the paragraphs go in at it in one insertion, which the
+    // Each match is found once and its text becomes the paragraphs in one call, which the
     // office parts at each carriage return: its regular-expression replacement, and a
     // replacement of many lines, take time with the square of the lines in a table cell.
     const QString text = Paragraphs.join(u'\r');
-    const OleObject descriptor = FDocument.call(UnoName("CreateSearchDescriptor")).toObject();
-    descriptor.set(UnoName("SearchString"), SearchString);
-    descriptor.set(UnoName("SearchCaseSensitive"), true);
-    OleVariant match = FDocument.call(UnoName("FindFirst"), {descriptor});
+    const OleObject &search = descriptor(FParagraphsDescriptor, "CreateSearchDescriptor");
+    search.set(UnoName("SearchString"), SearchString);
+    OleVariant match = FDocument.call(UnoName("FindFirst"), {search});
     while (match.isObject()) {
         const OleObject range = match.toObject();
-        range.call(UnoName("GetText")).toObject().call(UnoName("InsertString"), {range, text, true});
-        // Searched on behind what went in, so that nothing inserted is found again.
-        match = FDocument.call(UnoName("FindNext"), {range.get(UnoName("End")), descriptor});
+        range.call(UnoName("SetString"), {text});
+        // Searched on behind what went in (the range now holds it), so that nothing inserted
+        // is found again.
+        match = FDocument.call(UnoName("FindNext"), {range, search});
     }
 }
 

@@ -145,7 +145,9 @@ public:
     // A new search from the start; the match is selected in the model cursor.
     bool FindFirst(const QString &SearchString, TOpenSP Param);
     bool FindNext();
-    // Replaces every match literally; how many is not reported.
+    // Replaces every match literally; how many is not reported. This and
+    // ReplaceAllByParagraphs keep their descriptors for the document, so that a run of
+    // replacements costs a few calls each.
     void ReplaceAll(const QString &SearchString, const QString &ReplaceString, TOpenRP Param);
     // Replaces every occurrence of SearchString (as it is written, wherever it stands) by the
     // paragraphs: the first continues the match's paragraph, each further one starts a new
@@ -168,9 +170,18 @@ private:
     // Selects the last match in the model cursor; a failure there is no failure of the search.
     bool found();
     void store(const char *method, const QString &FileName, const QString &FileType);
+    // `kept`, one of the descriptors below, made by the document's method `create` when the
+    // document has none yet.
+    const OleObject &descriptor(OleObject &kept, const char *create);
 
     OleObject FSD;
     OleObject FSF;
+    // The replacements' descriptors, of the document FDescriptorsDocument; FReplaceOptions
+    // holds the whole-word and case options last set on FReplaceDescriptor (-1: not known).
+    OleObject FReplaceDescriptor;
+    OleObject FParagraphsDescriptor;
+    OleObject FDescriptorsDocument;
+    int FReplaceOptions = -1;
     std::unique_ptr<TOOTables> FTables;
     std::unique_ptr<TOOModelCursor> FModelCursor;
     std::unique_ptr<TOOViewCursor> FViewCursor;

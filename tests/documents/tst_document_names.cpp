@@ -1,6 +1,7 @@
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
 #include "dialogs/frmReportPreview.h"
+#include "dialogs/uDialogFactory.h"
 #include "documents/uDivisionExport.h"
 #include "documents/uDivisionReport.h"
 #include "documents/uDocumentOutput.h"
@@ -9,6 +10,7 @@
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -169,6 +171,32 @@ private slots:
         StubPrompts stub;
         TReportPreviewFrm preview(report);
         preview.aSavePdfExecute(); // the stub answers nothing: the user cancelled
+        QCOMPARE(stub.folders, QStringList{ReportPdfSuggestion(report)});
+    }
+
+    // The preview the program opens comes from the print plugin, which speaks the program's
+    // language and asks for the file through the program's own prompts.
+    void programPreviewsTheReportThroughThePrintPlugin()
+    {
+        useLanguage("Русский");
+        DivisionReport report;
+        report.calculation = path("Петровы.dop");
+        report.husband = "Петров Иван";
+        report.wife = "Петрова Анна";
+        report.made = QDate(2026, 12, 15);
+
+        StubPrompts stub;
+        const std::unique_ptr<QDialog> preview = dialogFactory().ReportPreview(report, nullptr);
+        QVERIFY(preview);
+        QCOMPARE(preview->metaObject()->className(), "TReportPreviewFrm");
+        QVERIFY(preview->inherits("QPrintPreviewDialog"));
+        QCOMPARE(preview->windowTitle(), Text("sMiDivisionReport").remove(QStringLiteral("...")).remove(u'…'));
+        QAction *savePdf = nullptr;
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == Text("sReportSavePdf"))
+                savePdf = action;
+        QVERIFY(savePdf);
+        savePdf->trigger(); // the stub answers nothing: the user cancelled
         QCOMPARE(stub.folders, QStringList{ReportPdfSuggestion(report)});
     }
 };

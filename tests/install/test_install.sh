@@ -44,6 +44,9 @@ if message="$(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" "$prefix/bi
 fi
 grep -q "$prefix/share/dolmira/lang/Deutsch.lng" <<<"$message" || fail "the message does not name the path: $message"
 
+# The print plugin, which the program loads from its library folder for the report preview.
+[ -f "$prefix/lib/dolmira/dolmira_print.so" ] || fail "no print plugin in $prefix/lib/dolmira"
+
 # The declension library and its rules, from the installed library folder.
 declined="$(cd "$work/elsewhere" && "$prefix/bin/padeg-decline" 'Иванов Иван Иванович' 5)"
 [ "$declined" = 'Ивановым Иваном Ивановичем' ] || fail "padeg-decline gave '$declined'"

@@ -224,6 +224,45 @@ private slots:
                                           "RD.SearchCaseSensitive := false", "Doc.ReplaceAll(RD)"}));
     }
 
+    // The descriptor is made once for the document: a further replacement sets its strings
+    // alone, and its options when they differ; a new document gets a descriptor of its own.
+    void replaceAllKeepsItsDescriptor()
+    {
+        fake.answers.insert("Doc.CreateReplaceDescriptor", fake.root("RD"));
+        TOOWriter writer;
+        openNew(writer);
+        writer.ReplaceAll("{a}", "1", {orpWholeWords});
+        fake.calls.clear();
+        writer.ReplaceAll("{b}", "2", {orpWholeWords});
+        writer.ReplaceAll("{c}", "3", {});
+        QCOMPARE(fake.calls, (QStringList{"RD.SearchString := \"{b}\"", "RD.ReplaceString := \"2\"", "Doc.ReplaceAll(RD)",
+                                          "RD.SearchString := \"{c}\"", "RD.ReplaceString := \"3\"", "RD.SearchWords := false",
+                                          "RD.SearchCaseSensitive := false", "Doc.ReplaceAll(RD)"}));
+        writer.OpenDocument({}, {}, ommNever);
+        fake.calls.clear();
+        writer.ReplaceAll("{d}", "4", {});
+        QCOMPARE(fake.calls.value(0), QString("Doc.CreateReplaceDescriptor()"));
+    }
+
+    // Each match's text becomes the paragraphs in one call and the search goes on behind it,
+    // with one descriptor for the document.
+    void replaceAllByParagraphs()
+    {
+        fake.answers.insert("Doc.CreateSearchDescriptor", fake.root("SD"));
+        fake.answers.insert("Doc.FindFirst", fake.root("Found"));
+        fake.answers.insert("Doc.FindNext", OleVariant());
+        TOOWriter writer;
+        openNew(writer);
+        writer.ReplaceAllByParagraphs("{m}", {"one", "two"});
+        QCOMPARE(fake.calls, (QStringList{"Doc.CreateSearchDescriptor()", "SD.SearchCaseSensitive := true",
+                                          "SD.SearchString := \"{m}\"", "Doc.FindFirst(SD)", "Found.SetString(\"one\rtwo\")",
+                                          "Doc.FindNext(Found, SD)"}));
+        fake.calls.clear();
+        writer.ReplaceAllByParagraphs("{n}", {"three"});
+        QCOMPARE(fake.calls, (QStringList{"SD.SearchString := \"{n}\"", "Doc.FindFirst(SD)", "Found.SetString(\"three\")",
+                                          "Doc.FindNext(Found, SD)"}));
+    }
+
     void connectNeverRaises()
     {
         RegisterOleServer(OpenOfficeProgId, []() -> OleObject { throw DolmiraError("LibreOffice is not installed"); });
