@@ -4,6 +4,7 @@
 #include "data/uBoard.h"
 #include "data/uPropertyQuery.h"
 #include "data/uSqlite.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -201,19 +202,17 @@ private slots:
         QFETCH(Grid, target);
         const QString file = m_dir.filePath(QStringLiteral("move-%1.dop").arg(QTest::currentDataTag()));
         makeCalculation(file, {{"Car", 1, 1, 100, 100, 100}, {"House", {}, 2, 200, 200, 200}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
+        testlib::ShownBoard shown(file, DivisionVariant(variant), PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         const ItemKey house = queryColumn(file, "SELECT rowid FROM property WHERE Description = 'House'").value(0).toLongLong();
-        QSignalSpy changed(&board, &TBoard::changed);
-        board.Move(house, target);
+        QSignalSpy changed(&shown.board, &TBoard::changed);
+        shown.board.Move(house, target);
         QCOMPARE(changed.count(), 1);
         QTEST(queryColumn(file, "SELECT quote(ToByFirstPart) || '/' || quote(ToBySecondPart) FROM property WHERE "
                                 "Description = 'House'").value(0),
               "stored");
-        QTEST(descriptions(board.Section(Grid::First)), "first");
-        const EqualisingPayment payment = board.Payment();
+        QTEST(descriptions(shown.board.Section(Grid::First)), "first");
+        const EqualisingPayment payment = shown.board.Payment();
         QTEST(payment.payer == Grid::First ? NumberText(payment.amount, QLocale::c()) : QString("0"), "husbandPays");
     }
 
@@ -272,17 +271,15 @@ private slots:
     {
         const QString file = m_dir.filePath("other-program.dop");
         makeCalculation(file, {{"Car", 1, 1, 100, 100, 100}, {"House", 2, 2, 200, 200, 200}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         execSql(file, {"UPDATE property SET Description = 'Boat', ToByFirstPart = 2 WHERE Description = 'Car'",
                        "INSERT INTO property VALUES ('id-x', 'Flat', 1, 1, 5, 5, 5)"});
         const ItemKey house = queryColumn(file, "SELECT rowid FROM property WHERE Description = 'House'").value(0).toLongLong();
-        board.Move(house, Grid::First);
-        QCOMPARE(descriptions(board.Section(Grid::First)), (QStringList{"House", "Flat"}));
-        QCOMPARE(descriptions(board.Section(Grid::Second)), QStringList{"Boat"});
-        QCOMPARE(board.Total(Grid::First).sum, 205.0);
+        shown.board.Move(house, Grid::First);
+        QCOMPARE(descriptions(shown.board.Section(Grid::First)), (QStringList{"House", "Flat"}));
+        QCOMPARE(descriptions(shown.board.Section(Grid::Second)), QStringList{"Boat"});
+        QCOMPARE(shown.board.Total(Grid::First).sum, 205.0);
     }
 
     // A large section holds its first rows, reads more as a view asks, a batch at a time, and
@@ -354,23 +351,21 @@ private slots:
         QFETCH(bool, shownInTarget);
         const QString file = m_dir.filePath(QStringLiteral("large-move-%1-%2.dop").arg(item).arg(int(target)));
         makeLargeCalculation(file, 3000);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         const ItemKey rowid = queryColumn(file, QStringLiteral("SELECT rowid FROM property WHERE Description = 'Item %1'")
                                                     .arg(item))
                                   .value(0)
                                   .toLongLong();
-        QSignalSpy inserted(&board.Section(target), &QAbstractItemModel::rowsInserted);
-        QSignalSpy reset(&board.Section(target), &QAbstractItemModel::modelReset);
-        board.Move(rowid, target);
+        QSignalSpy inserted(&shown.board.Section(target), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&shown.board.Section(target), &QAbstractItemModel::modelReset);
+        shown.board.Move(rowid, target);
         QCOMPARE(inserted.count(), shownInTarget ? 1 : 0);
         QCOMPARE(reset.count(), 0);
-        QVERIFY(board.Holds(target, rowid));
+        QVERIFY(shown.board.Holds(target, rowid));
         for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
-            QVERIFY(sameTotal(board.Total(grid), totalOfRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart)));
-            QCOMPARE(rowsOf(board.WholeSection(grid).rows().items()),
+            QVERIFY(sameTotal(shown.board.Total(grid), totalOfRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart)));
+            QCOMPARE(rowsOf(shown.board.WholeSection(grid).rows().items()),
                      sectionRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart));
         }
     }
@@ -382,13 +377,11 @@ private slots:
     {
         const QString file = m_dir.filePath("large-other-program.dop");
         makeLargeCalculation(file, 3000);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        QSignalSpy changed(&board, &TBoard::changed);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        QSignalSpy changed(&shown.board, &TBoard::changed);
         execSql(file, {"UPDATE property SET ToByFirstPart = 2, ToBySecondPart = 2 WHERE Description = 'Item 2997'"});
-        TPropertyQuery &centre = board.Section(Grid::Centre);
+        TPropertyQuery &centre = shown.board.Section(Grid::Centre);
         QSignalSpy inserted(&centre, &QAbstractItemModel::rowsInserted);
         while (centre.canFetchMore({}) && changed.isEmpty() && centre.rowCount() < 3000) {
             const int held = centre.rowCount();
@@ -397,11 +390,11 @@ private slots:
                 break;
         }
         QVERIFY(!centre.whole());
-        QVERIFY_THROWS_EXCEPTION(DolmiraError, board.WholeSection(Grid::Centre));
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, shown.board.WholeSection(Grid::Centre));
         QTRY_COMPARE(changed.count(), 1);
         for (Grid grid : {Grid::First, Grid::Centre, Grid::Second}) {
-            QVERIFY(sameTotal(board.Total(grid), totalOfRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart)));
-            QCOMPARE(rowsOf(board.WholeSection(grid).rows().items()),
+            QVERIFY(sameTotal(shown.board.Total(grid), totalOfRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart)));
+            QCOMPARE(rowsOf(shown.board.WholeSection(grid).rows().items()),
                      sectionRead(file, grid, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart));
         }
     }
@@ -659,11 +652,9 @@ private slots:
         QTEST(queryColumn(file, "SELECT typeof(PriceByFirstPart) FROM property WHERE Description = 'Item'").value(0),
               "storage");
 
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        TPropertyQuery &grid = board.Section(Grid::First);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        TPropertyQuery &grid = shown.board.Section(Grid::First);
         QCOMPARE(grid.rowCount(), 2);
         const bool invalid = cell == "!";
         const QString mark = QString::fromUtf8(InvalidValueText);

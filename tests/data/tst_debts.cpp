@@ -1,5 +1,6 @@
 #include "data/dmCon.h"
 #include "data/uBoard.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -87,18 +88,16 @@ private slots:
         QFETCH(Grid, payer);
         QFETCH(double, payment);
         makeCase(m_path, entries);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         for (const auto &[grid, sums] : {std::pair{Grid::First, husband}, std::pair{Grid::Second, wife}}) {
-            const GridTotal total = board.Total(grid);
+            const GridTotal total = shown.board.Total(grid);
             QCOMPARE(total.property(), sums.property);
             QCOMPARE(total.debts, sums.debts);
             QCOMPARE(total.sum, sums.net);
         }
-        QCOMPARE(board.Payment().payer, payer);
-        QCOMPARE(board.Payment().amount, payment);
+        QCOMPARE(shown.board.Payment().payer, payer);
+        QCOMPARE(shown.board.Payment().amount, payment);
 
         // What an older copy of the program sums: the plain sections of `property`.
         const auto plain = [&](const QString &condition) {
@@ -106,9 +105,9 @@ private slots:
                 .value(0)
                 .toDouble();
         };
-        QCOMPARE(plain("ToByFirstPart = 1"), board.Total(Grid::First).sum);
-        QCOMPARE(plain("ToByFirstPart = 2"), board.Total(Grid::Second).sum);
-        QCOMPARE(plain("ToByFirstPart IS NULL OR ToBySecondPart IS NULL"), board.Total(Grid::Centre).sum);
+        QCOMPARE(plain("ToByFirstPart = 1"), shown.board.Total(Grid::First).sum);
+        QCOMPARE(plain("ToByFirstPart = 2"), shown.board.Total(Grid::Second).sum);
+        QCOMPARE(plain("ToByFirstPart IS NULL OR ToBySecondPart IS NULL"), shown.board.Total(Grid::Centre).sum);
     }
 
     // The totals name the debts and the net value beside the property, only where there are debts.

@@ -2,6 +2,7 @@
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "data/uItemDetails.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -199,34 +200,32 @@ private slots:
         const QString row = "SELECT ID || '|' || Description || '|' || quote(ToByFirstPart) || quote(ToBySecondPart) "
                             "|| '|' || quote(PriceByFirstPart) || quote(PriceBySecondPart) || quote(PriceByExpert) FROM ";
         const QStringList dacha = queryColumn(m_path, row + "property WHERE rowid = 3");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        QCOMPARE(board.Total(Grid::First).sum, 6800000.0 + 1500000.0);
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        QCOMPARE(shown.board.Total(Grid::First).sum, 6800000.0 + 1500000.0);
 
-        const ItemRef ref = dm.writeItemDetails({ItemTable::Property, 3}, wifesOwn());
+        const ItemRef ref = shown.dm.writeItemDetails({ItemTable::Property, 3}, wifesOwn());
         QCOMPARE(ref.table, ItemTable::Own);
         QCOMPARE(queryColumn(m_path, "SELECT count(*) FROM property"), QStringList{"2"});
         QCOMPARE(queryColumn(m_path, row + "own_property"), dacha);
-        board.Refresh();
-        QCOMPARE(board.Total(Grid::First).sum, 6800000.0);
-        QCOMPARE(board.Total(Grid::First).count, 1);
-        QCOMPARE(board.Total(Grid::Second).count, 1);
-        QCOMPARE(board.Total(Grid::Centre).count, 0);
-        const std::vector<OwnItem> own = dm.readOwnProperty();
+        shown.board.Refresh();
+        QCOMPARE(shown.board.Total(Grid::First).sum, 6800000.0);
+        QCOMPARE(shown.board.Total(Grid::First).count, 1);
+        QCOMPARE(shown.board.Total(Grid::Second).count, 1);
+        QCOMPARE(shown.board.Total(Grid::Centre).count, 0);
+        const std::vector<OwnItem> own = shown.dm.readOwnProperty();
         QCOMPARE(own.size(), size_t(1));
         QCOMPARE(own.front().item.Description, QString("Дача"));
         QCOMPARE(own.front().details, wifesOwn());
 
         ItemDetails joint = wifesOwn();
         joint.Kind = ItemKind::Joint;
-        const ItemRef back = dm.writeItemDetails(ref, joint);
+        const ItemRef back = shown.dm.writeItemDetails(ref, joint);
         QCOMPARE(back.table, ItemTable::Property);
         QCOMPARE(queryColumn(m_path, row + "property WHERE rowid = " + QString::number(back.rowid)), dacha);
         QCOMPARE(queryColumn(m_path, "SELECT count(*) FROM own_property"), QStringList{"0"});
-        board.Refresh();
-        QCOMPARE(board.Total(Grid::First).sum, 6800000.0 + 1500000.0);
+        shown.board.Refresh();
+        QCOMPARE(shown.board.Total(Grid::First).sum, 6800000.0 + 1500000.0);
     }
 
     // A debt sums as what it takes away, on the board and in the plain sum of `property` an

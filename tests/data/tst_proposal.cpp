@@ -2,6 +2,7 @@
 #include "data/uBoard.h"
 #include "data/uDivisionProposal.h"
 #include "data/uProposal.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -172,18 +173,16 @@ private slots:
                                   {"Лодка", 1, std::nullopt, 3000}},
                                  "Иванов", "Иванова");
         const QString before = testlib::dumpCalculation(file);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant(variant), PriceBasis::ByFirstPart);
-        const DivisionProposal proposal = ProposeFor(board);
+        testlib::ShownBoard shown(file, DivisionVariant(variant), PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        const DivisionProposal proposal = ProposeFor(shown.board);
         QTEST(std::llabs(proposal.currentDifference), "before");
         QTEST(std::llabs(proposal.proposal.difference), "after");
         QVERIFY(proposal.proposal.optimal);
         QCOMPARE(proposal.notPlaced(), std::vector<size_t>{3});
 
-        QSignalSpy steps(&dm, &TconDm::stepWritten);
-        ApplyProposal(dm, proposal);
+        QSignalSpy steps(&shown.dm, &TconDm::stepWritten);
+        ApplyProposal(shown.dm, proposal);
         QCOMPARE(steps.size(), 1);
         const DataStep step = steps.at(0).at(0).value<DataStep>();
         QCOMPARE(step.kind, StepKind::Proposal);
@@ -192,7 +191,7 @@ private slots:
         QTEST(testlib::queryColumn(file, QString("SELECT %1 FROM property ORDER BY rowid").arg(column)), "wishesAfter");
         QCOMPARE(testlib::queryColumn(file, QString("SELECT %1 FROM property ORDER BY rowid").arg(other)),
                  variant ? QStringList({"1", "1", "2", "1", "1"}) : QStringList({"1", "2", "2", "2", "NULL"}));
-        dm.replayStep(step, StepDirection::Back);
+        shown.dm.replayStep(step, StepDirection::Back);
         QCOMPARE(testlib::dumpCalculation(file), before);
     }
 
@@ -216,21 +215,19 @@ private slots:
         testlib::makeCalculation(file,
                                  {{"Квартира", 1, 1, 10000}, {"Дача", 1, 2, 3000}, {"Гараж", 2, 2, 4000}, {"Картина", 1, 2},
                                   {"Лодка", 1, std::nullopt, 3000}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        const DivisionProposal proposal = ProposeFor(board);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        const DivisionProposal proposal = ProposeFor(shown.board);
         QVERIFY(!proposal.changed().empty());
 
         testlib::execSql(file, {change});
         const QString changed = testlib::dumpCalculation(file);
-        QSignalSpy steps(&dm, &TconDm::stepWritten);
-        QVERIFY_THROWS_EXCEPTION(RowsChanged, ApplyProposal(dm, proposal));
+        QSignalSpy steps(&shown.dm, &TconDm::stepWritten);
+        QVERIFY_THROWS_EXCEPTION(RowsChanged, ApplyProposal(shown.dm, proposal));
         QCOMPARE(steps.size(), 0);
         QCOMPARE(testlib::dumpCalculation(file), changed);
         // Proposed again from the file as it is now, it applies.
-        ApplyProposal(dm, ProposeFor(board));
+        ApplyProposal(shown.dm, ProposeFor(shown.board));
         QCOMPARE(steps.size(), 1);
     }
 };

@@ -6,6 +6,7 @@
 #include "data/uPropertyQuery.h"
 #include "data/uShares.h"
 #include "presentation/uUndoHistory.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -240,21 +241,19 @@ private slots:
         QFETCH(QString, wifeShare);
         makeCase(m_path, {{1, 9000000, false, "1/2"}, {1, 1500000}, {2, 600000}, {2, 3000000, true}, {0, 700000}},
                  husbandShare, wifeShare);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         // The flat is in both parties' sections, each with half of its value, and not unallocated.
-        QCOMPARE(board.Section(Grid::First).rows().size(), size_t(2));
-        QCOMPARE(board.Section(Grid::Second).rows().size(), size_t(3));
-        QCOMPARE(board.Section(Grid::Centre).rows().size(), size_t(1));
-        QCOMPARE(board.Section(Grid::First).rows().at(0).Price, std::optional<double>(4500000));
-        QCOMPARE(board.Section(Grid::Second).rows().at(0).Price, std::optional<double>(4500000));
-        QCOMPARE(board.Total(Grid::First).sum, 6000000.0);
-        QCOMPARE(board.Total(Grid::Second).sum, 2100000.0);
-        QCOMPARE(board.Total(Grid::Second).debts, 3000000.0);
-        QTEST(board.Payment().payer, "payer");
-        QTEST(board.Payment().amount, "payment");
+        QCOMPARE(shown.board.Section(Grid::First).rows().size(), size_t(2));
+        QCOMPARE(shown.board.Section(Grid::Second).rows().size(), size_t(3));
+        QCOMPARE(shown.board.Section(Grid::Centre).rows().size(), size_t(1));
+        QCOMPARE(shown.board.Section(Grid::First).rows().at(0).Price, std::optional<double>(4500000));
+        QCOMPARE(shown.board.Section(Grid::Second).rows().at(0).Price, std::optional<double>(4500000));
+        QCOMPARE(shown.board.Total(Grid::First).sum, 6000000.0);
+        QCOMPARE(shown.board.Total(Grid::Second).sum, 2100000.0);
+        QCOMPARE(shown.board.Total(Grid::Second).debts, 3000000.0);
+        QTEST(shown.board.Payment().payer, "payer");
+        QTEST(shown.board.Payment().amount, "payment");
 
         // What an older copy of the program sums: the flat whole, where its wish puts it.
         const auto plain = [&](const QString &condition) {
@@ -272,25 +271,23 @@ private slots:
         entries[250] = {0, 9000000, false, "1/3"};
         entries[299] = {2, 500};
         makeCase(m_path, entries);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        TPropertyQuery &first = board.Section(Grid::First);
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        QVERIFY(shown.opened);
+        TPropertyQuery &first = shown.board.Section(Grid::First);
         QVERIFY(first.rows().size() < 299);
-        QCOMPARE(board.Total(Grid::First).count, 299);
-        QCOMPARE(board.Total(Grid::First).sum, 298 * 1000.0 + 3000000);
-        QCOMPARE(board.Total(Grid::Second).sum, 500.0 + 6000000);
-        QCOMPARE(board.Total(Grid::Centre).count, 0);
+        QCOMPARE(shown.board.Total(Grid::First).count, 299);
+        QCOMPARE(shown.board.Total(Grid::First).sum, 298 * 1000.0 + 3000000);
+        QCOMPARE(shown.board.Total(Grid::Second).sum, 500.0 + 6000000);
+        QCOMPARE(shown.board.Total(Grid::Centre).count, 0);
         first.fetchAll();
         QVERIFY(first.whole());
         QCOMPARE(first.rows().size(), size_t(299));
         QCOMPARE(first.rows().at(250).Price, std::optional<double>(3000000));
         QCOMPARE(first.rows().at(250).Description, QString("item-251"));
-        const PropertyRows &second = board.WholeSection(Grid::Second).rows();
+        const PropertyRows &second = shown.board.WholeSection(Grid::Second).rows();
         QCOMPARE(second.size(), size_t(2));
         QCOMPARE(second.at(0).Price, std::optional<double>(6000000));
-        QVERIFY(board.WholeSection(Grid::Centre).rows().empty());
+        QVERIFY(shown.board.WholeSection(Grid::Centre).rows().empty());
     }
 
     // A divided item of an odd kopeck: each half is half a kopeck more than whole kopecks, and
@@ -298,14 +295,12 @@ private slots:
     void halfKopeckShares()
     {
         makeCase(m_path, {{1, 1000000.01, false, "1/2"}, {2, 0.01}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        QCOMPARE(board.Total(Grid::First).sum, 500000.005);
-        QCOMPARE(board.Total(Grid::Second).sum, 500000.015);
-        QCOMPARE(board.Payment().payer, Grid::Second);
-        QCOMPARE(board.Payment().amount, 0.005);
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        QCOMPARE(shown.board.Total(Grid::First).sum, 500000.005);
+        QCOMPARE(shown.board.Total(Grid::Second).sum, 500000.015);
+        QCOMPARE(shown.board.Payment().payer, Grid::Second);
+        QCOMPARE(shown.board.Payment().amount, 0.005);
     }
 
     // Dividing in shares and giving back whole are one step each, named for the item, which
@@ -313,17 +308,15 @@ private slots:
     void divideAndWholeAsUndoSteps()
     {
         makeCalculation(m_path, {{"Квартира", 1, 2, 9000000, 9000000, 9000000}}, "Иванов", "Иванова");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        QSignalSpy steps(&dm, &TconDm::stepWritten);
-        const ItemKey flat = board.Section(Grid::First).rows().rowid(0);
-        const auto sums = [&] { return std::pair{board.Total(Grid::First).sum, board.Total(Grid::Second).sum}; };
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        QSignalSpy steps(&shown.dm, &TconDm::stepWritten);
+        const ItemKey flat = shown.board.Section(Grid::First).rows().rowid(0);
+        const auto sums = [&] { return std::pair{shown.board.Total(Grid::First).sum, shown.board.Total(Grid::Second).sum}; };
 
-        board.DivideInShares(flat, Share{1, 3});
+        shown.board.DivideInShares(flat, Share{1, 3});
         QCOMPARE(sums(), std::pair(3000000.0, 6000000.0));
-        QCOMPARE(board.ShareOfItem(flat), std::optional<Share>(Share{1, 3}));
+        QCOMPARE(shown.board.ShareOfItem(flat), std::optional<Share>(Share{1, 3}));
         QCOMPARE(steps.size(), 1);
         const DataStep split = steps.at(0).at(0).value<DataStep>();
         QCOMPARE(split.kind, StepKind::Split);
@@ -331,22 +324,22 @@ private slots:
         // The wishes stay as they were.
         QCOMPARE(queryColumn(m_path, "SELECT ToByFirstPart || ',' || ToBySecondPart FROM property"), QStringList{"1,2"});
 
-        board.DivideInShares(flat, std::nullopt);
+        shown.board.DivideInShares(flat, std::nullopt);
         QCOMPARE(sums(), std::pair(9000000.0, 0.0));
         QCOMPARE(steps.size(), 2);
         const DataStep whole = steps.at(1).at(0).value<DataStep>();
         QCOMPARE(whole.kind, StepKind::Whole);
         QCOMPARE(StepText(whole), Text("sStepWhole").arg("Квартира"));
 
-        dm.replayStep(whole, StepDirection::Back);
-        board.Refresh();
+        shown.dm.replayStep(whole, StepDirection::Back);
+        shown.board.Refresh();
         QCOMPARE(sums(), std::pair(3000000.0, 6000000.0));
-        dm.replayStep(split, StepDirection::Back);
-        board.Refresh();
+        shown.dm.replayStep(split, StepDirection::Back);
+        shown.board.Refresh();
         QCOMPARE(sums(), std::pair(9000000.0, 0.0));
-        QVERIFY(!TableExists(dm.uc(), ItemSharesTable));
-        dm.replayStep(split, StepDirection::Forward);
-        board.Refresh();
+        QVERIFY(!TableExists(shown.dm.uc(), ItemSharesTable));
+        shown.dm.replayStep(split, StepDirection::Forward);
+        shown.board.Refresh();
         QCOMPARE(sums(), std::pair(3000000.0, 6000000.0));
     }
 
@@ -354,24 +347,22 @@ private slots:
     void divideRefusals()
     {
         makeCase(m_path, {{1, 9000000, false, "1/2"}, {2, 100000, true}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        const ItemKey flat = board.Section(Grid::First).rows().rowid(0);
-        QVERIFY_THROWS_EXCEPTION(DolmiraError, board.Move(flat, Grid::Centre));
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        const ItemKey flat = shown.board.Section(Grid::First).rows().rowid(0);
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, shown.board.Move(flat, Grid::Centre));
         QCOMPARE(queryColumn(m_path, "SELECT ToByFirstPart FROM property WHERE ID = 'item-1'"), QStringList{"1"});
-        const ItemKey debt = board.Section(Grid::Second).rows().rowid(1);
-        QVERIFY_THROWS_EXCEPTION(DolmiraError, board.DivideInShares(debt, Share{1, 2}));
+        const ItemKey debt = shown.board.Section(Grid::Second).rows().rowid(1);
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, shown.board.DivideInShares(debt, Share{1, 2}));
         // Made a debt or own property, an item is whole again, in the same step.
-        dm.writeItemDetails({ItemTable::Property, flat}, ItemDetails{ItemKind::Debt});
+        shown.dm.writeItemDetails({ItemTable::Property, flat}, ItemDetails{ItemKind::Debt});
         QCOMPARE(queryColumn(m_path, "SELECT count(*) FROM item_shares"), QStringList{"0"});
-        board.Refresh();
-        QVERIFY(!board.ShareOfItem(flat));
-        dm.writeItemDetails({ItemTable::Property, flat}, ItemDetails{});
-        board.DivideInShares(flat, Share{1, 2});
+        shown.board.Refresh();
+        QVERIFY(!shown.board.ShareOfItem(flat));
+        shown.dm.writeItemDetails({ItemTable::Property, flat}, ItemDetails{});
+        shown.board.DivideInShares(flat, Share{1, 2});
         // Deleted, a divided item takes its share with it.
-        board.Remove(flat);
+        shown.board.Remove(flat);
         QCOMPARE(queryColumn(m_path, "SELECT count(*) FROM item_shares"), QStringList{"0"});
     }
 
@@ -435,20 +426,18 @@ private slots:
         // The flat divided 1/2 and 1/2; a car and a garage of a million each, disputed.
         makeCase(m_path, {{1, 6000000, false, "1/2"}, {1, 1000000}, {1, 1000000}}, husbandShare, wifeShare);
         execSql(m_path, {"UPDATE property SET ToBySecondPart = 2 WHERE ID <> 'item-1'"});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(m_path, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        const DivisionProposal proposal = ProposeFor(board);
+        testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
+        const DivisionProposal proposal = ProposeFor(shown.board);
         QVERIFY(proposal.proposal.optimal);
         QTEST(proposal.paymentOf(proposal.proposal.difference), "payment");
         // The flat is never among the changes.
         for (size_t i : proposal.changed())
             QVERIFY(proposal.items[i].description != "item-1");
-        ApplyProposal(dm, proposal);
-        board.Refresh();
-        QTEST(board.Payment().due() ? board.Payment().amount : 0.0, "payment");
-        QCOMPARE(board.Section(Grid::Second).rows().at(0).Description, QString("item-1"));
+        ApplyProposal(shown.dm, proposal);
+        shown.board.Refresh();
+        QTEST(shown.board.Payment().due() ? shown.board.Payment().amount : 0.0, "payment");
+        QCOMPARE(shown.board.Section(Grid::Second).rows().at(0).Description, QString("item-1"));
     }
 
     // Beyond the exact limit the search works on the same weighted differences: the difference

@@ -3,6 +3,7 @@
 #include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "dialogs/frmCaseDetails.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
 #include "testlib/stubprompts.h"
@@ -50,19 +51,17 @@ private slots:
     {
         const QString file = freshFile();
         const QByteArray untouched = fileHash(file);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         {
-            TCaseDetailsFrm dialog(dm, board);
+            TCaseDetailsFrm dialog(shown.dm, shown.board);
             QVERIFY(dialog.btnOkClick());
         }
         QCOMPARE(fileHash(file), untouched);
         QVERIFY(!tables(file).contains("case_details"));
 
         {
-            TCaseDetailsFrm dialog(dm, board);
+            TCaseDetailsFrm dialog(shown.dm, shown.board);
             dialog.edCourt->setText("  Хорошёвский районный суд ");
             dialog.firstPart.birthDate->set->setChecked(true);
             dialog.firstPart.birthDate->date->setDate(QDate(1985, 3, 12));
@@ -76,9 +75,9 @@ private slots:
                                             {"SecondPartIdentifier", "СНИЛС 123-456-789 01"},
                                             {"Representative", "Сидорова Анна Петровна"},
                                             {"ClaimValue", "4180000.5"}};
-        QCOMPARE(dm.readCaseDetails(), stored);
+        QCOMPARE(shown.dm.readCaseDetails(), stored);
 
-        TCaseDetailsFrm again(dm, board);
+        TCaseDetailsFrm again(shown.dm, shown.board);
         QCOMPARE(again.edCourt->text(), QString("Хорошёвский районный суд"));
         QCOMPARE(again.firstPart.birthDate->isoDate(), QString("1985-03-12"));
         QCOMPARE(again.secondPart.birthDate->isoDate(), QString());
@@ -86,7 +85,7 @@ private slots:
         again.edCourt->clear();
         again.firstPart.birthDate->set->setChecked(false);
         QVERIFY(again.btnOkClick());
-        QCOMPARE(dm.readCaseDetails().keys(), (QStringList{"ClaimValue", "Representative", "SecondPartIdentifier"}));
+        QCOMPARE(shown.dm.readCaseDetails().keys(), (QStringList{"ClaimValue", "Representative", "SecondPartIdentifier"}));
     }
 
     // OK on an untouched dialog writes nothing, also where the file holds what the dialog
@@ -192,12 +191,10 @@ private slots:
     void claimValueBasis()
     {
         const QString file = freshFile();
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         {
-            TCaseDetailsFrm dialog(dm, board);
+            TCaseDetailsFrm dialog(shown.dm, shown.board);
             const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
             const QString duty = QLocale().toString(4000) + " RUB";
             QCOMPARE(dialog.cbClaimValueBasis->currentIndex(), -1); // none chosen
@@ -208,9 +205,9 @@ private slots:
             dialog.violationDate->setIsoDate("2025-02-10");
             QVERIFY(dialog.btnOkClick());
         }
-        QCOMPARE(dm.readCaseDetails(),
+        QCOMPARE(shown.dm.readCaseDetails(),
                  (QMap<QString, QString>{{"ClaimValueBasis", "claimed"}, {"ViolationDate", "2025-02-10"}}));
-        TCaseDetailsFrm again(dm, board);
+        TCaseDetailsFrm again(shown.dm, shown.board);
         QCOMPARE(again.cbClaimValueBasis->currentIndex(), 1);
         QCOMPARE(again.violationDate->isoDate(), QString("2025-02-10"));
     }
@@ -219,11 +216,9 @@ private slots:
     void liveFigures()
     {
         const QString file = freshFile();
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        TCaseDetailsFrm dialog(dm, board);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        TCaseDetailsFrm dialog(shown.dm, shown.board);
         // In the interface's locale, with the currency setting.
         const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
         QCOMPARE(dialog.lblClaimValueShown->text(), money(25000));
@@ -248,21 +243,19 @@ private slots:
     void shares()
     {
         const QString file = freshFile();
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::Edit));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert, TBoard::Access::Edit);
+        QVERIFY(shown.opened);
         const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
         {
             StubPrompts prompts;
-            TCaseDetailsFrm dialog(dm, board);
+            TCaseDetailsFrm dialog(shown.dm, shown.board);
             QVERIFY(dialog.lblSharesShown->text().contains(money(25000)));
             dialog.edFirstPartShare->setText("2/3");
             dialog.edSecondPartShare->setText("1/2");
             QCOMPARE(dialog.lblSharesShown->text(), Text("sMsgSharesNotWhole").arg("2/3", "1/2"));
             QVERIFY(!dialog.btnOkClick());
             QCOMPARE(prompts.errors, QStringList{Text("sMsgSharesNotWhole").arg("2/3", "1/2")});
-            QCOMPARE(dm.readCaseDetails(), (QMap<QString, QString>()));
+            QCOMPARE(shown.dm.readCaseDetails(), (QMap<QString, QString>()));
 
             // 1/5 of 50,000 to the husband, who receives 40,000: he pays 30,000.
             dialog.edFirstPartShare->setText("20%");
@@ -273,11 +266,11 @@ private slots:
             QCOMPARE(dialog.lblClaimValueShown->text(), money(10000));
             QVERIFY(dialog.btnOkClick());
         }
-        QCOMPARE(dm.readCaseDetails().value("FirstPartShare"), QString("1/5"));
-        QCOMPARE(dm.readCaseDetails().value("SecondPartShare"), QString("4/5"));
-        board.Refresh();
-        QCOMPARE(board.Payment().amount, 30000.0);
-        QCOMPARE(board.Payment().payer, Grid::First);
+        QCOMPARE(shown.dm.readCaseDetails().value("FirstPartShare"), QString("1/5"));
+        QCOMPARE(shown.dm.readCaseDetails().value("SecondPartShare"), QString("4/5"));
+        shown.board.Refresh();
+        QCOMPARE(shown.board.Payment().amount, 30000.0);
+        QCOMPARE(shown.board.Payment().payer, Grid::First);
     }
 };
 

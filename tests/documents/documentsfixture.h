@@ -20,6 +20,7 @@
 #include "documents/hostilecharacters.h"
 #include "documents/uPadeg.h"
 #include "office/uWordEngine.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/processes.h"
 #include "testlib/fakeserver.h"

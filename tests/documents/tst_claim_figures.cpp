@@ -5,6 +5,7 @@
 #include "documents/uCourtText.h"
 #include "documents/uStateDuty.h"
 #include "documents/realcase.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -175,11 +176,9 @@ private slots:
         QFETCH(int, basis);
         const QString file = m_dir.filePath(QStringLiteral("figures-%1-%2.dop").arg(variant).arg(basis));
         makeCalculation(file, {{"Flat", 1, 2, 4000, 3000, 3500}, {"Car", 2, 1, 1000, 1000, 1000}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant(variant), PriceBasis(basis));
-        const ClaimFigures figures = ClaimFiguresOf(board, "RUB");
+        testlib::ShownBoard shown(file, DivisionVariant(variant), PriceBasis(basis));
+        QVERIFY(shown.opened);
+        const ClaimFigures figures = ClaimFiguresOf(shown.board, "RUB");
         QTEST(figures.claimant, "claimant");
         QTEST(figures.compensation.payer, "payer");
         QTEST(figures.compensation.amount, "amount");
@@ -189,7 +188,7 @@ private slots:
 
         // A value the lawyer typed replaces the computed one; a claim in another currency has
         // no duty.
-        const ClaimFigures typed = ClaimFiguresOf(board, "USD", 4180000.0);
+        const ClaimFigures typed = ClaimFiguresOf(shown.board, "USD", 4180000.0);
         QCOMPARE(typed.claimValue, 4180000.0);
         QVERIFY(typed.claimValueTyped);
         QCOMPARE(typed.duty, std::optional<qint64>());
@@ -307,11 +306,9 @@ private slots:
                                     {"FirstPartDative", "Дюпону М."},
                                     {"FirstPartInstrumental", "Дюпоном М."},
                                     {"SecondPartGenitive", "Смирновой-Корсаковой А. С."}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
-        const QList<ClaimField> fields = ClaimFields(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"));
+        testlib::ShownBoard shown(file, DivisionVariant(variant), PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const QList<ClaimField> fields = ClaimFields(ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB"));
         const auto field = std::find_if(fields.begin(), fields.end(),
                                         [&](const ClaimField &f) { return f.placeholder == placeholder; });
         QVERIFY(field != fields.end() && field->lines);
@@ -598,11 +595,9 @@ private slots:
         const QString file = caseFile("shares.dop", details);
         execSql(file, {"CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)",
                        "INSERT INTO item_shares SELECT ID, '1/2' FROM property WHERE Description = 'Flat'"});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
-        const ClaimCase claim = ClaimCaseOf(board, dm.readCaseDetails(), "RUB", QDate(2026, 12, 14));
+        testlib::ShownBoard shown(file, DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const ClaimCase claim = ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB", QDate(2026, 12, 14));
         QTEST(fieldOf(claim, placeholder), "value");
     }
 
@@ -652,11 +647,9 @@ private slots:
         testlib::writeCaseDetails(file, {{"FirstPartShare", "1/3"}, {"SecondPartShare", "2/3"}, {"ShareReason", "в интересах детей"}});
         execSql(file, {"CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)",
                        "INSERT INTO item_shares SELECT ID, '1/2' FROM property WHERE Description = 'Квартира'"});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
-        const ClaimCase claim = ClaimCaseOf(board, dm.readCaseDetails(), "RUB", QDate(2026, 12, 14));
+        testlib::ShownBoard shown(file, DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const ClaimCase claim = ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB", QDate(2026, 12, 14));
         QTEST(fieldOf(claim, placeholder), "value");
     }
 
@@ -668,23 +661,21 @@ private slots:
         QFile::remove(file);
         makeCalculation(file, {{"Квартира", 1, 2, 6800000, 6800000, 6800000}, {"Автомобиль", 1, 1, 1150000, 1150000, 1150000},
                                {"Дача", 2, 2, 410000, 410000, 410000}}, "А", "Б");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        const ClaimFigures share = ClaimFiguresOf(board, "RUB");
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const ClaimFigures share = ClaimFiguresOf(shown.board, "RUB");
         QCOMPARE(share.share, 4180000.0);
         QCOMPARE(share.claimed, 7950000.0);
         QCOMPARE(share.claimValue, 4180000.0);
         QCOMPARE(share.shareDuty, std::optional<qint64>(53260));
         QCOMPARE(share.claimedDuty, std::optional<qint64>(79650));
-        const ClaimFigures claimed = ClaimFiguresOf(board, "RUB", {}, true);
+        const ClaimFigures claimed = ClaimFiguresOf(shown.board, "RUB", {}, true);
         QCOMPARE(claimed.claimValue, 7950000.0);
         QCOMPARE(claimed.duty, std::optional<qint64>(79650));
-        QCOMPARE(ClaimWarnings(ClaimCaseOf(board, fullCaseDetails(), "RUB")).filter("без движения").size(), 1);
+        QCOMPARE(ClaimWarnings(ClaimCaseOf(shown.board, fullCaseDetails(), "RUB")).filter("без движения").size(), 1);
         QMap<QString, QString> chosen = fullCaseDetails();
         chosen.insert("ClaimValueBasis", "share");
-        QCOMPARE(ClaimWarnings(ClaimCaseOf(board, chosen, "RUB")).filter("без движения").size(), 0);
+        QCOMPARE(ClaimWarnings(ClaimCaseOf(shown.board, chosen, "RUB")).filter("без движения").size(), 0);
     }
 
     // The property list in court format, for the shipped template; the seven placeholders'
@@ -695,11 +686,9 @@ private slots:
         QFile::remove(file);
         makeCalculation(file, {{"Квартира № 5", 1, 2, 6800000, 6800000, 6800000}, {"Машина", 2, 1, 800000.5, 1, 800000.5},
                                {"Гараж", 1, 1, 10, 10, {}}}, "А", "Б");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        const ClaimCase claim = ClaimCaseOf(board, {}, "RUB");
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const ClaimCase claim = ClaimCaseOf(shown.board, {}, "RUB");
         QCOMPARE(fieldOf(claim, "{court-property-list}"),
                  QString("Квартира №~5 стоимостью 6~800~000,00~руб.|Машина стоимостью 800~000,50~руб.|Гараж, стоимость "
                          "не указана"));
@@ -727,11 +716,9 @@ private slots:
         QFETCH(QString, compensation);
         const QString file = m_dir.filePath(QStringLiteral("even-%1.dop").arg(QTest::currentDataTag()));
         makeCalculation(file, {{"Flat", 1, 1, husband, husband, husband}, {"Car", 2, 2, wife, wife, wife}}, "А", "Б");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        const QList<ClaimField> fields = ClaimFields(ClaimCaseOf(board, {}, "RUB"));
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const QList<ClaimField> fields = ClaimFields(ClaimCaseOf(shown.board, {}, "RUB"));
         const auto value = [&fields](const QString &placeholder) {
             for (const ClaimField &f : fields)
                 if (f.placeholder == placeholder)
@@ -788,11 +775,9 @@ private slots:
     {
         const QString file = m_dir.filePath("odd.dop");
         makeCalculation(file, {{"Flat", 1, 2, 1000, 1000, 1000}, {"Odd", 5, 1, 10, 10, 10}}, "А", "Б");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        QCOMPARE(ClaimCaseOf(board, {}, "RUB").unallocated, QStringList{"Odd"});
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        QCOMPARE(ClaimCaseOf(shown.board, {}, "RUB").unallocated, QStringList{"Odd"});
     }
 
     // An item as the claim's lists name it: the identifier after a comma, introduced where it
@@ -1053,11 +1038,9 @@ private slots:
         } else {
             makeRealCase(file);
         }
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
-        const ClaimFigures figures = ClaimFiguresOf(board, "RUB", {}, byClaimed);
+        testlib::ShownBoard shown(file, DivisionVariant(variant), PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const ClaimFigures figures = ClaimFiguresOf(shown.board, "RUB", {}, byClaimed);
         QTEST(figures.claimValue, "claimValue");
         QTEST(figures.compensation.payer, "payer");
         QTEST(figures.compensation.amount, "compensation");
@@ -1087,11 +1070,9 @@ private slots:
     {
         const QString file = m_dir.filePath("nobody.dop");
         makeCalculation(file, {{"Flat", 1, 1, 1000, 1000, 1000}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        QCOMPARE(ClaimWarnings(ClaimCaseOf(board, fullCaseDetails(), "RUB")),
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        QCOMPARE(ClaimWarnings(ClaimCaseOf(shown.board, fullCaseDetails(), "RUB")),
                  (QStringList{"Не указано имя истца.", "Не указано имя ответчика.",
                               "Не заполнены обязательные сведения: адрес истца.",
                               "Цена иска не превышает 50 000 руб.: дело подсудно мировому судье (пункт 3 части 1 "

@@ -1,5 +1,6 @@
 #include "documents/documentsfixture.h"
 #include "documents/realcase.h"
+#include "testlib/board.h"
 #include "testlib/templates.h"
 
 // The claim through our Word engine, from the board, the window and the command line, read
@@ -302,13 +303,11 @@ private slots:
         QVERIFY(QDir().mkpath(folder + "/lang") && QDir().mkpath(folder + "/tpl"));
         QVERIFY(testlib::MakeUsersTemplate(folder + "/tpl/isk.dot"));
         const QString file = fullCase("own.dop");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(file, DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
         QDir::setCurrent(folder);
         const auto back = qScopeGuard([] { QDir::setCurrent(DOLMIRA_SOURCE_DIR "/resources"); });
-        CreateClaimInWord(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"), {path("own.docx")});
+        CreateClaimInWord(ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB"), {path("own.docx")});
         QCOMPARE(testlib::readWithPythonDocx(path("own.docx")),
                  (QStringList{"P|Иванова Мария Петровна против Иванов Иван Иванович",
                               "P|между Ивановой Марией Петровной и Ивановым Иваном Ивановичем",

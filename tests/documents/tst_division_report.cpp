@@ -5,6 +5,7 @@
 #include "data/uBoard.h"
 #include "data/uItemDetails.h"
 #include "documents/uDivisionReport.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -55,11 +56,9 @@ private slots:
                                   {"Дача", {}, {}, 10, 10, 10},
                                   {"Машина", 2, 1, 50, 50, 50}},
                                  "Иванов Иван Иванович", "Иванова Мария Петровна");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        const DivisionReport report = DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15));
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const DivisionReport report = DivisionReportOf(shown.board, {}, "RUB", QDate(2026, 12, 15));
         const auto names = [](const ReportSection &section) {
             QStringList list;
             for (const PropertyItem &item : section.items)
@@ -102,11 +101,9 @@ private slots:
         testlib::writeCaseDetails(file, {{"FirstPartShare", "1/3"}, {"SecondPartShare", "2/3"}});
         testlib::execSql(file, {"CREATE TABLE item_shares (ItemID CHAR(36) PRIMARY KEY, FirstPartShare TEXT)",
                                 "INSERT INTO item_shares SELECT ID, '1/2' FROM property WHERE Description = 'Квартира'"});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
-        const DivisionReport report = DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15));
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const DivisionReport report = DivisionReportOf(shown.board, {}, "RUB", QDate(2026, 12, 15));
         for (size_t i : {size_t(0), size_t(2)}) {
             const PropertyItem &flat = report.sections[i].items.at(0);
             QCOMPARE(flat.Description, Text("sShareOfItem").arg("Квартира", "1/2"));
@@ -158,12 +155,10 @@ private slots:
             dacha.OwnBecause = "inherited";
             dm.writeItemDetails({ItemTable::Property, 3}, dacha);
         }
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
         Settings.Language = "English";
-        const DivisionReport report = DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15));
+        const DivisionReport report = DivisionReportOf(shown.board, {}, "RUB", QDate(2026, 12, 15));
         QCOMPARE(report.sections[0].total.debts, 400.0);
         QCOMPARE(int(report.own.size()), 1);
         const QString pdf = m_dir.filePath("debts.pdf");
@@ -203,15 +198,13 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("edge-%1.dop").arg(QTest::currentDataTag()));
         testlib::makeCalculation(file, {{"Квартира", 1, 1, husband, husband, husband}, {"Дача", 2, 2, 1000, 1000, 1000}},
                                  "Иванов", "Иванова");
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
         Settings.Language = "English";
         const QString pdf = m_dir.filePath(QStringLiteral("edge-%1.pdf").arg(QTest::currentDataTag()));
         QFile out(pdf);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(DivisionReportPdf(DivisionReportOf(board, {}, "RUB", QDate(2026, 12, 15))));
+        out.write(DivisionReportPdf(DivisionReportOf(shown.board, {}, "RUB", QDate(2026, 12, 15))));
         out.close();
         QProcess text;
         text.start("pdftotext", {pdf, "-"});

@@ -12,6 +12,7 @@
 #include "office/uOpenOffice.h"
 #include "office/uUnoServer.h"
 #include "office/uWordEngine.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
 #include "testlib/fullfilesystem.h"
@@ -178,11 +179,9 @@ private slots:
         details.insert("ClaimValueBasis", "share");
         details.insert("ViolationDate", QDate::currentDate().addYears(-1).toString(Qt::ISODate));
         testlib::writeCaseDetails(file, details);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
-        const ClaimCase claim = ClaimCaseOf(board, dm.readCaseDetails(), "RUB");
+        testlib::ShownBoard shown(file, DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        const ClaimCase claim = ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB");
         QCOMPARE(ClaimWarnings(claim), QStringList());
         CreateClaimInWriter(claim, {path("полный иск.odt")});
 
@@ -214,11 +213,9 @@ private slots:
     // the title documents attached.
     void realCaseClaim()
     {
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(makeRealCase(path("real.dop")), TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
-        CreateClaimInWriter(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"), {path("real.odt")});
+        testlib::ShownBoard shown(makeRealCase(path("real.dop")), DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        CreateClaimInWriter(ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB"), {path("real.odt")});
 
         Opened stored(path("real.odt"));
         const QString text = stored.text();

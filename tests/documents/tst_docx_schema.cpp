@@ -4,6 +4,7 @@
 #include "documents/uClaim.h"
 #include "documents/uDivisionExport.h"
 #include "office/uWordEngine.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/templates.h"
 #include "testlib/testmain.h"
@@ -410,12 +411,10 @@ private slots:
     void claim()
     {
         QFETCH(int, variant);
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(caseFile(), TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant(variant), PriceBasis::ByExpert);
+        testlib::ShownBoard shown(caseFile(), DivisionVariant(variant), PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
         const QString out = path(QStringLiteral("claim-%1.docx").arg(variant));
-        CreateClaimInWord(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"), {out});
+        CreateClaimInWord(ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB"), {out});
         verifyValid(out);
     }
 
@@ -423,13 +422,11 @@ private slots:
     // it is made; nothing of the library that generated the template, and no thumbnail.
     void claimIsItsOwn()
     {
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(caseFile(), TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(caseFile(), DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
         const QString out = path("own-properties.docx");
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        CreateClaimInWord(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"), {out});
+        CreateClaimInWord(ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB"), {out});
         const std::map<QString, QByteArray> parts = partsOf(out);
         for (const auto &[name, content] : parts) {
             QVERIFY2(!name.contains("thumbnail"), qPrintable(name));
@@ -451,12 +448,10 @@ private slots:
 
     void divisionExport()
     {
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(caseFile(), TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(caseFile(), DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
         const QString out = path("division.docx");
-        ExportDivisionToWord(DivisionSectionsOf(board), {out});
+        ExportDivisionToWord(DivisionSectionsOf(shown.board), {out});
         verifyValid(out);
     }
 
@@ -474,14 +469,12 @@ private slots:
         const QString folder = path("own");
         QVERIFY(QDir().mkpath(folder + "/lang") && QDir().mkpath(folder + "/tpl"));
         QVERIFY(testlib::MakeUsersTemplate(folder + "/tpl/isk.dot"));
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(caseFile(), TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        testlib::ShownBoard shown(caseFile(), DivisionVariant::SecondPartWish, PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
         QDir::setCurrent(folder);
         const auto back = qScopeGuard([] { QDir::setCurrent(DOLMIRA_SOURCE_DIR "/resources"); });
         const QString out = path("own.docx");
-        CreateClaimInWord(ClaimCaseOf(board, dm.readCaseDetails(), "RUB"), {out});
+        CreateClaimInWord(ClaimCaseOf(shown.board, shown.dm.readCaseDetails(), "RUB"), {out});
         QVERIFY2(QFileInfo(out).isFile(), "the claim was not written");
         // Word's own templates write a zoom without its percentage, which the schema asks for
         // and Word reads: that one is the template's, not ours.

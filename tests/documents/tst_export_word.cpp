@@ -114,11 +114,9 @@ private slots:
             dacha.OwnBecause = "получена по наследству";
             dm.writeItemDetails({ItemTable::Property, 4}, dacha);
         }
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        const QList<DivisionSection> sections = DivisionSectionsOf(board);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        QVERIFY(shown.opened);
+        const QList<DivisionSection> sections = DivisionSectionsOf(shown.board);
         QCOMPARE(sections.size(), 4);
         const QString debts = Text("sReportDebts") + u':';
         const auto amount = [](double value) { return GridNumberText(value); };

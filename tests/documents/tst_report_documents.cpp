@@ -25,11 +25,9 @@ private slots:
             values << QString("('id%1', %2, 1, 1, 1, 1, 1)").arg(i).arg(codes.join(" || "));
         }
         testlib::execSql(file, {"INSERT INTO property VALUES " + values.join(", ")});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        const DivisionReport report = DivisionReportOf(board, "Суд" + QString(QChar(0x202E)), "RUB");
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        QVERIFY(shown.opened);
+        const DivisionReport report = DivisionReportOf(shown.board, "Суд" + QString(QChar(0x202E)), "RUB");
         QCOMPARE(report.husband, QString("Смит Джон"));
         QCOMPARE(report.court, QString("Суд"));
         QStringList descriptions, expected;

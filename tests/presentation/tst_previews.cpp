@@ -3,6 +3,7 @@
 #include "data/uDivisionProposal.h"
 #include "data/uItemCsv.h"
 #include "presentation/uPreviewModels.h"
+#include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/testmain.h"
 
@@ -62,11 +63,9 @@ private slots:
         const QString file = m_dir.filePath("proposal.dop");
         makeCalculation(file, {{"Квартира", 1, 2, 1000, 1000, 1000}, {"Машина", 1, 2, 600, 600, 600},
                                {"Гараж", 1, 2, 400, 400, 400}});
-        TconDm dm;
-        TBoard board(dm);
-        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
-        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
-        const DivisionProposal proposal = ProposeFor(board);
+        testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        QVERIFY(shown.opened);
+        const DivisionProposal proposal = ProposeFor(shown.board);
         TProposalChangesModel model(proposal, "Иванов", "Иванова");
         QCOMPARE(model.rowCount(), int(proposal.changed().size()));
         QVERIFY(model.rowCount() > 0);
