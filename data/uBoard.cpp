@@ -16,6 +16,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// A share's amount where halves are not the rule: a third of a sum has no end in decimal, and
+// money changes hands in kopecks, so it is rounded to them (half away from zero). Halves keep
+// the half kopeck their difference may have.
+double ToKopecks(double amount, const Share &share)
+{
+    if (share.denominator == 2)
+        return amount;
+    const std::optional<qint64> kopecks = KopecksOf(amount);
+    return kopecks ? double(*kopecks) / 100 : amount;
+}
+
+} // namespace
+
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second, const Shares &shares)
 {
     // The husband's share is n/d, the wife's m/d. He receives his sum s1 and is due n/d of
@@ -24,13 +39,14 @@ EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second
     const qint64 n = shares.first.numerator, d = shares.first.denominator, m = d - n;
     const double beyond = WeightedDifference(first.sum, m, second.sum, n, d);
     if (beyond > 0 || (beyond == 0 && double(m) * first.sum > double(n) * second.sum))
-        return {Grid::First, beyond};
-    return {Grid::Second, WeightedDifference(second.sum, n, first.sum, m, d)};
+        return {Grid::First, ToKopecks(beyond, shares.first)};
+    return {Grid::Second, ToKopecks(WeightedDifference(second.sum, n, first.sum, m, d), shares.first)};
 }
 
 double ShareWorth(const GridTotal &first, const GridTotal &second, const Share &share)
 {
-    return WeightedDifference(first.sum, share.numerator, second.sum, -share.numerator, share.denominator);
+    return ToKopecks(WeightedDifference(first.sum, share.numerator, second.sum, -share.numerator, share.denominator),
+                     share);
 }
 
 QString PaymentText(const EqualisingPayment &payment, const QString &amount, const QString &husband, const QString &wife)

@@ -87,6 +87,7 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
         else
             total += magnitude;
     }
+    result.unequalShares = !shares.equal();
     result.currentDifference = ProposalDifference(result.items, result.current, shares);
     result.proposal = ProposeDivision(result.items, result.variant, budget, shares);
     return result;
@@ -105,7 +106,11 @@ void ApplyProposal(TconDm &dm, const DivisionProposal &proposal)
         dm.setAllocations(wishes, proposal.variant, StepKind::Proposal, &proposal.read);
 }
 
-double PaymentOf(qint64 difference, qint64 divisor)
+double PaymentOf(qint64 difference, qint64 divisor, bool inKopecks)
 {
-    return double(difference < 0 ? -difference : difference) / (100.0 * double(divisor));
+    const qint64 magnitude = difference < 0 ? -difference : difference;
+    if (!inKopecks)
+        return double(magnitude) / (100.0 * double(divisor));
+    const qint64 kopecks = magnitude / divisor + (2 * (magnitude % divisor) >= divisor ? 1 : 0);
+    return double(kopecks) / 100.0;
 }

@@ -9,7 +9,7 @@
 class TBoard;
 class TconDm;
 
-double PaymentOf(qint64 difference, qint64 divisor);
+double PaymentOf(qint64 difference, qint64 divisor, bool inKopecks);
 
 // The proposed division for the calculation a board shows: every item as the proposal sees it
 // (its value on the board's price basis, both wishes), where each stands now under the board's
@@ -24,6 +24,9 @@ struct DivisionProposal {
     // Every item row as it was read, all in one state of the file: applying the proposal
     // checks that the file still holds exactly these.
     TableImage read;
+    // Whether the spouses' shares are other than halves: the payment is then in whole kopecks,
+    // as the board gives it.
+    bool unequalShares = false;
 
     // The items the proposal moves, as indexes into items.
     std::vector<size_t> changed() const;
@@ -31,7 +34,7 @@ struct DivisionProposal {
     // applying it leaves their wishes as they are (so it does for items divided in shares).
     std::vector<size_t> notPlaced() const;
     // The payment a difference of the proposal's makes.
-    double paymentOf(qint64 difference) const { return PaymentOf(difference, proposal.divisor); }
+    double paymentOf(qint64 difference) const { return PaymentOf(difference, proposal.divisor, unequalShares); }
 };
 
 // Reads every item of the board's calculation, in one read transaction, and proposes the
@@ -44,5 +47,6 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget = st
 void ApplyProposal(TconDm &dm, const DivisionProposal &proposal);
 
 // The payment a difference of ProposeDivision makes, in roubles: its magnitude over the
-// divisor, in kopecks (with half each, half the difference).
-double PaymentOf(qint64 difference, qint64 divisor = 2);
+// divisor, in kopecks (with half each, half the difference); `inKopecks`, rounded to whole
+// kopecks, half away from zero, as the board rounds a payment under unequal shares.
+double PaymentOf(qint64 difference, qint64 divisor = 2, bool inKopecks = false);

@@ -224,6 +224,20 @@ private slots:
                  GroupedAmountText(ShareWorth(husband, wife, shares.first), QLocale::c()));
     }
 
+    // Under shares other than halves a payment and a share's worth are whole kopecks, as money
+    // changes hands; under halves the half kopeck of a difference stays.
+    void unequalSharesInKopecks()
+    {
+        const GridTotal husband{1, 1000000}, wife{1, 0};
+        QCOMPARE(PaymentBetween(husband, wife, Shares{{1, 3}}).amount, 666666.67);
+        QCOMPARE(ShareWorth(husband, wife, {1, 3}), 333333.33);
+        QCOMPARE(ShareWorth(husband, wife, {2, 3}), 666666.67);
+        QCOMPARE(PaymentBetween(GridTotal{1, 1000.01}, GridTotal{1, 1000}, Shares{}).amount, 0.005);
+        // The proposal's payment, in kopecks times its divisor, rounds the same way.
+        QCOMPARE(PaymentOf(200000000, 3, true), 666666.67);
+        QCOMPARE(PaymentOf(200001, 2), 1000.005);
+    }
+
     // The lawyer's case: 2/3 to the wife, a flat divided 1/2 and 1/2, a car to the husband, a
     // garage and the mortgage to the wife, a dacha not yet allocated.
     void sharesAndDividedItemOnTheBoard_data()
@@ -416,8 +430,9 @@ private slots:
         QTest::addColumn<double>("payment");
         QTest::newRow("half each: the car and the garage apart") << "" << "" << 0.0;
         // The flat gives each 3,000,000: with both items the wife has 5,000,000 of her 2/3 of
-        // 8,000,000, and the husband pays her the third of a million he has beyond his share.
-        QTest::newRow("2/3 to the wife: both to her") << "1/3" << "2/3" << 1000000.0 / 3;
+        // 8,000,000, and the husband pays her the third of a million he has beyond his share, in
+        // kopecks.
+        QTest::newRow("2/3 to the wife: both to her") << "1/3" << "2/3" << 333333.33;
     }
     void proposalTowardsShares()
     {
