@@ -130,8 +130,7 @@ private slots:
         QCOMPARE(outcome.code, 0);
         QVERIFY2(outcome.out.contains("Квартира\tshares 1/2\n"), qPrintable(outcome.out));
         QVERIFY2(outcome.out.contains("Машина\twife\nГараж\twife\n"), qPrintable(outcome.out));
-        QVERIFY2(outcome.out.contains("payment 2333333.333"), qPrintable(outcome.out));
-        QVERIFY2(outcome.out.contains(" -> 333333.333"), qPrintable(outcome.out));
+        QVERIFY2(outcome.out.contains("payment 2333333.33 -> 333333.33\n"), qPrintable(outcome.out));
     }
 
     // Another program changes a price while --propose --apply is working out the division: the
