@@ -292,7 +292,7 @@ const BuiltInText builtInTexts[] = {
     {"sCsvFaulty", "Faulty lines: %1. Nothing is added until they are corrected."},
     {"sCsvDuplicates", "Rows like items already there: %1."},
     {"sBtnImport", "Import"},
-    {"sLblCsvSeparator", "CSV separator"},
+    {"sLblCsvSeparator", "CSV separator:"},
     {"sCsvSepLocale", "by the locale"},
     {"sCsvSepComma", "comma"},
     {"sCsvSepSemicolon", "semicolon"},
@@ -405,6 +405,7 @@ const BuiltInText builtInTexts[] = {
     {"sLblItemIdentifier", "Identifier:"},
     {"sHintItemIdentifier", "cadastral number, VIN and plate, account or contract number"},
     {"sHintAcquired", "dd.mm.yyyy; for a debt, the contract's date"},
+    {"sBtnOk", "OK"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";
