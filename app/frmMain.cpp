@@ -633,8 +633,6 @@ void TMainFrm::TranslationChanged()
     aDivisionReport->setText(Text("sMiDivisionReport"));
     aFind->setText(Text("sMiFind"));
     aDeleteItem->setText(Text("sMiDeleteItem"));
-    if (m_boardBuilt)
-        findBar->ApplyInterfaceTexts();
     updateUndoActions();
     aOpenPropertyList->setText(text("sMiPropertyList"));
     aCaseDetails->setText(text("sMiCaseDetails"));
@@ -660,4 +658,6 @@ void TMainFrm::TranslationChanged()
     sbReadOnly->setToolTip(text("sReadOnlyHint"));
     updatePartNames();
     Accelerators::Assign(menuBar());
+    if (m_boardBuilt)
+        findBar->ApplyInterfaceTexts();
 }

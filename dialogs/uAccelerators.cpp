@@ -66,6 +66,16 @@ QList<qsizetype> candidatesOf(const QString &plain)
 
 } // namespace
 
+QChar KeyOf(QChar letter)
+{
+    // Upper and lower case of the Cyrillic letters drawn as Latin ones, and those Latin ones.
+    static const QString cyrillic = QStringLiteral("авекмнорстух");
+    static const QString latin = QStringLiteral("abekmhopctyx");
+    const QChar lower = letter.toLower();
+    const qsizetype at = cyrillic.indexOf(lower);
+    return at >= 0 ? latin[at] : lower;
+}
+
 QStringList Assign(const QStringList &captions, QList<QChar> used)
 {
     QStringList plain;
@@ -74,11 +84,13 @@ QStringList Assign(const QStringList &captions, QList<QChar> used)
         plain << Plain(caption);
         candidates << candidatesOf(plain.back());
     }
-    const QList<QChar> reserved = used;
+    QList<QChar> reserved;
+    for (const QChar c : std::as_const(used))
+        reserved << KeyOf(c);
     // Each caption in turn takes its best free letter.
     QList<qsizetype> chosen(captions.size(), -1);
     QHash<QChar, qsizetype> owner; // letter -> caption
-    const auto letterAt = [&](qsizetype caption, qsizetype at) { return plain[caption][at].toLower(); };
+    const auto letterAt = [&](qsizetype caption, qsizetype at) { return KeyOf(plain[caption][at]); };
     for (qsizetype i = 0; i < captions.size(); ++i)
         for (qsizetype at : candidates[i])
             if (const QChar c = letterAt(i, at); !reserved.contains(c) && !owner.contains(c)) {
@@ -154,35 +166,53 @@ namespace {
 
 // A control whose caption can carry a mnemonic, and how to read and write that caption.
 struct Captioned {
+    QWidget *control;
     QString text;
     std::function<void(const QString &)> set;
 };
 
-// The captioned controls below `scope`, buttons first so that they keep the letters users
-// expect; controls on the pages of a tab widget are left to those pages.
+// Whether `w` lies on a page of a stacked widget (a tab widget's pages are one) that is itself
+// below `scope`: such a page is a key space of its own, seen only while it is shown.
+bool onAPage(QWidget *w, QWidget *scope)
+{
+    for (QWidget *p = w->parentWidget(); p && p != scope; p = p->parentWidget())
+        if (qobject_cast<QStackedWidget *>(p))
+            return true;
+    return false;
+}
+
+// The captioned controls below `scope` that are live with it, outside the pages of its stacked
+// widgets: buttons first, so that they keep the letters users expect, then the tabs, whose
+// letters hold on every page, then the captions of fields (labels with a buddy) and group boxes.
 QList<Captioned> captionedIn(QWidget *scope)
 {
-    const auto onAPage = [scope](QWidget *w) {
-        for (QWidget *p = w->parentWidget(); p && p != scope; p = p->parentWidget())
-            if (qobject_cast<QStackedWidget *>(p))
-                return true;
-        return false;
-    };
-    QList<Captioned> buttons, others;
+    const auto here = [scope](QWidget *w) { return !onAPage(w, scope); };
+    QList<Captioned> buttons, tabs, others;
     for (QAbstractButton *b : scope->findChildren<QAbstractButton *>())
-        if (!b->text().isEmpty() && !onAPage(b) && !qobject_cast<QTabBar *>(b->parentWidget()))
-            buttons.append({b->text(), [b](const QString &t) { b->setText(t); }});
+        if (!b->text().isEmpty() && here(b) && !qobject_cast<QTabBar *>(b->parentWidget()))
+            buttons.append({b, b->text(), [b](const QString &t) { b->setText(t); }});
+    for (QTabBar *bar : scope->findChildren<QTabBar *>())
+        if (here(bar))
+            for (int i = 0; i < bar->count(); ++i)
+                tabs.append({bar, bar->tabText(i), [bar, i](const QString &t) { bar->setTabText(i, t); }});
     for (QLabel *l : scope->findChildren<QLabel *>())
-        if (l->buddy() && !l->text().isEmpty() && !onAPage(l))
-            others.append({l->text(), [l](const QString &t) { l->setText(t); }});
+        if (l->buddy() && !l->text().isEmpty() && here(l))
+            others.append({l, l->text(), [l](const QString &t) { l->setText(t); }});
     for (QGroupBox *g : scope->findChildren<QGroupBox *>())
-        if (!g->title().isEmpty() && !onAPage(g))
-            others.append({g->title(), [g](const QString &t) { g->setTitle(t); }});
-    for (QTabWidget *tabs : scope->findChildren<QTabWidget *>())
-        if (!onAPage(tabs))
-            for (int i = 0; i < tabs->count(); ++i)
-                others.append({tabs->tabText(i), [tabs, i](const QString &t) { tabs->setTabText(i, t); }});
-    return buttons + others;
+        if (!g->title().isEmpty() && here(g))
+            others.append({g, g->title(), [g](const QString &t) { g->setTitle(t); }});
+    return buttons + tabs + others;
+}
+
+// The letters a menu bar's titles hold: they keep them, and whatever shares the window avoids them.
+QList<QChar> menuLetters(QWidget *scope)
+{
+    QList<QChar> letters;
+    for (QMenuBar *bar : scope->findChildren<QMenuBar *>())
+        for (const QAction *title : bar->actions())
+            if (const QChar letter = MnemonicOf(title->text()); !letter.isNull())
+                letters << letter;
+    return letters;
 }
 
 QList<QChar> assignTo(const QList<Captioned> &controls, const QList<QChar> &reserved)
@@ -195,21 +225,36 @@ QList<QChar> assignTo(const QList<Captioned> &controls, const QList<QChar> &rese
     for (qsizetype i = 0; i < controls.size(); ++i) {
         controls[i].set(marked[i]);
         if (const QChar letter = MnemonicOf(marked[i]); !letter.isNull())
-            used << letter.toLower();
+            used << letter;
     }
     return used;
 }
 
+// Assigns the controls of `scope` around the letters `reserved`, then each page of its stacked
+// widgets around the letters taken so far: a page's letters need differ only from those live
+// beside it (the buttons, the tabs, the menu bar) and from each other.
+void assignWithin(QWidget *scope, const QList<QChar> &reserved)
+{
+    const QList<QChar> used = assignTo(captionedIn(scope), reserved);
+    for (QStackedWidget *stack : scope->findChildren<QStackedWidget *>())
+        if (!onAPage(stack, scope))
+            for (int i = 0; i < stack->count(); ++i)
+                assignWithin(stack->widget(i), used);
+}
+
 } // namespace
 
-void Assign(QWidget *dialog)
+void Assign(QWidget *scope)
 {
-    const QList<QChar> used = assignTo(captionedIn(dialog), {});
-    // Each page of a tab widget is seen alone: its letters need only differ from the
-    // dialog's own and from each other.
-    for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>())
-        for (int i = 0; i < tabs->count(); ++i)
-            assignTo(captionedIn(tabs->widget(i)), used);
+    // The key space is the whole window: a part of it (a bar shown in a window) keeps clear of
+    // the letters held outside it, above all the menu bar's.
+    QWidget *window = scope->window();
+    QList<QChar> held = menuLetters(window);
+    if (window != scope)
+        for (const Captioned &c : captionedIn(window))
+            if (const QChar letter = MnemonicOf(c.text); !letter.isNull() && !scope->isAncestorOf(c.control))
+                held << letter;
+    assignWithin(scope, held);
 }
 
 QChar MnemonicOf(const QString &caption)
