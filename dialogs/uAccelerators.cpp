@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace Accelerators {
@@ -188,8 +189,12 @@ QList<Captioned> captionedIn(QWidget *scope)
 {
     const auto here = [scope](QWidget *w) { return !onAPage(w, scope); };
     QList<Captioned> buttons, tabs, others;
+    // A button drawn with a sign alone («×») keeps it plain: no key types the sign.
+    const auto hasLetters = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
     for (QAbstractButton *b : scope->findChildren<QAbstractButton *>())
-        if (!b->text().isEmpty() && here(b) && !qobject_cast<QTabBar *>(b->parentWidget()))
+        if (hasLetters(b->text()) && here(b) && !qobject_cast<QTabBar *>(b->parentWidget()))
             buttons.append({b, b->text(), [b](const QString &t) { b->setText(t); }});
     for (QTabBar *bar : scope->findChildren<QTabBar *>())
         if (here(bar))

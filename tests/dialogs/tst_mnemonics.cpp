@@ -45,10 +45,10 @@ QChar seenLetter(QChar c)
 // control and none is on a sign beside letters.
 QString keySpaceFaults(QWidget *window)
 {
-    QStringList captions;
+    QStringList titles, captions;
     if (auto *bar = window->findChild<QMenuBar *>())
         for (const QAction *title : bar->actions())
-            captions << title->text();
+            titles << title->text();
     const auto live = [window](QWidget *w) { return w->isVisibleTo(window); };
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
         if (live(b))
@@ -65,12 +65,13 @@ QString keySpaceFaults(QWidget *window)
                 captions << tabs->tabText(i);
     QStringList faults;
     QHash<QChar, QString> holder;
-    for (const QString &caption : std::as_const(captions)) {
+    for (const QString &caption : titles + captions) {
         const QChar letter = Accelerators::MnemonicOf(caption);
         if (letter.isNull())
             continue;
+        // Only a menu called by a sign alone («?») is reached by that sign.
         const bool hasLetters = std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetterOrNumber(); });
-        if (hasLetters && !letter.isLetterOrNumber())
+        if (!letter.isLetterOrNumber() && (hasLetters || !titles.contains(caption)))
             faults << QStringLiteral("«%1» on a sign").arg(caption);
         const QChar seen = seenLetter(letter);
         if (holder.contains(seen))
@@ -83,7 +84,7 @@ QString keySpaceFaults(QWidget *window)
 } // namespace
 
 // Every window's mnemonics, in each language the program ships: no two controls a user can
-// reach at one time share a letter, and none sits on a colon or a space.
+// reach at one time share a letter, and none sits on a colon, a space or another sign.
 class TestMnemonics : public QObject {
     Q_OBJECT
 
