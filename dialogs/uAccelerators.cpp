@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 
 #include <algorithm>
 #include <functional>
