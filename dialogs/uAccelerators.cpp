@@ -219,31 +219,69 @@ QList<QChar> menuLetters(QWidget *scope)
     return letters;
 }
 
-QList<QChar> assignTo(const QList<Captioned> &controls, const QList<QChar> &reserved)
+QStringList textsOf(const QList<Captioned> &controls)
 {
     QStringList texts;
     for (const Captioned &c : controls)
         texts << c.text;
-    const QStringList marked = Assign(texts, reserved);
-    QList<QChar> used = reserved;
-    for (qsizetype i = 0; i < controls.size(); ++i) {
-        controls[i].set(marked[i]);
-        if (const QChar letter = MnemonicOf(marked[i]); !letter.isNull())
-            used << letter;
-    }
-    return used;
+    return texts;
+}
+
+QList<QChar> lettersOf(const QStringList &marked, QList<QChar> letters)
+{
+    for (const QString &caption : marked)
+        if (const QChar letter = MnemonicOf(caption); !letter.isNull())
+            letters << letter;
+    return letters;
+}
+
+// How many of the marked captions that could carry a letter were left without one.
+qsizetype unreached(const QStringList &marked)
+{
+    return std::count_if(marked.begin(), marked.end(), [](const QString &caption) {
+        return MnemonicOf(caption).isNull() && !candidatesOf(Plain(caption)).isEmpty();
+    });
 }
 
 // Assigns the controls of `scope` around the letters `reserved`, then each page of its stacked
 // widgets around the letters taken so far: a page's letters need differ only from those live
-// beside it (the buttons, the tabs, the menu bar) and from each other.
+// beside it (the buttons, the tabs, the menu bar) and from each other. The letters of `scope`'s
+// own controls are chosen so that as many captions as possible are reached on every page: they
+// are matched alone, and together with each page's in turn, and the choice that leaves the
+// fewest captions without a letter is kept.
 void assignWithin(QWidget *scope, const QList<QChar> &reserved)
 {
-    const QList<QChar> used = assignTo(captionedIn(scope), reserved);
+    const QList<Captioned> controls = captionedIn(scope);
+    const QStringList own = textsOf(controls);
+    QList<QWidget *> pages;
     for (QStackedWidget *stack : scope->findChildren<QStackedWidget *>())
         if (!onAPage(stack, scope))
             for (int i = 0; i < stack->count(); ++i)
-                assignWithin(stack->widget(i), used);
+                pages << stack->widget(i);
+    QList<QStringList> onPages;
+    for (QWidget *page : std::as_const(pages))
+        onPages << textsOf(captionedIn(page));
+    QList<QStringList> choices{Assign(own, reserved)};
+    for (const QStringList &page : std::as_const(onPages))
+        if (!page.isEmpty())
+            choices << Assign(own + page, reserved).mid(0, own.size());
+    QStringList best;
+    std::pair<qsizetype, qsizetype> fewest{-1, -1};
+    for (const QStringList &choice : std::as_const(choices)) {
+        const QList<QChar> taken = lettersOf(choice, reserved);
+        std::pair<qsizetype, qsizetype> left{unreached(choice), 0};
+        for (const QStringList &page : std::as_const(onPages))
+            left.second += unreached(Assign(page, taken));
+        if (fewest.first < 0 || left < fewest) {
+            fewest = left;
+            best = choice;
+        }
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        controls[i].set(best[i]);
+    const QList<QChar> used = lettersOf(best, reserved);
+    for (QWidget *page : std::as_const(pages))
+        assignWithin(page, used);
 }
 
 } // namespace

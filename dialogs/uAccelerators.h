@@ -26,8 +26,9 @@ void Assign(QMenu *menu);
 // Assigns them within a window's key space: the buttons first, then the tabs, then the captions
 // of fields (labels with a buddy) and group boxes, all clear of the menu bar's titles. The
 // controls of each page of a stacked widget (a tab widget's pages) share the letters left, as
-// they are live only while their page is shown. Given a part of a window (a bar in it), assigns
-// that part around the letters the rest of the window holds.
+// they are live only while their page is shown; the letters of the controls beside the pages
+// are picked so that as many captions as possible are reached on every page. Given a part of a
+// window (a bar in it), assigns that part around the letters the rest of the window holds.
 void Assign(QWidget *scope);
 // The letter a mnemonic is seen and matched as: lower case, a Cyrillic look-alike as Latin.
 QChar KeyOf(QChar letter);

@@ -42,8 +42,9 @@ QChar seenLetter(QChar c)
 // What is wrong with the mnemonics of the controls a user can reach with Alt in `window` as it
 // stands: the menu bar's titles, the buttons, the tabs, and the captions of the fields and group
 // boxes shown (on a tab widget, of its current page). Empty when every letter is held by one
-// control and none is on a sign beside letters.
-QString keySpaceFaults(QWidget *window)
+// control and none is on a sign; with `everyCaption`, also only when every caption with a
+// letter or digit carries one.
+QString keySpaceFaults(QWidget *window, bool everyCaption)
 {
     QStringList titles, captions;
     if (auto *bar = window->findChild<QMenuBar *>())
@@ -67,10 +68,13 @@ QString keySpaceFaults(QWidget *window)
     QHash<QChar, QString> holder;
     for (const QString &caption : titles + captions) {
         const QChar letter = Accelerators::MnemonicOf(caption);
-        if (letter.isNull())
-            continue;
-        // Only a menu called by a sign alone («?») is reached by that sign.
         const bool hasLetters = std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (letter.isNull()) {
+            if (everyCaption && hasLetters)
+                faults << QStringLiteral("«%1» without a letter").arg(caption);
+            continue;
+        }
+        // Only a menu called by a sign alone («?») is reached by that sign.
         if (!letter.isLetterOrNumber() && (hasLetters || !titles.contains(caption)))
             faults << QStringLiteral("«%1» on a sign").arg(caption);
         const QChar seen = seenLetter(letter);
@@ -84,7 +88,8 @@ QString keySpaceFaults(QWidget *window)
 } // namespace
 
 // Every window's mnemonics, in each language the program ships: no two controls a user can
-// reach at one time share a letter, and none sits on a colon, a space or another sign.
+// reach at one time share a letter, none sits on a colon, a space or another sign, and in a
+// dialog every caption has one.
 class TestMnemonics : public QObject {
     Q_OBJECT
 
@@ -129,8 +134,11 @@ private slots:
             QDir::setCurrent(current);
         });
         QStringList faults;
-        const auto check = [&faults](QWidget *w, const QString &where = QString()) {
-            if (const QString found = keySpaceFaults(w); !found.isEmpty())
+        // In a dialog every caption is reached; the board's selectors are left to the mouse
+        // and the arrow keys.
+        const bool everyCaption = window != u"board with the find bar";
+        const auto check = [&faults, everyCaption](QWidget *w, const QString &where = QString()) {
+            if (const QString found = keySpaceFaults(w, everyCaption); !found.isEmpty())
                 faults << (where.isEmpty() ? found : where + QStringLiteral(": ") + found);
         };
         if (window == u"board with the find bar") {
