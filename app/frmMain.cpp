@@ -652,8 +652,6 @@ void TMainFrm::TranslationChanged()
     aDeleteItem->setText(Text("sMiDeleteItem"));
     aDivideInShares->setText(Text("sMiDivideInShares"));
     aWholeAgain->setText(Text("sMiWholeAgain"));
-    if (m_boardBuilt)
-        findBar->ApplyInterfaceTexts();
     updateUndoActions();
     aOpenPropertyList->setText(text("sMiPropertyList"));
     aCaseDetails->setText(text("sMiCaseDetails"));
@@ -679,4 +677,6 @@ void TMainFrm::TranslationChanged()
     sbReadOnly->setToolTip(text("sReadOnlyHint"));
     updatePartNames();
     Accelerators::Assign(menuBar());
+    if (m_boardBuilt)
+        findBar->ApplyInterfaceTexts();
 }

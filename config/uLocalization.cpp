@@ -293,7 +293,7 @@ const BuiltInText builtInTexts[] = {
     {"sCsvFaulty", "Faulty lines: %1. Nothing is added until they are corrected."},
     {"sCsvDuplicates", "Rows like items already there: %1."},
     {"sBtnImport", "Import"},
-    {"sLblCsvSeparator", "CSV separator"},
+    {"sLblCsvSeparator", "CSV separator:"},
     {"sCsvSepLocale", "by the locale"},
     {"sCsvSepComma", "comma"},
     {"sCsvSepSemicolon", "semicolon"},
@@ -451,6 +451,7 @@ const BuiltInText builtInTexts[] = {
     {"sLblOwnOnBoard", "Each spouse's own property, not divided (%1)"},
     {"sMsgBoardChanged", "The calculation was changed by another program while it was open, so the document was not made. The lists are read again: make the document once more."},
     {"sMsgPrintUnavailable", "The print preview cannot be opened: %1"},
+    {"sBtnOk", "OK"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -50,7 +50,7 @@ TAboutFrm::TAboutFrm(QWidget *parent) : QDialog(parent)
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
 
-    btnOk = new QPushButton(OkButtonText(QStringLiteral("ОК")), this);
+    btnOk = new QPushButton(OkButtonText(), this);
     btnOk->setGeometry(236, 95, 85, 25);
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);

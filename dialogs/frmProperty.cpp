@@ -142,7 +142,7 @@ void TpropertyFrm::build()
     edCreditor = new QLineEdit(this);
     edNotes = new QLineEdit(this);
     edOwnBecause = new QLineEdit(this);
-    btnOk = new QPushButton(OkButtonText(QStringLiteral("ОК")), this);
+    btnOk = new QPushButton(OkButtonText(), this);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
 

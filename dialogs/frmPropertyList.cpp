@@ -357,7 +357,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     connect(tvProperty, &TGridView::cellDoubleClicked, this,
             Guarded(this, [this] { editItem(tvProperty->currentItemKey()); }));
 
-    btnOk = new QPushButton(OkButtonText(QStringLiteral("ОК")), this);
+    btnOk = new QPushButton(OkButtonText(), this);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
     connect(btnOk, &QPushButton::clicked, this, Guarded(this, [this] {
                 btnOkClick();

@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -92,7 +94,28 @@ TProposalFrm::TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husban
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     Accelerators::Assign(this);
-    resize(QSize(760, changed.empty() ? 0 : 480).expandedTo(sizeHint()));
+    // As wide as the rows need to read whole, as far as the screen allows: the description then
+    // takes what the other columns, each as wide as its contents, leave.
+    int wanted = 760;
+    if (!changed.empty()) {
+        const QAbstractItemView *view = tvChanges;
+        int table = 2 * tvChanges->frameWidth() + tvChanges->verticalScrollBar()->sizeHint().width();
+        for (int column = 0; column < m_changes->columnCount(); ++column)
+            table += std::max(view->sizeHintForColumn(column), tvChanges->horizontalHeader()->sectionSizeHint(column));
+        const QMargins margins = layout->contentsMargins();
+        wanted = std::max(wanted, table + margins.left() + margins.right());
+        if (const QScreen *shown = screen())
+            wanted = std::min(wanted, shown->availableGeometry().width() - (frameGeometry().width() - width()));
+    }
+    resize(QSize(wanted, changed.empty() ? 0 : 480).expandedTo(sizeHint()));
+}
+
+TProposalFrm::~TProposalFrm()
+{
+    // The rows read the proposal, which goes before the dialog's children: the view and its
+    // model go first, so that nothing reads the rows of a proposal already gone.
+    delete tvChanges;
+    delete m_changes;
 }
 
 void TProposalFrm::btnApplyClick()

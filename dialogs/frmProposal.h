@@ -22,6 +22,7 @@ class TProposalFrm : public QDialog {
 public:
     // `husband` and `wife` name the parties (their names, or the words for them).
     TProposalFrm(TconDm &dm, DivisionProposal proposal, QString husband, QString wife, QWidget *parent = nullptr);
+    ~TProposalFrm() override;
 
     // The dialog's result when the proposal was out of date and the user asked for a new one.
     static constexpr int ProposeAgain = QDialog::Accepted + 1;

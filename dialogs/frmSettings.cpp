@@ -1,5 +1,6 @@
 #include "dialogs/frmSettings.h"
 #include "dialogs/uAccelerators.h"
+#include "dialogs/uPrompts.h"
 
 #include "dialogs/uRadioGroup.h"
 
@@ -36,7 +37,7 @@ TsettingsFrm::TsettingsFrm(QWidget *parent) : QDialog(parent)
     lblCurrency = new QLabel(QStringLiteral("Валюта:"), this);
     lblCurrency->setGeometry(8, 38, 134, 16);
 
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk = new QPushButton(OkButtonText(), this);
     btnOk->setGeometry(245, 210, 75, 25);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);

@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace Accelerators {
@@ -66,6 +66,16 @@ QList<qsizetype> candidatesOf(const QString &plain)
 
 } // namespace
 
+QChar KeyOf(QChar letter)
+{
+    // Upper and lower case of the Cyrillic letters drawn as Latin ones, and those Latin ones.
+    static const QString cyrillic = QStringLiteral("авекмнорстух");
+    static const QString latin = QStringLiteral("abekmhopctyx");
+    const QChar lower = letter.toLower();
+    const qsizetype at = cyrillic.indexOf(lower);
+    return at >= 0 ? latin[at] : lower;
+}
+
 QStringList Assign(const QStringList &captions, QList<QChar> used)
 {
     QStringList plain;
@@ -74,11 +84,13 @@ QStringList Assign(const QStringList &captions, QList<QChar> used)
         plain << Plain(caption);
         candidates << candidatesOf(plain.back());
     }
-    const QList<QChar> reserved = used;
+    QList<QChar> reserved;
+    for (const QChar c : std::as_const(used))
+        reserved << KeyOf(c);
     // Each caption in turn takes its best free letter.
     QList<qsizetype> chosen(captions.size(), -1);
     QHash<QChar, qsizetype> owner; // letter -> caption
-    const auto letterAt = [&](qsizetype caption, qsizetype at) { return plain[caption][at].toLower(); };
+    const auto letterAt = [&](qsizetype caption, qsizetype at) { return KeyOf(plain[caption][at]); };
     for (qsizetype i = 0; i < captions.size(); ++i)
         for (qsizetype at : candidates[i])
             if (const QChar c = letterAt(i, at); !reserved.contains(c) && !owner.contains(c)) {
@@ -154,62 +166,137 @@ namespace {
 
 // A control whose caption can carry a mnemonic, and how to read and write that caption.
 struct Captioned {
+    QWidget *control;
     QString text;
     std::function<void(const QString &)> set;
 };
 
-// The captioned controls below `scope`, buttons first so that they keep the letters users
-// expect; controls on the pages of a tab widget are left to those pages.
-QList<Captioned> captionedIn(QWidget *scope)
+// Whether `w` lies on a page of a stacked widget (a tab widget's pages are one) that is itself
+// below `scope`: such a page is a key space of its own, seen only while it is shown.
+bool onAPage(QWidget *w, QWidget *scope)
 {
-    const auto onAPage = [scope](QWidget *w) {
-        for (QWidget *p = w->parentWidget(); p && p != scope; p = p->parentWidget())
-            if (qobject_cast<QStackedWidget *>(p))
-                return true;
-        return false;
-    };
-    QList<Captioned> buttons, others;
-    for (QAbstractButton *b : scope->findChildren<QAbstractButton *>())
-        if (!b->text().isEmpty() && !onAPage(b) && !qobject_cast<QTabBar *>(b->parentWidget()))
-            buttons.append({b->text(), [b](const QString &t) { b->setText(t); }});
-    for (QLabel *l : scope->findChildren<QLabel *>())
-        if (l->buddy() && !l->text().isEmpty() && !onAPage(l))
-            others.append({l->text(), [l](const QString &t) { l->setText(t); }});
-    for (QGroupBox *g : scope->findChildren<QGroupBox *>())
-        if (!g->title().isEmpty() && !onAPage(g))
-            others.append({g->title(), [g](const QString &t) { g->setTitle(t); }});
-    for (QTabWidget *tabs : scope->findChildren<QTabWidget *>())
-        if (!onAPage(tabs))
-            for (int i = 0; i < tabs->count(); ++i)
-                others.append({tabs->tabText(i), [tabs, i](const QString &t) { tabs->setTabText(i, t); }});
-    return buttons + others;
+    for (QWidget *p = w->parentWidget(); p && p != scope; p = p->parentWidget())
+        if (qobject_cast<QStackedWidget *>(p))
+            return true;
+    return false;
 }
 
-QList<QChar> assignTo(const QList<Captioned> &controls, const QList<QChar> &reserved)
+// The captioned controls below `scope` that are live with it, outside the pages of its stacked
+// widgets: buttons first, so that they keep the letters users expect, then the tabs, whose
+// letters hold on every page, then the captions of fields (labels with a buddy) and group boxes.
+QList<Captioned> captionedIn(QWidget *scope)
+{
+    const auto here = [scope](QWidget *w) { return !onAPage(w, scope); };
+    QList<Captioned> buttons, tabs, others;
+    // A button drawn with a sign alone («×») keeps it plain: no key types the sign.
+    const auto hasLetters = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    for (QAbstractButton *b : scope->findChildren<QAbstractButton *>())
+        if (hasLetters(b->text()) && here(b) && !qobject_cast<QTabBar *>(b->parentWidget()))
+            buttons.append({b, b->text(), [b](const QString &t) { b->setText(t); }});
+    for (QTabBar *bar : scope->findChildren<QTabBar *>())
+        if (here(bar))
+            for (int i = 0; i < bar->count(); ++i)
+                tabs.append({bar, bar->tabText(i), [bar, i](const QString &t) { bar->setTabText(i, t); }});
+    for (QLabel *l : scope->findChildren<QLabel *>())
+        if (l->buddy() && !l->text().isEmpty() && here(l))
+            others.append({l, l->text(), [l](const QString &t) { l->setText(t); }});
+    for (QGroupBox *g : scope->findChildren<QGroupBox *>())
+        if (!g->title().isEmpty() && here(g))
+            others.append({g, g->title(), [g](const QString &t) { g->setTitle(t); }});
+    return buttons + tabs + others;
+}
+
+// The letters a menu bar's titles hold: they keep them, and whatever shares the window avoids them.
+QList<QChar> menuLetters(QWidget *scope)
+{
+    QList<QChar> letters;
+    for (QMenuBar *bar : scope->findChildren<QMenuBar *>())
+        for (const QAction *title : bar->actions())
+            if (const QChar letter = MnemonicOf(title->text()); !letter.isNull())
+                letters << letter;
+    return letters;
+}
+
+QStringList textsOf(const QList<Captioned> &controls)
 {
     QStringList texts;
     for (const Captioned &c : controls)
         texts << c.text;
-    const QStringList marked = Assign(texts, reserved);
-    QList<QChar> used = reserved;
-    for (qsizetype i = 0; i < controls.size(); ++i) {
-        controls[i].set(marked[i]);
-        if (const QChar letter = MnemonicOf(marked[i]); !letter.isNull())
-            used << letter.toLower();
+    return texts;
+}
+
+QList<QChar> lettersOf(const QStringList &marked, QList<QChar> letters)
+{
+    for (const QString &caption : marked)
+        if (const QChar letter = MnemonicOf(caption); !letter.isNull())
+            letters << letter;
+    return letters;
+}
+
+// How many of the marked captions that could carry a letter were left without one.
+qsizetype unreached(const QStringList &marked)
+{
+    return std::count_if(marked.begin(), marked.end(), [](const QString &caption) {
+        return MnemonicOf(caption).isNull() && !candidatesOf(Plain(caption)).isEmpty();
+    });
+}
+
+// Assigns the controls of `scope` around the letters `reserved`, then each page of its stacked
+// widgets around the letters taken so far: a page's letters need differ only from those live
+// beside it (the buttons, the tabs, the menu bar) and from each other. The letters of `scope`'s
+// own controls are chosen so that as many captions as possible are reached on every page: they
+// are matched alone, and together with each page's in turn, and the choice that leaves the
+// fewest captions without a letter is kept.
+void assignWithin(QWidget *scope, const QList<QChar> &reserved)
+{
+    const QList<Captioned> controls = captionedIn(scope);
+    const QStringList own = textsOf(controls);
+    QList<QWidget *> pages;
+    for (QStackedWidget *stack : scope->findChildren<QStackedWidget *>())
+        if (!onAPage(stack, scope))
+            for (int i = 0; i < stack->count(); ++i)
+                pages << stack->widget(i);
+    QList<QStringList> onPages;
+    for (QWidget *page : std::as_const(pages))
+        onPages << textsOf(captionedIn(page));
+    QList<QStringList> choices{Assign(own, reserved)};
+    for (const QStringList &page : std::as_const(onPages))
+        if (!page.isEmpty())
+            choices << Assign(own + page, reserved).mid(0, own.size());
+    QStringList best;
+    std::pair<qsizetype, qsizetype> fewest{-1, -1};
+    for (const QStringList &choice : std::as_const(choices)) {
+        const QList<QChar> taken = lettersOf(choice, reserved);
+        std::pair<qsizetype, qsizetype> left{unreached(choice), 0};
+        for (const QStringList &page : std::as_const(onPages))
+            left.second += unreached(Assign(page, taken));
+        if (fewest.first < 0 || left < fewest) {
+            fewest = left;
+            best = choice;
+        }
     }
-    return used;
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        controls[i].set(best[i]);
+    const QList<QChar> used = lettersOf(best, reserved);
+    for (QWidget *page : std::as_const(pages))
+        assignWithin(page, used);
 }
 
 } // namespace
 
-void Assign(QWidget *dialog)
+void Assign(QWidget *scope)
 {
-    const QList<QChar> used = assignTo(captionedIn(dialog), {});
-    // Each page of a tab widget is seen alone: its letters need only differ from the
-    // dialog's own and from each other.
-    for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>())
-        for (int i = 0; i < tabs->count(); ++i)
-            assignTo(captionedIn(tabs->widget(i)), used);
+    // The key space is the whole window: a part of it (a bar shown in a window) keeps clear of
+    // the letters held outside it, above all the menu bar's.
+    QWidget *window = scope->window();
+    QList<QChar> held = menuLetters(window);
+    if (window != scope)
+        for (const Captioned &c : captionedIn(window))
+            if (const QChar letter = MnemonicOf(c.text); !letter.isNull() && !scope->isAncestorOf(c.control))
+                held << letter;
+    assignWithin(scope, held);
 }
 
 QChar MnemonicOf(const QString &caption)

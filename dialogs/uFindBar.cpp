@@ -1,6 +1,7 @@
 #include "dialogs/uFindBar.h"
 
 #include "config/uLocalization.h"
+#include "dialogs/uAccelerators.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -59,6 +60,8 @@ void TFindBar::ApplyInterfaceTexts()
 {
     lblFind->setText(Text("sLblFind"));
     btnFindNext->setText(Text("sBtnFindNext"));
+    // The bar shares its window's keys: its letters avoid the menu bar's and the window's own.
+    Accelerators::Assign(this);
 }
 
 void TFindBar::keyPressEvent(QKeyEvent *event)

@@ -18,6 +18,8 @@ public:
     void open();
     // Marks the field when nothing holds its text.
     void setFound(bool found);
+    // The captions in the interface language, with mnemonics clear of the rest of the window's:
+    // called again once the window's menu bar has its letters.
     void ApplyInterfaceTexts();
 
     QLabel *lblFind;

@@ -45,10 +45,12 @@ bool ConfirmItemDeletion(QWidget *parent, const QString &description)
     return prompts().confirm(parent, Text("sMsgDeleteItem").arg(ShortText(description, 80)));
 }
 
-QString OkButtonText(const QString &design)
+QString OkButtonText()
 {
+    // Qt's catalogues of some languages keep the Latin word: those say it in their own letters,
+    // so that its mnemonic is typed as the rest of the dialog's («ОК» beside «Отмена»).
     const QString qt = QCoreApplication::translate("QPlatformTheme", "OK");
-    return qt == QLatin1String("OK") ? design : qt;
+    return qt == QLatin1String("OK") ? Text("sBtnOk") : qt;
 }
 
 void setPrompts(Prompts *replacement) { current = replacement ? replacement : &realPrompts; }

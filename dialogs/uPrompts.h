@@ -48,8 +48,9 @@ QString AskDocumentPath(QWidget *parent, const QString &title, const QString &fi
 bool ConfirmItemDeletion(QWidget *parent, const QString &description);
 
 // An OK button's caption as Qt's own message boxes and dialogs write it in the interface
-// language ("Добре" in Bulgarian), or `design` where Qt's word is the plain "OK".
-QString OkButtonText(const QString &design);
+// language ("Добре" in Bulgarian), or the interface's own word where Qt's is the plain "OK"
+// ("OK" in English, "ОК" in Cyrillic letters in Russian).
+QString OkButtonText();
 
 // "Name|*.ext|Other|*.x" -> "Name (*.ext);;Other (*.x)"
 QString QtFileFilter(const QString &filter);

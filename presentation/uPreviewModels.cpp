@@ -69,7 +69,10 @@ QString TProposalChangesModel::paymentText(const QString &caption, qint64 differ
 {
     // The spouse who receives more than its share pays the other.
     const EqualisingPayment payment{difference > 0 ? Grid::First : Grid::Second, m_proposal.paymentOf(difference)};
-    return caption.arg(PaymentText(payment, GroupedAmountText(payment.amount) + u' ' + Settings.Currency, m_husband, m_wife));
+    // A line that wraps breaks between the words of the sentence, never inside a name.
+    const auto whole = [](QString name) { return name.replace(u' ', QChar::Nbsp); };
+    return caption.arg(PaymentText(payment, GroupedAmountText(payment.amount) + u' ' + Settings.Currency, whole(m_husband),
+                                   whole(m_wife)));
 }
 
 TCsvImportModel::TCsvImportModel(QObject *parent) : QAbstractTableModel(parent) {}

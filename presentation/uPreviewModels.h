@@ -26,7 +26,8 @@ public:
 
     // Where an item stands or goes, in words: a party, or unallocated.
     QString placeText(Placement placement) const;
-    // The payment before or after, in `caption` ("%1"), with who pays whom.
+    // The payment before or after, in `caption` ("%1"), with who pays whom; each name is kept
+    // in one piece (non-breaking spaces), so that a wrapped line never splits it.
     QString paymentText(const QString &caption, qint64 difference) const;
 
 private:

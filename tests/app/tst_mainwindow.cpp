@@ -1353,6 +1353,9 @@ private slots:
             << QStringList{"Ab", "A"} << QStringList{"A&b", "&A"};
         QTest::newRow("given up along a chain")
             << QStringList{"Abc", "Ab", "A"} << QStringList{"Ab&c", "A&b", "&A"};
+        // A Latin «O» and a Cyrillic «О» look the same underlined.
+        QTest::newRow("look-alike letters of two scripts")
+            << QStringList{"OK", "Отмена", "Сумма", "Cancel"} << QStringList{"&OK", "О&тмена", "&Сумма", "C&ancel"};
     }
 
     void accelerators()

@@ -442,7 +442,9 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("ok");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("English") << "English" << "ОК" << "Folder";
+        // Where Qt's word is the Latin one, the language's own letters: the Russian «ОК» is
+        // Cyrillic, typed as «Отмена» beside it is.
+        QTest::newRow("English") << "English" << "OK" << "Folder";
         QTest::newRow("Русский") << "Русский" << "ОК" << "Папка";
         QTest::newRow("Български") << "Български" << "Добре" << "Папка";
     }
@@ -451,8 +453,16 @@ private slots:
     {
         QFETCH(QString, language);
         InitConfig();
+        QDir::setCurrent(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources"));
+        TLocalizer localizer;
+        Settings.Language = language;
+        ApplyLanguageSetting(localizer);
         ApplyQtTranslation(language);
-        const auto restore = qScopeGuard([] { ApplyQtTranslation(QString()); });
+        const auto restore = qScopeGuard([] {
+            Settings.Language = QString();
+            InterfaceTextRegistry::instance().Retranslate(nullptr);
+            ApplyQtTranslation(QString());
+        });
         const QString file = freshFile();
         TconDm dm;
         dm.OpenDB(file);

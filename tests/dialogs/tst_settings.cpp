@@ -445,7 +445,7 @@ private slots:
             QCOMPARE(about.lblProgramName->text(), QString("Dolmira"));
             QCOMPARE(about.lblProgramVers->text(), BuildVersion() + " beta");
             QCOMPARE(about.lblCompanyName->text(), QString("Orvatek"));
-            QCOMPARE(plain(about.btnOk->text()), QString("ОК"));
+            QCOMPARE(plain(about.btnOk->text()), QString("OK")); // Latin letters in English
             QTest::mouseClick(about.lblWebSite, Qt::RightButton);
             QTest::mouseClick(about.lblWebSite, Qt::MiddleButton);
             QVERIFY(stub.openedUrls.isEmpty());

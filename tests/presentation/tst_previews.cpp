@@ -80,6 +80,23 @@ private slots:
         QCOMPARE(model.paymentText("%1", 200000), QString("1,000.00 , paid by Иванов to Иванова"));
         QCOMPARE(model.paymentText("%1", -1), QString("0.01 , paid by Иванова to Иванов")); // half a kopeck rounds up
     }
+
+    // A payment line that wraps keeps each full name on one line.
+    void paymentKeepsNamesWhole()
+    {
+        const QString file = m_dir.filePath("names.dop");
+        makeCalculation(file, {{"Квартира", 1, 1, 1000, 1000, 1000}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::ReadOnly));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart);
+        const DivisionProposal proposal = ProposeFor(board);
+        TProposalChangesModel model(proposal, "Кузнецов Алексей Петрович", "Кузнецова Мария Ивановна");
+        const QString nbsp(QChar::Nbsp);
+        QCOMPARE(model.paymentText("%1", 200000),
+                 "1,000.00 , paid by Кузнецов" + nbsp + "Алексей" + nbsp + "Петрович to Кузнецова" + nbsp + "Мария" + nbsp +
+                     "Ивановна");
+    }
 };
 
 DOLMIRA_TEST_MAIN(TestPreviews)
