@@ -118,8 +118,7 @@ void TBoard::Show(DivisionVariant variant, PriceBasis basis)
     Choose(variant, basis);
     if (!isOpen())
         return;
-    const auto announce = qScopeGuard([this] { emit changed(); });
-    readSections();
+    announced([this] { readSections(); });
 }
 
 void TBoard::readSections()
@@ -269,32 +268,50 @@ void TBoard::placeAgain(ItemKey item)
         Refresh();
         return;
     }
-    const auto announce = qScopeGuard([this] { emit changed(); });
+    announced([&] {
+        try {
+            const BoardSections moved = ReadBoardSections(m_dm.uc(), m_variant, m_basis, item);
+            const auto place = [&](Grid grid, const PropertyRows &rows) {
+                const std::optional<PropertyItem> row = rows.empty() ? std::nullopt : std::optional(rows.at(0));
+                Section(grid).placeRow(item, row ? &*row : nullptr);
+            };
+            place(Grid::First, moved.first);
+            place(Grid::Second, moved.second);
+            place(Grid::Centre, moved.centre);
+        } catch (...) {
+            // A failed read leaves no section half updated: they are read anew, or closed.
+            for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
+                Section(grid).close();
+            throw;
+        }
+    });
+}
+
+void TBoard::announced(const std::function<void()> &read)
+{
     try {
-        const BoardSections moved = ReadBoardSections(m_dm.uc(), m_variant, m_basis, item);
-        const auto place = [&](Grid grid, const PropertyRows &rows) {
-            const std::optional<PropertyItem> row = rows.empty() ? std::nullopt : std::optional(rows.at(0));
-            Section(grid).placeRow(item, row ? &*row : nullptr);
-        };
-        place(Grid::First, moved.first);
-        place(Grid::Second, moved.second);
-        place(Grid::Centre, moved.centre);
+        read();
     } catch (...) {
-        // A failed read leaves no section half updated: they are read anew, or closed.
-        for (Grid grid : {Grid::First, Grid::Centre, Grid::Second})
-            Section(grid).close();
+        // The views follow what is left, but the read's own failure is what the caller hears:
+        // a view that cannot follow a failed read must not end the program instead.
+        try {
+            emit changed();
+        } catch (...) {
+        }
         throw;
     }
+    emit changed();
 }
 
 void TBoard::Refresh()
 {
     if (!isOpen())
         return;
-    const auto announce = qScopeGuard([this] { emit changed(); });
-    m_dm.divisionQ()->refresh();
-    if (Section(Grid::First).isOpen())
-        readSections();
+    announced([this] {
+        m_dm.divisionQ()->refresh();
+        if (Section(Grid::First).isOpen())
+            readSections();
+    });
 }
 
 std::vector<PropertyItem> TBoard::Items()

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -137,6 +138,9 @@ private:
     // Reads the board anew after a section found the file changed; a failure is told by
     // readFailed().
     void readAgain();
+    // Runs `read`, then emits changed(), also when the read failed half-way; the read's failure
+    // is the one that reaches the caller.
+    void announced(const std::function<void()> &read);
     // Reads the three sections in one pass over the file.
     void readSections();
     // After a write of `item`: puts that row alone in its place in each section.

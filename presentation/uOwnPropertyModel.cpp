@@ -16,8 +16,10 @@ TOwnPropertyModel::TOwnPropertyModel(TBoardPresenter &presenter, QObject *parent
 void TOwnPropertyModel::refresh()
 {
     TBoard &board = m_presenter.board();
+    // Read before the reset: a read that fails leaves the list as it was.
+    std::vector<OwnItem> items = board.isOpen() ? board.dataModule().readOwnProperty() : std::vector<OwnItem>{};
     beginResetModel();
-    m_items = board.isOpen() ? board.dataModule().readOwnProperty() : std::vector<OwnItem>{};
+    m_items = std::move(items);
     endResetModel();
 }
 

@@ -1,4 +1,5 @@
 #include "config/uConfig.h"
+#include "config/uErrors.h"
 #include "data/dmCon.h"
 #include "data/uBoard.h"
 #include "data/uHistory.h"
@@ -24,6 +25,8 @@
 #include <QUuid>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace testlib;
 
@@ -416,6 +419,26 @@ private slots:
         step.kind = StepKind(kind);
         step.subject = QStringLiteral("Дача");
         QTEST(StepText(step), "text");
+    }
+
+    // A board read again while another program holds the file locked fails with the reason,
+    // for the command to report, also with the own property list following the board: the
+    // list's read, which fails too, never ends the program instead.
+    void failedReadWithTheOwnList()
+    {
+        const QString calc = m_dir.filePath("locked.dop");
+        makeCalculation(calc, {{"Квартира", 1, 2, 100, 100, 100}}, "А", "Б");
+        Shown shown(calc);
+        TOwnPropertyModel own(shown.presenter);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(calc).constData(), &other), SQLITE_OK);
+        const auto close = qScopeGuard([other] { sqlite3_close(other); });
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE property SET Description = 'x'", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY_THROWS_EXCEPTION(DolmiraError, shown.board.Refresh());
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        shown.board.Refresh();
+        QCOMPARE(shown.board.Section(Grid::First).rowCount(), 1);
     }
 
     // Own property is listed apart with its owner, why and its identifier, and follows the
