@@ -452,6 +452,7 @@ const BuiltInText builtInTexts[] = {
     {"sMsgBoardChanged", "The calculation was changed by another program while it was open, so the document was not made. The lists are read again: make the document once more."},
     {"sMsgPrintUnavailable", "The print preview cannot be opened: %1"},
     {"sBtnOk", "OK"},
+    {"sReportContractDate", "Contract date"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

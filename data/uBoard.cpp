@@ -16,37 +16,31 @@
 
 #include <algorithm>
 
-namespace {
-
-// A share's amount where halves are not the rule: a third of a sum has no end in decimal, and
-// money changes hands in kopecks, so it is rounded to them (half away from zero). Halves keep
-// the half kopeck their difference may have.
-double ToKopecks(double amount, const Share &share)
-{
-    if (share.denominator == 2)
-        return amount;
-    const std::optional<qint64> kopecks = KopecksOf(amount);
-    return kopecks ? double(*kopecks) / 100 : amount;
-}
-
-} // namespace
-
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second, const Shares &shares)
 {
     // The husband's share is n/d, the wife's m/d. He receives his sum s1 and is due n/d of
     // s1 + s2: beyond his share he receives s1 − n/d (s1 + s2) = (m s1 − n s2) / d, which is
-    // (s1 − s2) / 2 for halves.
+    // (s1 − s2) / 2 for halves. Under other shares a third of a sum has no end in decimal, and
+    // money changes hands in kopecks: the payment is rounded to them. Halves keep the half
+    // kopeck their difference may have.
     const qint64 n = shares.first.numerator, d = shares.first.denominator, m = d - n;
+    const auto money = [&shares](double amount) { return shares.equal() ? amount : InKopecks(amount); };
     const double beyond = WeightedDifference(first.sum, m, second.sum, n, d);
     if (beyond > 0 || (beyond == 0 && double(m) * first.sum > double(n) * second.sum))
-        return {Grid::First, ToKopecks(beyond, shares.first)};
-    return {Grid::Second, ToKopecks(WeightedDifference(second.sum, n, first.sum, m, d), shares.first)};
+        return {Grid::First, money(beyond)};
+    return {Grid::Second, money(WeightedDifference(second.sum, n, first.sum, m, d))};
 }
 
-double ShareWorth(const GridTotal &first, const GridTotal &second, const Share &share)
+double ShareWorth(const GridTotal &first, const GridTotal &second, const Shares &shares, Grid party)
 {
-    return ToKopecks(WeightedDifference(first.sum, share.numerator, second.sum, -share.numerator, share.denominator),
-                     share);
+    if (shares.equal())
+        return WeightedDifference(first.sum, 1, second.sum, -1, 2);
+    // What each ends with once the payment is made: the worths and the payment agree to the
+    // kopeck, and the two worths make the whole.
+    const EqualisingPayment payment = PaymentBetween(first, second, shares);
+    const double paid = payment.payer == Grid::First ? payment.amount : -payment.amount;
+    const double husband = WeightedDifference(first.sum, 1, paid, 1, 1);
+    return party == Grid::First ? husband : WeightedDifference(second.sum, 1, -paid, 1, 1);
 }
 
 QString PaymentText(const EqualisingPayment &payment, const QString &amount, const QString &husband, const QString &wife)
@@ -353,12 +347,13 @@ TotalsTexts BuildTotalsTexts(const GridTotal &first, const GridTotal &centre, co
     texts.surchargeFirst += leftOut(first.invalid + second.invalid);
     texts.surchargeSecond += leftOut(first.invalid + second.invalid);
     if (!captions.share.isEmpty()) {
-        const auto share = [&](const Share &part) {
-            return captions.share.arg(ShareText(part)) + money + amount(ShareWorth(first, second, part)) +
+        const auto share = [&](Grid party) {
+            const Share part = party == Grid::First ? shares.first : shares.second();
+            return captions.share.arg(ShareText(part)) + money + amount(ShareWorth(first, second, shares, party)) +
                    leftOut(first.invalid + second.invalid);
         };
-        texts.shareFirst = share(shares.first);
-        texts.shareSecond = share(shares.second());
+        texts.shareFirst = share(Grid::First);
+        texts.shareSecond = share(Grid::Second);
     }
     return texts;
 }

@@ -48,8 +48,10 @@ struct EqualisingPayment {
     Grid payee() const { return payer == Grid::First ? Grid::Second : Grid::First; }
 };
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second, const Shares &shares = {});
-// What a spouse's share of the net value of both sections is worth.
-double ShareWorth(const GridTotal &first, const GridTotal &second, const Share &share);
+// What the share of `party` (the husband's section, Grid::First, or the wife's) of the net value
+// of both sections is worth: with half each, half of it; under other shares, what the party ends
+// with once the payment is made, so that the two worths and the payment agree to the kopeck.
+double ShareWorth(const GridTotal &first, const GridTotal &second, const Shares &shares, Grid party);
 // The payment in words of the interface language: the amount as written (`amount`) and, when
 // a payment is due, who pays it and who receives it, named without declension
 // ("1 000,00 руб.; платит: Иванов, получает: Иванова").

@@ -94,13 +94,14 @@ public:
         readNumbers(st, numbers);
         rows.append(numbers, st.utf8(id), st.utf8(description));
     }
-    // The row into `rows` with `share` of its price as Price: a party's share of ownership.
-    void appendShare(const sql::Statement &st, PropertyRows &rows, const Share &share) const
+    // The row into `rows` with the party's part of its price as Price, for an item divided in
+    // shares of ownership, the husband's share being `firstPartShare`.
+    void appendShare(const sql::Statement &st, PropertyRows &rows, const Share &firstPartShare, bool husband) const
     {
         PropertyItem numbers;
         readNumbers(st, numbers);
         if (numbers.Price)
-            numbers.Price = ShareOfValue(*numbers.Price, share);
+            numbers.Price = PartOfItem(*numbers.Price, firstPartShare, husband);
         rows.append(numbers, st.utf8(id), st.utf8(description));
     }
 
@@ -188,8 +189,8 @@ bool appendShares(const sql::Statement &st, int shareAt, const PropertyColumns &
     const std::optional<Share> share = ParseShare(st.text(shareAt));
     if (!share)
         return false;
-    columns.appendShare(st, sections.first, *share);
-    columns.appendShare(st, sections.second, share->rest());
+    columns.appendShare(st, sections.first, *share, true);
+    columns.appendShare(st, sections.second, *share, false);
     return true;
 }
 
@@ -214,12 +215,6 @@ qint64 sectionsHolding(qint64 sections, const std::optional<Share> &share) { ret
 
 // The bit of `grid` among those.
 qint64 sectionBit(Grid grid) { return grid == Grid::First ? 1 : grid == Grid::Second ? 2 : 4; }
-
-// A party's share of ownership of an item divided in shares: the husband's, or the rest.
-Share partyShare(Grid grid, const Share &firstPartShare)
-{
-    return grid == Grid::Second ? firstPartShare.rest() : firstPartShare;
-}
 
 } // namespace
 
@@ -276,7 +271,7 @@ BoardIndex ReadBoardIndex(sql::Database &db, DivisionVariant variant, PriceBasis
                 continue;
             if (share && price.Price) {
                 PropertyItem part = price;
-                part.Price = ShareOfValue(*price.Price, partyShare(grid, *share));
+                part.Price = PartOfItem(*price.Price, *share, grid == Grid::First);
                 entries->push_back(EntryOf(part));
             } else {
                 entries->push_back(EntryOf(price));
@@ -415,7 +410,7 @@ bool TPropertyQuery::fetch(size_t count)
         if (!(sectionsHolding(st.int64(sectionsColumn), share) & sectionBit(grid)))
             continue;
         if (share)
-            columns.appendShare(st, batch, partyShare(grid, *share));
+            columns.appendShare(st, batch, *share, grid == Grid::First);
         else
             columns.append(st, batch);
     }

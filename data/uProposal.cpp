@@ -212,8 +212,8 @@ void refineDivision(const std::vector<Disputed> &items, qint64 fixed, qint64 bou
     }
 }
 
-// What each item adds to the difference: n/d is the husband's share, m/d the wife's, and
-// every value is counted `scale` times, so that shares of ownership stay whole kopecks.
+// What each item adds to the difference: n/d is the husband's share, m/d the wife's; `scale`
+// is 1, every value in whole kopecks.
 struct Weights {
     qint64 n, m, scale;
     explicit Weights(const std::vector<ProposalItem> &items, const Shares &shares)
@@ -225,30 +225,25 @@ struct Weights {
     qint64 toHusband(qint64 kopecks) const { return m * scale * kopecks; }
     qint64 toWife(qint64 kopecks) const { return -n * scale * kopecks; }
     // An item divided in shares of ownership: the husband's part and the wife's, the rest.
+    // His part is in whole kopecks, half away from zero, hers the rest, as the board has them.
     qint64 divided(qint64 kopecks, const Share &ownership) const
     {
-        const qint64 whole = scale * kopecks;
-        const qint64 husband = whole / ownership.denominator * ownership.numerator +
-                               whole % ownership.denominator * ownership.numerator / ownership.denominator;
-        return m * husband - n * (whole - husband);
+        const qint64 magnitude = kopecks < 0 ? -kopecks : kopecks;
+        const qint64 product = magnitude * ownership.numerator;
+        qint64 husband = product / ownership.denominator +
+                         (2 * (product % ownership.denominator) >= ownership.denominator ? 1 : 0);
+        if (kopecks < 0)
+            husband = -husband;
+        return scale * (m * husband - n * (kopecks - husband));
     }
 };
 
 } // namespace
 
-qint64 ProposalDivisor(const std::vector<ProposalItem> &items, const Shares &shares)
+qint64 ProposalDivisor(const std::vector<ProposalItem> &, const Shares &shares)
 {
-    // The denominators of the shares of ownership, as far as a kopeck count keeps them whole;
-    // beyond, a divided item's part is rounded down to the kopeck.
-    qint64 scale = 1;
-    for (const ProposalItem &item : items) {
-        if (!item.kopecks || !item.split)
-            continue;
-        const qint64 next = std::lcm(scale, item.split->denominator);
-        if (next <= ShareDenominatorLimit)
-            scale = next;
-    }
-    return shares.first.denominator * scale;
+    // A divided item's parts are whole kopecks: the spouses' shares alone weigh the values.
+    return shares.first.denominator;
 }
 
 qint64 ProposalDifference(const std::vector<ProposalItem> &items, const std::vector<Placement> &placements,

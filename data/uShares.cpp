@@ -109,3 +109,24 @@ double ShareOfValue(double value, const Share &share)
 {
     return WeightedDifference(value, share.numerator, 0, 0, share.denominator);
 }
+
+double InKopecks(double amount)
+{
+    const std::optional<qint64> kopecks = KopecksOf(amount);
+    return kopecks ? double(*kopecks) / 100 : amount;
+}
+
+double ShareOfTotal(double total, const Share &share)
+{
+    if (share == Share{})
+        return ShareOfValue(total, share);
+    const bool smaller = 2 * share.numerator < share.denominator;
+    const double part = InKopecks(ShareOfValue(total, smaller ? share : share.rest()));
+    return smaller ? part : WeightedDifference(total, 1, part, 1, 1);
+}
+
+double PartOfItem(double value, const Share &firstPartShare, bool husband)
+{
+    const double his = InKopecks(ShareOfValue(value, firstPartShare));
+    return husband ? his : WeightedDifference(value, 1, his, 1, 1);
+}

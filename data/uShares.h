@@ -45,3 +45,14 @@ std::optional<Shares> TypedShares(const QString &first, const QString &second, Q
 
 // `share` of `value`, worked out in decimal (see WeightedDifference): a half is exact.
 double ShareOfValue(double value, const Share &share);
+// An amount in whole kopecks, half away from zero (as it is written); a value that is no
+// amount as it is.
+double InKopecks(double amount);
+// `share` of `total` as money, where the total is split in two by a share and its rest: the
+// smaller part in whole kopecks, the larger the total less it, so that the two make the total
+// to the kopeck; a half is exact, half a kopeck and all.
+double ShareOfTotal(double total, const Share &share);
+// A party's part of an item of `value` divided in shares of ownership, the husband's share
+// being `firstPartShare`: his in whole kopecks, hers the value less his, so that the two parts
+// are the item.
+double PartOfItem(double value, const Share &firstPartShare, bool husband);

@@ -477,8 +477,9 @@ void TCaseDetailsFrm::updateFigures()
     // What each spouse's share is worth, or why the shares typed are none.
     lblSharesShown->setText(
         shares ? text("sSharesShown")
-                     .arg(ShareText(shares->first), money(ShareWorth(figures.first, figures.second, shares->first)),
-                          ShareText(shares->second()), money(ShareWorth(figures.first, figures.second, shares->second())))
+                     .arg(ShareText(shares->first), money(ShareWorth(figures.first, figures.second, *shares, Grid::First)),
+                          ShareText(shares->second()),
+                          money(ShareWorth(figures.first, figures.second, *shares, Grid::Second)))
                : sharesProblem);
     const bool peace = rubles && figures.claimValue <= JusticeOfThePeaceLimit;
     lblCourtHint->setText(peace ? text("sCourtHintPeace") : QString());

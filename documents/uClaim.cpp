@@ -5,6 +5,7 @@
 #include "config/uConfig.h"
 #include "config/uLocalization.h"
 #include "config/uErrors.h"
+#include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
 #include "office/uOpenOffice.h"
@@ -34,18 +35,22 @@ ClaimParties PartiesOf(const TBoard &board) { return PartiesOf(board.Parties(), 
 
 QStringList PropertyLines(TBoard &board, const QString &currency, const QLocale &locale)
 {
-    return PropertyLines(board.Items(), currency, locale);
+    return PropertyLines(board.Items(), currency, locale, board.dataModule().readAllItemDetails());
 }
 
-QStringList PropertyLines(const std::vector<PropertyItem> &items, const QString &currency, const QLocale &locale)
+QStringList PropertyLines(const std::vector<PropertyItem> &items, const QString &currency, const QLocale &locale,
+                          const QHash<QString, ItemDetails> &details)
 {
     QStringList lines;
-    for (const PropertyItem &item : items)
-        lines << item.Description + QStringLiteral(" стоимостью ") +
+    for (const PropertyItem &item : items) {
+        const bool debt = !item.ID.isEmpty() && details.value(item.ID).Kind == ItemKind::Debt;
+        const std::optional<double> value = debt ? ShownValuation(ItemKind::Debt, item.Price) : item.Price;
+        lines << item.Description + (debt ? QStringLiteral(", сумма долга ") : QStringLiteral(" стоимостью ")) +
                      (item.invalid & fieldPrice ? QString::fromUtf8(InvalidValueText)
-                      : item.Price              ? PlainNumberText(*item.Price, locale)
+                      : value                   ? PlainNumberText(*value, locale)
                                                 : QString()) +
                      u' ' + currency;
+    }
     return lines;
 }
 

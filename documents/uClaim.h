@@ -3,8 +3,10 @@
 #include "documents/uClaimCase.h"
 #include "documents/uDocumentOutput.h"
 
+#include "data/uItemDetails.h"
 #include "data/uProperty.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -24,10 +26,13 @@ ClaimParties PartiesOf(const TBoard &board);
 // "<description> стоимостью <price> <currency>", the price of the price basis in general
 // format with the locale's decimal separator (empty when it is NULL, InvalidValueText when
 // the file holds no amount there). The items are the board's, priced on the basis it shows.
+// A common debt, whose valuation is stored below zero, is no property anyone owns: its line
+// is "<description>, сумма долга <the sum owed> <currency>".
 QStringList PropertyLines(TBoard &board, const QString &currency, const QLocale &locale = QLocale());
-// The same lines for items already read (TBoard::Items).
+// The same lines for items already read (TBoard::Items), with the particulars of the items by
+// ID (TconDm::readAllItemDetails).
 QStringList PropertyLines(const std::vector<PropertyItem> &items, const QString &currency,
-                          const QLocale &locale = QLocale());
+                          const QLocale &locale = QLocale(), const QHash<QString, ItemDetails> &details = {});
 
 // tpl/isk.dot in the resource folder (the working folder when it holds the program's
 // resources, else the installed data folder).

@@ -92,7 +92,7 @@ void AddDefendantShare(const ClaimCase &claim, QStringList &captions, QStringLis
     captions << QStringLiteral("Доля ответчика, %1 общей стоимости (п. 2 ст. 39 СК РФ)").arg(ShareText(defendant));
     // On the claim value's basis, the property of both sections, so that the two shares add up
     // to the total above them; the compensation's note gives the shares of the net value.
-    amounts << CourtAmountText(ShareOfValue(figures.first.property() + figures.second.property(), defendant),
+    amounts << CourtAmountText(ShareOfTotal(figures.first.property() + figures.second.property(), defendant),
                                IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
 }
 
@@ -255,15 +255,15 @@ ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, cons
     claim.parties = PartiesOf(board);
     // Every item is read once: for the property list and for what stays out of the division.
     const std::vector<PropertyItem> items = board.Items();
-    claim.propertyLines = PropertyLines(items, currency);
+    TconDm &dm = board.dataModule();
+    const QHash<QString, ItemDetails> particulars = dm.readAllItemDetails();
+    claim.propertyLines = PropertyLines(items, currency, QLocale(), particulars);
     claim.details = details;
     claim.currency = currency;
     claim.today = today;
     claim.figures = ClaimFiguresOf(board, currency, TypedClaimValue(details),
                                    details.value(CaseDetail::ClaimValueBasis) == CaseDetail::BasisClaimed);
     claim.claimantGrid = claim.figures->claimant;
-    TconDm &dm = board.dataModule();
-    const QHash<QString, ItemDetails> particulars = dm.readAllItemDetails();
     claim.claimantItems = itemsOf(board, claim.claimantGrid, particulars);
     claim.defendantItems = itemsOf(board, otherThan(claim.claimantGrid), particulars);
     for (const OwnItem &own : dm.readOwnProperty())
@@ -672,9 +672,11 @@ QString compensationSentence(const ClaimCase &claim, const ClaimFigures &figures
         return closed(QStringLiteral("Денежная компенсация составляет разницу стоимости имущества, передаваемого %1%2, "
                                      "и стоимости его доли (%3 от %4): %5 − %6 = %7")
                           .arg(claimantPays ? QStringLiteral("истцу") : QStringLiteral("ответчику"),
-                               debts ? QStringLiteral(", за вычетом переданных ему общих долгов") : QString(),
+                               payer.debts ? QStringLiteral(", за вычетом переданных ему общих долгов") : QString(),
                                ShareText(payerShare), claimMoney(claim, figures.first.sum + figures.second.sum),
-                               claimMoney(claim, payer.sum), claimMoney(claim, ShareWorth(figures.first, figures.second, payerShare)),
+                               claimMoney(claim, payer.sum),
+                               claimMoney(claim, ShareWorth(figures.first, figures.second, figures.shares,
+                                                            figures.compensation.payer)),
                                claimMoney(claim, figures.compensation.amount)));
     }
     return closed(QStringLiteral("Денежная компенсация составляет половину разницы стоимости имущества, "

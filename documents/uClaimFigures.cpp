@@ -14,7 +14,7 @@ ClaimFigures ClaimFiguresOf(const TBoard &board, const QString &currency, std::o
     figures.claimValueTyped = typedClaimValue.has_value();
     // The value of the property claimed: common debts are no property the claimant claims, and
     // they neither add to it nor take from it.
-    figures.share = ShareOfValue(figures.first.property() + figures.second.property(),
+    figures.share = ShareOfTotal(figures.first.property() + figures.second.property(),
                                  figures.claimant == Grid::First ? figures.shares.first : figures.shares.second());
     figures.claimed = (figures.claimant == Grid::First ? figures.first : figures.second).property();
     figures.byClaimed = byClaimed;

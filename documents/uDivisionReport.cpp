@@ -129,8 +129,9 @@ private:
         const GridTotal &first = m_report.sections[0].total, &second = m_report.sections[2].total;
         const Share husband = m_report.shares.first, wife = m_report.shares.second();
         return Text("sReportShares")
-            .arg(partyName(Grid::First), ShareText(husband), money(ShareWorth(first, second, husband)),
-                 partyName(Grid::Second), ShareText(wife), money(ShareWorth(first, second, wife)));
+            .arg(partyName(Grid::First), ShareText(husband), money(ShareWorth(first, second, m_report.shares, Grid::First)),
+                 partyName(Grid::Second), ShareText(wife),
+                 money(ShareWorth(first, second, m_report.shares, Grid::Second)));
     }
 
     double height(const QString &text, const QFont &font, double width) const
@@ -550,15 +551,14 @@ private:
 void ShowSharesOfOwnership(const TBoard &board, Grid party, std::vector<PropertyItem> &items)
 {
     for (PropertyItem &item : items) {
-        std::optional<Share> share = board.ShareOfItem(item.rowid);
+        const std::optional<Share> share = board.ShareOfItem(item.rowid);
         if (!share)
             continue;
-        if (party == Grid::Second)
-            share = share->rest();
-        item.Description = Text("sShareOfItem").arg(item.Description, ShareText(*share));
+        const bool husband = party == Grid::First;
+        item.Description = Text("sShareOfItem").arg(item.Description, ShareText(husband ? *share : share->rest()));
         for (std::optional<double> *value : {&item.PriceByFirstPart, &item.PriceBySecondPart, &item.PriceByExpert})
             if (*value)
-                **value = ShareOfValue(**value, *share);
+                **value = PartOfItem(**value, *share, husband);
     }
 }
 

@@ -16,7 +16,9 @@ QString ParticularsLine(const ItemDetails &details, const std::function<QString(
         const QString &value = DetailText(details, field);
         if (value.trimmed().isEmpty())
             continue;
-        parts << Text(field.reportCaption) + QStringLiteral(": ") +
+        // A debt's date is its contract's.
+        const bool contract = field.detail == &ItemDetails::Acquired && details.Kind == ItemKind::Debt;
+        parts << Text(contract ? "sReportContractDate" : field.reportCaption) + QStringLiteral(": ") +
                      (field.type == FieldType::Date ? dateText(value) : value.simplified());
     }
     return parts.join(QStringLiteral("; "));

@@ -210,7 +210,7 @@ private slots:
         QTEST(GroupedAmountText(payment.amount, QLocale::c()), "amount");
         if (payment.due())
             QTEST(payment.payer, "payer");
-        QTEST(GroupedAmountText(ShareWorth(husband, wife, shares.first), QLocale::c()), "husbandWorth");
+        QTEST(GroupedAmountText(ShareWorth(husband, wife, shares, Grid::First), QLocale::c()), "husbandWorth");
         // The totals name each share and what it is worth.
         const TotalsCaptions captions{"Count:", "Value", "Husband pays", "Wife pays", "", "Share %1"};
         const TotalsTexts texts = BuildTotalsTexts(husband, {}, wife, captions, "RUB", QLocale::c(),
@@ -221,7 +221,7 @@ private slots:
         // Whoever pays, each ends at its share: the husband's sum less what he pays.
         const double paid = payment.payer == Grid::First ? payment.amount : -payment.amount;
         QCOMPARE(GroupedAmountText(first - paid, QLocale::c()),
-                 GroupedAmountText(ShareWorth(husband, wife, shares.first), QLocale::c()));
+                 GroupedAmountText(ShareWorth(husband, wife, shares, Grid::First), QLocale::c()));
     }
 
     // Under shares other than halves a payment and a share's worth are whole kopecks, as money
@@ -230,8 +230,23 @@ private slots:
     {
         const GridTotal husband{1, 1000000}, wife{1, 0};
         QCOMPARE(PaymentBetween(husband, wife, Shares{{1, 3}}).amount, 666666.67);
-        QCOMPARE(ShareWorth(husband, wife, {1, 3}), 333333.33);
-        QCOMPARE(ShareWorth(husband, wife, {2, 3}), 666666.67);
+        QCOMPARE(ShareWorth(husband, wife, Shares{{1, 3}}, Grid::First), 333333.33);
+        QCOMPARE(ShareWorth(husband, wife, Shares{{1, 3}}, Grid::Second), 666666.67);
+        // A quarter of 40,02 is 10,005: the payment is rounded once, and each worth is what its
+        // party ends with, so that the worths make the whole and the payment agrees with them.
+        const GridTotal odd{1, 40.02};
+        QCOMPARE(PaymentBetween(odd, {}, Shares{{1, 4}}).amount, 30.02);
+        QCOMPARE(ShareWorth(odd, {}, Shares{{1, 4}}, Grid::First), 10.0);
+        QCOMPARE(ShareWorth(odd, {}, Shares{{1, 4}}, Grid::Second), 30.02);
+        // Of a claim value, the smaller part is whole kopecks and the larger the rest.
+        QCOMPARE(ShareOfTotal(40.02, {1, 4}), 10.01);
+        QCOMPARE(ShareOfTotal(40.02, {3, 4}), 30.01);
+        QCOMPARE(ShareOfTotal(100.01, {1, 2}), 50.005);
+        // The parts of an item divided in shares are whole kopecks and make the item.
+        QCOMPARE(PartOfItem(100.01, {1, 2}, true), 50.01);
+        QCOMPARE(PartOfItem(100.01, {1, 2}, false), 50.0);
+        QCOMPARE(PartOfItem(1000000, {1, 3}, true), 333333.33);
+        QCOMPARE(PartOfItem(1000000, {1, 3}, false), 666666.67);
         QCOMPARE(PaymentBetween(GridTotal{1, 1000.01}, GridTotal{1, 1000}, Shares{}).amount, 0.005);
         // The proposal's payment, in kopecks times its divisor, rounds the same way.
         QCOMPARE(PaymentOf(200000000, 3, true), 666666.67);
@@ -304,15 +319,16 @@ private slots:
         QVERIFY(shown.board.WholeSection(Grid::Centre).rows().empty());
     }
 
-    // A divided item of an odd kopeck: each half is half a kopeck more than whole kopecks, and
-    // the halves together are the item.
+    // A divided item of an odd kopeck: the husband's half is rounded to the kopeck and the
+    // wife's is the rest, so that each part is money and the two make the item, on the board
+    // and in every document.
     void halfKopeckShares()
     {
-        makeCase(m_path, {{1, 1000000.01, false, "1/2"}, {2, 0.01}});
+        makeCase(m_path, {{1, 1000000.01, false, "1/2"}, {2, 0.02}});
         testlib::ShownBoard shown(m_path, DivisionVariant::FirstPartWish, PriceBasis::ByFirstPart, TBoard::Access::Edit);
         QVERIFY(shown.opened);
-        QCOMPARE(shown.board.Total(Grid::First).sum, 500000.005);
-        QCOMPARE(shown.board.Total(Grid::Second).sum, 500000.015);
+        QCOMPARE(shown.board.Total(Grid::First).sum, 500000.01);
+        QCOMPARE(shown.board.Total(Grid::Second).sum, 500000.02);
         QCOMPARE(shown.board.Payment().payer, Grid::Second);
         QCOMPARE(shown.board.Payment().amount, 0.005);
     }
@@ -476,7 +492,7 @@ private slots:
         items[4].split = Share{2, 5};
         const Proposal proposal = ProposeDivision(items, DivisionVariant::FirstPartWish, std::chrono::milliseconds(300),
                                                   shares);
-        QCOMPARE(proposal.divisor, shares.first.denominator * 10);
+        QCOMPARE(proposal.divisor, shares.first.denominator);
         QCOMPARE(proposal.difference, ProposalDifference(items, proposal.placements, shares));
         QVERIFY(std::llabs(proposal.difference) >= proposal.bound);
         // The payment it gives is what the board would compute for those placements.
@@ -484,15 +500,15 @@ private slots:
         for (size_t i = 0; i < items.size(); ++i) {
             const double value = double(*items[i].kopecks) / 100;
             if (items[i].split) {
-                husband += ShareOfValue(value, *items[i].split);
-                wife += ShareOfValue(value, items[i].split->rest());
+                husband += PartOfItem(value, *items[i].split, true);
+                wife += PartOfItem(value, *items[i].split, false);
             } else {
                 (proposal.placements[i] == Placement::Husband ? husband : wife) += value;
             }
         }
         const EqualisingPayment payment = PaymentBetween(GridTotal{1, husband}, GridTotal{1, wife}, shares);
         QCOMPARE(GroupedAmountText(payment.amount, QLocale::c()),
-                 GroupedAmountText(PaymentOf(proposal.difference, proposal.divisor), QLocale::c()));
+                 GroupedAmountText(PaymentOf(proposal.difference, proposal.divisor, !shares.equal()), QLocale::c()));
     }
 
 private:

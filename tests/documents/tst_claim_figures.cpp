@@ -2,6 +2,7 @@
 #include "data/uBoard.h"
 #include "documents/uClaimCase.h"
 #include "documents/uClaimFigures.h"
+#include "documents/uClaim.h"
 #include "documents/uCourtText.h"
 #include "documents/uStateDuty.h"
 #include "documents/realcase.h"
@@ -601,6 +602,18 @@ private slots:
         QTEST(fieldOf(claim, placeholder), "value");
     }
 
+    // The property list of a user's own template names a common debt by the sum owed, never
+    // as property worth a sum below zero.
+    void propertyListWithDebts()
+    {
+        testlib::ShownBoard shown(makeRealCase(m_dir.filePath("list-debts.dop")), DivisionVariant::FirstPartWish,
+                                  PriceBasis::ByExpert);
+        QVERIFY(shown.opened);
+        QCOMPARE(PropertyLines(shown.board, "RUB", QLocale::c()),
+                 (QStringList{"Квартира стоимостью 6900000 RUB", "Ипотечный кредит на квартиру, сумма долга 3000000 RUB",
+                              "Автомобиль Kia Rio стоимостью 1200000 RUB", "Кредит на автомобиль, сумма долга 400000 RUB"}));
+    }
+
     // The lawyer's case with the wife's 2/3 for the children's sake and the flat divided 1/2
     // and 1/2, claimed by the wife: she keeps the mortgage, he the car with its loan. He
     // receives 3 450 000 + 1 200 000 − 400 000 = 4 250 000 net, she 3 450 000 − 3 000 000 =
@@ -976,20 +989,18 @@ private slots:
         QTEST(fieldOf(realClaim(variant), placeholder), "value");
     }
 
-    // Nobody owns a debt: no amount of the claim is negative but in the property list of the
-    // seven placeholders, which reads as it always did. Own property's values are in no line,
-    // and its items are nowhere but in their paragraph and the attachments.
+    // Nobody owns a debt: no amount of the claim is negative, also in the property list of the
+    // seven placeholders, which names a debt by the sum owed. Own property's values are in no
+    // line, and its items are nowhere but in their paragraph and the attachments.
     void realCaseKeepsDebtsAndOwnPropertyApart()
     {
         for (int variant : {0, 1}) {
             const ClaimCase claim = realClaim(variant);
             QCOMPARE(fieldOf(claim, "{property-list}"),
-                     QString("Квартира стоимостью 6900000 RUB|Ипотечный кредит на квартиру стоимостью -3000000 RUB|"
-                             "Автомобиль Kia Rio стоимостью 1200000 RUB|Кредит на автомобиль стоимостью -400000 RUB"));
+                     QString("Квартира стоимостью 6900000 RUB|Ипотечный кредит на квартиру, сумма долга 3000000 RUB|"
+                             "Автомобиль Kia Rio стоимостью 1200000 RUB|Кредит на автомобиль, сумма долга 400000 RUB"));
             const QRegularExpression negative(QStringLiteral("(^|[\\s(~])-\\d"));
             for (const ClaimField &field : ClaimFields(claim)) {
-                if (field.placeholder == "{property-list}")
-                    continue;
                 const QString text = fieldOf(claim, field.placeholder);
                 QVERIFY2(!negative.match(text).hasMatch(), qPrintable(field.placeholder + ": " + text));
                 QVERIFY2(!text.contains("1~500~000,00") && !text.contains("300~000,00"),

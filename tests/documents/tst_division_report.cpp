@@ -149,6 +149,7 @@ private slots:
             ItemDetails loan;
             loan.Kind = ItemKind::Debt;
             loan.Creditor = "VTB Bank";
+            loan.Acquired = "2020-02-03"; // a debt's date is its contract's
             dm.writeItemDetails({ItemTable::Property, 2}, loan);
             ItemDetails dacha;
             dacha.Kind = ItemKind::SecondPartOwn;
@@ -172,7 +173,7 @@ private slots:
         const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
         for (const QString &shown :
              {Text("sReportDebts"), QString("Items: 2; property: 1,000.00 RUB; common debts: 400.00 RUB; net value: 600.00 RUB"),
-              QString("69:40:0100123:456; Acquired: 1 June 2015"), QString("Creditor: VTB Bank"),
+              QString("69:40:0100123:456; Acquired: 1 June 2015"), QString("Contract date: 3 February 2020; Creditor: VTB Bank"),
               Text("sReportOwnProperty"), QString("Dacha"), QString("Ivanova inherited")})
             QVERIFY2(all.contains(shown), qPrintable(shown + "\n" + all));
         QVERIFY2(!all.contains("-400"), qPrintable(all));
