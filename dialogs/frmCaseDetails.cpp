@@ -3,6 +3,7 @@
 
 #include "dialogs/uCommand.h"
 #include "dialogs/uPrompts.h"
+#include "dialogs/uTextLimit.h"
 
 #include "config/uConfig.h"
 #include "config/uErrors.h"
@@ -317,7 +318,7 @@ void TCaseDetailsFrm::showDetails()
     const auto value = [this](const QString &key) { return m_stored.value(key); };
     for (const DetailField &field : m_fields) {
         if (auto *edit = qobject_cast<QLineEdit *>(field.control))
-            edit->setText(value(field.key));
+            ShowStoredText(edit, value(field.key));
         else if (auto *date = qobject_cast<TDateField *>(field.control))
             date->setIsoDate(value(field.key));
         else if (auto *choice = qobject_cast<QComboBox *>(field.control))
@@ -352,13 +353,13 @@ void TCaseDetailsFrm::showDetails()
         const QList<QLineEdit *> forms = party->forms();
         for (qsizetype i = 0; i < forms.size(); ++i) {
             const QString corrected = value(Of(key, ClaimNameCases()[i].field));
-            forms[i]->setText(corrected.isEmpty() ? party->declined[i] : corrected);
+            ShowStoredText(forms[i], corrected.isEmpty() ? party->declined[i] : corrected);
         }
         party->lblInstrumentalNote->setText(note);
         party->lblInstrumentalNote->setVisible(!note.isEmpty());
     }
     const std::optional<double> typed = TypedClaimValue(m_stored);
-    edClaimValue->setText(typed ? PlainNumberText(*typed) : value(ClaimValue));
+    ShowStoredText(edClaimValue, typed ? PlainNumberText(*typed) : value(ClaimValue));
 }
 
 QMap<QString, QString> TCaseDetailsFrm::details() const

@@ -257,9 +257,9 @@ void TpropertyFrm::showItem()
     const std::pair<QLineEdit *, PropertyFields> valuations[] = {
         {DBEdit2, fieldPriceByFirstPart}, {DBEdit3, fieldPriceBySecondPart}, {DBEdit4, fieldPriceByExpert}};
     // A debt's valuations are shown as the sums owed.
-    DBEdit2->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceByFirstPart)));
-    DBEdit3->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceBySecondPart)));
-    DBEdit4->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceByExpert)));
+    ShowStoredText(DBEdit2, valuationText(ShownValuation(m_details.Kind, m_item.PriceByFirstPart)));
+    ShowStoredText(DBEdit3, valuationText(ShownValuation(m_details.Kind, m_item.PriceBySecondPart)));
+    ShowStoredText(DBEdit4, valuationText(ShownValuation(m_details.Kind, m_item.PriceByExpert)));
     for (int i = 0; i < 3; ++i) {
         const auto [edit, field] = valuations[i];
         // What the file holds is no amount: the edit stays empty and says so until typed in.
@@ -273,12 +273,12 @@ void TpropertyFrm::showItem()
     m_wishShown[0] = cxDBImageComboBox1->currentIndex();
     m_wishShown[1] = cxDBImageComboBox2->currentIndex();
     cxKind->setCurrentIndex(std::max(0, cxKind->findData(int(m_details.Kind))));
-    edIdentifier->setText(m_details.Identifier);
-    edAcquired->setText(ItemDateText(m_details.Acquired));
-    edTitleDocument->setText(m_details.TitleDocument);
-    edCreditor->setText(m_details.Creditor);
-    edNotes->setText(m_details.Notes);
-    edOwnBecause->setText(m_details.OwnBecause);
+    ShowStoredText(edIdentifier, m_details.Identifier);
+    ShowStoredText(edAcquired, ItemDateText(m_details.Acquired));
+    ShowStoredText(edTitleDocument, m_details.TitleDocument);
+    ShowStoredText(edCreditor, m_details.Creditor);
+    ShowStoredText(edNotes, m_details.Notes);
+    ShowStoredText(edOwnBecause, m_details.OwnBecause);
 }
 
 bool TpropertyFrm::btnOkClick()

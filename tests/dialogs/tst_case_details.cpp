@@ -5,6 +5,7 @@
 #include "dialogs/frmCaseDetails.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
+#include "testlib/lineedits.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -103,6 +104,27 @@ private slots:
         TCaseDetailsFrm dialog(dm, board);
         QVERIFY(dialog.btnOkClick());
         QCOMPARE(fileHash(file), stored);
+    }
+
+    // The details read from the file show from their start, the long ones too, also in the
+    // field that has the focus and in each one Tab goes to.
+    void storedTextShowsFromItsStart()
+    {
+        const QString file = freshFile(QStringLiteral("Иванова Мария Петровна ").repeated(5).trimmed());
+        const QString address = QStringLiteral("117218, г. Москва, ул. Кржижановского, д. 20/30, корп. 1; ").repeated(3);
+        writeCaseDetails(file, {{"Court", QStringLiteral("Черёмушкинский районный суд г. Москвы ").repeated(4)},
+                                {"CourtAddress", address},
+                                {"SecondPartBirthPlace", address},
+                                {"RepresentativeAddress", address},
+                                {"ShareReason", address}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        TCaseDetailsFrm dialog(dm, board);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QStringList faults = fieldsNotFromTheStart(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // A claim value that is no amount, or not above zero, is refused, and nothing is written.

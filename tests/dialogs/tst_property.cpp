@@ -13,6 +13,7 @@
 #include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
 #include "testlib/calculation.h"
+#include "testlib/lineedits.h"
 #include "testlib/stubdialogs.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
@@ -237,6 +238,39 @@ private slots:
             QTest::keyClicks(list.DBSecondPart, QString(260, u'y'));
             QCOMPARE(list.DBSecondPart->text().size(), 255);
         }
+    }
+
+    // A text read from the file shows from its start in every field, also in the field that
+    // has the focus when the dialog opens and in each one Tab goes to.
+    void storedTextShowsFromItsStart_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("list") << "list";
+        QTest::newRow("editor") << "editor";
+    }
+    void storedTextShowsFromItsStart()
+    {
+        QFETCH(QString, dialog);
+        const QString name = QStringLiteral("Кузнецов Алексей Петрович ").repeated(4);
+        const QString address = QStringLiteral("г. Москва, ул. Профсоюзная, д. 12, кв. 34; ").repeated(4);
+        const QString file = freshFile({{QStringLiteral("Квартира, ").repeated(20), 1, 2, 100, 200, 300}}, name, name);
+        execSql(file, {QStringLiteral("UPDATE division SET FirstAddress = '%1', SecondAddress = '%1'").arg(address)});
+        TconDm dm;
+        dm.OpenDB(file);
+        ItemDetails details;
+        details.Identifier = QStringLiteral("кадастровый номер 69:40:0100123:456 ").repeated(3);
+        details.Notes = address;
+        dm.writeItemDetails({ItemTable::Property, 1}, details);
+        StubPrompts stub;
+        std::unique_ptr<QDialog> shown;
+        if (dialog == "list")
+            shown = std::make_unique<TpropertyListFrm>(dm);
+        else
+            shown = std::make_unique<TpropertyFrm>(dm, 1);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        const QStringList faults = fieldsNotFromTheStart(shown.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // A negative valuation is stored only when the user confirms it; what they decline stays
