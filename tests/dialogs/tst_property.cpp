@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QStyle>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,23 @@ private:
         const QString file = m_dir.filePath(QStringLiteral("calc%1.dop").arg(++m_files));
         makeCalculation(file, items, first, second);
         return file;
+    }
+
+    // The interface in `language`, with the shipped files, until the guard returned goes: then a
+    // language without a file, the built-in texts again.
+    auto speak(TMainFrm &window, const QString &language)
+    {
+        QDir(m_dir.path()).mkpath("lang");
+        for (const char *name : {"English.lng", "Русский.lng", "Български.lng"})
+            QFile::copy(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources/lang/") + QString::fromUtf8(name),
+                        m_dir.filePath(QStringLiteral("lang/") + QString::fromUtf8(name)));
+        Settings.Language = language;
+        window.ApplyIniSettings();
+        return qScopeGuard([&window] {
+            Settings.Language = QStringLiteral("none");
+            window.ApplyIniSettings();
+            Settings.Language = QString();
+        });
     }
 
 private slots:
@@ -587,20 +606,9 @@ private slots:
     void editorKindWholeInEveryLanguage()
     {
         QFETCH(QString, language);
-        QDir(m_dir.path()).mkpath("lang");
-        for (const char *name : {"English.lng", "Русский.lng", "Български.lng"})
-            QFile::copy(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources/lang/") + QString::fromUtf8(name),
-                        m_dir.filePath(QStringLiteral("lang/") + QString::fromUtf8(name)));
         StubPrompts stub;
         TMainFrm window;
-        Settings.Language = language;
-        window.ApplyIniSettings();
-        // Afterwards, a language without a file: the built-in texts again.
-        const auto restore = qScopeGuard([&window] {
-            Settings.Language = QStringLiteral("none");
-            window.ApplyIniSettings();
-            Settings.Language = QString();
-        });
+        const auto restore = speak(window, language);
         const QString file = freshFile({{"Дача", 1, 1, 100, 100, 100}});
         TconDm dm;
         dm.OpenDB(file);
@@ -614,6 +622,42 @@ private slots:
         // The text, an icon beside it, the arrow.
         QVERIFY2(editor.cxKind->width() >= widest + editor.cxKind->iconSize().width() + 20,
                  qPrintable(QString("%1 < %2").arg(editor.cxKind->width()).arg(widest)));
+    }
+
+    // Every heading of the list reads whole in every language, each word on a line of its own
+    // at the most, also when the dialog is as narrow as it goes and the desktop's font large.
+    void listHeadingsWholeInEveryLanguage_data() { editorKindWholeInEveryLanguage_data(); }
+    void listHeadingsWholeInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        StubPrompts stub;
+        TMainFrm window;
+        const auto restore = speak(window, language);
+        const QFont font = QApplication::font();
+        QFont large = font;
+        large.setPointSizeF(font.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        const QString file = freshFile({{"Дача", 1, 1, 100, 100, 100}});
+        TconDm dm;
+        dm.OpenDB(file);
+        TpropertyListFrm list(dm);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.resize(1, list.height());
+        QTRY_COMPARE(list.width(), list.minimumSizeHint().width());
+        const QHeaderView *header = list.tvProperty->horizontalHeader();
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        QStringList cut;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QString heading = header->model()->headerData(column, Qt::Horizontal).toString();
+            for (const QString &word : heading.split(' ', Qt::SkipEmptyParts))
+                if (header->fontMetrics().horizontalAdvance(word) + margins > header->sectionSize(column))
+                    cut << QString("%1 in %2 px").arg(word).arg(header->sectionSize(column));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     // The list shows each item's kind and its identifier in columns after the dataset's, a
