@@ -451,6 +451,8 @@ const BuiltInText builtInTexts[] = {
     {"sLblOwnOnBoard", "Each spouse's own property, not divided (%1)"},
     {"sMsgBoardChanged", "The calculation was changed by another program while it was open, so the document was not made. The lists are read again: make the document once more."},
     {"sMsgPrintUnavailable", "The print preview cannot be opened: %1"},
+    {"sHintItemIdentifierShort", "cadastral no., VIN, contract no."},
+    {"sHintAcquiredShort", "dd.mm.yyyy"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -658,6 +659,33 @@ private slots:
                     cut << QString("%1 in %2 px").arg(word).arg(header->sectionSize(column));
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
+    // The particulars' hints read whole in their fields in every language, the editor within
+    // the screen; the whole hint is the field's tooltip.
+    void editorHintsWholeInEveryLanguage_data() { editorKindWholeInEveryLanguage_data(); }
+    void editorHintsWholeInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        StubPrompts stub;
+        TMainFrm window;
+        const auto restore = speak(window, language);
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        TpropertyFrm editor(dm);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(editor.width() <= editor.screen()->availableGeometry().width());
+        for (const auto &[edit, hint] : {std::pair{editor.edIdentifier, "sHintItemIdentifier"},
+                                         std::pair{editor.edAcquired, "sHintAcquired"}}) {
+            QCOMPARE(edit->toolTip(), Text(hint));
+            QVERIFY(!edit->placeholderText().isEmpty());
+            // The text's room: the field less its frame and margins.
+            const int frame = edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(u'x') * 17;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + frame <= edit->width(),
+                     qPrintable(edit->placeholderText()));
+        }
     }
 
     // The list shows each item's kind and its identifier in columns after the dataset's, a
