@@ -36,7 +36,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,19 +200,6 @@ private:
     QHash<QString, ItemDetails> m_details;
 };
 
-// The width a column needs for its heading's longest word, with the header's margins: the
-// heading wraps between words and never cuts one.
-int headingWidth(const QHeaderView *header, const QString &caption)
-{
-    QStyleOptionHeader option;
-    option.initFrom(header);
-    for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
-        if (header->fontMetrics().horizontalAdvance(word) > header->fontMetrics().horizontalAdvance(option.text))
-            option.text = word;
-    // And the grid line between two sections.
-    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width() + 2;
-}
-
 QLabel *iconLabel(int icon, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -344,17 +330,17 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
         return field ? GetInterfaceText(QLatin1String(field->caption)) : QString();
     };
     for (int column : {TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart})
-        tvProperty->setColumnWidth(column, std::max(80, headingWidth(header, heading(column))));
+        tvProperty->setColumnWidth(column, std::max(80, TwoLineHeadingWidth(header, heading(column))));
     for (int column : {TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
                        TPropertyQuery::colPriceByExpert})
-        tvProperty->setColumnWidth(column, std::max(90, headingWidth(header, heading(column))));
+        tvProperty->setColumnWidth(column, std::max(90, TwoLineHeadingWidth(header, heading(column))));
     // The kind as wide as the longer of the two words the list shows (own property is listed
     // apart); the identifier where the list has room for it beside the description. The
     // dialog opens wide enough for every column, and never gets so narrow that the
     // description's heading is cut.
     {
         const QFontMetrics metrics = tvProperty->fontMetrics();
-        int kind = headingWidth(header, Text("sTvPropertyKind"));
+        int kind = TwoLineHeadingWidth(header, Text("sTvPropertyKind"));
         for (ItemKind shown : {ItemKind::Joint, ItemKind::Debt})
             kind = std::max(kind, metrics.horizontalAdvance(KindWord(shown)) + 16);
         for (const ItemField *field : ListedParticulars())
@@ -370,7 +356,7 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
                 fixed += tvProperty->columnWidth(c);
         }
         const int frame = 2 * tvProperty->frameWidth() + tvProperty->verticalScrollBar()->sizeHint().width();
-        tvProperty->setMinimumWidth(fixed + headingWidth(header, heading(TPropertyQuery::colDescription)) + frame);
+        tvProperty->setMinimumWidth(fixed + TwoLineHeadingWidth(header, heading(TPropertyQuery::colDescription)) + frame);
         resize(std::max(width(), columns + 40), height());
     }
     tvProperty->viewport()->installEventFilter(this);

@@ -13,6 +13,7 @@
 #include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
 #include "testlib/calculation.h"
+#include "testlib/headings.h"
 #include "testlib/lineedits.h"
 #include "testlib/stubdialogs.h"
 #include "testlib/stubprompts.h"
@@ -625,8 +626,7 @@ private slots:
                  qPrintable(QString("%1 < %2").arg(editor.cxKind->width()).arg(widest)));
     }
 
-    // Every heading of the list reads whole in every language, each word on a line of its own
-    // at the most, also when the dialog is as narrow as it goes and the desktop's font large.
+    // Every heading of the list reads whole in every language, on two lines at the most, also when the dialog is as narrow as it goes and the desktop's font large.
     void listHeadingsWholeInEveryLanguage_data() { editorKindWholeInEveryLanguage_data(); }
     void listHeadingsWholeInEveryLanguage()
     {
@@ -647,17 +647,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.resize(1, list.height());
         QTRY_COMPARE(list.width(), list.minimumSizeHint().width());
-        const QHeaderView *header = list.tvProperty->horizontalHeader();
-        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        QStringList cut;
-        for (int column = 0; column < header->count(); ++column) {
-            if (header->isSectionHidden(column))
-                continue;
-            const QString heading = header->model()->headerData(column, Qt::Horizontal).toString();
-            for (const QString &word : heading.split(' ', Qt::SkipEmptyParts))
-                if (header->fontMetrics().horizontalAdvance(word) + margins > header->sectionSize(column))
-                    cut << QString("%1 in %2 px").arg(word).arg(header->sectionSize(column));
-        }
+        const QStringList cut = headingsCut(list.tvProperty->horizontalHeader());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
