@@ -36,6 +36,9 @@ public:
 
 private:
     void showImport();
+    // Each shown column as wide as its heading on two lines and its cells need, the
+    // descriptions and the particulars within a bound, the check taking what is left.
+    void fitColumns();
 
     TconDm &m_dm;
     ItemImport m_import;
