@@ -322,7 +322,9 @@ void TCaseDetailsFrm::showDetails()
         else if (auto *date = qobject_cast<TDateField *>(field.control))
             date->setIsoDate(value(field.key));
         else if (auto *choice = qobject_cast<QComboBox *>(field.control))
-            choice->setCurrentIndex(choice->findData(value(field.key)));
+            // Unset is the first choice, shown as chosen; a value this program does not know
+            // is left unchosen, and kept by an untouched OK.
+            choice->setCurrentIndex(value(field.key).isEmpty() ? 0 : choice->findData(value(field.key)));
     }
     const std::optional<DivisionRow> &parties = m_board.Parties();
     for (auto [party, key, name] : {std::tuple{&firstPart, FirstPart, parties ? parties->FirstPart : QString()},
@@ -465,9 +467,13 @@ void TCaseDetailsFrm::updateFigures()
     const auto dutyOf = [](const std::optional<qint64> &duty) {
         return duty ? QLocale().toString(*duty) + u' ' + Settings.Currency : text("sDutyNotRubles");
     };
-    lblBothReadingsShown->setText(text("sBothReadings")
-                                      .arg(money(figures.share), dutyOf(figures.shareDuty), money(figures.claimed),
-                                           dutyOf(figures.claimedDuty)));
+    // Each reading with its duty; where no duty is computed, the state duty's line says why,
+    // once, and the readings are the two values alone.
+    lblBothReadingsShown->setText(
+        figures.shareDuty || figures.claimedDuty
+            ? text("sBothReadings")
+                  .arg(money(figures.share), dutyOf(figures.shareDuty), money(figures.claimed), dutyOf(figures.claimedDuty))
+            : text("sBothReadingsNoDuty").arg(money(figures.share), money(figures.claimed)));
     lblStateDutyShown->setText(figures.duty ? QLocale().toString(*figures.duty) + u' ' + Settings.Currency
                                             : text("sDutyNotRubles"));
     const std::optional<DivisionRow> &parties = m_board.Parties();
