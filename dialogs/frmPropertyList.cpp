@@ -601,7 +601,8 @@ void TpropertyListFrm::tbExportToWordClick()
 
 void TpropertyListFrm::tbExportCsvClick()
 {
-    const QString path = AskDocumentPath(this, Text("sCaptionExportCsv"), Text("sCsvFilter"), QStringLiteral("csv"));
+    const QString path = AskDocumentPath(this, Text("sCaptionExportCsv"), Text("sCsvFilter"), QStringLiteral("csv"),
+                                         CalculationFolder(m_dm.databasePath()));
     if (path.isEmpty())
         return;
     BusyCursor busy;
@@ -610,7 +611,7 @@ void TpropertyListFrm::tbExportCsvClick()
 
 void TpropertyListFrm::tbImportCsvClick()
 {
-    const QString path = prompts().openFileName(this, Text("sCsvFilter"), QString());
+    const QString path = prompts().openFileName(this, Text("sCsvFilter"), CalculationFolder(m_dm.databasePath()));
     if (path.isEmpty())
         return;
     ItemImport import;

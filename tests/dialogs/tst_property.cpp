@@ -12,6 +12,7 @@
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
+#include "dialogs/uPrompts.h"
 #include "testlib/calculation.h"
 #include "testlib/headings.h"
 #include "testlib/lineedits.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace testlib;
@@ -720,6 +722,24 @@ private slots:
         list.tvProperty->setCurrentIndex(model->index(0, 1));
         list.tbPropertyEdit->trigger();
         QCOMPARE(model->index(0, identifier).data().toString(), QString("кадастровый номер 69:40:0100123:456"));
+    }
+
+    // The CSV commands' file dialogs start in the calculation's folder, not in the program's
+    // working folder.
+    void csvDialogsStartBesideTheCalculation()
+    {
+        QDir(m_dir.path()).mkpath("cases");
+        const QString file = m_dir.filePath("cases/csv.dop");
+        makeCalculation(file, {{"Дача", 1, 1, 100, 100, 100}});
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyListFrm list(dm);
+        list.tbImportCsv->trigger();
+        list.tbExportCsv->trigger();
+        QCOMPARE(stub.folders, QStringList(2, m_dir.filePath("cases")));
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(CalculationFolder(QString()), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
 
     void listAddsThroughTheEditorAndKeepsItOnCancel()
