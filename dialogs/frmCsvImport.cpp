@@ -123,13 +123,15 @@ void TCsvImportFrm::fitColumns()
         tvRows->setColumnHidden(column, m_rows->isBlank(column));
         if (tvRows->isColumnHidden(column))
             continue;
-        const QString heading = m_rows->headerData(column, Qt::Horizontal).toString();
-        int width = std::max(TwoLineHeadingWidth(header, heading), static_cast<const PreviewTable *>(tvRows)->sizeHintForColumn(column));
+        const int heading = TwoLineHeadingWidth(header, m_rows->headerData(column, Qt::Horizontal).toString());
+        int width = std::max(heading, static_cast<const PreviewTable *>(tvRows)->sizeHintForColumn(column));
         // Long texts within a bound, whole in their tooltips; the check is the widest of them.
         if (column == TCsvImportModel::colState)
-            width = std::min(width, std::max(TwoLineHeadingWidth(header, heading), 360));
-        else if (field && (field->type == FieldType::Text || field->type == FieldType::Detail))
-            width = std::min(width, std::max(TwoLineHeadingWidth(header, heading), column == TCsvImportModel::colDescription ? 260 : 160));
+            width = std::min(width, std::max(heading, 360));
+        else if (column == TCsvImportModel::colDescription)
+            width = std::min(width, std::max(heading, 260));
+        else if (field && field->type == FieldType::Detail)
+            width = std::min(width, std::max(heading, 160));
         tvRows->setColumnWidth(column, width);
     }
 }

@@ -36,8 +36,8 @@ public:
 
 private:
     void showImport();
-    // Each shown column as wide as its heading on two lines and its cells need, the
-    // descriptions and the particulars within a bound, the check taking what is left.
+    // Hides the particulars no row has; each other column as wide as its heading on two lines
+    // and its cells need, the check, the descriptions and the particulars within a bound.
     void fitColumns();
 
     TconDm &m_dm;

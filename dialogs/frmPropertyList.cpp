@@ -322,8 +322,8 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tvProperty->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tvProperty->horizontalHeader()->setSectionResizeMode(TPropertyQuery::colDescription, QHeaderView::Stretch);
     tvProperty->horizontalHeader()->setMinimumHeight(2 * tvProperty->fontMetrics().height() + 8);
-    // A wish's and a valuation's column are as wide as their heading's longest word
-    // ("Согласованная").
+    // A wish's and a valuation's column are as wide as their heading needs on two lines
+    // ("Согласованная / оценка").
     const QHeaderView *header = tvProperty->horizontalHeader();
     const auto heading = [proxy](int column) {
         const ItemField *field = proxy->particularAt(column) ? proxy->particularAt(column) : FieldOfColumn(column);
