@@ -341,7 +341,7 @@ const BuiltInText builtInTexts[] = {
     {"sWarnLimitationExpired", "Срок исковой давности истёк %1 (три года со дня, когда истец узнал о нарушении своего права): в иске оставлено место, чтобы изложить обстоятельства."},
     {"sWarnLimitationUnknown", "Брак расторгнут более трёх лет назад, а день, когда истец узнал о нарушении своего права, не указан: в иске оставлено место для этой даты."},
     {"sLblViolationDate", "The claimant learned of the violation on:"},
-    {"sLblClaimValueBasis", "Claim value:"},
+    {"sLblClaimValueBasis", "Basis of the claim value:"},
     {"sBasisShare", "the claimant's share of both sections"},
     {"sBasisClaimed", "the property the claimant asks for"},
     {"sLblBothReadings", "Share / property claimed:"},
@@ -453,6 +453,9 @@ const BuiltInText builtInTexts[] = {
     {"sMsgPrintUnavailable", "The print preview cannot be opened: %1"},
     {"sBtnOk", "OK"},
     {"sReportContractDate", "Contract date"},
+    {"sHintItemIdentifierShort", "cadastral no., VIN, contract no."},
+    {"sHintAcquiredShort", "dd.mm.yyyy"},
+    {"sBothReadingsNoDuty", "%1 / %2"},
 };
 
 constexpr auto NonLanguageSection = "Custom Resource Strings";

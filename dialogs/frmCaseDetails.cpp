@@ -3,6 +3,7 @@
 
 #include "dialogs/uCommand.h"
 #include "dialogs/uPrompts.h"
+#include "dialogs/uTextLimit.h"
 
 #include "config/uConfig.h"
 #include "config/uErrors.h"
@@ -317,11 +318,13 @@ void TCaseDetailsFrm::showDetails()
     const auto value = [this](const QString &key) { return m_stored.value(key); };
     for (const DetailField &field : m_fields) {
         if (auto *edit = qobject_cast<QLineEdit *>(field.control))
-            edit->setText(value(field.key));
+            ShowStoredText(edit, value(field.key));
         else if (auto *date = qobject_cast<TDateField *>(field.control))
             date->setIsoDate(value(field.key));
         else if (auto *choice = qobject_cast<QComboBox *>(field.control))
-            choice->setCurrentIndex(choice->findData(value(field.key)));
+            // Unset is the first choice, shown as chosen; a value this program does not know
+            // is left unchosen, and kept by an untouched OK.
+            choice->setCurrentIndex(value(field.key).isEmpty() ? 0 : choice->findData(value(field.key)));
     }
     const std::optional<DivisionRow> &parties = m_board.Parties();
     for (auto [party, key, name] : {std::tuple{&firstPart, FirstPart, parties ? parties->FirstPart : QString()},
@@ -352,13 +355,13 @@ void TCaseDetailsFrm::showDetails()
         const QList<QLineEdit *> forms = party->forms();
         for (qsizetype i = 0; i < forms.size(); ++i) {
             const QString corrected = value(Of(key, ClaimNameCases()[i].field));
-            forms[i]->setText(corrected.isEmpty() ? party->declined[i] : corrected);
+            ShowStoredText(forms[i], corrected.isEmpty() ? party->declined[i] : corrected);
         }
         party->lblInstrumentalNote->setText(note);
         party->lblInstrumentalNote->setVisible(!note.isEmpty());
     }
     const std::optional<double> typed = TypedClaimValue(m_stored);
-    edClaimValue->setText(typed ? PlainNumberText(*typed) : value(ClaimValue));
+    ShowStoredText(edClaimValue, typed ? PlainNumberText(*typed) : value(ClaimValue));
 }
 
 QMap<QString, QString> TCaseDetailsFrm::details() const
@@ -464,9 +467,13 @@ void TCaseDetailsFrm::updateFigures()
     const auto dutyOf = [](const std::optional<qint64> &duty) {
         return duty ? QLocale().toString(*duty) + u' ' + Settings.Currency : text("sDutyNotRubles");
     };
-    lblBothReadingsShown->setText(text("sBothReadings")
-                                      .arg(money(figures.share), dutyOf(figures.shareDuty), money(figures.claimed),
-                                           dutyOf(figures.claimedDuty)));
+    // Each reading with its duty; where no duty is computed, the state duty's line says why,
+    // once, and the readings are the two values alone.
+    lblBothReadingsShown->setText(
+        figures.shareDuty || figures.claimedDuty
+            ? text("sBothReadings")
+                  .arg(money(figures.share), dutyOf(figures.shareDuty), money(figures.claimed), dutyOf(figures.claimedDuty))
+            : text("sBothReadingsNoDuty").arg(money(figures.share), money(figures.claimed)));
     lblStateDutyShown->setText(figures.duty ? QLocale().toString(*figures.duty) + u' ' + Settings.Currency
                                             : text("sDutyNotRubles"));
     const std::optional<DivisionRow> &parties = m_board.Parties();

@@ -2,6 +2,7 @@
 
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uCommand.h"
+#include "dialogs/uGridView.h"
 #include "dialogs/uPrompts.h"
 #include "presentation/uPreviewModels.h"
 
@@ -15,10 +16,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+// The rows' table, which tells how wide a column's cells need to be.
+class PreviewTable : public QTableView {
+public:
+    using QTableView::QTableView;
+    using QTableView::sizeHintForColumn;
+};
+
+} // namespace
 
 TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_import(std::move(import))
@@ -61,19 +75,17 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
 
     // The check beside the description, where the eye looks for it.
     m_rows = new TCsvImportModel(this);
-    tvRows = new QTableView(this);
+    tvRows = new PreviewTable(this);
     tvRows->setModel(m_rows);
     tvRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvRows->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvRows->verticalHeader()->hide();
     tvRows->setWordWrap(false);
-    // Values and wishes narrow under headings of two lines; the check takes what is left.
+    // Values, wishes and kinds under headings of two lines, their cells whole.
     tvRows->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     tvRows->horizontalHeader()->setMinimumHeight(2 * tvRows->fontMetrics().height() + 8);
-    tvRows->setColumnWidth(TCsvImportModel::colDescription, 220);
-    for (int column = TCsvImportModel::colFields; column < m_rows->columnCount(); ++column)
-        tvRows->setColumnWidth(column, m_rows->fieldAt(column)->type == FieldType::Amount ? 100 : 80);
-    tvRows->horizontalHeader()->setSectionResizeMode(TCsvImportModel::colState, QHeaderView::Stretch);
+    tvRows->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    tvRows->horizontalHeader()->setStretchLastSection(false);
     layout->addWidget(tvRows, 1);
 
     lblSummary = new QLabel(this);
@@ -90,7 +102,38 @@ TCsvImportFrm::TCsvImportFrm(TconDm &dm, ItemImport import, QWidget *parent)
     layout->addWidget(buttons);
     showImport();
     Accelerators::Assign(this);
-    resize(QSize(1000, 480).expandedTo(sizeHint()));
+    // Wide enough for every column shown, within the screen.
+    int columns = 0;
+    for (int column = 0; column < m_rows->columnCount(); ++column)
+        if (!tvRows->isColumnHidden(column))
+            columns += tvRows->columnWidth(column);
+    int wide = std::max({1000, sizeHint().width(), columns + 2 * tvRows->frameWidth() +
+                                                       tvRows->verticalScrollBar()->sizeHint().width() + 24});
+    if (const QScreen *shown = screen())
+        wide = std::min(wide, shown->availableGeometry().width());
+    resize(wide, std::max(480, sizeHint().height()));
+}
+
+void TCsvImportFrm::fitColumns()
+{
+    const QHeaderView *header = tvRows->horizontalHeader();
+    for (int column = 0; column < m_rows->columnCount(); ++column) {
+        const ItemField *field = m_rows->fieldAt(column);
+        // A particular no row has is left out; the others keep their place.
+        tvRows->setColumnHidden(column, m_rows->isBlank(column));
+        if (tvRows->isColumnHidden(column))
+            continue;
+        const int heading = TwoLineHeadingWidth(header, m_rows->headerData(column, Qt::Horizontal).toString());
+        int width = std::max(heading, static_cast<const PreviewTable *>(tvRows)->sizeHintForColumn(column));
+        // Long texts within a bound, whole in their tooltips; the check is the widest of them.
+        if (column == TCsvImportModel::colState)
+            width = std::min(width, std::max(heading, 360));
+        else if (column == TCsvImportModel::colDescription)
+            width = std::min(width, std::max(heading, 260));
+        else if (field && field->type == FieldType::Detail)
+            width = std::min(width, std::max(heading, 160));
+        tvRows->setColumnWidth(column, width);
+    }
 }
 
 void TCsvImportFrm::cmbChoiceChange()
@@ -111,7 +154,7 @@ void TCsvImportFrm::showImport()
     cmbEncoding->setItemText(0, Text("sCsvFromFile").arg(CsvEncodingName(m_import.encoding)));
 
     m_rows->show(m_import);
-    tvRows->resizeColumnToContents(TCsvImportModel::colLine);
+    fitColumns();
     lblSummary->setText(m_rows->summary());
 
     m_importButton->setEnabled(m_import.valid() && !m_dm.readOnly());

@@ -36,6 +36,9 @@ public:
 
 private:
     void showImport();
+    // Hides the particulars no row has; each other column as wide as its heading on two lines
+    // and its cells need, the check, the descriptions and the particulars within a bound.
+    void fitColumns();
 
     TconDm &m_dm;
     ItemImport m_import;

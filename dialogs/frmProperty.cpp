@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -211,7 +212,18 @@ void TpropertyFrm::fitSize()
 {
     // Fixed height, free width from 239 pixels. It opens wide enough for the captions of the
     // language with their fields beside them, the kind's longest item whole.
-    resize(std::max(405, sizeHint().width() + 160), 272);
+    // The short hints of the particulars read whole in their fields, within the screen.
+    int hints = 0;
+    for (const QLineEdit *edit : {edIdentifier, edAcquired}) {
+        // What a field adds to its text: its size hint is for 17 characters "x".
+        const int frame = edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(u'x') * 17;
+        hints = std::max(hints, edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + frame -
+                                    edit->sizeHint().width());
+    }
+    int wide = std::max(405, sizeHint().width() + std::max(160, hints));
+    if (const QScreen *shown = screen())
+        wide = std::min(wide, shown->availableGeometry().width());
+    resize(wide, 272);
     setMinimumSize(239, 272);
     setMaximumHeight(std::max(272, sizeHint().height()));
     setMinimumHeight(std::max(272, sizeHint().height()));
@@ -244,8 +256,11 @@ void TpropertyFrm::ApplyInterfaceTexts()
         particulars[i].first->setText(Text(names[i]));
         particulars[i].first->setBuddy(particulars[i].second);
     }
-    edIdentifier->setPlaceholderText(Text("sHintItemIdentifier"));
-    edAcquired->setPlaceholderText(Text("sHintAcquired"));
+    // A short hint in the field, the whole one in its tooltip.
+    edIdentifier->setPlaceholderText(Text("sHintItemIdentifierShort"));
+    edIdentifier->setToolTip(Text("sHintItemIdentifier"));
+    edAcquired->setPlaceholderText(Text("sHintAcquiredShort"));
+    edAcquired->setToolTip(Text("sHintAcquired"));
     for (int i = 0; i < cxKind->count(); ++i)
         cxKind->setItemText(i, Text(KindTextName(ItemKind(cxKind->itemData(i).toInt()))));
     Accelerators::Assign(this);
@@ -257,9 +272,9 @@ void TpropertyFrm::showItem()
     const std::pair<QLineEdit *, PropertyFields> valuations[] = {
         {DBEdit2, fieldPriceByFirstPart}, {DBEdit3, fieldPriceBySecondPart}, {DBEdit4, fieldPriceByExpert}};
     // A debt's valuations are shown as the sums owed.
-    DBEdit2->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceByFirstPart)));
-    DBEdit3->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceBySecondPart)));
-    DBEdit4->setText(valuationText(ShownValuation(m_details.Kind, m_item.PriceByExpert)));
+    ShowStoredText(DBEdit2, valuationText(ShownValuation(m_details.Kind, m_item.PriceByFirstPart)));
+    ShowStoredText(DBEdit3, valuationText(ShownValuation(m_details.Kind, m_item.PriceBySecondPart)));
+    ShowStoredText(DBEdit4, valuationText(ShownValuation(m_details.Kind, m_item.PriceByExpert)));
     for (int i = 0; i < 3; ++i) {
         const auto [edit, field] = valuations[i];
         // What the file holds is no amount: the edit stays empty and says so until typed in.
@@ -273,12 +288,12 @@ void TpropertyFrm::showItem()
     m_wishShown[0] = cxDBImageComboBox1->currentIndex();
     m_wishShown[1] = cxDBImageComboBox2->currentIndex();
     cxKind->setCurrentIndex(std::max(0, cxKind->findData(int(m_details.Kind))));
-    edIdentifier->setText(m_details.Identifier);
-    edAcquired->setText(ItemDateText(m_details.Acquired));
-    edTitleDocument->setText(m_details.TitleDocument);
-    edCreditor->setText(m_details.Creditor);
-    edNotes->setText(m_details.Notes);
-    edOwnBecause->setText(m_details.OwnBecause);
+    ShowStoredText(edIdentifier, m_details.Identifier);
+    ShowStoredText(edAcquired, ItemDateText(m_details.Acquired));
+    ShowStoredText(edTitleDocument, m_details.TitleDocument);
+    ShowStoredText(edCreditor, m_details.Creditor);
+    ShowStoredText(edNotes, m_details.Notes);
+    ShowStoredText(edOwnBecause, m_details.OwnBecause);
 }
 
 bool TpropertyFrm::btnOkClick()

@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -321,30 +322,41 @@ TpropertyListFrm::TpropertyListFrm(TconDm &dm, QWidget *parent)
     tvProperty->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tvProperty->horizontalHeader()->setSectionResizeMode(TPropertyQuery::colDescription, QHeaderView::Stretch);
     tvProperty->horizontalHeader()->setMinimumHeight(2 * tvProperty->fontMetrics().height() + 8);
+    // A wish's and a valuation's column are as wide as their heading needs on two lines
+    // ("Согласованная / оценка").
+    const QHeaderView *header = tvProperty->horizontalHeader();
+    const auto heading = [proxy](int column) {
+        const ItemField *field = proxy->particularAt(column) ? proxy->particularAt(column) : FieldOfColumn(column);
+        return field ? GetInterfaceText(QLatin1String(field->caption)) : QString();
+    };
     for (int column : {TPropertyQuery::colToByFirstPart, TPropertyQuery::colToBySecondPart})
-        tvProperty->setColumnWidth(column, 80);
-    // A valuation's column is as wide as its caption's longest word ("Согласованная").
+        tvProperty->setColumnWidth(column, std::max(80, TwoLineHeadingWidth(header, heading(column))));
     for (int column : {TPropertyQuery::colPriceByFirstPart, TPropertyQuery::colPriceBySecondPart,
-                       TPropertyQuery::colPriceByExpert}) {
-        int widest = 90;
-        for (const QString &word : GetInterfaceText(QLatin1String(FieldOfColumn(column)->caption)).split(u' '))
-            widest = std::max(widest, tvProperty->horizontalHeader()->fontMetrics().horizontalAdvance(word) + 14);
-        tvProperty->setColumnWidth(column, widest);
-    }
+                       TPropertyQuery::colPriceByExpert})
+        tvProperty->setColumnWidth(column, std::max(90, TwoLineHeadingWidth(header, heading(column))));
     // The kind as wide as the longer of the two words the list shows (own property is listed
     // apart); the identifier where the list has room for it beside the description. The
-    // dialog opens wide enough for every column.
+    // dialog opens wide enough for every column, and never gets so narrow that the
+    // description's heading is cut.
     {
         const QFontMetrics metrics = tvProperty->fontMetrics();
-        int kind = metrics.horizontalAdvance(Text("sTvPropertyKind"));
+        int kind = TwoLineHeadingWidth(header, Text("sTvPropertyKind"));
         for (ItemKind shown : {ItemKind::Joint, ItemKind::Debt})
-            kind = std::max(kind, metrics.horizontalAdvance(KindWord(shown)));
+            kind = std::max(kind, metrics.horizontalAdvance(KindWord(shown)) + 16);
         for (const ItemField *field : ListedParticulars())
-            tvProperty->setColumnWidth(proxy->columnOf(field), field->type == FieldType::Kind ? kind + 16 : 160);
-        int columns = 0;
-        for (int c = 0; c < proxy->columnCount(); ++c)
-            if (!tvProperty->isColumnHidden(c))
-                columns += c == TPropertyQuery::colDescription ? 220 : tvProperty->columnWidth(c);
+            tvProperty->setColumnWidth(proxy->columnOf(field), field->type == FieldType::Kind ? kind : 160);
+        int columns = 0, fixed = 0;
+        for (int c = 0; c < proxy->columnCount(); ++c) {
+            if (tvProperty->isColumnHidden(c))
+                continue;
+            columns += c == TPropertyQuery::colDescription ? 220 : tvProperty->columnWidth(c);
+            // The identifier gives way to the description (fitColumns).
+            if (c != TPropertyQuery::colDescription &&
+                !(proxy->particularAt(c) && proxy->particularAt(c)->type != FieldType::Kind))
+                fixed += tvProperty->columnWidth(c);
+        }
+        const int frame = 2 * tvProperty->frameWidth() + tvProperty->verticalScrollBar()->sizeHint().width();
+        tvProperty->setMinimumWidth(fixed + TwoLineHeadingWidth(header, heading(TPropertyQuery::colDescription)) + frame);
         resize(std::max(width(), columns + 40), height());
     }
     tvProperty->viewport()->installEventFilter(this);
@@ -589,7 +601,8 @@ void TpropertyListFrm::tbExportToWordClick()
 
 void TpropertyListFrm::tbExportCsvClick()
 {
-    const QString path = AskDocumentPath(this, Text("sCaptionExportCsv"), Text("sCsvFilter"), QStringLiteral("csv"));
+    const QString path = AskDocumentPath(this, Text("sCaptionExportCsv"), Text("sCsvFilter"), QStringLiteral("csv"),
+                                         CalculationFolder(m_dm.databasePath()));
     if (path.isEmpty())
         return;
     BusyCursor busy;
@@ -598,7 +611,7 @@ void TpropertyListFrm::tbExportCsvClick()
 
 void TpropertyListFrm::tbImportCsvClick()
 {
-    const QString path = prompts().openFileName(this, Text("sCsvFilter"), QString());
+    const QString path = prompts().openFileName(this, Text("sCsvFilter"), CalculationFolder(m_dm.databasePath()));
     if (path.isEmpty())
         return;
     ItemImport import;

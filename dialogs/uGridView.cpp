@@ -7,8 +7,31 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
+
+int TwoLineHeadingWidth(const QHeaderView *header, const QString &caption)
+{
+    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
+    const QFontMetrics metrics = header->fontMetrics();
+    // The break that makes the longer of the two lines shortest.
+    QString line;
+    int widest = -1;
+    for (qsizetype split = 1; split <= words.size(); ++split) {
+        const QString first = words.mid(0, split).join(u' '), second = words.mid(split).join(u' ');
+        const QString longer = metrics.horizontalAdvance(first) >= metrics.horizontalAdvance(second) ? first : second;
+        if (widest < 0 || metrics.horizontalAdvance(longer) < widest) {
+            widest = metrics.horizontalAdvance(longer);
+            line = longer;
+        }
+    }
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.text = line;
+    // And the grid line between two sections.
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width() + 2;
+}
 
 TGridView::TGridView(QWidget *parent) : QTableView(parent)
 {

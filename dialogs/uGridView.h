@@ -2,6 +2,13 @@
 
 #include <QTableView>
 
+class QHeaderView;
+
+// The narrowest width of a column in which `caption` reads whole on two lines at the most,
+// broken between words, with the header's margins: the width of its longest word, or more
+// where three lines would otherwise be needed.
+int TwoLineHeadingWidth(const QHeaderView *header, const QString &caption);
+
 // A read-only data grid: whole-row single selection, no sorting or moving of columns,
 // columns sharing the width, rows coloured by the row colouring rule.
 class TGridView : public QTableView {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -132,6 +133,14 @@ void OpenFolder(QWidget *parent, const QString &folder)
         prompts().error(parent, Text("sMsgFolderNotFound").arg(shown));
     else if (!prompts().openUrl(QUrl::fromLocalFile(folder)))
         prompts().error(parent, Text("sMsgNoFolderViewer").arg(shown));
+}
+
+QString CalculationFolder(const QString &calculation)
+{
+    if (!calculation.isEmpty())
+        return QFileInfo(calculation).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 QString AskDocumentPath(QWidget *parent, const QString &title, const QString &filter, const QString &suffix,

@@ -38,6 +38,10 @@ void setPrompts(Prompts *replacement);
 // or the desktop cannot open it.
 void OpenFolder(QWidget *parent, const QString &folder);
 
+// Where a file dialog for a calculation's own files starts: the folder of `calculation`, or
+// the user's documents folder (the home folder where there is none) when no file is open.
+QString CalculationFolder(const QString &calculation);
+
 // Asks where to save a document the program writes itself; a file already there is replaced
 // only when the user says so. Empty when the user cancels. The dialog starts on `suggested`
 // when given (a path: its folder, its name filled in).

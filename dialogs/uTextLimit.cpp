@@ -1,5 +1,7 @@
 #include "dialogs/uTextLimit.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -8,6 +10,7 @@
 namespace {
 
 constexpr auto LimitProperty = "dolmiraTypedLimit";
+constexpr auto FromStartProperty = "dolmiraFromStart";
 
 // The limit LimitTyping set, or Qt's own for a field without one.
 int typedLimit(const QLineEdit *edit)
@@ -15,6 +18,26 @@ int typedLimit(const QLineEdit *edit)
     const QVariant limit = edit->property(LimitProperty);
     return limit.isValid() ? limit.toInt() : QLineEdit().maxLength();
 }
+
+// Tab into a field selects its whole text with the cursor at the end, which scrolls a long
+// text to its end: the field selects it the other way round, so that its start shows.
+class FromStartOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            auto *edit = static_cast<QLineEdit *>(watched);
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+                !edit->hasSelectedText() && edit->inputMask().isEmpty())
+                edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -33,4 +56,10 @@ void ShowStoredText(QLineEdit *edit, const QString &text)
     // QLineEdit cuts text longer than its maximum length: make room before setting it.
     edit->setMaxLength(std::max(typedLimit(edit), int(text.size())));
     edit->setText(text);
+    // A long text shows from its start, also once the field takes the focus.
+    edit->setCursorPosition(0);
+    if (!edit->property(FromStartProperty).toBool()) {
+        edit->setProperty(FromStartProperty, true);
+        edit->installEventFilter(new FromStartOnFocus(edit));
+    }
 }

@@ -9,5 +9,7 @@ class QLineEdit;
 // when left alone. The field never grows past the limit, nor past the text it was given.
 void LimitTyping(QLineEdit *edit, int limit);
 
-// Shows text read from the file in a field made by LimitTyping, whole.
+// Shows text read from the file in a field, whole (room made past a limit LimitTyping set),
+// from its start: the cursor at the beginning, and the whole text selected from the end back
+// to the beginning when Tab brings the focus.
 void ShowStoredText(QLineEdit *edit, const QString &text);

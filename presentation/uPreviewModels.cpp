@@ -117,6 +117,21 @@ const ItemField *TCsvImportModel::fieldAt(int column) const
     return nullptr;
 }
 
+bool TCsvImportModel::isBlank(int column) const
+{
+    const ItemField *field = column >= colFields ? fieldAt(column) : nullptr;
+    if (!field || !m_import ||
+        (field->type != FieldType::Kind && field->type != FieldType::Detail && field->type != FieldType::Date &&
+         field->type != FieldType::Share))
+        return false;
+    for (int r = 0; r < rowCount(); ++r) {
+        const ImportedRow &row = m_import->rows[size_t(r)];
+        if (field->type == FieldType::Kind ? row.details.Kind != ItemKind::Joint : !data(index(r, column)).toString().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 QVariant TCsvImportModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
@@ -165,7 +180,8 @@ QVariant TCsvImportModel::data(const QModelIndex &index, int role) const
     }
     case FieldType::Wish: return WishWord(item.*field->wish);
     case FieldType::Share: return row.ownership ? ShareText(*row.ownership) : QString();
-    case FieldType::Kind: return Text(KindTextName(row.details.Kind));
+    // The short word, as the property list shows it; the editor's in the tooltip.
+    case FieldType::Kind: return role == Qt::ToolTipRole ? Text(KindTextName(row.details.Kind)) : KindWord(row.details.Kind);
     case FieldType::Detail: return ShortText(DetailText(row.details, *field), 200);
     case FieldType::Date: return ItemDateText(DetailText(row.details, *field));
     }

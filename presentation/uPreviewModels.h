@@ -55,6 +55,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The item field a column shows, or none for the line and the check.
     const ItemField *fieldAt(int column) const;
+    // A column of the particulars with nothing to tell: no row gives it a value (for the kind,
+    // every row is joint property, as a file without the column reads).
+    bool isBlank(int column) const;
 
     // Under the rows: the faults of lines that are no row, then how many lines are faulty (or
     // that the rows are ready), then how many ready rows are like items already there. Each

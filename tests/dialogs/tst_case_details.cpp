@@ -1,4 +1,5 @@
 #include "config/uConfig.h"
+#include "config/uLocalization.h"
 #include "data/dmCon.h"
 #include "data/uAmount.h"
 #include "data/uBoard.h"
@@ -6,6 +7,7 @@
 #include "testlib/board.h"
 #include "testlib/calculation.h"
 #include "testlib/files.h"
+#include "testlib/lineedits.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
 
@@ -14,6 +16,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QScopeGuard>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -102,6 +108,27 @@ private slots:
         TCaseDetailsFrm dialog(dm, board);
         QVERIFY(dialog.btnOkClick());
         QCOMPARE(fileHash(file), stored);
+    }
+
+    // The details read from the file show from their start, the long ones too, also in the
+    // field that has the focus and in each one Tab goes to.
+    void storedTextShowsFromItsStart()
+    {
+        const QString file = freshFile(QStringLiteral("Иванова Мария Петровна ").repeated(5).trimmed());
+        const QString address = QStringLiteral("117218, г. Москва, ул. Кржижановского, д. 20/30, корп. 1; ").repeated(3);
+        writeCaseDetails(file, {{"Court", QStringLiteral("Черёмушкинский районный суд г. Москвы ").repeated(4)},
+                                {"CourtAddress", address},
+                                {"SecondPartBirthPlace", address},
+                                {"RepresentativeAddress", address},
+                                {"ShareReason", address}});
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        TCaseDetailsFrm dialog(dm, board);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QStringList faults = fieldsNotFromTheStart(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // A claim value that is no amount, or not above zero, is refused, and nothing is written.
@@ -197,7 +224,7 @@ private slots:
             TCaseDetailsFrm dialog(shown.dm, shown.board);
             const auto money = [](double amount) { return GroupedAmountText(amount) + " RUB"; };
             const QString duty = QLocale().toString(4000) + " RUB";
-            QCOMPARE(dialog.cbClaimValueBasis->currentIndex(), -1); // none chosen
+            QCOMPARE(dialog.cbClaimValueBasis->currentIndex(), 0); // unset: the share, shown as chosen
             QCOMPARE(dialog.lblBothReadingsShown->text(),
                      QString("%1 (duty %2) / %3 (duty %2)").arg(money(25000), duty, money(40000)));
             dialog.cbClaimValueBasis->setCurrentIndex(1);
@@ -210,6 +237,52 @@ private slots:
         TCaseDetailsFrm again(shown.dm, shown.board);
         QCOMPARE(again.cbClaimValueBasis->currentIndex(), 1);
         QCOMPARE(again.violationDate->isoDate(), QString("2025-02-10"));
+    }
+
+    // Each caption of the claim's figures is said once, and so is why no duty is computed in a
+    // currency other than roubles; with roubles each reading has its duty.
+    void figuresSayEachThingOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("currency");
+        for (const char *language : {"English", "Русский", "Български"}) {
+            QTest::addRow("%s, USD", language) << QString(language) << "USD";
+            QTest::addRow("%s, roubles", language) << QString(language) << "RUB";
+        }
+    }
+    void figuresSayEachThingOnce()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, currency);
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(DOLMIRA_SOURCE_DIR "/resources");
+        TLocalizer localizer;
+        Settings.Language = language;
+        ApplyLanguageSetting(localizer);
+        QDir::setCurrent(current);
+        Settings.Currency = currency;
+        const auto restore = qScopeGuard([] {
+            Settings.Language = QString();
+            Settings.Currency = "RUB";
+        });
+        const QString file = freshFile();
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        board.Show(DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
+        TCaseDetailsFrm dialog(dm, board);
+        QStringList captions;
+        int reasons = 0;
+        for (const QLabel *label : dialog.findChild<QGroupBox *>("gbClaimFigures")->findChildren<QLabel *>()) {
+            if (label->buddy() || label->text().endsWith(':'))
+                captions << QString(label->text()).remove('&');
+            reasons += label->text().count(Text("sDutyNotRubles"));
+        }
+        QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
+        QCOMPARE(reasons, currency == "USD" ? 1 : 0);
+        QCOMPARE(dialog.lblBothReadingsShown->text().count(currency), 2 + (currency == "USD" ? 0 : 2));
+        // The basis reads as chosen, not as the grey hint of an empty box.
+        QCOMPARE(dialog.cbClaimValueBasis->currentText(), Text("sBasisShare"));
     }
 
     // The claim's figures follow the value typed; a small claim goes to a justice of the peace.

@@ -2,10 +2,18 @@
 #include "data/uBoard.h"
 #include "data/uItemCsv.h"
 #include "dialogs/frmCsvImport.h"
+#include "presentation/uPreviewModels.h"
+#include "config/uConfig.h"
+#include "config/uLocalization.h"
 #include "testlib/calculation.h"
+#include "testlib/headings.h"
 #include "testlib/testmain.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringEncoder>
@@ -96,6 +104,58 @@ private slots:
         // Read as a comma-separated file, the line is one description.
         Choose(dialog.cmbSeparator, 1);
         QCOMPARE(Descriptions(dialog), QStringList{"Дача;1;2;3;1;2"});
+    }
+
+    // In every language the short columns (the line, the valuations, the wishes, the kind)
+    // show their cells whole under headings of two lines at the most; a particular no row has
+    // is left out, one that a row has is shown; the dialog stays within the screen.
+    void columnsWholeInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"English", "Русский", "Български"})
+            QTest::newRow(language) << QString(language);
+    }
+    void columnsWholeInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        TLocalizer localizer;
+        Settings.Language = language;
+        ApplyLanguageSetting(localizer);
+        const auto restore = qScopeGuard([] { Settings.Language = QString(); });
+        const QString file = m_dir.filePath(QStringLiteral("columns %1.dop").arg(language));
+        makeCalculation(file);
+        TconDm dm;
+        TBoard board(dm);
+        QVERIFY(board.Open(file, TBoard::Access::Edit));
+        const QByteArray csv = "Description;Husband's wish;Wife's wish;Husband's valuation;Kind;Identifier\n"
+                               "Микроволновая печь Samsung;1;2;8000;;\n"
+                               "Велосипед Stels;2;2;abc;;\n"
+                               "Кредит;1;2;150000;debt;№ 625/0018 от 15.04.2021\n";
+        TCsvImportFrm dialog(dm, ReadItemsCsv(csv, board.Items()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.width() <= dialog.screen()->availableGeometry().width());
+        const QTableView *rows = dialog.tvRows;
+        const QAbstractItemModel *model = rows->model();
+        const QStringList cut = headingsCut(rows->horizontalHeader());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        const int margins = 2 * (rows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, rows) + 1);
+        QStringList shown, hidden;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString heading = model->headerData(column, Qt::Horizontal).toString();
+            (rows->isColumnHidden(column) ? hidden : shown) << heading;
+            if (heading == Text("sCsvIdentifier") || column == TCsvImportModel::colDescription ||
+                column == TCsvImportModel::colState || rows->isColumnHidden(column))
+                continue; // the long texts keep within a bound, whole in their tooltips
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString text = model->index(row, column).data().toString();
+                QVERIFY2(rows->fontMetrics().horizontalAdvance(text) + margins <= rows->columnWidth(column),
+                         qPrintable(QStringLiteral("%1: «%2» in %3 px").arg(heading, text).arg(rows->columnWidth(column))));
+            }
+        }
+        QVERIFY(shown.contains(Text("sCsvIdentifier")) && shown.contains(Text("sCsvKind")));
+        QCOMPARE(hidden, (QStringList{Text("sCsvAcquired"), Text("sCsvTitleDocument"), Text("sCsvCreditor"),
+                                      Text("sCsvNotes"), Text("sCsvOwnBecause"), Text("sCsvOwnershipShare")}));
     }
 
     // Pasted text has neither to choose.

@@ -12,7 +12,10 @@
 #include "dialogs/uAccelerators.h"
 #include "dialogs/uFindBar.h"
 #include "dialogs/uGridView.h"
+#include "dialogs/uPrompts.h"
 #include "testlib/calculation.h"
+#include "testlib/headings.h"
+#include "testlib/lineedits.h"
 #include "testlib/stubdialogs.h"
 #include "testlib/stubprompts.h"
 #include "testlib/testmain.h"
@@ -21,13 +24,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QStyle>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace testlib;
@@ -57,6 +64,23 @@ private:
         const QString file = m_dir.filePath(QStringLiteral("calc%1.dop").arg(++m_files));
         makeCalculation(file, items, first, second);
         return file;
+    }
+
+    // The interface in `language`, with the shipped files, until the guard returned goes: then a
+    // language without a file, the built-in texts again.
+    auto speak(TMainFrm &window, const QString &language)
+    {
+        QDir(m_dir.path()).mkpath("lang");
+        for (const char *name : {"English.lng", "Русский.lng", "Български.lng"})
+            QFile::copy(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources/lang/") + QString::fromUtf8(name),
+                        m_dir.filePath(QStringLiteral("lang/") + QString::fromUtf8(name)));
+        Settings.Language = language;
+        window.ApplyIniSettings();
+        return qScopeGuard([&window] {
+            Settings.Language = QStringLiteral("none");
+            window.ApplyIniSettings();
+            Settings.Language = QString();
+        });
     }
 
 private slots:
@@ -237,6 +261,39 @@ private slots:
             QTest::keyClicks(list.DBSecondPart, QString(260, u'y'));
             QCOMPARE(list.DBSecondPart->text().size(), 255);
         }
+    }
+
+    // A text read from the file shows from its start in every field, also in the field that
+    // has the focus when the dialog opens and in each one Tab goes to.
+    void storedTextShowsFromItsStart_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("list") << "list";
+        QTest::newRow("editor") << "editor";
+    }
+    void storedTextShowsFromItsStart()
+    {
+        QFETCH(QString, dialog);
+        const QString name = QStringLiteral("Кузнецов Алексей Петрович ").repeated(4);
+        const QString address = QStringLiteral("г. Москва, ул. Профсоюзная, д. 12, кв. 34; ").repeated(4);
+        const QString file = freshFile({{QStringLiteral("Квартира, ").repeated(20), 1, 2, 100, 200, 300}}, name, name);
+        execSql(file, {QStringLiteral("UPDATE division SET FirstAddress = '%1', SecondAddress = '%1'").arg(address)});
+        TconDm dm;
+        dm.OpenDB(file);
+        ItemDetails details;
+        details.Identifier = QStringLiteral("кадастровый номер 69:40:0100123:456 ").repeated(3);
+        details.Notes = address;
+        dm.writeItemDetails({ItemTable::Property, 1}, details);
+        StubPrompts stub;
+        std::unique_ptr<QDialog> shown;
+        if (dialog == "list")
+            shown = std::make_unique<TpropertyListFrm>(dm);
+        else
+            shown = std::make_unique<TpropertyFrm>(dm, 1);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        const QStringList faults = fieldsNotFromTheStart(shown.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // A negative valuation is stored only when the user confirms it; what they decline stays
@@ -563,20 +620,9 @@ private slots:
     void editorKindWholeInEveryLanguage()
     {
         QFETCH(QString, language);
-        QDir(m_dir.path()).mkpath("lang");
-        for (const char *name : {"English.lng", "Русский.lng", "Български.lng"})
-            QFile::copy(QStringLiteral(DOLMIRA_SOURCE_DIR "/resources/lang/") + QString::fromUtf8(name),
-                        m_dir.filePath(QStringLiteral("lang/") + QString::fromUtf8(name)));
         StubPrompts stub;
         TMainFrm window;
-        Settings.Language = language;
-        window.ApplyIniSettings();
-        // Afterwards, a language without a file: the built-in texts again.
-        const auto restore = qScopeGuard([&window] {
-            Settings.Language = QStringLiteral("none");
-            window.ApplyIniSettings();
-            Settings.Language = QString();
-        });
+        const auto restore = speak(window, language);
         const QString file = freshFile({{"Дача", 1, 1, 100, 100, 100}});
         TconDm dm;
         dm.OpenDB(file);
@@ -590,6 +636,58 @@ private slots:
         // The text, an icon beside it, the arrow.
         QVERIFY2(editor.cxKind->width() >= widest + editor.cxKind->iconSize().width() + 20,
                  qPrintable(QString("%1 < %2").arg(editor.cxKind->width()).arg(widest)));
+    }
+
+    // Every heading of the list reads whole in every language, on two lines at the most, also when the dialog is as narrow as it goes and the desktop's font large.
+    void listHeadingsWholeInEveryLanguage_data() { editorKindWholeInEveryLanguage_data(); }
+    void listHeadingsWholeInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        StubPrompts stub;
+        TMainFrm window;
+        const auto restore = speak(window, language);
+        const QFont font = QApplication::font();
+        QFont large = font;
+        large.setPointSizeF(font.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        const QString file = freshFile({{"Дача", 1, 1, 100, 100, 100}});
+        TconDm dm;
+        dm.OpenDB(file);
+        TpropertyListFrm list(dm);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.resize(1, list.height());
+        QTRY_COMPARE(list.width(), list.minimumSizeHint().width());
+        const QStringList cut = headingsCut(list.tvProperty->horizontalHeader());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
+    // The particulars' hints read whole in their fields in every language, the editor within
+    // the screen; the whole hint is the field's tooltip.
+    void editorHintsWholeInEveryLanguage_data() { editorKindWholeInEveryLanguage_data(); }
+    void editorHintsWholeInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        StubPrompts stub;
+        TMainFrm window;
+        const auto restore = speak(window, language);
+        const QString file = freshFile();
+        TconDm dm;
+        dm.OpenDB(file);
+        TpropertyFrm editor(dm);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(editor.width() <= editor.screen()->availableGeometry().width());
+        for (const auto &[edit, hint] : {std::pair{editor.edIdentifier, "sHintItemIdentifier"},
+                                         std::pair{editor.edAcquired, "sHintAcquired"}}) {
+            QCOMPARE(edit->toolTip(), Text(hint));
+            QVERIFY(!edit->placeholderText().isEmpty());
+            // The text's room: the field less its frame and margins.
+            const int frame = edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(u'x') * 17;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + frame <= edit->width(),
+                     qPrintable(edit->placeholderText()));
+        }
     }
 
     // The list shows each item's kind and its identifier in columns after the dataset's, a
@@ -634,6 +732,24 @@ private slots:
         list.tvProperty->setCurrentIndex(model->index(0, 1));
         list.tbPropertyEdit->trigger();
         QCOMPARE(model->index(0, identifier).data().toString(), QString("кадастровый номер 69:40:0100123:456"));
+    }
+
+    // The CSV commands' file dialogs start in the calculation's folder, not in the program's
+    // working folder.
+    void csvDialogsStartBesideTheCalculation()
+    {
+        QDir(m_dir.path()).mkpath("cases");
+        const QString file = m_dir.filePath("cases/csv.dop");
+        makeCalculation(file, {{"Дача", 1, 1, 100, 100, 100}});
+        TconDm dm;
+        dm.OpenDB(file);
+        StubPrompts stub;
+        TpropertyListFrm list(dm);
+        list.tbImportCsv->trigger();
+        list.tbExportCsv->trigger();
+        QCOMPARE(stub.folders, QStringList(2, m_dir.filePath("cases")));
+        QVERIFY2(stub.errors.isEmpty(), qPrintable(stub.errors.join('\n')));
+        QCOMPARE(CalculationFolder(QString()), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
 
     void listAddsThroughTheEditorAndKeepsItOnCancel()

@@ -52,8 +52,23 @@ private slots:
         QCOMPARE(model.headerData(model.columnCount() - 1, Qt::Horizontal).toString(), Text("sCsvOwnershipShare"));
         QCOMPARE(model.index(0, TCsvImportModel::colFields).data().toString(), QString("100")); // the husband's valuation
         QCOMPARE(model.index(4, TCsvImportModel::colFields).data().toString(), QString("400"));
-        QCOMPARE(model.index(4, TCsvImportModel::colFields + 5).data().toString(), Text("sKindDebt"));
+        QCOMPARE(model.index(4, TCsvImportModel::colFields + 5).data().toString(), KindWord(ItemKind::Debt));
+        QCOMPARE(model.index(4, TCsvImportModel::colFields + 5).data(Qt::ToolTipRole).toString(), Text("sKindDebt"));
         QCOMPARE(model.index(4, TCsvImportModel::colFields + 7).data().toString(), QString("15.03.2020"));
+        // The particulars no row has are blank; the kind is, where every row is joint property.
+        QVERIFY(model.isBlank(TCsvImportModel::colFields + 6));  // the identifier
+        QVERIFY(!model.isBlank(TCsvImportModel::colFields + 7)); // the date acquired
+        QVERIFY(!model.isBlank(TCsvImportModel::colFields + 5)); // a debt among the kinds
+        QVERIFY(model.isBlank(model.columnCount() - 1));         // the share of ownership
+        for (int column : {int(TCsvImportModel::colLine), int(TCsvImportModel::colDescription),
+                           int(TCsvImportModel::colState), int(TCsvImportModel::colFields)})
+            QVERIFY(!model.isBlank(column));
+        const ItemImport joint = ReadItemsCsv("Description,Kind\nДача,\nГараж,joint\n", {});
+        model.show(joint);
+        QVERIFY(model.isBlank(TCsvImportModel::colFields + 5));
+        // The check is whole in its tooltip, however narrow its column.
+        model.show(import);
+        QCOMPARE(cell(1, TCsvImportModel::colState, Qt::ToolTipRole), cell(1, TCsvImportModel::colState));
     }
 
     // What a proposal moves: each item with its value, where it is and where it goes; and the
