@@ -257,8 +257,17 @@ void TMainFrm::setDataModule(TconDm *dm)
     connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
     if (m_boardBuilt)
         bindGrids();
-    if (Localizer.activeIndex() >= 0)
+    if (Localizer.activeIndex() < 0)
+        return;
+    // A translated window says what the data module holds in its language. Before the board is
+    // built, the window's other texts do not depend on it and are already labelled.
+    if (m_boardBuilt) {
         TranslationChanged();
+    } else {
+        updateCaption();
+        updatePartNames();
+        updateUndoActions();
+    }
 }
 
 void TMainFrm::updateUndoActions()

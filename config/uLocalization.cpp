@@ -9,6 +9,11 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 namespace {
 
 struct BuiltInText {
@@ -18,7 +23,7 @@ struct BuiltInText {
 
 // All interface texts with their built-in texts (some English, some Russian: they are
 // shown exactly like this whenever no translation replaces them).
-const BuiltInText builtInTexts[] = {
+constexpr BuiltInText builtInTexts[] = {
     {"sAppName", "Dolmira"},
     {"sLblUnallocated", "Unallocated properties"},
     {"sTvFirstPropertyDescription", "Name"},
@@ -453,6 +458,52 @@ const BuiltInText builtInTexts[] = {
     {"sMsgPrintUnavailable", "The print preview cannot be opened: %1"},
 };
 
+// The names compare without regard to the letter case of their ASCII letters (the names are ASCII).
+constexpr char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+constexpr char16_t unit(char c) { return char16_t(uchar(c)); }
+constexpr char16_t unit(QChar c) { return c.unicode(); }
+
+template <typename Chars>
+constexpr int compareName(const Chars &name, const char *tableName)
+{
+    qsizetype i = 0;
+    for (; i < qsizetype(name.size()) && tableName[i]; ++i) {
+        const char16_t a = lowerAscii(unit(name[i])), b = lowerAscii(unit(tableName[i]));
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return i < qsizetype(name.size()) ? 1 : tableName[i] ? -1 : 0;
+}
+
+// The table's entries in the order of their names, sorted as the program is compiled: the
+// registry finds a name by halving, and a start builds nothing to register the texts.
+constexpr auto textOrder = [] {
+    std::array<std::uint16_t, std::size(builtInTexts)> order{};
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = std::uint16_t(i);
+    std::sort(order.begin(), order.end(), [](std::uint16_t a, std::uint16_t b) {
+        return compareName(std::string_view(builtInTexts[a].name), builtInTexts[b].name) < 0;
+    });
+    return order;
+}();
+
+// Each name is in the table once, whatever its letter case.
+static_assert([] {
+    for (size_t i = 1; i < textOrder.size(); ++i)
+        if (compareName(std::string_view(builtInTexts[textOrder[i - 1]].name), builtInTexts[textOrder[i]].name) == 0)
+            return false;
+    return true;
+}());
+
+// The table's entry of `name`, or null.
+const BuiltInText *findBuiltIn(QStringView name)
+{
+    const auto found = std::lower_bound(textOrder.begin(), textOrder.end(), name, [](std::uint16_t entry, QStringView key) {
+        return compareName(key, builtInTexts[entry].name) > 0;
+    });
+    return found != textOrder.end() && compareName(name, builtInTexts[*found].name) == 0 ? &builtInTexts[*found] : nullptr;
+}
+
 constexpr auto NonLanguageSection = "Custom Resource Strings";
 
 // Value rules of language files: " \n" becomes a line break, "\\n" becomes backslash-n,
@@ -572,8 +623,12 @@ void readLine(LanguageSection &language, QStringView line)
     if (eq < 0)
         return;
     const QString key = line.first(eq).trimmed().toString().toLower();
-    if (!key.isEmpty() && !language.texts.contains(key))
-        language.texts.insert(key, decodeValue(line.sliced(eq + 1).trimmed()));
+    if (key.isEmpty())
+        return;
+    const qsizetype before = language.texts.size();
+    QString &text = language.texts[key];
+    if (language.texts.size() != before)
+        text = decodeValue(line.sliced(eq + 1).trimmed());
 }
 
 } // namespace
@@ -600,36 +655,35 @@ InterfaceTextRegistry &InterfaceTextRegistry::instance()
 
 void InterfaceTextRegistry::RegisterInterfaceTexts()
 {
-    // The built-in texts stay in the table: the registry keeps where each one stands and makes
-    // the text when it is asked for.
-    m_builtIn.reserve(m_builtIn.size() + qsizetype(std::size(builtInTexts)));
-    for (const BuiltInText &entry : builtInTexts)
-        m_builtIn.insert(QString::fromLatin1(entry.name).toLower(), entry.text);
+    // The built-in texts stay in their table, sorted by name as the program was compiled: the
+    // registry makes a text when it is asked for.
     m_registered = true;
 }
 
 void InterfaceTextRegistry::UnregisterInterfaceTexts()
 {
     m_registered = false;
-    m_builtIn.clear();
     m_replacements.clear();
 }
 
-bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_builtIn.contains(name.toLower()); }
+bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_registered && findBuiltIn(name); }
 
 QString InterfaceTextRegistry::builtInText(const QString &name) const
 {
-    const auto found = m_builtIn.constFind(name.toLower());
-    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
+    const BuiltInText *entry = m_registered ? findBuiltIn(name) : nullptr;
+    return entry ? QString::fromUtf8(entry->text) : QString();
 }
 
 QString InterfaceTextRegistry::GetInterfaceText(const QString &name) const
 {
-    const QString key = name.toLower();
-    if (const auto replaced = m_replacements.constFind(key); replaced != m_replacements.constEnd())
-        return *replaced;
-    const auto found = m_builtIn.constFind(key);
-    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
+    const BuiltInText *entry = m_registered ? findBuiltIn(name) : nullptr;
+    if (!entry)
+        return QString();
+    // The translation's names are lower-case; a name it lacks keeps its built-in text.
+    if (!m_replacements.isEmpty())
+        if (const auto replaced = m_replacements.constFind(name.toLower()); replaced != m_replacements.constEnd())
+            return *replaced;
+    return QString::fromUtf8(entry->text);
 }
 
 QList<QString> InterfaceTextRegistry::names() const
@@ -651,15 +705,8 @@ QList<QString> InterfaceTextRegistry::names() const
 
 void InterfaceTextRegistry::Retranslate(const QHash<QString, QString> *dictionary)
 {
-    m_replacements.clear();
-    if (dictionary) {
-        m_replacements.reserve(m_builtIn.size());
-        for (auto name = m_builtIn.keyBegin(); name != m_builtIn.keyEnd(); ++name) {
-            const auto found = dictionary->constFind(*name);
-            if (found != dictionary->constEnd())
-                m_replacements.insert(*name, *found);
-        }
-    }
+    // The translation is shared, not copied; only registered names are ever looked up in it.
+    m_replacements = dictionary ? *dictionary : QHash<QString, QString>();
     // A copy: a listener may remove itself while being told.
     const QList<TranslationListener *> listeners = m_listeners;
     for (TranslationListener *listener : listeners)
@@ -682,10 +729,8 @@ QString Text(const char *name)
     const QString key = QLatin1String(name);
     if (registry.isRegistered(key))
         return registry.GetInterfaceText(key);
-    for (const BuiltInText &entry : builtInTexts)
-        if (key.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(entry.text);
-    return key;
+    const BuiltInText *entry = findBuiltIn(key);
+    return entry ? QString::fromUtf8(entry->text) : key;
 }
 
 void RegisterInterfaceTexts() { InterfaceTextRegistry::instance().RegisterInterfaceTexts(); }
@@ -750,7 +795,8 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
 
         LanguageSection language;
         language.lcid = lcid;
-        language.texts.reserve(raw.text.count(u'\n') + 1);
+        // About one entry in 50 characters, as the program's files have them.
+        language.texts.reserve(raw.text.size() / 50 + 1);
         forEachLine(QStringView(raw.text), u'\n', [&](QStringView line, qsizetype) {
             readLine(language, raw.unicode ? line.trimmed() : trimmedAscii(line));
         });
