@@ -53,6 +53,16 @@ constexpr auto CalculationSuffix = "dop";
 
 TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent), m_arguments(std::move(arguments))
 {
+    // The settings and the language first, so that the window is built and measured in the
+    // texts it shows; it listens for later changes of the language once it is built.
+    InitConfig();
+    LoadIniSettings();
+    try {
+        ApplyIniSettings();
+    } catch (const DolmiraError &e) {
+        // A broken language file must not stop the program: it starts with the built-in texts.
+        m_startupError = e.message();
+    }
     InterfaceTextRegistry::instance().addListener(this);
 
     setWindowTitle(QStringLiteral("Dolmira"));
@@ -95,27 +105,22 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     statusBar()->addPermanentWidget(sbReadOnly);
     statusBar()->installEventFilter(this);
     sbPanel->installEventFilter(this);
+    m_built = true;
+
+    // Labelled once, before the menu bar is measured: in the translation's texts (or the
+    // built-in ones when the language's file is missing), else in the design captions.
+    if (m_translated || Localizer.activeIndex() >= 0) {
+        TranslationChanged();
+    } else {
+        updateWelcome();
+        Accelerators::Assign(menuBar());
+    }
 
     setMinimumWidth(700);
     resize(768, 463 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    InitConfig();
-    LoadIniSettings();
-    try {
-        ApplyIniSettings();
-    } catch (const DolmiraError &e) {
-        // A broken language file must not stop the program: it starts with the built-in texts.
-        m_startupError = e.message();
-    }
     restoreRemembered();
-    // A translation has already given the welcome and the menus' letters its texts; without
-    // one, the design captions get theirs here.
-    if (!m_translated) {
-        updateWelcome();
-        Accelerators::Assign(menuBar());
-    }
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)
@@ -641,10 +646,13 @@ void TMainFrm::ApplyIniSettings()
 
 void TMainFrm::TranslationChanged()
 {
+    m_translated = true;
+    // A language applied while the window is being built labels it once it is built.
+    if (!m_built)
+        return;
     const auto text = [](const char *name) { return GetInterfaceText(QLatin1String(name)); };
     QApplication::setApplicationDisplayName(text("sAppName"));
     updateCaption();
-    m_translated = true;
     if (m_boardBuilt) {
         lblUnallocated->setText(text("sLblUnallocated"));
         // The own property list's heading and captions in the new language.

@@ -232,6 +232,7 @@ private:
     TGridView *m_lastFoundGrid = nullptr; // where the find bar selected a row last
     bool m_boardBuilt = false;
     bool m_translated = false; // a translation (or the built-in texts) replaced the design captions
+    bool m_built = false;      // the menus and the status bar are there to be labelled
     QVBoxLayout *m_centralLayout = nullptr;
     // The selectors' choice while the board is not yet built.
     int m_variantIndex = 0, m_priceIndex = 0;

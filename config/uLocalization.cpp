@@ -613,6 +613,19 @@ struct RawSection {
     QByteArrayView bytes; // 8-bit files: the section's lines, decoded once its locale is known
 };
 
+// A name in lower case: ASCII letters directly, in one pass; any other text by Qt's rules.
+QString lowerName(QStringView name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toString().toLower();
+        *out++ = lowerAscii(c.unicode());
+    }
+    return key;
+}
+
 // Enters one trimmed line "name=value" into the language: comments, blank lines and lines
 // without "=" are passed over, and the first entry of a name wins.
 void readLine(LanguageSection &language, QStringView line)
@@ -622,7 +635,7 @@ void readLine(LanguageSection &language, QStringView line)
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return;
-    const QString key = line.first(eq).trimmed().toString().toLower();
+    const QString key = lowerName(line.first(eq).trimmed());
     if (key.isEmpty())
         return;
     const qsizetype before = language.texts.size();
