@@ -68,6 +68,8 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Dolmira"));
     setWindowIcon(ColorIcon(iconAbout));
     buildActions();
+    // No calculation is open yet.
+    enableCalculationActions(false, false);
     buildMenu();
 
     auto *central = new QWidget(this);
@@ -335,7 +337,13 @@ void TMainFrm::FormShow()
         OpenCalculation(QFileInfo(path).absoluteFilePath());
         return;
     }
-    EnableCalculationCommands(conDm && conDm->connected());
+    if ((conDm && conDm->connected()) || m_boardBuilt) {
+        EnableCalculationCommands(conDm && conDm->connected());
+    } else {
+        // Without a calculation the window is as it was built: the welcome, and no command
+        // that needs a calculation. The Edit menu names what the history holds.
+        updateUndoActions();
+    }
     // A file opened from the file manager that has been moved or deleted since.
     if (!path.isEmpty())
         prompts().error(this, NoCalculationFileMessage(QFileInfo(path).absoluteFilePath()));
@@ -366,23 +374,27 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     lblWelcome->setVisible(!enabled);
     if (!enabled)
         updateWelcome();
-    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aDivisionReport, aOpenPropertyList, aCaseDetails,
-                       aProposeDivision, aClose, aOpenCurCalculationDir})
-        a->setEnabled(enabled);
     // The history belongs to the calculation: it starts anew with each one opened and ends with it.
     if (m_history)
         m_history->clear();
     updateUndoActions();
     // A read-only calculation is shown and its documents made, but nothing offers a change
     // that could only fail; the status bar says why.
-    const bool changes = enabled && editable();
-    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem, aDivideInShares, aWholeAgain})
-        a->setEnabled(changes);
-    aFind->setEnabled(enabled);
+    enableCalculationActions(enabled, enabled && editable());
     if (!enabled && m_boardBuilt)
         findBar->hide();
     // The grids' models refuse drags and drops while nothing can change.
     sbReadOnly->setVisible(enabled && m_presenter && m_presenter->ReadOnly());
+}
+
+void TMainFrm::enableCalculationActions(bool enabled, bool changes)
+{
+    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aDivisionReport, aOpenPropertyList, aCaseDetails,
+                       aProposeDivision, aClose, aOpenCurCalculationDir})
+        a->setEnabled(enabled);
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem, aDivideInShares, aWholeAgain})
+        a->setEnabled(changes);
+    aFind->setEnabled(enabled);
 }
 
 void TMainFrm::CreateCalculation(const QString &path)

@@ -185,6 +185,8 @@ private:
     // Shows the own property list's heading and rows as its model has them now.
     void showOwnProperty();
     void FormShow();
+    // The commands that need an open calculation, and those that change it.
+    void enableCalculationActions(bool enabled, bool changes);
     void FormResize();
     void updatePartNames();
     // The Edit menu's entries name the step they would take back or make again.
