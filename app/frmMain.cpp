@@ -282,8 +282,15 @@ void TMainFrm::updateUndoActions()
     const bool changes = editable() && m_history;
     aUndo->setEnabled(changes && m_history->canUndo());
     aRedo->setEnabled(changes && m_history->canRedo());
-    aUndo->setText(m_history ? m_history->undoText() : Text("sMiUndoNone"));
-    aRedo->setText(m_history ? m_history->redoText() : Text("sMiRedoNone"));
+    const QString undo = m_history ? m_history->undoText() : Text("sMiUndoNone");
+    const QString redo = m_history ? m_history->redoText() : Text("sMiRedoNone");
+    // The menu's letters are picked again only when the entries say something new.
+    if (undo == m_undoCaption && redo == m_redoCaption)
+        return;
+    m_undoCaption = undo;
+    m_redoCaption = redo;
+    aUndo->setText(undo);
+    aRedo->setText(redo);
     Accelerators::Assign(miEdit);
 }
 

@@ -236,6 +236,7 @@ private:
     bool m_translated = false; // a translation (or the built-in texts) replaced the design captions
     bool m_built = false;      // the menus and the status bar are there to be labelled
     QVBoxLayout *m_centralLayout = nullptr;
+    QString m_undoCaption, m_redoCaption; // what the Edit menu's undo and redo entries say
     // The selectors' choice while the board is not yet built.
     int m_variantIndex = 0, m_priceIndex = 0;
 };

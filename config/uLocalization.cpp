@@ -561,12 +561,25 @@ constexpr char16_t Windows1252Upper[128] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-QString decodeAnsi(QByteArrayView bytes, const char16_t (&upper)[128])
+// A whole code page: ASCII below, the table's upper half above.
+constexpr std::array<char16_t, 256> codePage(const char16_t (&upper)[128])
+{
+    std::array<char16_t, 256> page{};
+    for (int i = 0; i < 128; ++i) {
+        page[size_t(i)] = char16_t(i);
+        page[size_t(i) + 128] = upper[i];
+    }
+    return page;
+}
+constexpr auto Windows1251 = codePage(Windows1251Upper);
+constexpr auto Windows1252 = codePage(Windows1252Upper);
+
+QString decodeAnsi(QByteArrayView bytes, const std::array<char16_t, 256> &page)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const char c : bytes)
-        *out++ = uchar(c) < 0x80 ? char16_t(uchar(c)) : upper[uchar(c) - 0x80];
+        *out++ = page[uchar(c)];
     return text;
 }
 
@@ -804,7 +817,7 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
                 QStringLiteral("The language file %1 has a section \"%2\" that does not name a locale").arg(path, raw.name));
 
         if (!raw.unicode)
-            raw.text = decodeAnsi(raw.bytes, AnsiCodePage(lcid) == "windows-1251" ? Windows1251Upper : Windows1252Upper);
+            raw.text = decodeAnsi(raw.bytes, AnsiCodePage(lcid) == "windows-1251" ? Windows1251 : Windows1252);
 
         LanguageSection language;
         language.lcid = lcid;
