@@ -53,11 +53,23 @@ constexpr auto CalculationSuffix = "dop";
 
 TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent), m_arguments(std::move(arguments))
 {
+    // The settings and the language first, so that the window is built and measured in the
+    // texts it shows; it listens for later changes of the language once it is built.
+    InitConfig();
+    LoadIniSettings();
+    try {
+        ApplyIniSettings();
+    } catch (const DolmiraError &e) {
+        // A broken language file must not stop the program: it starts with the built-in texts.
+        m_startupError = e.message();
+    }
     InterfaceTextRegistry::instance().addListener(this);
 
     setWindowTitle(QStringLiteral("Dolmira"));
     setWindowIcon(ColorIcon(iconAbout));
     buildActions();
+    // No calculation is open yet.
+    enableCalculationActions(false, false);
     buildMenu();
 
     auto *central = new QWidget(this);
@@ -95,27 +107,22 @@ TMainFrm::TMainFrm(QStringList arguments, QWidget *parent) : QMainWindow(parent)
     statusBar()->addPermanentWidget(sbReadOnly);
     statusBar()->installEventFilter(this);
     sbPanel->installEventFilter(this);
+    m_built = true;
+
+    // Labelled once, before the menu bar is measured: in the translation's texts (or the
+    // built-in ones when the language's file is missing), else in the design captions.
+    if (m_translated || Localizer.activeIndex() >= 0) {
+        TranslationChanged();
+    } else {
+        updateWelcome();
+        Accelerators::Assign(menuBar());
+    }
 
     setMinimumWidth(700);
     resize(768, 463 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    InitConfig();
-    LoadIniSettings();
-    try {
-        ApplyIniSettings();
-    } catch (const DolmiraError &e) {
-        // A broken language file must not stop the program: it starts with the built-in texts.
-        m_startupError = e.message();
-    }
     restoreRemembered();
-    // A translation has already given the welcome and the menus' letters its texts; without
-    // one, the design captions get theirs here.
-    if (!m_translated) {
-        updateWelcome();
-        Accelerators::Assign(menuBar());
-    }
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)
@@ -257,8 +264,17 @@ void TMainFrm::setDataModule(TconDm *dm)
     connect(dm->divisionQ(), &TDivisionQuery::changed, this, &TMainFrm::updatePartNames);
     if (m_boardBuilt)
         bindGrids();
-    if (Localizer.activeIndex() >= 0)
+    if (Localizer.activeIndex() < 0)
+        return;
+    // A translated window says what the data module holds in its language. Before the board is
+    // built, the window's other texts do not depend on it and are already labelled.
+    if (m_boardBuilt) {
         TranslationChanged();
+    } else {
+        updateCaption();
+        updatePartNames();
+        updateUndoActions();
+    }
 }
 
 void TMainFrm::updateUndoActions()
@@ -266,8 +282,15 @@ void TMainFrm::updateUndoActions()
     const bool changes = editable() && m_history;
     aUndo->setEnabled(changes && m_history->canUndo());
     aRedo->setEnabled(changes && m_history->canRedo());
-    aUndo->setText(m_history ? m_history->undoText() : Text("sMiUndoNone"));
-    aRedo->setText(m_history ? m_history->redoText() : Text("sMiRedoNone"));
+    const QString undo = m_history ? m_history->undoText() : Text("sMiUndoNone");
+    const QString redo = m_history ? m_history->redoText() : Text("sMiRedoNone");
+    // The menu's letters are picked again only when the entries say something new.
+    if (undo == m_undoCaption && redo == m_redoCaption)
+        return;
+    m_undoCaption = undo;
+    m_redoCaption = redo;
+    aUndo->setText(undo);
+    aRedo->setText(redo);
     Accelerators::Assign(miEdit);
 }
 
@@ -321,7 +344,13 @@ void TMainFrm::FormShow()
         OpenCalculation(QFileInfo(path).absoluteFilePath());
         return;
     }
-    EnableCalculationCommands(conDm && conDm->connected());
+    if ((conDm && conDm->connected()) || m_boardBuilt) {
+        EnableCalculationCommands(conDm && conDm->connected());
+    } else {
+        // Without a calculation the window is as it was built: the welcome, and no command
+        // that needs a calculation. The Edit menu names what the history holds.
+        updateUndoActions();
+    }
     // A file opened from the file manager that has been moved or deleted since.
     if (!path.isEmpty())
         prompts().error(this, NoCalculationFileMessage(QFileInfo(path).absoluteFilePath()));
@@ -352,23 +381,27 @@ void TMainFrm::EnableCalculationCommands(bool enabled)
     lblWelcome->setVisible(!enabled);
     if (!enabled)
         updateWelcome();
-    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aDivisionReport, aOpenPropertyList, aCaseDetails,
-                       aProposeDivision, aClose, aOpenCurCalculationDir})
-        a->setEnabled(enabled);
     // The history belongs to the calculation: it starts anew with each one opened and ends with it.
     if (m_history)
         m_history->clear();
     updateUndoActions();
     // A read-only calculation is shown and its documents made, but nothing offers a change
     // that could only fail; the status bar says why.
-    const bool changes = enabled && editable();
-    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem, aDivideInShares, aWholeAgain})
-        a->setEnabled(changes);
-    aFind->setEnabled(enabled);
+    enableCalculationActions(enabled, enabled && editable());
     if (!enabled && m_boardBuilt)
         findBar->hide();
     // The grids' models refuse drags and drops while nothing can change.
     sbReadOnly->setVisible(enabled && m_presenter && m_presenter->ReadOnly());
+}
+
+void TMainFrm::enableCalculationActions(bool enabled, bool changes)
+{
+    for (QAction *a : {aSaveAs, aCreateClaim, aExportDivision, aDivisionReport, aOpenPropertyList, aCaseDetails,
+                       aProposeDivision, aClose, aOpenCurCalculationDir})
+        a->setEnabled(enabled);
+    for (QAction *a : {aMoveToFirstPart, aMoveToSecondPart, aMoveToUnallocated, aDeleteItem, aDivideInShares, aWholeAgain})
+        a->setEnabled(changes);
+    aFind->setEnabled(enabled);
 }
 
 void TMainFrm::CreateCalculation(const QString &path)
@@ -632,10 +665,13 @@ void TMainFrm::ApplyIniSettings()
 
 void TMainFrm::TranslationChanged()
 {
+    m_translated = true;
+    // A language applied while the window is being built labels it once it is built.
+    if (!m_built)
+        return;
     const auto text = [](const char *name) { return GetInterfaceText(QLatin1String(name)); };
     QApplication::setApplicationDisplayName(text("sAppName"));
     updateCaption();
-    m_translated = true;
     if (m_boardBuilt) {
         lblUnallocated->setText(text("sLblUnallocated"));
         // The own property list's heading and captions in the new language.

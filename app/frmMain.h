@@ -185,6 +185,8 @@ private:
     // Shows the own property list's heading and rows as its model has them now.
     void showOwnProperty();
     void FormShow();
+    // The commands that need an open calculation, and those that change it.
+    void enableCalculationActions(bool enabled, bool changes);
     void FormResize();
     void updatePartNames();
     // The Edit menu's entries name the step they would take back or make again.
@@ -232,7 +234,9 @@ private:
     TGridView *m_lastFoundGrid = nullptr; // where the find bar selected a row last
     bool m_boardBuilt = false;
     bool m_translated = false; // a translation (or the built-in texts) replaced the design captions
+    bool m_built = false;      // the menus and the status bar are there to be labelled
     QVBoxLayout *m_centralLayout = nullptr;
+    QString m_undoCaption, m_redoCaption; // what the Edit menu's undo and redo entries say
     // The selectors' choice while the board is not yet built.
     int m_variantIndex = 0, m_priceIndex = 0;
 };

@@ -9,6 +9,11 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 namespace {
 
 struct BuiltInText {
@@ -18,7 +23,7 @@ struct BuiltInText {
 
 // All interface texts with their built-in texts (some English, some Russian: they are
 // shown exactly like this whenever no translation replaces them).
-const BuiltInText builtInTexts[] = {
+constexpr BuiltInText builtInTexts[] = {
     {"sAppName", "Dolmira"},
     {"sLblUnallocated", "Unallocated properties"},
     {"sTvFirstPropertyDescription", "Name"},
@@ -458,6 +463,52 @@ const BuiltInText builtInTexts[] = {
     {"sBothReadingsNoDuty", "%1 / %2"},
 };
 
+// The names compare without regard to the letter case of their ASCII letters (the names are ASCII).
+constexpr char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+constexpr char16_t unit(char c) { return char16_t(uchar(c)); }
+constexpr char16_t unit(QChar c) { return c.unicode(); }
+
+template <typename Chars>
+constexpr int compareName(const Chars &name, const char *tableName)
+{
+    qsizetype i = 0;
+    for (; i < qsizetype(name.size()) && tableName[i]; ++i) {
+        const char16_t a = lowerAscii(unit(name[i])), b = lowerAscii(unit(tableName[i]));
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return i < qsizetype(name.size()) ? 1 : tableName[i] ? -1 : 0;
+}
+
+// The table's entries in the order of their names, sorted as the program is compiled: the
+// registry finds a name by halving, and a start builds nothing to register the texts.
+constexpr auto textOrder = [] {
+    std::array<std::uint16_t, std::size(builtInTexts)> order{};
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = std::uint16_t(i);
+    std::sort(order.begin(), order.end(), [](std::uint16_t a, std::uint16_t b) {
+        return compareName(std::string_view(builtInTexts[a].name), builtInTexts[b].name) < 0;
+    });
+    return order;
+}();
+
+// Each name is in the table once, whatever its letter case.
+static_assert([] {
+    for (size_t i = 1; i < textOrder.size(); ++i)
+        if (compareName(std::string_view(builtInTexts[textOrder[i - 1]].name), builtInTexts[textOrder[i]].name) == 0)
+            return false;
+    return true;
+}());
+
+// The table's entry of `name`, or null.
+const BuiltInText *findBuiltIn(QStringView name)
+{
+    const auto found = std::lower_bound(textOrder.begin(), textOrder.end(), name, [](std::uint16_t entry, QStringView key) {
+        return compareName(key, builtInTexts[entry].name) > 0;
+    });
+    return found != textOrder.end() && compareName(name, builtInTexts[*found].name) == 0 ? &builtInTexts[*found] : nullptr;
+}
+
 constexpr auto NonLanguageSection = "Custom Resource Strings";
 
 // Value rules of language files: " \n" becomes a line break, "\\n" becomes backslash-n,
@@ -515,12 +566,25 @@ constexpr char16_t Windows1252Upper[128] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-QString decodeAnsi(QByteArrayView bytes, const char16_t (&upper)[128])
+// A whole code page: ASCII below, the table's upper half above.
+constexpr std::array<char16_t, 256> codePage(const char16_t (&upper)[128])
+{
+    std::array<char16_t, 256> page{};
+    for (int i = 0; i < 128; ++i) {
+        page[size_t(i)] = char16_t(i);
+        page[size_t(i) + 128] = upper[i];
+    }
+    return page;
+}
+constexpr auto Windows1251 = codePage(Windows1251Upper);
+constexpr auto Windows1252 = codePage(Windows1252Upper);
+
+QString decodeAnsi(QByteArrayView bytes, const std::array<char16_t, 256> &page)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const char c : bytes)
-        *out++ = uchar(c) < 0x80 ? char16_t(uchar(c)) : upper[uchar(c) - 0x80];
+        *out++ = page[uchar(c)];
     return text;
 }
 
@@ -567,6 +631,19 @@ struct RawSection {
     QByteArrayView bytes; // 8-bit files: the section's lines, decoded once its locale is known
 };
 
+// A name in lower case: ASCII letters directly, in one pass; any other text by Qt's rules.
+QString lowerName(QStringView name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toString().toLower();
+        *out++ = lowerAscii(c.unicode());
+    }
+    return key;
+}
+
 // Enters one trimmed line "name=value" into the language: comments, blank lines and lines
 // without "=" are passed over, and the first entry of a name wins.
 void readLine(LanguageSection &language, QStringView line)
@@ -576,9 +653,13 @@ void readLine(LanguageSection &language, QStringView line)
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return;
-    const QString key = line.first(eq).trimmed().toString().toLower();
-    if (!key.isEmpty() && !language.texts.contains(key))
-        language.texts.insert(key, decodeValue(line.sliced(eq + 1).trimmed()));
+    const QString key = lowerName(line.first(eq).trimmed());
+    if (key.isEmpty())
+        return;
+    const qsizetype before = language.texts.size();
+    QString &text = language.texts[key];
+    if (language.texts.size() != before)
+        text = decodeValue(line.sliced(eq + 1).trimmed());
 }
 
 } // namespace
@@ -605,36 +686,35 @@ InterfaceTextRegistry &InterfaceTextRegistry::instance()
 
 void InterfaceTextRegistry::RegisterInterfaceTexts()
 {
-    // The built-in texts stay in the table: the registry keeps where each one stands and makes
-    // the text when it is asked for.
-    m_builtIn.reserve(m_builtIn.size() + qsizetype(std::size(builtInTexts)));
-    for (const BuiltInText &entry : builtInTexts)
-        m_builtIn.insert(QString::fromLatin1(entry.name).toLower(), entry.text);
+    // The built-in texts stay in their table, sorted by name as the program was compiled: the
+    // registry makes a text when it is asked for.
     m_registered = true;
 }
 
 void InterfaceTextRegistry::UnregisterInterfaceTexts()
 {
     m_registered = false;
-    m_builtIn.clear();
     m_replacements.clear();
 }
 
-bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_builtIn.contains(name.toLower()); }
+bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_registered && findBuiltIn(name); }
 
 QString InterfaceTextRegistry::builtInText(const QString &name) const
 {
-    const auto found = m_builtIn.constFind(name.toLower());
-    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
+    const BuiltInText *entry = m_registered ? findBuiltIn(name) : nullptr;
+    return entry ? QString::fromUtf8(entry->text) : QString();
 }
 
 QString InterfaceTextRegistry::GetInterfaceText(const QString &name) const
 {
-    const QString key = name.toLower();
-    if (const auto replaced = m_replacements.constFind(key); replaced != m_replacements.constEnd())
-        return *replaced;
-    const auto found = m_builtIn.constFind(key);
-    return found != m_builtIn.constEnd() ? QString::fromUtf8(*found) : QString();
+    const BuiltInText *entry = m_registered ? findBuiltIn(name) : nullptr;
+    if (!entry)
+        return QString();
+    // The translation's names are lower-case; a name it lacks keeps its built-in text.
+    if (!m_replacements.isEmpty())
+        if (const auto replaced = m_replacements.constFind(name.toLower()); replaced != m_replacements.constEnd())
+            return *replaced;
+    return QString::fromUtf8(entry->text);
 }
 
 QList<QString> InterfaceTextRegistry::names() const
@@ -656,15 +736,8 @@ QList<QString> InterfaceTextRegistry::names() const
 
 void InterfaceTextRegistry::Retranslate(const QHash<QString, QString> *dictionary)
 {
-    m_replacements.clear();
-    if (dictionary) {
-        m_replacements.reserve(m_builtIn.size());
-        for (auto name = m_builtIn.keyBegin(); name != m_builtIn.keyEnd(); ++name) {
-            const auto found = dictionary->constFind(*name);
-            if (found != dictionary->constEnd())
-                m_replacements.insert(*name, *found);
-        }
-    }
+    // The translation is shared, not copied; only registered names are ever looked up in it.
+    m_replacements = dictionary ? *dictionary : QHash<QString, QString>();
     // A copy: a listener may remove itself while being told.
     const QList<TranslationListener *> listeners = m_listeners;
     for (TranslationListener *listener : listeners)
@@ -687,10 +760,8 @@ QString Text(const char *name)
     const QString key = QLatin1String(name);
     if (registry.isRegistered(key))
         return registry.GetInterfaceText(key);
-    for (const BuiltInText &entry : builtInTexts)
-        if (key.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(entry.text);
-    return key;
+    const BuiltInText *entry = findBuiltIn(key);
+    return entry ? QString::fromUtf8(entry->text) : key;
 }
 
 void RegisterInterfaceTexts() { InterfaceTextRegistry::instance().RegisterInterfaceTexts(); }
@@ -751,11 +822,12 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
                 QStringLiteral("The language file %1 has a section \"%2\" that does not name a locale").arg(path, raw.name));
 
         if (!raw.unicode)
-            raw.text = decodeAnsi(raw.bytes, AnsiCodePage(lcid) == "windows-1251" ? Windows1251Upper : Windows1252Upper);
+            raw.text = decodeAnsi(raw.bytes, AnsiCodePage(lcid) == "windows-1251" ? Windows1251 : Windows1252);
 
         LanguageSection language;
         language.lcid = lcid;
-        language.texts.reserve(raw.text.count(u'\n') + 1);
+        // About one entry in 50 characters, as the program's files have them.
+        language.texts.reserve(raw.text.size() / 50 + 1);
         forEachLine(QStringView(raw.text), u'\n', [&](QStringView line, qsizetype) {
             readLine(language, raw.unicode ? line.trimmed() : trimmedAscii(line));
         });

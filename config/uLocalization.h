@@ -37,8 +37,7 @@ public:
 
 private:
     bool m_registered = false;
-    QHash<QString, const char *> m_builtIn;  // lower-case name -> built-in text (UTF-8, in the table)
-    QHash<QString, QString> m_replacements;  // lower-case name -> translation
+    QHash<QString, QString> m_replacements; // lower-case name -> translation, as the language has it
     QList<TranslationListener *> m_listeners;
 };
 

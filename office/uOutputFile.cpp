@@ -97,7 +97,7 @@ struct Unfinished {
     char path[PATH_MAX];
     char lock[PATH_MAX];
 };
-Unfinished unfinished[16];
+constinit Unfinished unfinished[16]{};
 
 // Records a hidden file and its office lock file; the slot, or -1 when all are taken (the
 // file is then only removed by its own object).

@@ -217,6 +217,10 @@ private slots:
     {
         StubPrompts stub;
         MainWindow m;
+        // Nothing offers what needs a calculation, not even before the window is first shown.
+        for (QAction *a : {m.window.aSaveAs, m.window.aClose, m.window.aCreateClaim, m.window.aDivisionReport,
+                           m.window.aFind, m.window.aDeleteItem, m.window.aMoveToFirstPart})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         m.show();
         verifyNoCalculation(m);
         QCOMPARE(m.window.windowTitle(), QString("Dolmira"));
