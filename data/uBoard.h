@@ -45,7 +45,7 @@ struct EqualisingPayment {
         const std::optional<qint64> kopecks = KopecksOf(amount);
         return kopecks ? *kopecks != 0 : amount != 0;
     }
-    Grid payee() const { return payer == Grid::First ? Grid::Second : Grid::First; }
+    Grid payee() const { return OtherParty(payer); }
 };
 EqualisingPayment PaymentBetween(const GridTotal &first, const GridTotal &second, const Shares &shares = {});
 // What the share of `party` (the husband's section, Grid::First, or the wife's) of the net value

@@ -22,6 +22,8 @@ enum class Wish { ToFirstPart = 1, ToSecondPart = 2 };
 
 // Which of the three board sections (grids) an item is in, or is moved to.
 enum class Grid { First, Centre, Second };
+// The other spouse's section: the wife's for the husband's and the husband's for the wife's.
+inline Grid OtherParty(Grid party) { return party == Grid::Second ? Grid::First : Grid::Second; }
 
 // The most characters (UTF-16 code units, as the editor counts them) a description is
 // typed with in the item's editor; an import takes no longer one.

@@ -1,4 +1,5 @@
 #include "documents/uClaim.h"
+#include "documents/uClaimFields.h"
 
 #include "documents/uPadeg.h"
 

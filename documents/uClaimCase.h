@@ -61,23 +61,6 @@ struct ClaimCase {
 ClaimCase ClaimCaseOf(TBoard &board, const QMap<QString, QString> &details, const QString &currency,
                       const QDate &today = QDate::currentDate());
 
-// The spouses' shares and the items divided in shares of ownership in the claim.
-// The items that are not divided in shares.
-QList<ClaimItem> WholeItems(const QList<ClaimItem> &items);
-// For each item divided in shares: "Признать за <party> право собственности на 1/2 долю в праве
-// общей долевой собственности на следующее имущество: Квартира, стоимость доли — … руб."
-QStringList ShareOwnershipRequests(const QList<ClaimItem> &items, const QString &party, const QString &currency);
-// The item as the calculation lists it: "Квартира (1/2 доли)" for a share of ownership.
-QString ShareOfItemText(const ClaimItem &item);
-// The claimant's share of the whole in words of the calculation: "половина", or "2/3".
-QString ClaimantShareWords(const ClaimCase &claim);
-// With unequal shares, the defendant's share and its worth among the calculation's figures.
-void AddDefendantShare(const ClaimCase &claim, QStringList &captions, QStringList &amounts);
-// The three texts that follow the spouses' shares: how the claimant proposes to divide
-// ({shares-clause}), the grounds to depart from equal shares ({shares-grounds}, empty for
-// halves) and the end of request 1 ({shares-request}).
-QList<std::pair<const char *, QStringList>> SharesFields(const ClaimCase &claim);
-
 // An item as the claim's lists write it, in court format: "Квартира стоимостью 6 800 000,00 руб."
 // ("Гараж, стоимость не указана" without a value); with a `dash`, "Квартира — 6 800 000,00 руб.",
 // a no-break space before the dash. The currency setting stands for rubles where it is not.
@@ -90,9 +73,8 @@ QString CourtItemLine(const ClaimItem &item, const QString &currency, const QStr
 // VIN, else as typed; a debt's contract (its title document) and creditor after it.
 QString ClaimItemName(const ClaimItem &item);
 
-// How the division's shares are said where the debts are distributed by them: the claimant's
-// share as a fraction, the defendant's the rest ("по 1/2 доле каждому" for equal shares).
-QString DivisionSharesText(int numerator = 1, int denominator = 2);
+// Where a detail is not set, the claim leaves a line to write it in by hand.
+inline const QString ClaimBlank = QStringLiteral("____________");
 
 // A claim value the lawyer typed, from the details; none when none was typed or it is no amount.
 std::optional<double> TypedClaimValue(const QMap<QString, QString> &details);
@@ -137,20 +119,3 @@ ClaimLimitation LimitationOf(const ClaimCase &claim);
 // claim for a justice of the peace, a claim value whose two readings give different duties,
 // and a limitation period the dates do not show unexpired.
 QStringList ClaimWarnings(const ClaimCase &claim);
-
-// The placeholders of a claim template and their values, in the order they are filled. The
-// first seven are those of every template; the rest come from the case and the board. A
-// value is a list of lines, joined by the office's line separator; no value leaves the
-// placeholder standing (the property list of a calculation without items). A detail that is
-// not set gives a blank to write in by hand.
-struct ClaimField {
-    QString placeholder;
-    std::optional<QStringList> lines;
-    // The lines are paragraphs of their own, as Writer makes every line; Word then parts them
-    // by paragraph marks, not line breaks.
-    bool paragraphs = false;
-};
-QList<ClaimField> ClaimFields(const ClaimCase &claim);
-
-// The placeholders alone, in that order.
-const QStringList &ClaimPlaceholders();

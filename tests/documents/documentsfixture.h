@@ -14,6 +14,7 @@
 #include "dialogs/uRadioGroup.h"
 #include "dialogs/frmPropertyList.h"
 #include "documents/uClaim.h"
+#include "documents/uClaimFields.h"
 #include "documents/uDivisionExport.h"
 #include "documents/uDivisionReport.h"
 #include "documents/uDocumentText.h"
