@@ -44,6 +44,44 @@ ItemDetails DetailsOf(const sql::Statement &st)
     return details;
 }
 
+
+// The row of `table`, one of the tables of our own kept by the item's ID, that holds the item
+// `id`, touched in `step` before the change writes it; none when the item has no row there.
+std::optional<qint64> TouchItemRow(sql::Database &db, const char *table, const QString &id, TStepRecorder &step)
+{
+    sql::Statement rowOf(db, View(QByteArray("SELECT rowid FROM ") + table + " WHERE ItemID = ?"), sql::Work::Read);
+    rowOf.bind(1, id);
+    if (!rowOf.next())
+        return std::nullopt;
+    const qint64 row = rowOf.int64(0);
+    step.touch(table, row);
+    return row;
+}
+
+// Deletes what `table`, one of the tables of our own kept by the item's ID, holds for the item
+// at `item` of `property`, each row touched in `step` first; unless another row of `property`
+// has the same ID, whose the rows are too.
+void DeleteItemRows(sql::Database &db, const char *table, ItemKey item, TStepRecorder &step)
+{
+    if (!TableExists(db, table))
+        return;
+    std::vector<qint64> rows;
+    {
+        sql::Statement st(db,
+                          View(QByteArray("SELECT t.rowid FROM ") + table +
+                               " t JOIN property p ON t.ItemID = p.ID WHERE p.rowid = ? AND "
+                               "(SELECT count(*) FROM property q WHERE q.ID = p.ID) = 1"),
+                          sql::Work::Read);
+        st.bind(1, item);
+        while (st.next())
+            rows.push_back(st.int64(0));
+    }
+    for (const qint64 row : rows) {
+        step.touch(table, row);
+        sql::Statement remove(db, View(QByteArray("DELETE FROM ") + table + " WHERE rowid = ?"), sql::Work::Write);
+        remove.bind(1, row).run();
+    }
+}
 } // namespace
 
 TconDm::TconDm(QObject *parent)
@@ -361,21 +399,7 @@ void TconDm::deleteProperty(ItemKey item)
     TStepRecorder step(m_db, StepKind::Delete);
     step.touch("property", item);
     // The item's particulars go with it, unless another row of `property` has its ID too.
-    if (TableExists(m_db, ItemDetailsTable)) {
-        sql::Statement details(m_db,
-                               "SELECT d.rowid FROM item_details d JOIN property p ON d.ItemID = p.ID "
-                               "WHERE p.rowid = ? AND (SELECT count(*) FROM property q WHERE q.ID = p.ID) = 1",
-                               sql::Work::Read);
-        details.bind(1, item);
-        std::vector<qint64> rows;
-        while (details.next())
-            rows.push_back(details.int64(0));
-        for (const qint64 row : rows) {
-            step.touch(ItemDetailsTable, row);
-            sql::Statement remove(m_db, "DELETE FROM item_details WHERE rowid = ?", sql::Work::Write);
-            remove.bind(1, row).run();
-        }
-    }
+    DeleteItemRows(m_db, ItemDetailsTable, item, step);
     deleteItemShare(item, step);
     sql::Statement st(m_db, "DELETE FROM property WHERE rowid = ?", sql::Work::Write);
     st.bind(1, item).run();
@@ -606,15 +630,7 @@ void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSi
     if (!details.isPlain() && EnsureOwnTable(m_db, ItemDetailsTable))
         step.setMadeTable(ItemDetailsTable);
     if (TableExists(m_db, ItemDetailsTable)) {
-        std::optional<qint64> existing;
-        {
-            sql::Statement rowOf(m_db, "SELECT rowid FROM item_details WHERE ItemID = ?", sql::Work::Read);
-            rowOf.bind(1, id);
-            if (rowOf.next())
-                existing = rowOf.int64(0);
-        }
-        if (existing)
-            step.touch(ItemDetailsTable, *existing);
+        const std::optional<qint64> existing = TouchItemRow(m_db, ItemDetailsTable, id, step);
         if (details.isPlain()) {
             sql::Statement st(m_db, "DELETE FROM item_details WHERE ItemID = ?", sql::Work::Write);
             st.bind(1, id).run();
@@ -646,23 +662,7 @@ void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSi
 void TconDm::deleteItemShare(ItemKey item, TStepRecorder &step)
 {
     // Only when no other row of `property` has the item's ID.
-    if (!TableExists(m_db, ItemSharesTable))
-        return;
-    std::vector<qint64> rows;
-    {
-        sql::Statement st(m_db,
-                          "SELECT s.rowid FROM item_shares s JOIN property p ON s.ItemID = p.ID "
-                          "WHERE p.rowid = ? AND (SELECT count(*) FROM property q WHERE q.ID = p.ID) = 1",
-                          sql::Work::Read);
-        st.bind(1, item);
-        while (st.next())
-            rows.push_back(st.int64(0));
-    }
-    for (const qint64 row : rows) {
-        step.touch(ItemSharesTable, row);
-        sql::Statement remove(m_db, "DELETE FROM item_shares WHERE rowid = ?", sql::Work::Write);
-        remove.bind(1, row).run();
-    }
+    DeleteItemRows(m_db, ItemSharesTable, item, step);
 }
 
 void TconDm::setItemShare(ItemKey item, std::optional<Share> firstPartShare)
@@ -691,15 +691,7 @@ void TconDm::setItemShare(ItemKey item, std::optional<Share> firstPartShare)
         }
         if (EnsureOwnTable(m_db, ItemSharesTable))
             step.setMadeTable(ItemSharesTable);
-        std::optional<qint64> existing;
-        {
-            sql::Statement rowOf(m_db, "SELECT rowid FROM item_shares WHERE ItemID = ?", sql::Work::Read);
-            rowOf.bind(1, id);
-            if (rowOf.next())
-                existing = rowOf.int64(0);
-        }
-        if (existing)
-            step.touch(ItemSharesTable, *existing);
+        const std::optional<qint64> existing = TouchItemRow(m_db, ItemSharesTable, id, step);
         sql::Statement st(m_db,
                           "INSERT INTO item_shares (ItemID, FirstPartShare) VALUES (?, ?) "
                           "ON CONFLICT (ItemID) DO UPDATE SET FirstPartShare = excluded.FirstPartShare",
