@@ -24,6 +24,24 @@ class TestDivisionReport : public QObject {
 
 private:
     QTemporaryDir m_dir;
+    int m_pdfs = 0;
+
+    // The text of a report as pdftotext reads it back from the PDF (its pages parted by form
+    // feeds, with `layout` as laid out), no-break spaces read as spaces; none when it cannot
+    // be written or read.
+    std::optional<QString> pdfText(const QByteArray &pdf, bool layout = false)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("report-%1.pdf").arg(++m_pdfs));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size())
+            return std::nullopt;
+        out.close();
+        QProcess text;
+        text.start("pdftotext", layout ? QStringList{"-layout", path, "-"} : QStringList{path, "-"});
+        if (!text.waitForFinished(60000))
+            return std::nullopt;
+        return QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ');
+    }
 
 private slots:
     // Court papers in the interface language's conventions, not the desktop's.
@@ -75,15 +93,9 @@ private slots:
         // On paper: the husband's section says the wife's wish is missing; the date and the
         // amounts read as the Russian interface writes them under any desktop locale.
         Settings.Language = "Русский";
-        const QString pdf = m_dir.filePath("once.pdf");
-        QFile out(pdf);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(DivisionReportPdf(report));
-        out.close();
-        QProcess text;
-        text.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(text.waitForFinished(60000));
-        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ');
+        const std::optional<QString> text = pdfText(DivisionReportPdf(report), true);
+        QVERIFY(text);
+        const QString all = *text;
         QVERIFY2(all.contains("15.12.2026"), qPrintable(all));
         QVERIFY2(all.contains("100,00"), qPrintable(all));
         QVERIFY2(!all.contains("100.00"), qPrintable(all));
@@ -111,15 +123,9 @@ private slots:
         }
         QVERIFY(report.sections[1].items.empty());
         Settings.Language = "English";
-        const QString pdf = m_dir.filePath("shares.pdf");
-        QFile out(pdf);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(DivisionReportPdf(report));
-        out.close();
-        QProcess text;
-        text.start("pdftotext", {pdf, "-"});
-        QVERIFY(text.waitForFinished(60000));
-        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
+        const std::optional<QString> text = pdfText(DivisionReportPdf(report));
+        QVERIFY(text);
+        const QString all = text->simplified();
         // 9,600,000 in all: the husband's third is 3,200,000, the wife's two thirds 6,400,000;
         // she receives 5,100,000 and is paid 1,300,000.
         const QString shares = Text("sReportShares").arg("Иванов", "1/3", "3,200,000.00 RUB", "Иванова", "2/3",
@@ -162,15 +168,9 @@ private slots:
         const DivisionReport report = DivisionReportOf(shown.board, {}, "RUB", QDate(2026, 12, 15));
         QCOMPARE(report.sections[0].total.debts, 400.0);
         QCOMPARE(int(report.own.size()), 1);
-        const QString pdf = m_dir.filePath("debts.pdf");
-        QFile out(pdf);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(DivisionReportPdf(report));
-        out.close();
-        QProcess text;
-        text.start("pdftotext", {pdf, "-"});
-        QVERIFY(text.waitForFinished(60000));
-        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
+        const std::optional<QString> text = pdfText(DivisionReportPdf(report));
+        QVERIFY(text);
+        const QString all = text->simplified();
         for (const QString &shown :
              {Text("sReportDebts"), QString("Items: 2; property: 1,000.00 RUB; common debts: 400.00 RUB; net value: 600.00 RUB"),
               QString("69:40:0100123:456; Acquired: 1 June 2015"), QString("Contract date: 3 February 2020; Creditor: VTB Bank"),
@@ -202,15 +202,9 @@ private slots:
         testlib::ShownBoard shown(file, DivisionVariant::FirstPartWish, PriceBasis::ByExpert);
         QVERIFY(shown.opened);
         Settings.Language = "English";
-        const QString pdf = m_dir.filePath(QStringLiteral("edge-%1.pdf").arg(QTest::currentDataTag()));
-        QFile out(pdf);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(DivisionReportPdf(DivisionReportOf(shown.board, {}, "RUB", QDate(2026, 12, 15))));
-        out.close();
-        QProcess text;
-        text.start("pdftotext", {pdf, "-"});
-        QVERIFY(text.waitForFinished(60000));
-        const QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0x00A0), u' ').simplified();
+        const std::optional<QString> text = pdfText(DivisionReportPdf(DivisionReportOf(shown.board, {}, "RUB", QDate(2026, 12, 15))));
+        QVERIFY(text);
+        const QString all = text->simplified();
         QFETCH(QString, payment);
         QVERIFY2(all.contains(payment), qPrintable(all));
     }
@@ -253,15 +247,9 @@ private slots:
             report.currency = "лв.";
             report.sections = {section(Grid::First, "H", husbandItems), section(Grid::Centre, "C", 2),
                                section(Grid::Second, "W", 2)};
-            const QString pdf = m_dir.filePath(QStringLiteral("keep-%1.pdf").arg(husbandItems));
-            QFile out(pdf);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(DivisionReportPdf(report, locale));
-            out.close();
-            QProcess text;
-            text.start("pdftotext", {pdf, "-"});
-            QVERIFY(text.waitForFinished(60000));
-            const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+            const std::optional<QString> text = pdfText(DivisionReportPdf(report, locale));
+            QVERIFY(text);
+            const QStringList pages = text->split(u'\f');
             const QList<std::pair<QString, QString>> headings{{"Неразпределено имущество", "C1 хладилник"},
                                                               {"На съпругата, Петрова", "W1 хладилник"}};
             for (const auto &[heading, first] : headings) {
