@@ -53,3 +53,14 @@ inline QString makeRealCase(const QString &path)
     testlib::writeCaseDetails(path, details);
     return path;
 }
+
+// The lawyer's case's flat, car and two debts as the claim names them, with their particulars
+// ("~" for a no-break space).
+struct RealCaseNames {
+    static inline const QString mortgage = "Ипотечный кредит на квартиру, кредитный договор №~90123456 от 15.03.2016, "
+                                           "кредитор ПАО Сбербанк";
+    static inline const QString carLoan = "Кредит на автомобиль, кредитный договор №~625/0018-0123456 от 20.05.2022, "
+                                          "кредитор Банк ВТБ (ПАО)";
+    static inline const QString flat = "Квартира, кадастровый номер 69:40:0100123:456";
+    static inline const QString car = "Автомобиль Kia Rio, VIN Z94CB41AAER123456, г/н А123ВС 69";
+};

@@ -884,12 +884,8 @@ private slots:
         QTest::addColumn<int>("variant");
         QTest::addColumn<QString>("placeholder");
         QTest::addColumn<QString>("value");
-        const QString mortgage = "Ипотечный кредит на квартиру, кредитный договор №~90123456 от 15.03.2016, кредитор "
-                                 "ПАО Сбербанк";
-        const QString carLoan = "Кредит на автомобиль, кредитный договор №~625/0018-0123456 от 20.05.2022, кредитор "
-                                "Банк ВТБ (ПАО)";
-        const QString flat = "Квартира, кадастровый номер 69:40:0100123:456";
-        const QString car = "Автомобиль Kia Rio, VIN Z94CB41AAER123456, г/н А123ВС 69";
+        const QString &mortgage = RealCaseNames::mortgage, &carLoan = RealCaseNames::carLoan;
+        const QString &flat = RealCaseNames::flat, &car = RealCaseNames::car;
         const QString distribute = "Признать общими долгами супругов следующие обязательства и распределить их между "
                                    "сторонами пропорционально присуждённым долям, по 1/2 доле каждому (пункт 3 статьи "
                                    "39 Семейного кодекса Российской Федерации), учтя их при разделе общего имущества и "

@@ -201,12 +201,8 @@ private slots:
     {
         QTest::addColumn<QString>("variant");
         QTest::addColumn<QStringList>("expected"); // paragraphs and table rows, as read back
-        const QString mortgage = "Ипотечный кредит на квартиру, кредитный договор №~90123456 от 15.03.2016, кредитор "
-                                 "ПАО Сбербанк";
-        const QString carLoan = "Кредит на автомобиль, кредитный договор №~625/0018-0123456 от 20.05.2022, кредитор "
-                                "Банк ВТБ (ПАО)";
-        const QString flat = "Квартира, кадастровый номер 69:40:0100123:456";
-        const QString car = "Автомобиль Kia Rio, VIN Z94CB41AAER123456, г/н А123ВС 69";
+        const QString &mortgage = RealCaseNames::mortgage, &carLoan = RealCaseNames::carLoan;
+        const QString &flat = RealCaseNames::flat, &car = RealCaseNames::car;
         const QString dacha = "P|– Дача, кадастровый номер 69:10:0200300:77~— собственность Ивановой Марии Петровны "
                               "(получена по наследству после смерти отца; дата приобретения 12.05.2019; свидетельство "
                               "о праве на наследство по закону от 12.05.2019);";
