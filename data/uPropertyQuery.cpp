@@ -179,21 +179,6 @@ QString sharesColumn(sql::Database &db)
            QLatin1String(ShareColumn);
 }
 
-// An item divided in shares of ownership is in both parties' sections, each with its share of
-// the valuation, and never unallocated, whatever its wishes: true when the row is one and was
-// placed so.
-bool appendShares(const sql::Statement &st, int shareAt, const PropertyColumns &columns, BoardSections &sections)
-{
-    if (shareAt < 0 || st.isNull(shareAt))
-        return false;
-    const std::optional<Share> share = ParseShare(st.text(shareAt));
-    if (!share)
-        return false;
-    columns.appendShare(st, sections.first, *share, true);
-    columns.appendShare(st, sections.second, *share, false);
-    return true;
-}
-
 // Which sections hold an item, from the sections' own conditions: 1 the husband's, 2 the
 // wife's (never both), and 4 added for the unallocated (a row with one wish set is in two).
 QString sectionsExpression(DivisionVariant variant)
@@ -215,6 +200,21 @@ qint64 sectionsHolding(qint64 sections, const std::optional<Share> &share) { ret
 
 // The bit of `grid` among those.
 qint64 sectionBit(Grid grid) { return grid == Grid::First ? 1 : grid == Grid::Second ? 2 : 4; }
+
+// The statement's row into `rows` when the section `grid` holds it, by the rule of the board's
+// one pass: the columns `_sections` (sectionsExpression) and the share of ownership at
+// `shareColumn` decide; a party's row of an item divided in shares has that party's part.
+void appendIfHeld(const sql::Statement &st, const PropertyColumns &columns, int sectionsColumn, int shareColumn,
+                  Grid grid, PropertyRows &rows)
+{
+    const std::optional<Share> share = shareOfRow(st, shareColumn);
+    if (!(sectionsHolding(st.int64(sectionsColumn), share) & sectionBit(grid)))
+        return;
+    if (share)
+        columns.appendShare(st, rows, *share, grid == Grid::First);
+    else
+        columns.append(st, rows);
+}
 
 } // namespace
 
@@ -290,42 +290,20 @@ std::vector<PropertyItem> ReadProperties(sql::Statement &st)
     return rows;
 }
 
-BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, PriceBasis basis, std::optional<ItemKey> only)
+BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, PriceBasis basis, ItemKey item)
 {
-    // The board's three queries in one pass: every item with its valuation as Price and, from
-    // the same conditions, whether each section holds it; in the order the file returns them.
-    const QString text = QStringLiteral("SELECT rowid AS _rowid, ") + pricedColumns(basis) + QStringLiteral(", ") +
-                         sectionCondition(Grid::First, variant) + QStringLiteral(" AS _first, ") +
-                         sectionCondition(Grid::Second, variant) + QStringLiteral(" AS _second, ") +
-                         sectionCondition(Grid::Centre, variant) + QStringLiteral(" AS _centre") +
-                         sharesColumn(db) + QStringLiteral(" FROM property") +
-                         (only ? QStringLiteral(" WHERE rowid = ?") : QString());
-    const QByteArray utf8 = text.toUtf8();
-    sql::Statement st(db, std::string_view(utf8.constData(), size_t(utf8.size())), sql::Work::Read);
-    if (only)
-        st.bind(1, *only);
+    // The item's row by the query and the rule of a section's batch.
+    const QByteArray text = PropertySelection::Section(Grid::First, variant, basis).rangeSql(sharesColumn(db)).toUtf8();
+    sql::Statement st(db, std::string_view(text.constData(), size_t(text.size())), sql::Work::Read);
+    st.bind(1, item);
+    st.bind(2, item);
     const PropertyColumns columns(st);
-    const int inFirst = st.column("_first"), inSecond = st.column("_second"), inCentre = st.column("_centre");
-    const int shareAt = st.column(ShareColumn);
+    const int sectionsColumn = st.column("_sections"), shareColumn = st.column(ShareColumn);
     BoardSections sections;
-    if (!only) {
-        // Room for every row in each section at once: a section never moves its rows while it
-        // grows, and the room no row takes is never touched, so it costs no memory.
-        const qint64 rows = std::clamp<qint64>(tableRowsHint(db), 0, MaxReservedRows);
-        for (PropertyRows *section : {&sections.first, &sections.second, &sections.centre})
-            section->reserve(size_t(rows), size_t(rows) * ReservedTextPerRow);
-    }
-    while (st.next()) {
-        if (appendShares(st, shareAt, columns, sections))
-            continue;
-        // A row in two sections (a wish set and the other not) is held by both.
-        if (st.integer(inFirst).value_or(0) != 0)
-            columns.append(st, sections.first);
-        else if (st.integer(inSecond).value_or(0) != 0)
-            columns.append(st, sections.second);
-        if (st.integer(inCentre).value_or(0) != 0)
-            columns.append(st, sections.centre);
-    }
+    if (st.next())
+        for (auto [grid, rows] : {std::pair{Grid::First, &sections.first}, std::pair{Grid::Second, &sections.second},
+                                  std::pair{Grid::Centre, &sections.centre}})
+            appendIfHeld(st, columns, sectionsColumn, shareColumn, grid, *rows);
     return sections;
 }
 
@@ -405,15 +383,8 @@ bool TPropertyQuery::fetch(size_t count)
     const Grid grid = m_selection.section().value_or(Grid::Centre);
     PropertyRows batch;
     batch.reserve(last - held, (last - held) * ReservedTextPerRow);
-    while (st.next() && batch.size() <= last - held) {
-        const std::optional<Share> share = shareOfRow(st, shareColumn);
-        if (!(sectionsHolding(st.int64(sectionsColumn), share) & sectionBit(grid)))
-            continue;
-        if (share)
-            columns.appendShare(st, batch, *share, grid == Grid::First);
-        else
-            columns.append(st, batch);
-    }
+    while (st.next() && batch.size() <= last - held)
+        appendIfHeld(st, columns, sectionsColumn, shareColumn, grid, batch);
     // The rows must be those the entries were read from, with the same prices: otherwise
     // another program changed them, and the counts and sums no longer hold either.
     bool same = batch.size() == last - held;

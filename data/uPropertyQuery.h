@@ -80,13 +80,12 @@ struct BoardIndex {
 };
 BoardIndex ReadBoardIndex(sql::Database &db, DivisionVariant variant, PriceBasis basis);
 
-// The same sections with every column of their rows. With `only`, that item alone (in the
-// sections that hold it).
+// The row of `item` with every column, in each of the sections that hold it (none, one or
+// two), as a section's batch reads it.
 struct BoardSections {
     PropertyRows first, second, centre;
 };
-BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, PriceBasis basis,
-                                std::optional<ItemKey> only = std::nullopt);
+BoardSections ReadBoardSections(sql::Database &db, DivisionVariant variant, PriceBasis basis, ItemKey item);
 
 // A read-only dataset of property rows over the calculation file: the rows of its selection,
 // in the order the file returns them. It is a table model so that grids can show it; a
