@@ -77,7 +77,7 @@ DivisionProposal ProposeFor(TBoard &board, std::chrono::milliseconds budget)
         result.items.push_back(std::move(proposed));
     }
     // The shares weigh every value (by the divisor, 2 for halves): the budget is the weighted values'.
-    const qint64 budgetLeft = KopeckBudget / ProposalDivisor(result.items, shares) * 2;
+    const qint64 budgetLeft = KopeckBudget / ProposalDivisor(shares) * 2;
     for (ProposalItem &proposed : result.items) {
         if (!proposed.kopecks)
             continue;

@@ -212,18 +212,17 @@ void refineDivision(const std::vector<Disputed> &items, qint64 fixed, qint64 bou
     }
 }
 
-// What each item adds to the difference: n/d is the husband's share, m/d the wife's; `scale`
-// is 1, every value in whole kopecks.
+// What each item adds to the difference: n/d is the husband's share, m/d the wife's; every
+// value in whole kopecks.
 struct Weights {
-    qint64 n, m, scale;
-    explicit Weights(const std::vector<ProposalItem> &items, const Shares &shares)
-        : n(shares.first.numerator), m(shares.first.denominator - shares.first.numerator),
-          scale(ProposalDivisor(items, shares) / shares.first.denominator)
+    qint64 n, m;
+    explicit Weights(const Shares &shares)
+        : n(shares.first.numerator), m(shares.first.denominator - shares.first.numerator)
     {
     }
     // The husband receives beyond his share m/d of what he receives, less n/d of hers.
-    qint64 toHusband(qint64 kopecks) const { return m * scale * kopecks; }
-    qint64 toWife(qint64 kopecks) const { return -n * scale * kopecks; }
+    qint64 toHusband(qint64 kopecks) const { return m * kopecks; }
+    qint64 toWife(qint64 kopecks) const { return -n * kopecks; }
     // An item divided in shares of ownership: the husband's part and the wife's, the rest.
     // His part is in whole kopecks, half away from zero, hers the rest, as the board has them.
     qint64 divided(qint64 kopecks, const Share &ownership) const
@@ -234,22 +233,18 @@ struct Weights {
                          (2 * (product % ownership.denominator) >= ownership.denominator ? 1 : 0);
         if (kopecks < 0)
             husband = -husband;
-        return scale * (m * husband - n * (kopecks - husband));
+        return m * husband - n * (kopecks - husband);
     }
 };
 
 } // namespace
 
-qint64 ProposalDivisor(const std::vector<ProposalItem> &, const Shares &shares)
-{
-    // A divided item's parts are whole kopecks: the spouses' shares alone weigh the values.
-    return shares.first.denominator;
-}
+qint64 ProposalDivisor(const Shares &shares) { return shares.first.denominator; }
 
 qint64 ProposalDifference(const std::vector<ProposalItem> &items, const std::vector<Placement> &placements,
                           const Shares &shares)
 {
-    const Weights weights(items, shares);
+    const Weights weights(shares);
     qint64 difference = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const ProposalItem &item = items[i];
@@ -269,9 +264,9 @@ Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant
                          const Shares &shares)
 {
     const auto deadline = std::chrono::steady_clock::now() + budget;
-    const Weights weights(items, shares);
+    const Weights weights(shares);
     Proposal proposal;
-    proposal.divisor = ProposalDivisor(items, shares);
+    proposal.divisor = ProposalDivisor(shares);
     proposal.placements.assign(items.size(), Placement::Unallocated);
     qint64 fixed = 0;
     std::vector<Disputed> disputed;

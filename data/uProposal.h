@@ -50,8 +50,9 @@ inline constexpr int ExactLimit = 40;
 Proposal ProposeDivision(const std::vector<ProposalItem> &items, DivisionVariant shown,
                          std::chrono::milliseconds budget = std::chrono::milliseconds(2000), const Shares &shares = {});
 
-// The divisor of the differences ProposeDivision gives for these items and shares.
-qint64 ProposalDivisor(const std::vector<ProposalItem> &items, const Shares &shares);
+// The divisor of the differences ProposeDivision gives under these shares: every value is in
+// whole kopecks, a divided item's parts too, so the shares' denominator alone.
+qint64 ProposalDivisor(const Shares &shares);
 // What the husband receives beyond his share when every item stands at `placements`
 // (a divided item at its shares), in the units of ProposeDivision.
 qint64 ProposalDifference(const std::vector<ProposalItem> &items, const std::vector<Placement> &placements,
