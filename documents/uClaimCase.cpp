@@ -109,7 +109,7 @@ QString ClaimItemName(const ClaimItem &item)
 
 QString CourtItemLine(const ClaimItem &item, const QString &currency, const QString &dash)
 {
-    const QString unit = IsRubles(currency) ? QStringLiteral("руб.") : currency;
+    const QString unit = ClaimCurrency(currency);
     const QString name = ClaimItemName(item);
     // A debt's value is what is owed; nobody owns it.
     const QString valued = item.isDebt() ? QStringLiteral("сумма долга ") : QString();

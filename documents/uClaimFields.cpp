@@ -100,7 +100,7 @@ namespace {
 
 QString claimMoney(const ClaimCase &claim, double amount)
 {
-    return CourtAmountText(amount, IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
+    return CourtAmountText(amount, ClaimCurrency(claim.currency));
 }
 
 QList<ClaimItem> propertyOf(const QList<ClaimItem> &items)

@@ -37,7 +37,7 @@ QList<ClaimItem> WholeItems(const QList<ClaimItem> &items)
 
 QStringList ShareOwnershipRequests(const QList<ClaimItem> &items, const QString &party, const QString &currency)
 {
-    const QString unit = IsRubles(currency) ? QStringLiteral("руб.") : currency;
+    const QString unit = ClaimCurrency(currency);
     QStringList requests;
     for (const ClaimItem &item : items) {
         if (!item.share)
@@ -73,7 +73,7 @@ void AddDefendantShare(const ClaimCase &claim, QStringList &captions, QStringLis
     // On the claim value's basis, the property of both sections, so that the two shares add up
     // to the total above them; the compensation's note gives the shares of the net value.
     amounts << CourtAmountText(ShareOfTotal(figures.first.property() + figures.second.property(), defendant),
-                               IsRubles(claim.currency) ? QStringLiteral("руб.") : claim.currency);
+                               ClaimCurrency(claim.currency));
 }
 
 QList<std::pair<const char *, QStringList>> SharesFields(const ClaimCase &claim)

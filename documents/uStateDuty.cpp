@@ -33,6 +33,8 @@ qint64 StateDuty(double claimValue, const DutyScale &scale)
     return std::min(scale.cap, (millionths + 500000) / 1000000);
 }
 
+QString ClaimCurrency(const QString &currency) { return IsRubles(currency) ? QStringLiteral("руб.") : currency; }
+
 bool IsRubles(const QString &currency)
 {
     const QString text = currency.trimmed();

@@ -32,6 +32,9 @@ qint64 StateDuty(double claimValue, const DutyScale &scale = PropertyClaimDutySc
 // Whether a currency text names rubles ("RUB", "руб.", "₽", "рублей", in any letter case):
 // the duty is computed only for claims valued in rubles.
 bool IsRubles(const QString &currency);
+// The currency as a claim writes it beside an amount: "руб." for rubles however the setting
+// names them, any other as it is set.
+QString ClaimCurrency(const QString &currency);
 
 // A claim valued at no more than this goes to a justice of the peace.
 inline constexpr double JusticeOfThePeaceLimit = 50000;
