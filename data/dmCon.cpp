@@ -45,6 +45,20 @@ ItemDetails DetailsOf(const sql::Statement &st)
 }
 
 
+// Binds an item's ID and particulars to a statement over "item_details" whose values are, in
+// this order, ItemID, Kind, Identifier, Acquired, TitleDocument, Creditor, Notes, OwnBecause.
+sql::Statement &BindDetails(sql::Statement &st, const QString &id, const ItemDetails &details)
+{
+    return st.bind(1, id)
+        .bind(2, qint64(details.Kind))
+        .bind(3, orNull(details.Identifier))
+        .bind(4, orNull(details.Acquired))
+        .bind(5, orNull(details.TitleDocument))
+        .bind(6, orNull(details.Creditor))
+        .bind(7, orNull(details.Notes))
+        .bind(8, orNull(details.OwnBecause));
+}
+
 // The row of `table`, one of the tables of our own kept by the item's ID, that holds the item
 // `id`, touched in `step` before the change writes it; none when the item has no row there.
 std::optional<qint64> TouchItemRow(sql::Database &db, const char *table, const QString &id, TStepRecorder &step)
@@ -296,15 +310,7 @@ void TconDm::insertProperties(const std::vector<DetailedItem> &items, StepKind k
                             "Creditor, Notes, OwnBecause) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                             sql::Work::Write);
         }
-        details->bind(1, item.ID)
-            .bind(2, qint64(particulars.Kind))
-            .bind(3, orNull(particulars.Identifier))
-            .bind(4, orNull(particulars.Acquired))
-            .bind(5, orNull(particulars.TitleDocument))
-            .bind(6, orNull(particulars.Creditor))
-            .bind(7, orNull(particulars.Notes))
-            .bind(8, orNull(particulars.OwnBecause))
-            .run();
+        BindDetails(*details, item.ID, particulars).run();
         step.touchNew(ItemDetailsTable, m_db.lastInsertRowId());
         details->reset();
     }
@@ -643,15 +649,7 @@ void TconDm::writeDetails(ItemRef &item, const ItemDetails &details, bool turnSi
                               "TitleDocument = excluded.TitleDocument, Creditor = excluded.Creditor, "
                               "Notes = excluded.Notes, OwnBecause = excluded.OwnBecause",
                               sql::Work::Write);
-            st.bind(1, id)
-                .bind(2, qint64(details.Kind))
-                .bind(3, orNull(details.Identifier))
-                .bind(4, orNull(details.Acquired))
-                .bind(5, orNull(details.TitleDocument))
-                .bind(6, orNull(details.Creditor))
-                .bind(7, orNull(details.Notes))
-                .bind(8, orNull(details.OwnBecause))
-                .run();
+            BindDetails(st, id, details).run();
             if (!existing)
                 step.touchNew(ItemDetailsTable, m_db.lastInsertRowId());
         }
