@@ -21,11 +21,7 @@
 
 namespace {
 
-// What the program did: its exit code (-1 when it crashed or hung) and its two streams.
-struct Outcome {
-    int code = -1;
-    QString err, out;
-};
+using testlib::Outcome;
 
 // The program as a user starts it from a terminal without a display and without a runtime
 // folder. With `honourFileModes`, a run as root is made without the capabilities that pass
@@ -40,16 +36,7 @@ void start(QProcess &dolmira, const QStringList &arguments, bool honourFileModes
     testlib::StartProgram(dolmira, arguments, honourFileModes);
 }
 
-Outcome finish(QProcess &dolmira)
-{
-    if (!dolmira.waitForFinished(120000)) {
-        dolmira.kill();
-        dolmira.waitForFinished();
-        return {-1, "<timeout>", {}};
-    }
-    return {dolmira.exitStatus() == QProcess::NormalExit ? dolmira.exitCode() : -1,
-            QString::fromUtf8(dolmira.readAllStandardError()), QString::fromUtf8(dolmira.readAllStandardOutput())};
-}
+Outcome finish(QProcess &dolmira) { return testlib::FinishProgram(dolmira); }
 
 Outcome run(const QStringList &arguments, bool honourFileModes = false)
 {

@@ -54,12 +54,7 @@
 
 namespace {
 
-// What the program did: its exit code (-1 when it crashed or hung), its standard error and
-// its standard output.
-struct Outcome {
-    int code = -1;
-    QString err, out;
-};
+using testlib::Outcome;
 
 // Runs the program as a user does from a terminal where there is no display. `platform` is
 // the QT_QPA_PLATFORM it finds (none when empty).
@@ -78,13 +73,7 @@ inline Outcome runDolmira(const QStringList &arguments, const QString &folder = 
         environment.insert("QT_QPA_PLATFORM", platform);
     dolmira.setProcessEnvironment(environment);
     testlib::StartProgram(dolmira, arguments, honourFileModes);
-    if (!dolmira.waitForFinished(120000)) {
-        dolmira.kill();
-        dolmira.waitForFinished();
-        return {-1, "<timeout>", {}};
-    }
-    return {dolmira.exitStatus() == QProcess::NormalExit ? dolmira.exitCode() : -1,
-            QString::fromUtf8(dolmira.readAllStandardError()), QString::fromUtf8(dolmira.readAllStandardOutput())};
+    return testlib::FinishProgram(dolmira);
 }
 
 // Another program's connection to a calculation, held open while the document is made.

@@ -35,4 +35,15 @@ void StartProgram(QProcess &dolmira, const QStringList &arguments, bool honourFi
         dolmira.start(program, arguments);
 }
 
+Outcome FinishProgram(QProcess &dolmira)
+{
+    if (!dolmira.waitForFinished(120000)) {
+        dolmira.kill();
+        dolmira.waitForFinished();
+        return {-1, "<timeout>", {}};
+    }
+    return {dolmira.exitStatus() == QProcess::NormalExit ? dolmira.exitCode() : -1,
+            QString::fromUtf8(dolmira.readAllStandardError()), QString::fromUtf8(dolmira.readAllStandardOutput())};
+}
+
 } // namespace testlib

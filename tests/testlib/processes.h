@@ -18,4 +18,14 @@ QList<qint64> processesNaming(const QString &text);
 // would run it.
 void StartProgram(QProcess &dolmira, const QStringList &arguments, bool honourFileModes);
 
+// What the program did: its exit code (-1 when it crashed or hung), its standard error and
+// its standard output.
+struct Outcome {
+    int code = -1;
+    QString err, out;
+};
+// Waits up to two minutes for the program StartProgram started to end (a program that hangs
+// is killed) and tells what it did.
+Outcome FinishProgram(QProcess &dolmira);
+
 } // namespace testlib
