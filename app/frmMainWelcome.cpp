@@ -88,13 +88,7 @@ void TMainFrm::openRecent(const QString &path)
 void TMainFrm::openSample()
 {
     // A fresh copy each time, beside the documents the program makes, never over a file there.
-    const QDir folder(WordEngine::outputFolder());
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw DolmiraError(Text("sMsgFolderNotCreated").arg(QDir::toNativeSeparators(folder.path())));
-    const QString stem = Text("sSampleFileName");
-    QString path = folder.filePath(stem + QStringLiteral(".dop"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder.filePath(QStringLiteral("%1 (%2).dop").arg(stem).arg(n));
+    const QString path = WordEngine::newShownPath(Text("sSampleFileName"), QStringLiteral("dop"));
     {
         BusyCursor busy;
         CreateSampleCalculation(path);
