@@ -158,18 +158,9 @@ std::string readAt(int fd, off_t offset, size_t size)
     return bytes;
 }
 
-std::uint32_t little32(const std::string &bytes, size_t at)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
-    return value;
-}
+std::uint32_t little32(const std::string &bytes, size_t at) { return std::uint32_t(LittleEndian(bytes, at, 4)); }
 
-std::uint16_t little16(const std::string &bytes, size_t at)
-{
-    return std::uint16_t(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
+std::uint16_t little16(const std::string &bytes, size_t at) { return std::uint16_t(LittleEndian(bytes, at, 2)); }
 
 // A ZIP package read whole: every entry consistent with the directory and inflating to its
 // checksum, with the mimetype and the content of an OpenDocument text.

@@ -14,6 +14,14 @@
 #include <future>
 #include <thread>
 
+std::uint64_t LittleEndian(std::string_view bytes, size_t at, int width)
+{
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
+    return value;
+}
+
 namespace {
 
 // Entries larger than this are compressed in parallel pieces, and at zlib's fast level: such
@@ -202,21 +210,13 @@ constexpr std::uint64_t Unset32 = 0xFFFFFFFF;
 constexpr std::uint16_t Encrypted = 0x0001, DataDescriptor = 0x0008;
 constexpr std::uint16_t Stored = 0, Deflated = 8;
 
-// A little-endian number of `width` bytes at `at`, which the caller has checked lie inside.
-std::uint64_t little(std::string_view bytes, size_t at, int width)
-{
-    std::uint64_t value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
-    return value;
-}
 
 // The sizes and offset a ZIP64 extra field holds for the fields of 32 bits that say "see
 // there"; false when the field is too short for them.
 bool readZip64Extra(std::string_view extra, std::uint64_t &size, std::uint64_t &packedSize, std::uint64_t &offset)
 {
     for (size_t at = 0; extra.size() - at >= 4;) {
-        const size_t id = little(extra, at, 2), length = little(extra, at + 2, 2);
+        const size_t id = LittleEndian(extra, at, 2), length = LittleEndian(extra, at + 2, 2);
         if (extra.size() - at - 4 < length)
             return true; // a damaged extra field of no use to us
         if (id == 1) {
@@ -227,7 +227,7 @@ bool readZip64Extra(std::string_view extra, std::uint64_t &size, std::uint64_t &
                     continue;
                 if (end - field < 8)
                     return false;
-                *value = little(extra, field, 8);
+                *value = LittleEndian(extra, field, 8);
                 field += 8;
             }
             return true;
@@ -249,28 +249,28 @@ bool ZipReader::open(std::string_view bytes)
     size_t end = std::string_view::npos;
     const size_t lowest = bytes.size() - std::min<size_t>(bytes.size(), EndSize + 0xFFFF);
     for (size_t at = bytes.size() - EndSize + 1; at-- > lowest;)
-        if (little(bytes, at, 4) == EndSignature && at + EndSize + little(bytes, at + 20, 2) == bytes.size()) {
+        if (LittleEndian(bytes, at, 4) == EndSignature && at + EndSize + LittleEndian(bytes, at + 20, 2) == bytes.size()) {
             end = at;
             break;
         }
     if (end == std::string_view::npos)
         return false;
-    std::uint64_t disk = little(bytes, end + 4, 2), directoryDisk = little(bytes, end + 6, 2);
-    std::uint64_t count = little(bytes, end + 10, 2), directorySize = little(bytes, end + 12, 4),
-                  directoryOffset = little(bytes, end + 16, 4);
+    std::uint64_t disk = LittleEndian(bytes, end + 4, 2), directoryDisk = LittleEndian(bytes, end + 6, 2);
+    std::uint64_t count = LittleEndian(bytes, end + 10, 2), directorySize = LittleEndian(bytes, end + 12, 4),
+                  directoryOffset = LittleEndian(bytes, end + 16, 4);
     if (count == 0xFFFF || directorySize == Unset32 || directoryOffset == Unset32) {
         // A ZIP64 package: its own end record, which a locator before the end record finds.
-        if (end < Zip64LocatorSize || little(bytes, end - Zip64LocatorSize, 4) != Zip64LocatorSignature)
+        if (end < Zip64LocatorSize || LittleEndian(bytes, end - Zip64LocatorSize, 4) != Zip64LocatorSignature)
             return false;
-        const std::uint64_t record = little(bytes, end - Zip64LocatorSize + 8, 8);
+        const std::uint64_t record = LittleEndian(bytes, end - Zip64LocatorSize + 8, 8);
         if (record > end - Zip64LocatorSize || end - Zip64LocatorSize - record < Zip64EndSize ||
-            little(bytes, size_t(record), 4) != Zip64EndSignature)
+            LittleEndian(bytes, size_t(record), 4) != Zip64EndSignature)
             return false;
-        disk = little(bytes, size_t(record) + 16, 4);
-        directoryDisk = little(bytes, size_t(record) + 20, 4);
-        count = little(bytes, size_t(record) + 32, 8);
-        directorySize = little(bytes, size_t(record) + 40, 8);
-        directoryOffset = little(bytes, size_t(record) + 48, 8);
+        disk = LittleEndian(bytes, size_t(record) + 16, 4);
+        directoryDisk = LittleEndian(bytes, size_t(record) + 20, 4);
+        count = LittleEndian(bytes, size_t(record) + 32, 8);
+        directorySize = LittleEndian(bytes, size_t(record) + 40, 8);
+        directoryOffset = LittleEndian(bytes, size_t(record) + 48, 8);
         end = size_t(record);
     }
     // One package in one file, its directory before the end record, room for every entry.
@@ -282,20 +282,20 @@ bool ZipReader::open(std::string_view bytes)
     const size_t directoryEnd = size_t(directoryOffset + directorySize);
     size_t at = size_t(directoryOffset);
     for (std::uint64_t i = 0; i < count; ++i) {
-        if (directoryEnd - at < CentralSize || little(bytes, at, 4) != CentralSignature)
+        if (directoryEnd - at < CentralSize || LittleEndian(bytes, at, 4) != CentralSignature)
             return false;
         Entry entry;
-        entry.system = std::uint8_t(little(bytes, at + 5, 1));
-        entry.flags = std::uint16_t(little(bytes, at + 8, 2));
-        entry.method = std::uint16_t(little(bytes, at + 10, 2));
-        entry.crc = std::uint32_t(little(bytes, at + 16, 4));
-        entry.packedSize = little(bytes, at + 20, 4);
-        entry.size = little(bytes, at + 24, 4);
-        const size_t nameLength = little(bytes, at + 28, 2), extraLength = little(bytes, at + 30, 2),
-                     commentLength = little(bytes, at + 32, 2);
-        const std::uint64_t startDisk = little(bytes, at + 34, 2);
-        entry.attributes = std::uint32_t(little(bytes, at + 38, 4));
-        entry.localOffset = little(bytes, at + 42, 4);
+        entry.system = std::uint8_t(LittleEndian(bytes, at + 5, 1));
+        entry.flags = std::uint16_t(LittleEndian(bytes, at + 8, 2));
+        entry.method = std::uint16_t(LittleEndian(bytes, at + 10, 2));
+        entry.crc = std::uint32_t(LittleEndian(bytes, at + 16, 4));
+        entry.packedSize = LittleEndian(bytes, at + 20, 4);
+        entry.size = LittleEndian(bytes, at + 24, 4);
+        const size_t nameLength = LittleEndian(bytes, at + 28, 2), extraLength = LittleEndian(bytes, at + 30, 2),
+                     commentLength = LittleEndian(bytes, at + 32, 2);
+        const std::uint64_t startDisk = LittleEndian(bytes, at + 34, 2);
+        entry.attributes = std::uint32_t(LittleEndian(bytes, at + 38, 4));
+        entry.localOffset = LittleEndian(bytes, at + 42, 4);
         if (directoryEnd - at - CentralSize < nameLength + extraLength + commentLength)
             return false;
         entry.name.assign(bytes.substr(at + CentralSize, nameLength));
@@ -319,15 +319,15 @@ bool ZipReader::read(const Entry &entry, std::string &content) const
     if (entry.localOffset > bytes.size() || bytes.size() - entry.localOffset < LocalSize)
         return false;
     const size_t at = size_t(entry.localOffset);
-    const size_t nameLength = little(bytes, at + 26, 2), extraLength = little(bytes, at + 28, 2);
-    if (little(bytes, at, 4) != LocalSignature || little(bytes, at + 8, 2) != entry.method ||
+    const size_t nameLength = LittleEndian(bytes, at + 26, 2), extraLength = LittleEndian(bytes, at + 28, 2);
+    if (LittleEndian(bytes, at, 4) != LocalSignature || LittleEndian(bytes, at + 8, 2) != entry.method ||
         bytes.size() - at - LocalSize < nameLength + extraLength || bytes.substr(at + LocalSize, nameLength) != entry.name)
         return false;
     // Without a data descriptor after the data, the local header repeats the checksum and the
     // sizes (or leaves the sizes to its ZIP64 field).
-    if (!(little(bytes, at + 6, 2) & DataDescriptor)) {
-        const std::uint64_t packedSize = little(bytes, at + 18, 4), size = little(bytes, at + 22, 4);
-        if (little(bytes, at + 14, 4) != entry.crc || (packedSize != Unset32 && packedSize != entry.packedSize) ||
+    if (!(LittleEndian(bytes, at + 6, 2) & DataDescriptor)) {
+        const std::uint64_t packedSize = LittleEndian(bytes, at + 18, 4), size = LittleEndian(bytes, at + 22, 4);
+        if (LittleEndian(bytes, at + 14, 4) != entry.crc || (packedSize != Unset32 && packedSize != entry.packedSize) ||
             (size != Unset32 && size != entry.size))
             return false;
     }

@@ -14,6 +14,10 @@ struct ZipEntry {
     std::vector<std::string_view> content;
 };
 
+// A little-endian number of `width` bytes (at most 8) at `at` in `bytes`, which the caller has
+// checked lie inside: the byte order of ZIP and of compound files.
+std::uint64_t LittleEndian(std::string_view bytes, size_t at, int width);
+
 // Writes a ZIP package: each entry deflated (a large one in parallel pieces, as pigz does,
 // which still makes one ordinary deflate stream), names in UTF-8. The file appears under its
 // name only when complete and on disk, through TOutputFile. Throws DolmiraError naming the
