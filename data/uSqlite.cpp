@@ -184,11 +184,8 @@ void Database::openReadOnly(const QString &path)
     const QByteArray name = QFile::encodeName(m_path);
     const auto openFile = [this, &name] {
         const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-            close();
-            throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
-        }
+        if (rc != SQLITE_OK)
+            failClosed(rc, Work::Read);
     };
     // SQLite reads a file in WAL mode through "-wal" and "-shm" files beside it, and makes them
     // when they are absent (or fails in a read-only folder). Where they are absent, no program
@@ -222,12 +219,8 @@ void Database::openReadOnly(const QString &path)
     if (firstRead() != SQLITE_READONLY_ROLLBACK)
         return;
     close();
-    const auto refuse = [this] {
-        throw DolmiraError(describe(m_path, SQLITE_READONLY_ROLLBACK, Work::Read,
-                                    QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY_ROLLBACK)), m_limit));
-    };
     if (!mayRollBack(m_path))
-        refuse();
+        fail(SQLITE_READONLY_ROLLBACK, Work::Read);
     rollBackInterruptedChange();
     openFile();
     m_readOnly = true;
@@ -235,7 +228,7 @@ void Database::openReadOnly(const QString &path)
     // Another writer stopped in the middle of a change since: told, not tried again.
     if (firstRead() == SQLITE_READONLY_ROLLBACK) {
         close();
-        refuse();
+        fail(SQLITE_READONLY_ROLLBACK, Work::Read);
     }
 }
 
@@ -254,11 +247,8 @@ void Database::rollBackInterruptedChange()
         configure();
         rc = firstRead();
     }
-    if (rc != SQLITE_OK) {
-        const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        close();
-        throw DolmiraError(describe(m_path, rc, Work::Read, engine, m_limit));
-    }
+    if (rc != SQLITE_OK)
+        failClosed(rc, Work::Read);
     close();
 }
 
@@ -317,6 +307,13 @@ void Database::copyFrom(Database &source)
 void Database::fail(int rc, Work work) const
 {
     const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DolmiraError(describe(m_path, rc, work, engine, m_limit));
+}
+
+void Database::failClosed(int rc, Work work)
+{
+    const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    close();
     throw DolmiraError(describe(m_path, rc, work, engine, m_limit));
 }
 

@@ -89,6 +89,8 @@ public:
 
     // Throws the message for result code `rc` of the work being done.
     [[noreturn]] void fail(int rc, Work work) const;
+    // The same, and closes the connection first, as an open that failed half-way leaves none.
+    [[noreturn]] void failClosed(int rc, Work work);
     // The message for a failed open of `path`, without a connection to ask.
     static QString describe(const QString &path, int rc, Work work, const QString &engineText,
                             std::chrono::milliseconds limit);
