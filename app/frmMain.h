@@ -218,9 +218,6 @@ private:
     // Makes the claim with what the board shows: parties by the variant, items by the price basis.
     using ClaimMaker = void (*)(const ClaimCase &, const DocumentTarget &, const DocumentProgress &);
     void createClaim(ClaimMaker make);
-    // The variant and price basis the selectors choose.
-    DivisionVariant chosenVariant() const;
-    PriceBasis chosenBasis() const;
 
     TconDm *conDm = nullptr;
     TBoard *m_board = nullptr;

@@ -414,10 +414,6 @@ void TMainFrm::FormResize()
     gbRight->setFixedWidth(w - 6);
 }
 
-DivisionVariant TMainFrm::chosenVariant() const { return TBoardPresenter::VariantAt(rgDesire->itemIndex()); }
-
-PriceBasis TMainFrm::chosenBasis() const { return TBoardPresenter::BasisAt(rgPrice->itemIndex()); }
-
 void TMainFrm::filterClick()
 {
     if (!m_presenter)

@@ -600,15 +600,6 @@ QStringView trimmedAscii(QStringView line)
     return line;
 }
 
-QByteArrayView trimmedBytes(QByteArrayView line)
-{
-    while (!line.isEmpty() && isAsciiSpace(QChar::fromLatin1(line.front())))
-        line = line.sliced(1);
-    while (!line.isEmpty() && isAsciiSpace(QChar::fromLatin1(line.back())))
-        line.chop(1);
-    return line;
-}
-
 // Calls `line` with each line of `text` (split at line feeds, nothing left out) and its offset.
 template <typename View, typename Char, typename Line>
 void forEachLine(View text, Char feed, Line line)
@@ -799,7 +790,7 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
         const QByteArrayView all(bytes);
         qsizetype body = -1;
         forEachLine(all, '\n', [&](QByteArrayView line, qsizetype at) {
-            const QByteArrayView trimmed = trimmedBytes(line);
+            const QByteArrayView trimmed = line.trimmed();
             if (!(trimmed.startsWith('[') && trimmed.endsWith(']')))
                 return;
             if (!sections.isEmpty())
@@ -885,11 +876,9 @@ void ApplyLanguageSetting(TLocalizer &localizer)
     if (Settings.Language.isEmpty())
         return;
     const QString path = ResourceFolder() + QStringLiteral("/lang/") + Settings.Language + QStringLiteral(".lng");
-    if (!QFileInfo(path).isFile()) {
-        localizer.SetActive(false);
-        throw LanguageFileMissing(Text("sMsgLanguageFileMissing").arg(QDir::toNativeSeparators(path)));
-    }
     localizer.SetActive(false);
+    if (!QFileInfo(path).isFile())
+        throw LanguageFileMissing(Text("sMsgLanguageFileMissing").arg(QDir::toNativeSeparators(path)));
     localizer.LoadFromFile(path);
     if (const LanguageTable *locales = LanguageLocales(); locales && locales->contains(Settings.Language))
         localizer.SetLocale(locales->value(Settings.Language));

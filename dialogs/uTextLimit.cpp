@@ -12,11 +12,14 @@ namespace {
 constexpr auto LimitProperty = "dolmiraTypedLimit";
 constexpr auto FromStartProperty = "dolmiraFromStart";
 
+// The limit a line edit has until one is set (QLineEdit's documented default).
+constexpr int QtLineEditLimit = 32767;
+
 // The limit LimitTyping set, or Qt's own for a field without one.
 int typedLimit(const QLineEdit *edit)
 {
     const QVariant limit = edit->property(LimitProperty);
-    return limit.isValid() ? limit.toInt() : QLineEdit().maxLength();
+    return limit.isValid() ? limit.toInt() : QtLineEditLimit;
 }
 
 // Tab into a field selects its whole text with the cursor at the end, which scrolls a long
