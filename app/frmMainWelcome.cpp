@@ -101,7 +101,9 @@ void TMainFrm::updateWelcome()
     const auto link = [](const QString &target, const QString &text) {
         return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text.toHtmlEscaped());
     };
-    QString html = QStringLiteral("<p style=\"font-size:large\">%1</p><p>%2 &nbsp;(%3)</p><p>%4 &nbsp;(%5)</p><p>%6</p>")
+    // All in the window's font: a line in a size of its own would have the start load and draw
+    // a second size of the font before the window is first shown.
+    QString html = QStringLiteral("<p>%1</p><p>%2 &nbsp;(%3)</p><p>%4 &nbsp;(%5)</p><p>%6</p>")
                        .arg(Text("sWelcome").toHtmlEscaped(), link(QStringLiteral("create"), Text("sWelcomeCreate")),
                             aCreate->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(),
                             link(QStringLiteral("open"), Text("sWelcomeOpen")),

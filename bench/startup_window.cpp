@@ -30,10 +30,10 @@ int main(int argc, char *argv[])
     auto *welcome = new QLabel(central);
     welcome->setAlignment(Qt::AlignCenter);
     welcome->setTextFormat(Qt::RichText);
-    welcome->setText(QStringLiteral("<p style=\"font-size:large\">Welcome to the division of joint property</p>"
+    welcome->setText(QStringLiteral("<p>No calculation is open.</p>"
                                     "<p><a href=\"create\">Create a calculation</a> &nbsp;(Ctrl+N)</p>"
                                     "<p><a href=\"open\">Open a calculation</a> &nbsp;(Ctrl+O)</p>"
-                                    "<p><a href=\"sample\">Open the sample case</a></p>"));
+                                    "<p><a href=\"sample\">Try a sample case</a></p>"));
     layout->addWidget(welcome, 1);
     window.setCentralWidget(central);
     window.statusBar()->addWidget(new QLabel(&window), 1);
