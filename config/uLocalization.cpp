@@ -579,25 +579,13 @@ constexpr std::array<char16_t, 256> codePage(const char16_t (&upper)[128])
 constexpr auto Windows1251 = codePage(Windows1251Upper);
 constexpr auto Windows1252 = codePage(Windows1252Upper);
 
-QString decodeAnsi(QByteArrayView bytes, const std::array<char16_t, 256> &page)
+QString decodeAnsi(QByteArrayView bytes, const char16_t *page)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const char c : bytes)
         *out++ = page[uchar(c)];
     return text;
-}
-
-// What QByteArray::trimmed takes from both ends of an 8-bit line: ASCII white space.
-bool isAsciiSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
-QStringView trimmedAscii(QStringView line)
-{
-    while (!line.isEmpty() && isAsciiSpace(line.front()))
-        line = line.sliced(1);
-    while (!line.isEmpty() && isAsciiSpace(line.back()))
-        line.chop(1);
-    return line;
 }
 
 // Calls `line` with each line of `text` (split at line feeds, nothing left out) and its offset.
@@ -617,40 +605,25 @@ void forEachLine(View text, Char feed, Line line)
 // A section of a language file as found: its name and its lines, not yet read.
 struct RawSection {
     QString name;
-    QString text;         // the section's lines, decoded
     bool unicode = false; // UTF-16 files: lines are trimmed of any white space, 8-bit ones of ASCII's
-    QByteArrayView bytes; // 8-bit files: the section's lines, decoded once its locale is known
+    QStringView text;     // UTF-16 files: the section's lines, in the decoded file
+    QByteArrayView bytes; // 8-bit files: the section's lines, read in the code page of the section's locale
 };
 
-// A name in lower case: ASCII letters directly, in one pass; any other text by Qt's rules.
-QString lowerName(QStringView name)
+// A name's hash, of its characters in lower case as `lowered` gives them one by one.
+template <typename Lowered>
+size_t nameHash(qsizetype length, Lowered lowered)
 {
-    QString key(name.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(key.data());
-    for (const QChar c : name) {
-        if (c.unicode() >= 0x80)
-            return name.toString().toLower();
-        *out++ = lowerAscii(c.unicode());
-    }
-    return key;
+    // FNV-1a over UTF-16 units.
+    std::uint32_t hash = 2166136261u;
+    for (qsizetype i = 0; i < length; ++i)
+        hash = (hash ^ lowered(i)) * 16777619u;
+    return hash;
 }
 
-// Enters one trimmed line "name=value" into the language: comments, blank lines and lines
-// without "=" are passed over, and the first entry of a name wins.
-void readLine(LanguageSection &language, QStringView line)
+size_t loweredHash(QStringView lowered)
 {
-    if (line.isEmpty() || line.startsWith(u';'))
-        return;
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return;
-    const QString key = lowerName(line.first(eq).trimmed());
-    if (key.isEmpty())
-        return;
-    const qsizetype before = language.texts.size();
-    QString &text = language.texts[key];
-    if (language.texts.size() != before)
-        text = decodeValue(line.sliced(eq + 1).trimmed());
+    return nameHash(lowered.size(), [&](qsizetype i) { return lowered[i].unicode(); });
 }
 
 } // namespace
@@ -685,7 +658,7 @@ void InterfaceTextRegistry::RegisterInterfaceTexts()
 void InterfaceTextRegistry::UnregisterInterfaceTexts()
 {
     m_registered = false;
-    m_replacements.clear();
+    m_replacements = LanguageTexts();
 }
 
 bool InterfaceTextRegistry::isRegistered(const QString &name) const { return m_registered && findBuiltIn(name); }
@@ -703,8 +676,8 @@ QString InterfaceTextRegistry::GetInterfaceText(const QString &name) const
         return QString();
     // The translation's names are lower-case; a name it lacks keeps its built-in text.
     if (!m_replacements.isEmpty())
-        if (const auto replaced = m_replacements.constFind(name.toLower()); replaced != m_replacements.constEnd())
-            return *replaced;
+        if (std::optional<QString> replaced = m_replacements.text(name))
+            return *std::move(replaced);
     return QString::fromUtf8(entry->text);
 }
 
@@ -725,10 +698,10 @@ QList<QString> InterfaceTextRegistry::names() const
     return names;
 }
 
-void InterfaceTextRegistry::Retranslate(const QHash<QString, QString> *dictionary)
+void InterfaceTextRegistry::Retranslate(const LanguageTexts *dictionary)
 {
     // The translation is shared, not copied; only registered names are ever looked up in it.
-    m_replacements = dictionary ? *dictionary : QHash<QString, QString>();
+    m_replacements = dictionary ? *dictionary : LanguageTexts();
     // A copy: a listener may remove itself while being told.
     const QList<TranslationListener *> listeners = m_listeners;
     for (TranslationListener *listener : listeners)
@@ -757,35 +730,134 @@ QString Text(const char *name)
 
 void RegisterInterfaceTexts() { InterfaceTextRegistry::instance().RegisterInterfaceTexts(); }
 
+std::optional<QString> LanguageTexts::text(const QString &name) const
+{
+    const qsizetype found = find(name);
+    if (found < 0)
+        return std::nullopt;
+    const Entry &entry = m_entries[found];
+    if (!m_page)
+        return decodeValue(QStringView(m_text).sliced(entry.textAt, entry.textLength));
+    // An 8-bit text is decoded here, once asked for; a byte is one character of the page.
+    const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(entry.textAt, entry.textLength);
+    if (bytes.contains('\\'))
+        return decodeValue(decodeAnsi(bytes, m_page));
+    return bytes.size() >= 2 ? decodeAnsi(bytes.sliced(1, bytes.size() - 2), m_page) : QString();
+}
+
+qsizetype LanguageTexts::find(QStringView name) const
+{
+    if (m_entries.isEmpty())
+        return -1;
+    // ASCII names, as every name the program asks for is, are lowered as they are compared.
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const auto lowered = [&](qsizetype i) { return lowerAscii(name[i].unicode()); };
+        const size_t mask = size_t(m_slots.size() - 1);
+        for (size_t slot = nameHash(name.size(), lowered) & mask;; slot = (slot + 1) & mask) {
+            const qint32 taken = m_slots[qsizetype(slot)];
+            if (taken == 0)
+                return -1;
+            const Entry &entry = m_entries[taken - 1];
+            if (entry.nameLength != name.size())
+                continue;
+            const QStringView candidate = QStringView(m_names).sliced(entry.nameAt, entry.nameLength);
+            qsizetype i = 0;
+            while (i < name.size() && candidate[i].unicode() == lowered(i))
+                ++i;
+            if (i == name.size())
+                return taken - 1;
+        }
+    }
+    const QString lowered = name.toString().toLower();
+    return findLowered(lowered, loweredHash(lowered));
+}
+
+qsizetype LanguageTexts::findLowered(QStringView lowered, size_t hash) const
+{
+    if (m_slots.isEmpty())
+        return -1;
+    const size_t mask = size_t(m_slots.size() - 1);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const qint32 taken = m_slots[qsizetype(slot)];
+        if (taken == 0)
+            return -1;
+        const Entry &entry = m_entries[taken - 1];
+        if (QStringView(m_names).sliced(entry.nameAt, entry.nameLength) == lowered)
+            return taken - 1;
+    }
+}
+
+void LanguageTexts::enter(qsizetype nameAt, qsizetype textAt, qsizetype textLength)
+{
+    const QStringView name = QStringView(m_names).sliced(nameAt);
+    const size_t hash = loweredHash(name);
+    if (name.isEmpty() || findLowered(name, hash) >= 0) {
+        m_names.truncate(nameAt);
+        return;
+    }
+    // Half the slots at most are taken, so that a name is found in a step or two.
+    if (2 * (m_entries.size() + 1) > m_slots.size()) {
+        m_slots = QList<qint32>(std::max<qsizetype>(64, 2 * m_slots.size()), 0);
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            placeInSlots(i, loweredHash(QStringView(m_names).sliced(m_entries[i].nameAt, m_entries[i].nameLength)));
+    }
+    m_entries.append({nameAt, name.size(), textAt, textLength});
+    placeInSlots(m_entries.size() - 1, hash);
+}
+
+void LanguageTexts::reserve(qsizetype entries, qsizetype nameLength)
+{
+    m_entries.reserve(entries);
+    m_names.reserve(nameLength);
+    qsizetype count = 64;
+    while (count < 2 * entries)
+        count *= 2;
+    m_slots = QList<qint32>(count, 0);
+}
+
+void LanguageTexts::placeInSlots(qsizetype entry, size_t hash)
+{
+    const size_t mask = size_t(m_slots.size() - 1);
+    size_t slot = hash & mask;
+    while (m_slots[qsizetype(slot)] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[qsizetype(slot)] = qint32(entry + 1);
+}
+
 QList<LanguageSection> ReadLanguageFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DolmiraError(QStringLiteral("Cannot read the language file %1: %2").arg(path, file.errorString()));
-    return ParseLanguageFile(file.readAll(), path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw DolmiraError(QStringLiteral("Cannot read the language file %1: %2").arg(path, file.errorString()));
+    return ParseLanguageFile(bytes, path);
 }
 
 QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString &path)
 {
     const bool utf16 = bytes.startsWith("\xFF\xFE");
 
-    // Split into sections first; an 8-bit section is decoded, in one piece, once its locale is
-    // known. Lines before the first section are passed over.
+    // Split into sections first, as views of the file; an 8-bit section is read once its
+    // locale is known. Lines before the first section are passed over.
     QList<RawSection> sections;
+    const QString text = utf16 ? QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless).decode(QByteArrayView(bytes).sliced(2))
+                               : QString();
     if (utf16) {
-        const QString text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless).decode(bytes.mid(2));
+        const QStringView all(text);
         qsizetype body = -1;
-        forEachLine(QStringView(text), u'\n', [&](QStringView line, qsizetype at) {
+        forEachLine(all, u'\n', [&](QStringView line, qsizetype at) {
             const QStringView trimmed = line.trimmed();
             if (!(trimmed.startsWith(u'[') && trimmed.endsWith(u']')))
                 return;
             if (!sections.isEmpty())
-                sections.last().text = text.sliced(body, at - body);
-            sections.append({trimmed.sliced(1, trimmed.size() - 2).trimmed().toString(), {}, true, {}});
+                sections.last().text = all.sliced(body, at - body);
+            sections.append({trimmed.sliced(1, trimmed.size() - 2).trimmed().toString(), true, {}, {}});
             body = at + line.size();
         });
         if (!sections.isEmpty())
-            sections.last().text = text.sliced(body);
+            sections.last().text = all.sliced(body);
     } else {
         const QByteArrayView all(bytes);
         qsizetype body = -1;
@@ -795,7 +867,7 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
                 return;
             if (!sections.isEmpty())
                 sections.last().bytes = all.sliced(body, at - body);
-            sections.append({QString::fromLatin1(trimmed.sliced(1, trimmed.size() - 2)).trimmed(), {}, false, {}});
+            sections.append({QString::fromLatin1(trimmed.sliced(1, trimmed.size() - 2)).trimmed(), false, {}, {}});
             body = at + line.size();
         });
         if (!sections.isEmpty())
@@ -803,7 +875,7 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
     }
 
     QList<LanguageSection> languages;
-    for (RawSection &raw : sections) {
+    for (const RawSection &raw : std::as_const(sections)) {
         if (raw.name == QLatin1String(NonLanguageSection))
             continue;
         bool ok = false;
@@ -812,16 +884,69 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
             throw DolmiraError(
                 QStringLiteral("The language file %1 has a section \"%2\" that does not name a locale").arg(path, raw.name));
 
-        if (!raw.unicode)
-            raw.text = decodeAnsi(raw.bytes, AnsiCodePage(lcid) == "windows-1251" ? Windows1251 : Windows1252);
-
+        // Each line "name=value" (trimmed; comments, blank lines and lines without "=" are
+        // passed over) enters its name, in lower case, and where its value lies.
         LanguageSection language;
         language.lcid = lcid;
-        // About one entry in 50 characters, as the program's files have them.
-        language.texts.reserve(raw.text.size() / 50 + 1);
-        forEachLine(QStringView(raw.text), u'\n', [&](QStringView line, qsizetype) {
-            readLine(language, raw.unicode ? line.trimmed() : trimmedAscii(line));
-        });
+        LanguageTexts &texts = language.texts;
+        // About one entry in 50 characters and a third of them its name, as the program's files have them.
+        const qsizetype length = raw.unicode ? raw.text.size() : raw.bytes.size();
+        texts.reserve(length / 50 + 1, length / 3 + 1);
+        if (raw.unicode) {
+            texts.m_text = text;
+            forEachLine(raw.text, u'\n', [&](QStringView line, qsizetype) {
+                line = line.trimmed();
+                if (line.isEmpty() || line.startsWith(u';'))
+                    return;
+                const qsizetype eq = line.indexOf(u'=');
+                if (eq < 0)
+                    return;
+                const qsizetype nameAt = texts.m_names.size();
+                const QStringView name = line.first(eq).trimmed();
+                if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+                    texts.m_names.resize(nameAt + name.size());
+                    char16_t *out = reinterpret_cast<char16_t *>(texts.m_names.data()) + nameAt;
+                    for (const QChar c : name)
+                        *out++ = lowerAscii(c.unicode());
+                } else
+                    texts.m_names.append(name.toString().toLower());
+                const QStringView value = line.sliced(eq + 1).trimmed();
+                texts.enter(nameAt, value.data() - text.constData(), value.size());
+            });
+        } else {
+            // A byte is one character of the section's code page: the line is trimmed, split and
+            // its name lowered by the characters its bytes stand for.
+            const char16_t *page = (AnsiCodePage(lcid) == "windows-1251" ? Windows1251 : Windows1252).data();
+            texts.m_bytes = bytes;
+            texts.m_page = page;
+            const auto isSpace = [page](char byte) { return QChar(page[uchar(byte)]).isSpace(); };
+            const auto trimmed = [&isSpace](QByteArrayView part) {
+                while (!part.isEmpty() && isSpace(part.front()))
+                    part = part.sliced(1);
+                while (!part.isEmpty() && isSpace(part.back()))
+                    part.chop(1);
+                return part;
+            };
+            forEachLine(raw.bytes, '\n', [&](QByteArrayView line, qsizetype) {
+                line = line.trimmed();
+                if (line.isEmpty() || line.front() == ';')
+                    return;
+                const qsizetype eq = line.indexOf('=');
+                if (eq < 0)
+                    return;
+                const qsizetype nameAt = texts.m_names.size();
+                const QByteArrayView name = trimmed(line.first(eq));
+                if (std::all_of(name.begin(), name.end(), [page](char byte) { return page[uchar(byte)] < 0x80; })) {
+                    texts.m_names.resize(nameAt + name.size());
+                    char16_t *out = reinterpret_cast<char16_t *>(texts.m_names.data()) + nameAt;
+                    for (const char byte : name)
+                        *out++ = lowerAscii(page[uchar(byte)]);
+                } else
+                    texts.m_names.append(decodeAnsi(name, page).toLower());
+                const QByteArrayView value = trimmed(line.sliced(eq + 1));
+                texts.enter(nameAt, value.data() - bytes.constData(), value.size());
+            });
+        }
         languages.append(std::move(language));
     }
     return languages;

@@ -2,9 +2,54 @@
 
 #include "config/uErrors.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
+
+struct LanguageSection;
+
+// The texts of one language as its file has them, found by name without regard to letter
+// case. Reading the file notes where each text is; a text is made when it is asked for, so that
+// a language costs one pass over its file and no copy of the texts it is never asked for.
+class LanguageTexts {
+public:
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    qsizetype size() const { return m_entries.size(); }
+    bool contains(const QString &name) const { return find(name) >= 0; }
+    // The text of `name`, or an empty text when the language lacks it.
+    QString value(const QString &name) const { return text(name).value_or(QString()); }
+    // The same, telling a name the language lacks (nothing) from one whose text is empty.
+    std::optional<QString> text(const QString &name) const;
+
+private:
+    friend QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString &path);
+
+    // Where an entry's name (in m_names, lower case) and its text (in the file) are.
+    struct Entry {
+        qsizetype nameAt = 0;
+        qsizetype nameLength = 0;
+        qsizetype textAt = 0;
+        qsizetype textLength = 0;
+    };
+    // The entry of `name`, or -1.
+    qsizetype find(QStringView name) const;
+    qsizetype findLowered(QStringView lowered, size_t hash) const;
+    // Enters the name appended to m_names from `nameAt` on, with the text at `textAt`, unless
+    // the name is empty or already there (the first entry of a name wins).
+    void enter(qsizetype nameAt, qsizetype textAt, qsizetype textLength);
+    void placeInSlots(qsizetype entry, size_t hash);
+    // Room for about `entries` entries with names of `nameLength` characters in all.
+    void reserve(qsizetype entries, qsizetype nameLength);
+
+    QByteArray m_bytes;               // an 8-bit file, its texts read in m_page
+    const char16_t *m_page = nullptr; // the section's code page: 256 characters
+    QString m_text;                   // a UTF-16 file, decoded
+    QString m_names;                  // the entries' names in lower case, one after another
+    QList<Entry> m_entries;
+    QList<qint32> m_slots;            // the entries by name: an entry's index + 1, or 0 where free
+};
 
 // A window that re-labels itself whenever the active translation changes.
 class TranslationListener {
@@ -29,15 +74,16 @@ public:
     // Registered names, in registration order.
     QList<QString> names() const;
 
-    // Replaces the active translation (keys: lower-case names) and tells the listeners.
-    void Retranslate(const QHash<QString, QString> *dictionary);
+    // Replaces the active translation and tells the listeners.
+    void Retranslate(const LanguageTexts *dictionary);
 
     void addListener(TranslationListener *listener);
     void removeListener(TranslationListener *listener);
 
 private:
     bool m_registered = false;
-    QHash<QString, QString> m_replacements; // lower-case name -> translation, as the language has it
+    // The active translation (sharing the language's texts, not a copy of them).
+    LanguageTexts m_replacements;
     QList<TranslationListener *> m_listeners;
 };
 
@@ -51,10 +97,10 @@ void RegisterInterfaceTexts();
 // be read are passed over.
 QStringList TextInEveryLanguage(const char *name);
 
-// One language of a language file: its locale and its texts (lower-case name -> text).
+// One language of a language file: its locale and its texts.
 struct LanguageSection {
     int lcid = 0;
-    QHash<QString, QString> texts;
+    LanguageTexts texts;
 };
 
 // Reads a language file: UTF-16 LE with a byte-order mark, or 8-bit text decoded per section

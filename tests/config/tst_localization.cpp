@@ -91,6 +91,12 @@ private slots:
         QTest::newRow("comments and lines before sections ignored")
             << Encoding::Cp1252 << "sMiFile=\"early\"\n[1033]\n; sMiFile=\"comment\"\nsMiFile=\"late\"\n" << 1033
             << "smifile" << "late";
+        QTest::newRow("a name in any letter case")
+            << Encoding::Cp1252 << "[1033]\nsMiFile=\"File\"\n" << 1033 << "SMIfile" << "File";
+        QTest::newRow("a name beyond ASCII, in any letter case")
+            << Encoding::Utf16 << "[1049]\nКлюч=\"значение\"\n" << 1049 << "кЛЮЧ" << "значение";
+        QTest::newRow("an 8-bit no-break space trimmed as a blank")
+            << Encoding::Cp1252 << QStringLiteral("[1033]\nsMiFile=\u00A0\"x\"\u00A0\n") << 1033 << "smifile" << "x";
         QTest::newRow("custom resource strings skipped")
             << Encoding::Utf16 << "[Custom Resource Strings]\nsMiFile=\"no\"\n[1049]\nsMiFile=\"да\"\n" << 1049
             << "smifile" << "да";
@@ -106,6 +112,13 @@ private slots:
         QCOMPARE(languages.size(), 1);
         QCOMPARE(languages[0].lcid, lcid);
         QTEST(languages[0].texts.value(key), "expected");
+    }
+
+    void anEmptyTextIsThereAndNotMissing()
+    {
+        const QList<LanguageSection> languages = ReadLanguageFile(writeFile("empty.lng", "[1033]\nsMiFile=\"\"\n"));
+        QCOMPARE(languages[0].texts.text("smifile"), std::optional<QString>(QString()));
+        QCOMPARE(languages[0].texts.text("smiexit"), std::nullopt);
     }
 
     void eachSectionDecodesInItsOwnCodePage()
