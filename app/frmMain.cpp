@@ -279,19 +279,26 @@ void TMainFrm::setDataModule(TconDm *dm)
 
 void TMainFrm::updateUndoActions()
 {
+    // The menu's letters are picked again only when the entries say something new.
+    Accelerators::MenuCaptions captions;
+    if (noteUndoCaptions(captions))
+        Accelerators::Assign(miEdit, captions);
+}
+
+bool TMainFrm::noteUndoCaptions(Accelerators::MenuCaptions &captions)
+{
     const bool changes = editable() && m_history;
     aUndo->setEnabled(changes && m_history->canUndo());
     aRedo->setEnabled(changes && m_history->canRedo());
     const QString undo = m_history ? m_history->undoText() : Text("sMiUndoNone");
     const QString redo = m_history ? m_history->redoText() : Text("sMiRedoNone");
-    // The menu's letters are picked again only when the entries say something new.
     if (undo == m_undoCaption && redo == m_redoCaption)
-        return;
+        return false;
     m_undoCaption = undo;
     m_redoCaption = redo;
-    aUndo->setText(undo);
-    aRedo->setText(redo);
-    Accelerators::Assign(miEdit);
+    captions.set(aUndo, undo);
+    captions.set(aRedo, redo);
+    return true;
 }
 
 void TMainFrm::updateCaption()
@@ -679,40 +686,42 @@ void TMainFrm::TranslationChanged()
             own->refresh();
     }
     setColumnCaptions(true);
-    miFile->setTitle(text("sMiFile"));
-    miProperty->setTitle(text("sMiProperty"));
-    miEdit->setTitle(Text("sMiEdit"));
-    aProposeDivision->setText(Text("sMiProposeDivision"));
-    aDivisionReport->setText(Text("sMiDivisionReport"));
-    aFind->setText(Text("sMiFind"));
-    aDeleteItem->setText(Text("sMiDeleteItem"));
-    aDivideInShares->setText(Text("sMiDivideInShares"));
-    aWholeAgain->setText(Text("sMiWholeAgain"));
-    updateUndoActions();
-    aOpenPropertyList->setText(text("sMiPropertyList"));
-    aCaseDetails->setText(text("sMiCaseDetails"));
-    miService->setTitle(text("sMiService"));
-    miDocuments->setTitle(text("sMiDocuments"));
-    aCreateClaim->setText(text("sMiCreateClaim"));
-    aSettings->setText(text("sMiSettings"));
-    aAboutProgram->setText(text("sMiAbout"));
-    aCreate->setText(text("sMiCreateCalc"));
-    aOpen->setText(text("sMiOpenCalc"));
-    aSaveAs->setText(text("sMiSaveCalcAs"));
-    aExportDivision->setText(text("sMiExportCalc"));
-    aClose->setText(text("sMiClose"));
-    aExit->setText(text("sMiExit"));
+    // The menus' captions are given in one go, each set once with its mnemonic.
+    Accelerators::MenuCaptions captions;
+    captions.set(miFile, text("sMiFile"));
+    captions.set(miProperty, text("sMiProperty"));
+    captions.set(miEdit, Text("sMiEdit"));
+    captions.set(aProposeDivision, Text("sMiProposeDivision"));
+    captions.set(aDivisionReport, Text("sMiDivisionReport"));
+    captions.set(aFind, Text("sMiFind"));
+    captions.set(aDeleteItem, Text("sMiDeleteItem"));
+    captions.set(aDivideInShares, Text("sMiDivideInShares"));
+    captions.set(aWholeAgain, Text("sMiWholeAgain"));
+    noteUndoCaptions(captions);
+    captions.set(aOpenPropertyList, text("sMiPropertyList"));
+    captions.set(aCaseDetails, text("sMiCaseDetails"));
+    captions.set(miService, text("sMiService"));
+    captions.set(miDocuments, text("sMiDocuments"));
+    captions.set(aCreateClaim, text("sMiCreateClaim"));
+    captions.set(aSettings, text("sMiSettings"));
+    captions.set(aAboutProgram, text("sMiAbout"));
+    captions.set(aCreate, text("sMiCreateCalc"));
+    captions.set(aOpen, text("sMiOpenCalc"));
+    captions.set(aSaveAs, text("sMiSaveCalcAs"));
+    captions.set(aExportDivision, text("sMiExportCalc"));
+    captions.set(aClose, text("sMiClose"));
+    captions.set(aExit, text("sMiExit"));
     if (m_boardBuilt)
         applySelectorTexts(true);
-    aMoveToUnallocated->setText(text("sLblUnallocated"));
-    aOpenCurCalculationDir->setText(text("sMiOpenCalcFolder"));
-    miRecent->setTitle(text("sMiRecent"));
+    captions.set(aMoveToUnallocated, text("sLblUnallocated"));
+    captions.set(aOpenCurCalculationDir, text("sMiOpenCalcFolder"));
+    captions.set(miRecent, text("sMiRecent"));
     updateWelcome();
     sbPanel->setToolTip(text("sFolderHint"));
     sbReadOnly->setText(text("sReadOnlyNotice"));
     sbReadOnly->setToolTip(text("sReadOnlyHint"));
     updatePartNames();
-    Accelerators::Assign(menuBar());
+    Accelerators::Assign(menuBar(), captions);
     if (m_boardBuilt)
         findBar->ApplyInterfaceTexts();
 }

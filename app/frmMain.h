@@ -9,6 +9,9 @@
 #include <QStringList>
 
 class QAction;
+namespace Accelerators {
+class MenuCaptions;
+}
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -191,6 +194,8 @@ private:
     void updatePartNames();
     // The Edit menu's entries name the step they would take back or make again.
     void updateUndoActions();
+    // Enables undo and redo; where their entries say something new, notes their captions.
+    bool noteUndoCaptions(Accelerators::MenuCaptions &captions);
     // The remembered size, position, variant and price basis.
     void restoreRemembered();
     // The recent calculations that are still there; the others leave the list, named in a note.

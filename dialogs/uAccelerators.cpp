@@ -68,46 +68,74 @@ QList<qsizetype> candidatesOf(const QString &plain)
 
 QChar KeyOf(QChar letter)
 {
-    // Upper and lower case of the Cyrillic letters drawn as Latin ones, and those Latin ones.
-    static const QString cyrillic = QStringLiteral("авекмнорстух");
-    static const QString latin = QStringLiteral("abekmhopctyx");
+    // The Cyrillic letters drawn as Latin ones (in either case) are those Latin ones.
     const QChar lower = letter.toLower();
-    const qsizetype at = cyrillic.indexOf(lower);
-    return at >= 0 ? latin[at] : lower;
+    switch (lower.unicode()) {
+    case u'а': return u'a';
+    case u'в': return u'b';
+    case u'е': return u'e';
+    case u'к': return u'k';
+    case u'м': return u'm';
+    case u'н': return u'h';
+    case u'о': return u'o';
+    case u'р': return u'p';
+    case u'с': return u'c';
+    case u'т': return u't';
+    case u'у': return u'y';
+    case u'х': return u'x';
+    default: return lower;
+    }
 }
 
 QStringList Assign(const QStringList &captions, QList<QChar> used)
 {
+    // Each caption's candidate positions, best first, with the letter each is matched as.
+    struct Candidate {
+        qsizetype at;
+        QChar key;
+    };
     QStringList plain;
-    QList<QList<qsizetype>> candidates;
+    QList<QList<Candidate>> candidates;
+    plain.reserve(captions.size());
+    candidates.reserve(captions.size());
     for (const QString &caption : captions) {
         plain << Plain(caption);
-        candidates << candidatesOf(plain.back());
+        QList<Candidate> own;
+        for (const qsizetype at : candidatesOf(plain.back()))
+            own.append({at, KeyOf(plain.back()[at])});
+        candidates << own;
     }
     QList<QChar> reserved;
     for (const QChar c : std::as_const(used))
         reserved << KeyOf(c);
+    // Which caption holds a letter: few letters are taken, so a list is searched.
+    QList<std::pair<QChar, qsizetype>> owners;
+    const auto ownerOf = [&owners](QChar c) {
+        for (const auto &[letter, caption] : std::as_const(owners))
+            if (letter == c)
+                return caption;
+        return qsizetype(-1);
+    };
+    const auto release = [&owners](QChar c) {
+        owners.removeIf([c](const std::pair<QChar, qsizetype> &owner) { return owner.first == c; });
+    };
     // Each caption in turn takes its best free letter.
-    QList<qsizetype> chosen(captions.size(), -1);
-    QHash<QChar, qsizetype> owner; // letter -> caption
-    const auto letterAt = [&](qsizetype caption, qsizetype at) { return KeyOf(plain[caption][at]); };
+    QList<qsizetype> chosen(captions.size(), -1); // the index of its candidate
     for (qsizetype i = 0; i < captions.size(); ++i)
-        for (qsizetype at : candidates[i])
-            if (const QChar c = letterAt(i, at); !reserved.contains(c) && !owner.contains(c)) {
-                chosen[i] = at;
-                owner.insert(c, i);
+        for (qsizetype k = 0; k < candidates[i].size(); ++k)
+            if (const QChar c = candidates[i][k].key; !reserved.contains(c) && ownerOf(c) < 0) {
+                chosen[i] = k;
+                owners.append({c, i});
                 break;
             }
     // A caption left without one takes a letter another caption can give up for a free one
     // of its own, so that as many fields as possible are reached from the keyboard.
     std::function<bool(qsizetype, QList<bool> &)> take = [&](qsizetype i, QList<bool> &seen) {
-        for (qsizetype at : candidates[i]) {
-            const QChar c = letterAt(i, at);
+        for (qsizetype k = 0; k < candidates[i].size(); ++k) {
+            const QChar c = candidates[i][k].key;
             if (reserved.contains(c))
                 continue;
-            const auto held = owner.constFind(c);
-            if (held != owner.constEnd()) {
-                const qsizetype other = *held;
+            if (const qsizetype other = ownerOf(c); other >= 0) {
                 if (seen[other])
                     continue;
                 seen[other] = true;
@@ -115,9 +143,9 @@ QStringList Assign(const QStringList &captions, QList<QChar> used)
                     continue;
             }
             if (chosen[i] >= 0)
-                owner.remove(letterAt(i, chosen[i]));
-            chosen[i] = at;
-            owner.insert(c, i);
+                release(candidates[i][chosen[i]].key);
+            chosen[i] = k;
+            owners.append({c, i});
             return true;
         }
         return false;
@@ -129,37 +157,72 @@ QStringList Assign(const QStringList &captions, QList<QChar> used)
             take(i, seen);
         }
     QStringList result;
+    result.reserve(captions.size());
     for (qsizetype i = 0; i < captions.size(); ++i)
-        result << Marked(plain[i], chosen[i]);
+        result << Marked(plain[i], chosen[i] >= 0 ? candidates[i][chosen[i]].at : -1);
     return result;
 }
 
-void Assign(QMenuBar *bar)
+void MenuCaptions::set(QMenu *menu, const QString &title) { set(menu->menuAction(), title); }
+
+QString MenuCaptions::of(const QAction *action) const
 {
-    const QList<QAction *> titles = bar->actions();
-    QStringList captions;
-    for (const QAction *a : titles)
-        captions << a->text();
-    const QStringList marked = Assign(captions);
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        titles[i]->setText(marked[i]);
-        if (QMenu *menu = titles[i]->menu())
-            Assign(menu);
+    const auto found = m_captions.constFind(const_cast<QAction *>(action));
+    return found != m_captions.constEnd() ? *found : action->text();
+}
+
+namespace {
+
+// Sets the entries' captions marked as `marked` has them, in order, and notes them as set.
+void setMarked(const QList<QAction *> &entries, const QStringList &marked, QList<QAction *> &set)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        entries[i]->setText(marked[i]);
+        set << entries[i];
     }
 }
 
-void Assign(QMenu *menu)
+void assignItems(QMenu *menu, const MenuCaptions &captions, QList<QAction *> &set)
 {
     QList<QAction *> items;
     QStringList texts;
     for (QAction *a : menu->actions())
-        if (!a->isSeparator() && !a->text().isEmpty()) {
+        if (const QString caption = captions.of(a); !a->isSeparator() && !caption.isEmpty()) {
             items << a;
-            texts << a->text();
+            texts << caption;
         }
-    const QStringList marked = Assign(texts);
-    for (qsizetype j = 0; j < items.size(); ++j)
-        items[j]->setText(marked[j]);
+    setMarked(items, Assign(texts), set);
+}
+
+// The entries of `captions` not `set` take their new captions as written.
+void setTheRest(const MenuCaptions &captions, const QList<QAction *> &set)
+{
+    for (QAction *a : captions.entries())
+        if (!set.contains(a))
+            a->setText(captions.of(a));
+}
+
+} // namespace
+
+void Assign(QMenuBar *bar, const MenuCaptions &captions)
+{
+    const QList<QAction *> titles = bar->actions();
+    QStringList texts;
+    for (const QAction *a : titles)
+        texts << captions.of(a);
+    QList<QAction *> set;
+    setMarked(titles, Assign(texts), set);
+    for (QAction *title : titles)
+        if (QMenu *menu = title->menu())
+            assignItems(menu, captions, set);
+    setTheRest(captions, set);
+}
+
+void Assign(QMenu *menu, const MenuCaptions &captions)
+{
+    QList<QAction *> set;
+    assignItems(menu, captions, set);
+    setTheRest(captions, set);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -19,10 +21,26 @@ namespace Accelerators {
 QStringList Assign(const QStringList &captions);
 // The same, leaving out letters already `used` (lower case).
 QStringList Assign(const QStringList &captions, QList<QChar> used);
-// Assigns them to the menu bar's titles and to the items of every menu.
-void Assign(QMenuBar *bar);
+// New captions for menu entries, given to them in one go by Assign: each entry's text is then
+// set once, with its mnemonic, rather than once as written and again marked.
+class MenuCaptions {
+public:
+    void set(QAction *action, const QString &caption) { m_captions.insert(action, caption); }
+    void set(QMenu *menu, const QString &title);
+    // The entry's new caption, or the text it has.
+    QString of(const QAction *action) const;
+    // The entries with new captions.
+    QList<QAction *> entries() const { return m_captions.keys(); }
+
+private:
+    QHash<QAction *, QString> m_captions;
+};
+
+// Assigns them to the menu bar's titles and to the items of every menu, which take the new
+// `captions` given them; entries of `captions` outside the menu bar take theirs as written.
+void Assign(QMenuBar *bar, const MenuCaptions &captions = {});
 // Assigns them to the items of one menu, for captions that change while the program runs.
-void Assign(QMenu *menu);
+void Assign(QMenu *menu, const MenuCaptions &captions = {});
 // Assigns them within a window's key space: the buttons first, then the tabs, then the captions
 // of fields (labels with a buddy) and group boxes, all clear of the menu bar's titles. The
 // controls of each page of a stacked widget (a tab widget's pages) share the letters left, as
