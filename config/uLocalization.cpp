@@ -700,7 +700,7 @@ QList<QString> InterfaceTextRegistry::names() const
 
 void InterfaceTextRegistry::Retranslate(const LanguageTexts *dictionary)
 {
-    // The translation is shared, not copied; only registered names are ever looked up in it.
+    // A copy sharing the language's data; only registered names are ever looked up in it.
     m_replacements = dictionary ? *dictionary : LanguageTexts();
     // A copy: a listener may remove itself while being told.
     const QList<TranslationListener *> listeners = m_listeners;
@@ -736,7 +736,7 @@ std::optional<QString> LanguageTexts::text(const QString &name) const
     if (found < 0)
         return std::nullopt;
     const Entry &entry = m_entries[found];
-    if (!m_page)
+    if (m_unicode)
         return decodeValue(QStringView(m_text).sliced(entry.textAt, entry.textLength));
     // An 8-bit text is decoded here, once asked for; a byte is one character of the page.
     const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(entry.textAt, entry.textLength);
@@ -747,42 +747,34 @@ std::optional<QString> LanguageTexts::text(const QString &name) const
 
 qsizetype LanguageTexts::find(QStringView name) const
 {
-    if (m_entries.isEmpty())
-        return -1;
     // ASCII names, as every name the program asks for is, are lowered as they are compared.
     if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        const auto lowered = [&](qsizetype i) { return lowerAscii(name[i].unicode()); };
-        const size_t mask = size_t(m_slots.size() - 1);
-        for (size_t slot = nameHash(name.size(), lowered) & mask;; slot = (slot + 1) & mask) {
-            const qint32 taken = m_slots[qsizetype(slot)];
-            if (taken == 0)
-                return -1;
-            const Entry &entry = m_entries[taken - 1];
-            if (entry.nameLength != name.size())
-                continue;
-            const QStringView candidate = QStringView(m_names).sliced(entry.nameAt, entry.nameLength);
-            qsizetype i = 0;
-            while (i < name.size() && candidate[i].unicode() == lowered(i))
-                ++i;
-            if (i == name.size())
-                return taken - 1;
-        }
+        const auto lowered = [name](qsizetype i) { return lowerAscii(name[i].unicode()); };
+        return probe(name.size(), nameHash(name.size(), lowered), lowered);
     }
     const QString lowered = name.toString().toLower();
-    return findLowered(lowered, loweredHash(lowered));
+    return probe(lowered.size(), loweredHash(lowered), [&lowered](qsizetype i) { return lowered[i].unicode(); });
 }
 
-qsizetype LanguageTexts::findLowered(QStringView lowered, size_t hash) const
+template <typename Lowered>
+qsizetype LanguageTexts::probe(qsizetype length, size_t hash, Lowered lowered) const
 {
     if (m_slots.isEmpty())
         return -1;
+    // At most half the slots are taken: the walk ends at a free one.
     const size_t mask = size_t(m_slots.size() - 1);
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const qint32 taken = m_slots[qsizetype(slot)];
         if (taken == 0)
             return -1;
         const Entry &entry = m_entries[taken - 1];
-        if (QStringView(m_names).sliced(entry.nameAt, entry.nameLength) == lowered)
+        if (entry.nameLength != length)
+            continue;
+        const QStringView candidate = QStringView(m_names).sliced(entry.nameAt, entry.nameLength);
+        qsizetype i = 0;
+        while (i < length && candidate[i].unicode() == lowered(i))
+            ++i;
+        if (i == length)
             return taken - 1;
     }
 }
@@ -791,11 +783,10 @@ void LanguageTexts::enter(qsizetype nameAt, qsizetype textAt, qsizetype textLeng
 {
     const QStringView name = QStringView(m_names).sliced(nameAt);
     const size_t hash = loweredHash(name);
-    if (name.isEmpty() || findLowered(name, hash) >= 0) {
+    if (name.isEmpty() || probe(name.size(), hash, [name](qsizetype i) { return name[i].unicode(); }) >= 0) {
         m_names.truncate(nameAt);
         return;
     }
-    // Half the slots at most are taken, so that a name is found in a step or two.
     if (2 * (m_entries.size() + 1) > m_slots.size()) {
         m_slots = QList<qint32>(std::max<qsizetype>(64, 2 * m_slots.size()), 0);
         for (qsizetype i = 0; i < m_entries.size(); ++i)
@@ -822,6 +813,73 @@ void LanguageTexts::placeInSlots(qsizetype entry, size_t hash)
     while (m_slots[qsizetype(slot)] != 0)
         slot = (slot + 1) & mask;
     m_slots[qsizetype(slot)] = qint32(entry + 1);
+}
+
+void LanguageTexts::readUnicode(QStringView section, const QString &text)
+{
+    m_unicode = true;
+    m_text = text;
+    // About one entry in 50 characters, a third of them its name, as the program's files have them.
+    reserve(section.size() / 50 + 1, section.size() / 3 + 1);
+    forEachLine(section, u'\n', [&](QStringView line, qsizetype) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            return;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            return;
+        const qsizetype nameAt = m_names.size();
+        const QStringView name = line.first(eq).trimmed();
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            m_names.resize(nameAt + name.size());
+            char16_t *out = reinterpret_cast<char16_t *>(m_names.data()) + nameAt;
+            for (const QChar c : name)
+                *out++ = lowerAscii(c.unicode());
+        } else {
+            m_names.append(name.toString().toLower());
+        }
+        const QStringView value = line.sliced(eq + 1).trimmed();
+        enter(nameAt, value.data() - text.constData(), value.size());
+    });
+}
+
+void LanguageTexts::readAnsi(QByteArrayView section, const QByteArray &bytes, const char16_t *page)
+{
+    // The texts are read from the file's bytes when asked for: bytes that only lie over the
+    // caller's memory (made by fromRawData, with no allocation of their own) are copied.
+    m_bytes = bytes.capacity() > 0 ? bytes : QByteArray(bytes.constData(), bytes.size());
+    m_page = page;
+    reserve(section.size() / 50 + 1, section.size() / 3 + 1);
+    // A byte is one character of the page: the line is trimmed, split and its name lowered by
+    // the characters its bytes stand for.
+    const auto isSpace = [page](char byte) { return QChar(page[uchar(byte)]).isSpace(); };
+    const auto trimmed = [&isSpace](QByteArrayView part) {
+        while (!part.isEmpty() && isSpace(part.front()))
+            part = part.sliced(1);
+        while (!part.isEmpty() && isSpace(part.back()))
+            part.chop(1);
+        return part;
+    };
+    forEachLine(section, '\n', [&](QByteArrayView line, qsizetype) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.front() == ';')
+            return;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            return;
+        const qsizetype nameAt = m_names.size();
+        const QByteArrayView name = trimmed(line.first(eq));
+        if (std::all_of(name.begin(), name.end(), [page](char byte) { return page[uchar(byte)] < 0x80; })) {
+            m_names.resize(nameAt + name.size());
+            char16_t *out = reinterpret_cast<char16_t *>(m_names.data()) + nameAt;
+            for (const char byte : name)
+                *out++ = lowerAscii(page[uchar(byte)]);
+        } else {
+            m_names.append(decodeAnsi(name, page).toLower());
+        }
+        const QByteArrayView value = trimmed(line.sliced(eq + 1));
+        enter(nameAt, value.data() - bytes.constData(), value.size());
+    });
 }
 
 QList<LanguageSection> ReadLanguageFile(const QString &path)
@@ -884,69 +942,12 @@ QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString 
             throw DolmiraError(
                 QStringLiteral("The language file %1 has a section \"%2\" that does not name a locale").arg(path, raw.name));
 
-        // Each line "name=value" (trimmed; comments, blank lines and lines without "=" are
-        // passed over) enters its name, in lower case, and where its value lies.
         LanguageSection language;
         language.lcid = lcid;
-        LanguageTexts &texts = language.texts;
-        // About one entry in 50 characters and a third of them its name, as the program's files have them.
-        const qsizetype length = raw.unicode ? raw.text.size() : raw.bytes.size();
-        texts.reserve(length / 50 + 1, length / 3 + 1);
-        if (raw.unicode) {
-            texts.m_text = text;
-            forEachLine(raw.text, u'\n', [&](QStringView line, qsizetype) {
-                line = line.trimmed();
-                if (line.isEmpty() || line.startsWith(u';'))
-                    return;
-                const qsizetype eq = line.indexOf(u'=');
-                if (eq < 0)
-                    return;
-                const qsizetype nameAt = texts.m_names.size();
-                const QStringView name = line.first(eq).trimmed();
-                if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-                    texts.m_names.resize(nameAt + name.size());
-                    char16_t *out = reinterpret_cast<char16_t *>(texts.m_names.data()) + nameAt;
-                    for (const QChar c : name)
-                        *out++ = lowerAscii(c.unicode());
-                } else
-                    texts.m_names.append(name.toString().toLower());
-                const QStringView value = line.sliced(eq + 1).trimmed();
-                texts.enter(nameAt, value.data() - text.constData(), value.size());
-            });
-        } else {
-            // A byte is one character of the section's code page: the line is trimmed, split and
-            // its name lowered by the characters its bytes stand for.
-            const char16_t *page = (AnsiCodePage(lcid) == "windows-1251" ? Windows1251 : Windows1252).data();
-            texts.m_bytes = bytes;
-            texts.m_page = page;
-            const auto isSpace = [page](char byte) { return QChar(page[uchar(byte)]).isSpace(); };
-            const auto trimmed = [&isSpace](QByteArrayView part) {
-                while (!part.isEmpty() && isSpace(part.front()))
-                    part = part.sliced(1);
-                while (!part.isEmpty() && isSpace(part.back()))
-                    part.chop(1);
-                return part;
-            };
-            forEachLine(raw.bytes, '\n', [&](QByteArrayView line, qsizetype) {
-                line = line.trimmed();
-                if (line.isEmpty() || line.front() == ';')
-                    return;
-                const qsizetype eq = line.indexOf('=');
-                if (eq < 0)
-                    return;
-                const qsizetype nameAt = texts.m_names.size();
-                const QByteArrayView name = trimmed(line.first(eq));
-                if (std::all_of(name.begin(), name.end(), [page](char byte) { return page[uchar(byte)] < 0x80; })) {
-                    texts.m_names.resize(nameAt + name.size());
-                    char16_t *out = reinterpret_cast<char16_t *>(texts.m_names.data()) + nameAt;
-                    for (const char byte : name)
-                        *out++ = lowerAscii(page[uchar(byte)]);
-                } else
-                    texts.m_names.append(decodeAnsi(name, page).toLower());
-                const QByteArrayView value = trimmed(line.sliced(eq + 1));
-                texts.enter(nameAt, value.data() - bytes.constData(), value.size());
-            });
-        }
+        if (raw.unicode)
+            language.texts.readUnicode(raw.text, text);
+        else
+            language.texts.readAnsi(raw.bytes, bytes, (AnsiCodePage(lcid) == "windows-1251" ? Windows1251 : Windows1252).data());
         languages.append(std::move(language));
     }
     return languages;

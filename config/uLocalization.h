@@ -26,6 +26,12 @@ public:
 private:
     friend QList<LanguageSection> ParseLanguageFile(const QByteArray &bytes, const QString &path);
 
+    // Reads a section's lines "name=value" (trimmed; comments, blank lines and lines without "=" are
+    // passed over): of a UTF-16 file, `section` lying in its decoded `text`; or of an 8-bit file,
+    // `section` lying in its `bytes`, read in the section's code page `page` (256 characters).
+    void readUnicode(QStringView section, const QString &text);
+    void readAnsi(QByteArrayView section, const QByteArray &bytes, const char16_t *page);
+
     // Where an entry's name (in m_names, lower case) and its text (in the file) are.
     struct Entry {
         qsizetype nameAt = 0;
@@ -35,7 +41,10 @@ private:
     };
     // The entry of `name`, or -1.
     qsizetype find(QStringView name) const;
-    qsizetype findLowered(QStringView lowered, size_t hash) const;
+    // The entry whose name is the `length` characters `lowered` gives one by one, found from its
+    // `hash`, or -1.
+    template <typename Lowered>
+    qsizetype probe(qsizetype length, size_t hash, Lowered lowered) const;
     // Enters the name appended to m_names from `nameAt` on, with the text at `textAt`, unless
     // the name is empty or already there (the first entry of a name wins).
     void enter(qsizetype nameAt, qsizetype textAt, qsizetype textLength);
@@ -43,8 +52,9 @@ private:
     // Room for about `entries` entries with names of `nameLength` characters in all.
     void reserve(qsizetype entries, qsizetype nameLength);
 
+    bool m_unicode = false;           // read from a UTF-16 file (m_text), else from 8-bit bytes
     QByteArray m_bytes;               // an 8-bit file, its texts read in m_page
-    const char16_t *m_page = nullptr; // the section's code page: 256 characters
+    const char16_t *m_page = nullptr;
     QString m_text;                   // a UTF-16 file, decoded
     QString m_names;                  // the entries' names in lower case, one after another
     QList<Entry> m_entries;
@@ -82,7 +92,8 @@ public:
 
 private:
     bool m_registered = false;
-    // The active translation (sharing the language's texts, not a copy of them).
+    // The active translation: a copy sharing the language's data, so that it stays whole when
+    // the localizer lets its languages go.
     LanguageTexts m_replacements;
     QList<TranslationListener *> m_listeners;
 };

@@ -97,6 +97,16 @@ private slots:
             << Encoding::Utf16 << "[1049]\nКлюч=\"значение\"\n" << 1049 << "кЛЮЧ" << "значение";
         QTest::newRow("an 8-bit no-break space trimmed as a blank")
             << Encoding::Cp1252 << QStringLiteral("[1033]\nsMiFile=\u00A0\"x\"\u00A0\n") << 1033 << "smifile" << "x";
+        QTest::newRow("an 8-bit no-break space after a name")
+            << Encoding::Cp1252 << QStringLiteral("[1033]\nsMiFile\u00A0= \"x\"\n") << 1033 << "smifile" << "x";
+        QTest::newRow("an 8-bit name beyond ASCII: any letter case, the first wins")
+            << Encoding::Cp1251 << "[1049]\nКлюч=\"x\"\nКЛЮЧ=\"y\"\n" << 1049 << "кЛЮЧ" << "x";
+        // Far more entries than a file's size suggests, so that the table of names grows.
+        QString many = QStringLiteral("[1033]\n");
+        for (int i = 0; i < 300; ++i)
+            many += QStringLiteral("k%1=\"v%1\"\n").arg(i);
+        QTest::newRow("many short entries, the first") << Encoding::Cp1252 << many << 1033 << "k0" << "v0";
+        QTest::newRow("many short entries, the last") << Encoding::Utf16 << many << 1033 << "K299" << "v299";
         QTest::newRow("custom resource strings skipped")
             << Encoding::Utf16 << "[Custom Resource Strings]\nsMiFile=\"no\"\n[1049]\nsMiFile=\"да\"\n" << 1049
             << "smifile" << "да";
@@ -112,6 +122,17 @@ private slots:
         QCOMPARE(languages.size(), 1);
         QCOMPARE(languages[0].lcid, lcid);
         QTEST(languages[0].texts.value(key), "expected");
+    }
+
+    void bytesOverTheCallersMemoryAreCopied()
+    {
+        // The texts are read from the file's bytes when asked for, after the caller's buffer
+        // has gone.
+        QByteArray buffer("[1033]\nsMiFile=\"File\"\n");
+        const QList<LanguageSection> languages =
+            ParseLanguageFile(QByteArray::fromRawData(buffer.constData(), buffer.size()), "raw.lng");
+        buffer.fill('x');
+        QCOMPARE(languages[0].texts.value("smifile"), QString("File"));
     }
 
     void anEmptyTextIsThereAndNotMissing()
