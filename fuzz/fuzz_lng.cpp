@@ -3,6 +3,8 @@
 #include "config/uErrors.h"
 #include "config/uLocalization.h"
 
+#include <QStringList>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -11,12 +13,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const QList<LanguageSection> sections =
             ParseLanguageFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), QStringLiteral("x.lng"));
-        // A text is decoded when it is looked up: names the shipped files have, in other cases too.
+        // A text is decoded when it is looked up: names of the input's own lines, as they stand
+        // and in capitals, and names the shipped files have.
+        QStringList names{QStringLiteral("smifile"), QStringLiteral("sAppName"), QStringLiteral("Ключ")};
+        const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+        for (qsizetype from = 0; from < input.size() && names.size() < 24;) {
+            const qsizetype end = input.indexOf('\n', from);
+            const QByteArrayView line = input.sliced(from, (end < 0 ? input.size() : end) - from);
+            if (const qsizetype eq = line.indexOf('='); eq > 0) {
+                names << QString::fromLatin1(line.first(eq)).trimmed();
+                names << names.last().toUpper();
+            }
+            from = end < 0 ? input.size() : end + 1;
+        }
         for (const LanguageSection &section : sections) {
             (void)AnsiCodePage(section.lcid);
-            for (const char *name : {"smifile", "SMIFILE", "sAppName", "sWelcome", "sMsgLanguageFileMissing"})
-                (void)section.texts.text(QString::fromLatin1(name));
-            (void)section.texts.text(QStringLiteral("Ключ"));
+            for (const QString &name : std::as_const(names))
+                (void)section.texts.text(name);
         }
     } catch (const DolmiraError &) {
     }
