@@ -281,11 +281,11 @@ void TMainFrm::updateUndoActions()
 {
     // The menu's letters are picked again only when the entries say something new.
     Accelerators::MenuCaptions captions;
-    if (noteUndoCaptions(captions))
+    if (refreshUndoActions(captions))
         Accelerators::Assign(miEdit, captions);
 }
 
-bool TMainFrm::noteUndoCaptions(Accelerators::MenuCaptions &captions)
+bool TMainFrm::refreshUndoActions(Accelerators::MenuCaptions &captions)
 {
     const bool changes = editable() && m_history;
     aUndo->setEnabled(changes && m_history->canUndo());
@@ -697,7 +697,7 @@ void TMainFrm::TranslationChanged()
     captions.set(aDeleteItem, Text("sMiDeleteItem"));
     captions.set(aDivideInShares, Text("sMiDivideInShares"));
     captions.set(aWholeAgain, Text("sMiWholeAgain"));
-    noteUndoCaptions(captions);
+    refreshUndoActions(captions);
     captions.set(aOpenPropertyList, text("sMiPropertyList"));
     captions.set(aCaseDetails, text("sMiCaseDetails"));
     captions.set(miService, text("sMiService"));

@@ -194,8 +194,9 @@ private:
     void updatePartNames();
     // The Edit menu's entries name the step they would take back or make again.
     void updateUndoActions();
-    // Enables undo and redo; where their entries say something new, notes their captions.
-    bool noteUndoCaptions(Accelerators::MenuCaptions &captions);
+    // Enables undo and redo and, where their entries say something new, notes their captions;
+    // whether they did.
+    bool refreshUndoActions(Accelerators::MenuCaptions &captions);
     // The remembered size, position, variant and price basis.
     void restoreRemembered();
     // The recent calculations that are still there; the others leave the list, named in a note.
