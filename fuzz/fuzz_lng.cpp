@@ -1,7 +1,7 @@
 // The language file reader on any bytes, and the lookup of its texts: it may refuse them with
 // DolmiraError, nothing else.
 #include "config/uErrors.h"
-#include "config/uLocalization.h"
+#include "config/uLanguageFile.h"
 
 #include <QStringList>
 
